@@ -1,0 +1,10 @@
+#include "app/client.h"
+
+namespace app {
+
+Client::Client(const Services& services)
+    : svc(services),
+      MainForm([this] { return std::make_unique<table::MainForm>(desktop, svc.runtime); }),
+      Talk([this] { return std::make_unique<chat::Talk>(desktop); }) {}
+
+}  // namespace app

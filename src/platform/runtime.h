@@ -1,0 +1,62 @@
+// The program's one-thread runtime: clocks, timers, descriptor readiness, pumping and the end
+// of the program. The real runtime lives in the host; tests use VirtualRuntime.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+// Thrown by the test runtime where the real program would end.
+struct ProgramEnded : std::runtime_error {
+    explicit ProgramEnded(int code, std::string why)
+        : std::runtime_error("program ended: " + why), code(code), reason(std::move(why)) {}
+    int code;
+    std::string reason;
+};
+
+// Timers tick no faster than the window system's timer granularity.
+inline constexpr int kTimerGranularityMs = 16;
+
+using TimerId = std::uint64_t;
+using WatchId = std::uint64_t;
+
+class Runtime {
+public:
+    virtual ~Runtime() = default;
+
+    // Monotonic millisecond clock; every tick comparison uses it.
+    virtual std::int64_t nowMs() const = 0;
+    // Seconds since local midnight, with fractions.
+    virtual double secondsSinceMidnight() const = 0;
+
+    // Processes every pending event once (timers that are due, descriptor readiness, input).
+    // Handlers may run from inside; a wait loops on it.
+    virtual void pump() = 0;
+
+    // A timer calls `tick` every `intervalMs` while started. Starting restarts the interval.
+    virtual TimerId createTimer(std::function<void()> tick) = 0;
+    virtual void startTimer(TimerId id, int intervalMs) = 0;
+    virtual void stopTimer(TimerId id) = 0;
+    virtual void destroyTimer(TimerId id) = 0;
+
+    // Calls `ready` whenever the descriptor is readable (and writable, when asked for).
+    virtual WatchId watchFd(int fd, bool wantWrite, std::function<void(bool readable, bool writable)> ready) = 0;
+    virtual void setWantWrite(WatchId id, bool wantWrite) = 0;
+    virtual void unwatchFd(WatchId id) = 0;
+
+    // Runs `fn` from the event loop soon (never from inside this call).
+    virtual void post(std::function<void()> fn) = 0;
+
+    // Ends the program; never returns. Under test it throws ProgramEnded.
+    [[noreturn]] virtual void endProgram(int code, const std::string& why) = 0;
+};
+
+// Effective interval of a window timer.
+inline int effectiveInterval(int intervalMs) {
+    return intervalMs < kTimerGranularityMs ? kTimerGranularityMs : intervalMs;
+}
+
+}  // namespace platform

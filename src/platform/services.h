@@ -1,0 +1,82 @@
+// The window-system and network services the program uses, as Qt-free interfaces. Each has a
+// real implementation (host or POSIX) and a test double (tests/support).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/runtime.h"
+
+namespace platform {
+
+// Modal message box with an OK button; events keep running while it is up.
+class MessageBox {
+public:
+    virtual ~MessageBox() = default;
+    virtual void show(const std::string& text, const std::string& title) = 0;
+};
+
+struct ScreenSize {
+    int width = 1024;
+    int height = 768;
+};
+
+class Screen {
+public:
+    virtual ~Screen() = default;
+    virtual ScreenSize size() const = 0;
+};
+
+// The program's pseudo-random sequence: fractions from 0 (included) to 1 (excluded).
+class Random {
+public:
+    virtual ~Random() = default;
+    virtual double next() = 0;
+};
+
+enum class SocketState { Closed, Connecting, Connected, Closing, Error };
+
+// A TCP client socket with asynchronous events, delivered by the runtime.
+class Socket {
+public:
+    virtual ~Socket() = default;
+
+    std::string RemoteHost;
+    int RemotePort = 0;
+
+    virtual void Connect() = 0;
+    virtual SocketState State() const = 0;
+    // Queues bytes for sending; bytes sent while not connected are dropped.
+    virtual void SendData(const std::uint8_t* data, std::size_t size) = 0;
+    virtual void Close() = 0;
+
+    std::function<void()> onConnect;
+    std::function<void(const std::uint8_t* data, std::size_t size)> onDataArrival;
+    std::function<void()> onClose;
+    std::function<void(int code, const std::string& text)> onError;
+};
+
+// Windows of other programs found by caption, and messages between them.
+class LobbyLink {
+public:
+    virtual ~LobbyLink() = default;
+    // Makes the program's own window findable by caption; messages to it arrive in onMessage.
+    virtual bool bindWindow(const std::string& caption) = 0;
+    virtual bool windowExists(const std::string& caption) = 0;
+    // Posts "msg wParam lParam"; false when no window has the caption.
+    virtual bool post(const std::string& caption, int msg, long wParam, long lParam) = 0;
+
+    std::function<void(int msg, long wParam, long lParam)> onMessage;
+};
+
+// Only one client runs at a time.
+class InstanceLock {
+public:
+    virtual ~InstanceLock() = default;
+    // True when this process now holds the lock (or already held it).
+    virtual bool acquire() = 0;
+};
+
+}  // namespace platform

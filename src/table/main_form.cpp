@@ -1,0 +1,26 @@
+#include "table/main_form.h"
+
+namespace table {
+
+MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
+    : ui::Form(desktop, "MainForm"), TimerBong(rt, 50), TimerKeepAlive(rt, 5000) {
+    add(Pic1);
+    add(Pic2);
+    Sysmsg.load(1);
+    Sysmsg[1].Visible = true;
+}
+
+ui::ControlArray<ui::Image>& MainForm::cardImage(int seat) {
+    switch (seat & 3) {
+        case 0:
+            return cardImage0;
+        case 1:
+            return cardImage1;
+        case 2:
+            return cardImage2;
+        default:
+            return cardImage3;
+    }
+}
+
+}  // namespace table

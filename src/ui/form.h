@@ -1,0 +1,94 @@
+// Top-level windows of the model, the set of loaded windows, and lazily loaded single
+// instances.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/control.h"
+
+namespace ui {
+
+enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
+
+class Desktop;
+
+class Form : public Control, public Container {
+public:
+    Form(Desktop& desktop, std::string name);
+    ~Form() override;
+    Form(const Form&) = delete;
+    Container* asContainer() override { return this; }
+
+    std::string Caption;
+    WindowState windowState = WindowState::Normal;
+    Color BackColor = 0xFFFFFF;
+    bool KeyPreview = false;
+    bool TopMost = false;
+    int Alpha = 255;  // 200 for the translucent windows
+    std::string FocusedControl;
+
+    const ui::Picture& picture() const { return picture_; }
+    void setPicture(const ui::Picture& p) { picture_ = p; }
+
+    void Show();
+    void Hide();
+    void setWindowState(WindowState s);
+
+    // Window events.
+    std::function<void()> Resize;
+    std::function<void()> Activate;
+
+    Desktop& desktop() const { return desktop_; }
+
+private:
+    Desktop& desktop_;
+    ui::Picture picture_;
+};
+
+// The loaded top-level windows, in the order they were loaded; the host draws these.
+class Desktop {
+public:
+    const std::vector<Form*>& forms() const { return forms_; }
+    Form* find(const std::string& name) const;
+
+private:
+    friend class Form;
+    std::vector<Form*> forms_;
+};
+
+// A window that exists once, loaded on first use and unloadable; loading again builds it
+// afresh from its design.
+template <class F>
+class FormSlot {
+public:
+    explicit FormSlot(std::function<std::unique_ptr<F>()> make) : make_(std::move(make)) {}
+
+    // The window, loaded (hidden) when it is not yet.
+    F& operator()() {
+        if (!form_) {
+            form_ = make_();
+            if (onLoad) onLoad(*form_);
+        }
+        return *form_;
+    }
+    F* operator->() { return &(*this)(); }
+    bool loaded() const { return form_ != nullptr; }
+    F* ifLoaded() const { return form_.get(); }
+    void unload() {
+        if (!form_) return;
+        if (onUnload) onUnload(*form_);
+        form_.reset();
+    }
+
+    // Runs after the window is built (its Form_Load) and before it is destroyed.
+    std::function<void(F&)> onLoad;
+    std::function<void(F&)> onUnload;
+
+private:
+    std::function<std::unique_ptr<F>()> make_;
+    std::unique_ptr<F> form_;
+};
+
+}  // namespace ui

@@ -1,0 +1,127 @@
+// Small, honest doubles of the platform services.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/services.h"
+#include "platform/virtual_runtime.h"
+
+namespace fakes {
+
+struct MessageBox : platform::MessageBox {
+    struct Shown {
+        std::string text, title;
+    };
+    std::vector<Shown> shown;
+    // Runs while the box is up, as the player would read it (events keep running).
+    std::function<void()> whileShown;
+    void show(const std::string& text, const std::string& title) override {
+        shown.push_back({text, title});
+        if (whileShown) whileShown();
+    }
+};
+
+struct Screen : platform::Screen {
+    platform::ScreenSize value{1024, 768};
+    platform::ScreenSize size() const override { return value; }
+};
+
+// A repeatable sequence: the scripted values in turn, then a fixed stride.
+struct Random : platform::Random {
+    std::deque<double> scripted;
+    double seed = 0.123;
+    double next() override {
+        if (!scripted.empty()) {
+            double v = scripted.front();
+            scripted.pop_front();
+            return v;
+        }
+        seed += 0.618034;
+        if (seed >= 1.0) seed -= 1.0;
+        return seed;
+    }
+};
+
+// Delivers exactly the chunks a test gives it and records what was sent.
+struct Socket : platform::Socket {
+    explicit Socket(platform::VirtualRuntime& rt) : rt(rt) {}
+    platform::VirtualRuntime& rt;
+    platform::SocketState state = platform::SocketState::Closed;
+    enum class OnConnect { Succeed, Fail, Hang } onConnectDo = OnConnect::Succeed;
+    int connectDelayMs = 0;
+    int connects = 0;
+    std::vector<std::pair<std::string, int>> connectTargets;
+    std::vector<std::vector<std::uint8_t>> sent;
+
+    void Connect() override {
+        ++connects;
+        connectTargets.emplace_back(RemoteHost, RemotePort);
+        state = platform::SocketState::Connecting;
+        if (onConnectDo == OnConnect::Hang) return;
+        int attempt = connects;
+        rt.after(connectDelayMs, [this, attempt] {
+            if (attempt != connects || state != platform::SocketState::Connecting) return;
+            if (onConnectDo == OnConnect::Succeed) {
+                state = platform::SocketState::Connected;
+                if (onConnect) onConnect();
+            } else {
+                state = platform::SocketState::Error;
+                if (onError) onError(10061, "connection refused");
+            }
+        });
+    }
+    platform::SocketState State() const override { return state; }
+    void SendData(const std::uint8_t* data, std::size_t size) override {
+        if (state != platform::SocketState::Connected) return;
+        sent.emplace_back(data, data + size);
+    }
+    void Close() override { state = platform::SocketState::Closed; }
+
+    // The server's bytes arrive now.
+    void deliver(const std::vector<std::uint8_t>& bytes) {
+        if (onDataArrival) onDataArrival(bytes.data(), bytes.size());
+    }
+    void peerClose() {
+        state = platform::SocketState::Closed;
+        if (onClose) onClose();
+    }
+};
+
+struct LobbyLink : platform::LobbyLink {
+    std::vector<std::string> windows;  // captions that exist
+    std::string bound;
+    struct Posted {
+        std::string caption;
+        int msg;
+        long wParam, lParam;
+    };
+    std::vector<Posted> posted;
+    bool bindWindow(const std::string& caption) override {
+        bound = caption;
+        return true;
+    }
+    bool windowExists(const std::string& caption) override {
+        for (auto& w : windows)
+            if (w == caption) return true;
+        return false;
+    }
+    bool post(const std::string& caption, int msg, long wParam, long lParam) override {
+        if (!windowExists(caption)) return false;
+        posted.push_back({caption, msg, wParam, lParam});
+        return true;
+    }
+    // The lobby sends the program's window a message.
+    void receive(int msg, long wParam = 0, long lParam = 0) {
+        if (onMessage) onMessage(msg, wParam, lParam);
+    }
+};
+
+struct InstanceLock : platform::InstanceLock {
+    bool available = true;
+    bool acquire() override { return available; }
+};
+
+}  // namespace fakes

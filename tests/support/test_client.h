@@ -1,0 +1,19 @@
+// A Client over the virtual clock and the fakes, for tests.
+#pragma once
+
+#include "app/client.h"
+#include "platform/virtual_runtime.h"
+#include "support/fakes.h"
+#include "ui/resources.h"
+
+struct TestClient {
+    platform::VirtualRuntime rt;
+    fakes::MessageBox msgbox;
+    fakes::Screen screen;
+    fakes::Random random;
+    fakes::Socket socket{rt};
+    fakes::LobbyLink lobby;
+    fakes::InstanceLock lock;
+    ui::ResourceStore resources;
+    app::Client client{app::Services{rt, msgbox, screen, random, socket, lobby, lock, resources}};
+};
