@@ -3,6 +3,9 @@
 
 namespace chat {
 
-struct State {};
+struct State {
+    bool g_bCanChat = false;  // the 800 ms send gate
+    int g_ChatBlinkCount = 0;
+};
 
 }  // namespace chat

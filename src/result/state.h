@@ -3,6 +3,8 @@
 
 namespace result {
 
-struct State {};
+struct State {
+    int g_JuNum = 0;  // hands played at this table
+};
 
 }  // namespace result

@@ -2,12 +2,152 @@
 
 namespace table {
 
+namespace {
+
+const ui::Color kSeatLabelColor = ui::rgb(128, 255, 255);
+
+template <class T>
+void loadDesigned(ui::ControlArray<T>& a, int last, bool visible) {
+    for (int i = 1; i <= last; ++i) a.load(i).Visible = visible;
+    a[0].Visible = visible;
+}
+
+}  // namespace
+
 MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
-    : ui::Form(desktop, "MainForm"), TimerBong(rt, 50), TimerKeepAlive(rt, 5000) {
+    : ui::Form(desktop, "MainForm"),
+      TimerBong(rt, 50),
+      TimerKeepAlive(rt, 5000),
+      TimerShuffle(rt, 300),
+      Timer_ani(rt, 1500) {
+    // The borderless window as designed: 1024 x 768, caption "Ravolt", first shown minimised.
+    Caption = "Ravolt";
+    Width = 1024;
+    Height = 768;
+    windowState = ui::WindowState::Minimized;
+
+    // Frame controls.
+    add(Skin);
+    Skin.Visible = false;
+    Skin.Width = 46;
+    Skin.Height = 220;
+    add(ImgIcon);
+    for (auto* a : {&ImgClose, &ImgMin}) {
+        (*a)[0].Width = (*a)[0].Height = 16;
+        loadDesigned(*a, 3, false);
+        (*a)[0].Visible = true;
+        (*a)[0].MousePointer = 99;
+    }
+    ImgClose[0].ToolTipText = "关闭";
+    ImgMin[0].ToolTipText = "最小化";
+    add(LbMove);
+    LbMove.BackStyle = 0;
+    add(lcaption);
+    lcaption.Caption = "Ravolt";
+    lcaption.AutoSize = true;
+    lcaption.BackStyle = 0;
+    lcaption.Font.Bold = true;
+
     add(Pic1);
+    Pic1.Move(0, 0, 1024, 768);
     add(Pic2);
-    Sysmsg.load(1);
-    Sysmsg[1].Visible = true;
+    Pic2.Move(0, 0, 800, 600);
+    Pic2.Visible = false;
+
+    // Controls of the table, back to front.
+    Pic1.add(imgDilan);
+    imgDilan.Move(0, 651, 1024, 117);
+    Pic1.add(imgDinglan);
+    imgDinglan.Move(0, 0, 1024, 90);
+
+    loadDesigned(Picture_ani, 2, false);
+    Pic1.add(LblShuffle);
+    LblShuffle.Visible = false;
+    Pic1.add(ImgShuffle);
+    ImgShuffle.Visible = false;
+
+    Tou[0].Stretch = true;
+    loadDesigned(img_vip, 3, false);
+    for (auto* c : {&img_vipshow, &img_buyvip, &img_vipclose}) {
+        Pic1.add(*c);
+        c->Visible = false;
+    }
+    Pic1.add(ImgJadeExch);
+    AnNiu[0].Stretch = true;
+    AnNiu[0].MousePointer = 99;
+    AnNiu[0].Visible = false;
+    for (auto* a : {&Nid, &Cash, &Level, &lbl_score, &lbl_sort}) {
+        (*a)[0].BackStyle = 0;
+        (*a)[0].ForeColor = kSeatLabelColor;
+    }
+    Level[0].Font.Size = 10.5;
+    loadDesigned(lbl_matchinfo, 2, true);
+    Pic1.add(lbl_matchtime);
+    Pic1.add(Location);
+    Location.Font.Size = 12;
+    Location.BackStyle = 0;
+    Pic1.add(imgLocation);
+    Pic1.add(imgword1);
+    Pic1.add(imgword2);
+    OK[0].Width = 70;
+    OK[0].Height = 29;
+    OK[0].Visible = false;
+    Pic1.add(Bank);
+    Bank.Stretch = true;
+    Bank.Width = 55;
+    Bank.Height = 31;
+
+    Pic1.add(Pic_prize);
+    Pic1.add(pic_matchinfo);
+    pic_matchinfo.Visible = false;
+
+    Pic1.add(imgBaopai);
+    Pic1.add(Img_MingxiKuang);
+    loadDesigned(Img_BaopaiHS, 1, true);
+    loadDesigned(lblMingXi, 3, true);
+    imgDiPai[0].Stretch = true;
+    imgDiPai[0].Visible = false;
+    loadDesigned(imgXianShiDiPai, 1, true);
+    Pic1.add(ImageGaiPai);
+    ImageGaiPai.Move(450, 440);
+    Pic1.add(ImageZhuangJia);
+    Pic1.add(imgKanDiPai);
+    imgKanDiPai.Stretch = true;
+    imgKanDiPai.Move(950, 534, 52, 25);
+    Pic1.add(Img_fan);
+    Pic1.add(Img_dyn);
+
+    for (auto* a : {&cardImage0, &cardImage1, &cardImage2, &cardImage3}) (*a)[0].Stretch = true;
+
+    Pic1.add(Time_Img);
+    Time_Img.Stretch = true;
+    Pic1.add(Number);
+    Number.BackStyle = 0;
+
+    loadDesigned(Speak, 2, true);
+    loadDesigned(lblTishi, 1, true);
+    loadDesigned(lbfont, 2, true);
+
+    Pic1.add(Imgwealth);
+    Pic1.add(lbwealth);
+    lbwealth.BackStyle = 0;
+
+    loadDesigned(Sysmsg, 1, true);
+    Pic1.add(Chat);
+    Pic1.add(Lbchat);
+    Lbchat.BackStyle = 0;
+
+    Pic1.add(Bird);
+    Bird.Stretch = true;
+    Pic1.add(WebBrowser1);
+    WebBrowser1.runtime = &rt;
+    Pic1.add(WebBrowser2);
+    WebBrowser2.runtime = &rt;
+
+    // The detail box lies under its lines and cards; the two bars lie under everything.
+    Pic1.sendToBack(Img_MingxiKuang);
+    Pic1.sendToBack(imgDinglan);
+    Pic1.sendToBack(imgDilan);
 }
 
 ui::ControlArray<ui::Image>& MainForm::cardImage(int seat) {

@@ -1,20 +1,89 @@
-// The main window: the table box Pic1 and the controls on it. Handlers are wired by the
-// subsystems whose behaviour they are.
+// The main window: the painted frame, the table box Pic1 and the controls on it. Handlers are
+// wired by the subsystems whose behaviour they are.
 #pragma once
+
+#include <vector>
 
 #include "platform/runtime.h"
 #include "ui/control_array.h"
 #include "ui/form.h"
 #include "ui/timer.h"
+#include "ui/web_view.h"
 
 namespace table {
 
+// One slice of the frame skin copied onto the window, in twips (15 to the pixel).
+struct FrameSlice {
+    int sx, sy, sw, sh;  // source rectangle in the skin bitmap
+    int dx, dy, dw, dh;  // destination rectangle on the window
+    bool operator==(const FrameSlice&) const = default;
+};
+
 class MainForm : public ui::Form {
-public:
+  public:
     MainForm(ui::Desktop& desktop, platform::Runtime& rt);
 
+    // Frame controls, directly on the window; they lie beneath the table box.
+    ui::Image Skin{"Skin"};  // hidden holder of the 46 x 220 frame bitmap
+    ui::Image ImgIcon{"ImgIcon"};
+    ui::ControlArray<ui::Image> ImgClose{*this, "ImgClose"};  // 0 the button; 1..3 its pictures
+    ui::ControlArray<ui::Image> ImgMin{*this, "ImgMin"};
+    ui::Label LbMove{"LbMove"};  // drag bar over the title bar
+    ui::Label lcaption{"lcaption"};
+
     ui::PictureBox Pic1{"Pic1"};  // the table
-    ui::PictureBox Pic2{"Pic2"};
+    ui::PictureBox Pic2{"Pic2"};  // hidden holder of the 800 x 600 table picture
+
+    // Top and bottom bars of the table.
+    ui::Image imgDilan{"imgDilan"};
+    ui::Image imgDinglan{"imgDinglan"};
+
+    // Start-countdown frames and seat-change display.
+    ui::ControlArray<ui::Image> Picture_ani{Pic1, "Picture_ani"};
+    ui::Label LblShuffle{"LblShuffle"};
+    ui::Image ImgShuffle{"ImgShuffle"};
+
+    // Seats: avatars, VIP badges, names, coins, levels, match lines, ready marks.
+    ui::ControlArray<ui::Image> Tou{Pic1, "Tou"};
+    ui::ControlArray<ui::Image> img_vip{Pic1, "img_vip"};
+    ui::Image img_vipshow{"img_vipshow"};
+    ui::Image img_buyvip{"img_buyvip"};
+    ui::Image img_vipclose{"img_vipclose"};
+    ui::Image ImgJadeExch{"ImgJadeExch"};
+    ui::ControlArray<ui::Image> AnNiu{Pic1, "AnNiu"};  // the toolbar
+    ui::ControlArray<ui::Label> Nid{Pic1, "Nid"};
+    ui::ControlArray<ui::Label> Cash{Pic1, "Cash"};
+    ui::ControlArray<ui::Label> Level{Pic1, "Level"};
+    ui::ControlArray<ui::Label> lbl_score{Pic1, "lbl_score"};
+    ui::ControlArray<ui::Label> lbl_sort{Pic1, "lbl_sort"};
+    ui::ControlArray<ui::Label> lbl_matchinfo{Pic1, "lbl_matchinfo"};
+    ui::Label lbl_matchtime{"lbl_matchtime"};
+    ui::Label Location{"Location"};
+    ui::Image imgLocation{"imgLocation"};  // bar behind the goods, emoticon and phrase buttons
+    ui::Image imgword1{"imgword1"};
+    ui::Image imgword2{"imgword2"};
+    ui::ControlArray<ui::Image> OK{Pic1, "OK"};
+    ui::Image Bank{"Bank"};  // the goods button
+
+    // Panels of the room type.
+    ui::PictureBox Pic_prize{"Pic_prize"};
+    ui::PictureBox pic_matchinfo{"pic_matchinfo"};
+
+    // Detail box, kitty, declaring.
+    ui::Image imgBaopai{"imgBaopai"};
+    ui::Image Img_MingxiKuang{"Img_MingxiKuang"};
+    ui::ControlArray<ui::Image> Img_BaopaiHS{Pic1, "Img_BaopaiHS"};
+    ui::ControlArray<ui::Label> lblMingXi{Pic1, "lblMingXi"};
+    ui::ControlArray<ui::Image> imgDiPai{Pic1, "imgDiPai"};
+    ui::ControlArray<ui::Image> imgXianShiDiPai{Pic1, "imgXianShiDiPai"};
+    ui::Image ImageGaiPai{"ImageGaiPai"};  // bury the kitty
+    ui::Image ImageZhuangJia{"ImageZhuangJia"};
+    ui::Image imgKanDiPai{"imgKanDiPai"};  // view the kitty
+    ui::Image Img_fan{"Img_fan"};
+    ui::Image Img_dyn{"Img_dyn"};
+    ui::ControlArray<ui::Image> jiaozhu{Pic1, "jiaozhu"};  // declare buttons
+    ui::ControlArray<ui::Image> imgJiaoZhu{Pic1, "imgJiaoZhu"};
+    ui::ControlArray<ui::Image> imgDeFen{Pic1, "imgDeFen"};  // points cards taken
 
     // Cards of the four relative seats; cardImage0 also shows the own hand.
     ui::ControlArray<ui::Image> cardImage0{Pic1, "cardImage0"};
@@ -23,11 +92,49 @@ public:
     ui::ControlArray<ui::Image> cardImage3{Pic1, "cardImage3"};
     ui::ControlArray<ui::Image>& cardImage(int seat);
 
-    // The two one-line system-message lists under the table.
+    // Play buttons and the turn countdown.
+    ui::ControlArray<ui::Image> Operation{Pic1, "Operation"};
+    ui::Image Time_Img{"Time_Img"};
+    ui::Label Number{"Number"};
+
+    // Speech pictures, notices and banners.
+    ui::ControlArray<ui::Image> Speak{Pic1, "Speak"};
+    ui::ControlArray<ui::Label> lblTishi{Pic1, "lblTishi"};
+    ui::ControlArray<ui::Label> lbfont{Pic1, "lbfont"};
+
+    // Wealth multiplier.
+    ui::Image Imgwealth{"Imgwealth"};
+    ui::Label lbwealth{"lbwealth"};
+
+    // The two one-line system-message lists under the table, the chat box and its history label.
     ui::ControlArray<ui::ListBox> Sysmsg{Pic1, "Sysmsg"};
+    ui::TextBox Chat{"Chat"};
+    ui::Label Lbchat{"Lbchat"};
+
+    // Advertisement corner and the embedded pages.
+    ui::Image Bird{"Bird"};
+    ui::WebView WebBrowser1{"WebBrowser1"};  // the advertisement page
+    ui::WebView WebBrowser2{"WebBrowser2"};  // the seat-change page
+    ui::WebDocument* M_Dom = nullptr;
 
     ui::Timer TimerBong;
     ui::Timer TimerKeepAlive;
+    ui::Timer TimerShuffle;
+    ui::Timer Timer_ani;
+
+    // Main-window members.
+    bool m_bFrameButtonsNormal = true;
+    bool m_bWhisperPending = false;
+    ui::Font Font;
+    // The window's icon; none by default.
+    ui::Picture Icon;
+    // The frame as DrawSkinFrame last painted it, and how often it was painted.
+    std::vector<FrameSlice> frameSlices;
+    int framePaints = 0;
+    // Requests to the window system: move the window with the mouse (drag bar), bring it to
+    // the front. The host carries them out and clears them.
+    bool dragRequested = false;
+    bool raiseRequested = false;
 };
 
 }  // namespace table

@@ -1,0 +1,242 @@
+// The table reset between hands and on every way out of the table.
+#include <cmath>
+
+#include "app/client.h"
+#include "table/main_window.h"
+
+namespace table {
+
+namespace {
+
+int rounded(double v) {
+    return static_cast<int>(std::nearbyint(v));
+}
+
+}  // namespace
+
+void ResetTable(app::Client& client) {
+    auto& f = client.MainForm();
+    auto& c = client.cards;
+    auto& p = client.protocol;
+    const double sx = client.table.g_ScaleX;
+    const double sy = client.table.g_ScaleY;
+    const bool reduced = client.table.g_ScaleX < 1.0f;
+
+    // 1.
+    c.g_bKittyView = false;
+    for (int i = 0; i <= 2; ++i) f.Speak[i].Visible = false;
+    client.Talk().Hide();
+
+    // 2. Deal geometry and the seats' rows of played cards.
+    c.g_CardTop = rounded(535 * sy);
+    c.g_DealLeft = rounded(220 * sx);
+    c.g_DealCount = 0;
+    static const int rows[4][2] = {{500, 380}, {170, 300}, {300, 165}, {550, 300}};
+    for (int s = 0; s < 4; ++s) {
+        c.custom[s].rowLeft = rounded(rows[s][0] * sx);
+        c.custom[s].rowTop = rounded(rows[s][1] * sy);
+    }
+
+    // 3, 4. Cards.
+    for (int i = 0; i <= 32; ++i) {
+        auto& own = f.cardImage0[i];
+        own.Visible = false;
+        own.Enabled = false;
+        own.Width = 90 * sx;
+        own.Height = 120 * sy;
+        f.cardImage1[i].Visible = false;
+        f.cardImage2[i].Visible = false;
+        f.cardImage3[i].Visible = false;
+    }
+    for (auto& seat : c.custom) seat.sum = 0;
+
+    // 5, 6.
+    p.g_bDeclareCountdown = false;
+    p.g_DeclareTicks = 0;
+    p.g_DeclareSeconds = 8;
+    for (int s = 1; s <= 3; ++s) c.PlayedCards[s] = 0;
+    p.g_ReconnectTries = 0;
+    p.g_ReconnectCount = 0;
+
+    // 7. Play buttons.
+    for (int i = 0; i <= 2; ++i) {
+        f.Operation[i].Visible = false;
+        f.Operation[i].Enabled = false;
+    }
+    for (int i = 3; i <= 4; ++i) {
+        f.Operation[i].Visible = true;
+        f.Operation[i].Enabled = false;
+    }
+    for (int i = 2; i <= 4; ++i) f.Pic1.bringToFront(f.Operation[i]);
+
+    // 8.
+    if (reduced) {
+        f.imgKanDiPai.Width = 52;
+        f.imgKanDiPai.Height = 25;
+        f.imgKanDiPai.Stretch = true;
+        f.imgKanDiPai.Left = 942 * sx;
+        f.imgKanDiPai.Top = 510 * sy;
+    }
+
+    // 9, 10. Notices at fixed places.
+    c.g_bClickJiaoZhu = true;
+    c.g_bFanFlag = false;
+    auto& tishi0 = f.lblTishi[0];
+    tishi0.Left = 288;
+    tishi0.Top = 312;
+    tishi0.Width = 500;
+    tishi0.Visible = false;
+    tishi0.Tag = "0";
+    auto& tishi1 = f.lblTishi[1];
+    tishi1.Left = tishi0.Left;
+    tishi1.Width = tishi0.Width;
+    tishi1.Top = 368;
+    tishi1.Visible = false;
+
+    // 11, 12.
+    f.jiaozhu.forEach([](int, ui::Image& b) { b.Visible = false; });
+    f.Time_Img.Visible = false;
+    f.Number.Visible = false;
+    f.imgBaopai.Visible = false;
+    f.Img_MingxiKuang.Visible = false;
+    f.Img_BaopaiHS[0].Visible = false;
+    f.Img_BaopaiHS[1].Visible = false;
+    for (int i = 0; i <= 3; ++i) {
+        f.lblMingXi[i].Caption.clear();
+        f.lblMingXi[i].Visible = false;
+    }
+    f.ImageGaiPai.Visible = false;
+    f.ImageZhuangJia.Visible = false;
+
+    // 13. The detail box and its anchors.
+    f.imgBaopai.Left = f.Tou[3].Left + 235 * sx;
+    f.imgBaopai.Top = f.imgDinglan.Top + f.imgDinglan.Height * 0.95 * sy;
+    auto& box = f.Img_MingxiKuang;
+    box.Left = 800 * sx;
+    box.Top = 88 * sy;
+    static const int lineTops[4] = {14, 34, 52, 70};
+    for (int i = 0; i <= 3; ++i) {
+        f.lblMingXi[i].Left = box.Left + 64 * sx;
+        f.lblMingXi[i].Top = box.Top + lineTops[i] * sy;
+    }
+    f.Img_BaopaiHS[0].Move(box.Left + 140 * sx, box.Top + 12 * sy, 20 * sx, 20 * sy);
+    f.Img_BaopaiHS[1].Move(box.Left + 161 * sx, f.Img_BaopaiHS[0].Top, 20 * sx, 20 * sy);
+    f.Pic1.bringToFront(f.ImageGaiPai);
+
+    // 14.
+    c.g_zhuhuase = c.g_JokerPairCount = c.g_DeclareCards = c.g_DeclareState = 0;
+    c.g_DeclareSeat = c.g_BankerSeat = c.g_ZhuPaiMian = c.g_PointCardCount = c.g_TrickTurn = 0;
+    c.g_bKittyCover = false;
+    c.g_bPlayOK = false;
+    p.g_bCanPlay = false;
+
+    // 15. Points cards: two rows of twelve.
+    for (int i = 0; i <= 23; ++i) {
+        auto& card = f.imgDeFen[i];
+        card.Visible = false;
+        card.Width = 9 * sx;
+        card.Height = 24 * sy;
+        card.Stretch = true;
+        if (i == 0) {
+            card.Left = box.Left + 20 * sx;
+            card.Top = box.Top + 88 * sy;
+        } else if (i == 12) {
+            card.Left = f.imgDeFen[0].Left;
+            card.Top = box.Top + 117 * sy;
+        } else {
+            card.Left = f.imgDeFen[i - 1].Left + 16 * sx;
+            card.Top = f.imgDeFen[i - 1].Top;
+        }
+    }
+
+    // 16. Declaration cards from their anchor.
+    auto& d0 = f.imgXianShiDiPai[0];
+    auto& d1 = f.imgXianShiDiPai[1];
+    const double below = (reduced ? 75 : 60) * sx;
+    d0.Left = f.imgBaopai.Left + (reduced ? 5 : 10) * sx;
+    d0.Top = f.imgBaopai.Top + below;
+    d1.Left = d0.Left + (reduced ? 15 : 10) * sx;
+    d1.Top = f.imgBaopai.Top + below;
+    d0.Visible = false;
+    d1.Visible = false;
+    f.Pic1.bringToFront(d0);
+    f.Pic1.bringToFront(d1);
+
+    // 17. Trick records.
+    p.g_TrickCount = 0;
+    for (int s = 0; s < 4; ++s)
+        for (int k = 0; k < 28; ++k) {
+            c.TrickPm[s][k] = 0;
+            c.TrickHs[s][k] = 0;
+        }
+    for (int s = 0; s < 4; ++s)
+        for (int k = 0; k < 28; ++k) {
+            c.PlayedSlot[s][k] = -1;
+            c.TrickSlot1[s][k] = 0;
+            c.TrickSlot0[s][k] = 0;
+            c.TrickSlot2[s][k] = 0;
+        }
+
+    // 18. The banker badge keeps its picture's own scale at the reduced size.
+    if (reduced) {
+        f.ImageZhuangJia.Width = 60 * sx;
+        f.ImageZhuangJia.Height = 50 * sx;
+        f.ImageZhuangJia.Stretch = false;
+    }
+
+    // 19, 20.
+    c.g_PointTotal = 0;
+    for (int i = 0; i <= 3; ++i) f.lblMingXi[i].Caption.clear();
+    if (reduced)
+        for (int i = 0; i <= 2; ++i) {
+            f.Speak[i].Height = 75 * sx;
+            f.Speak[i].Width = 75 * sx;
+            f.Speak[i].Stretch = true;
+        }
+
+    // 21, 22.
+    client.table.F1_flag = false;
+    f.imgKanDiPai.Visible = false;
+    f.imgKanDiPai.Enabled = false;
+    f.Pic1.bringToFront(f.imgKanDiPai);
+    c.g_bKittyPhase = false;
+    c.g_bDealAbort = false;
+    c.g_bDeclareClosed = false;
+    c.RecvDiPai.fill(0);
+
+    // 23. Kitty cards.
+    for (int i = 0; i <= 7; ++i) {
+        f.imgDiPai[i].Stretch = reduced;
+        f.imgDiPai[i].Visible = false;
+    }
+
+    // 24, 25.
+    p.g_bDeclared = false;
+    c.g_bLastCards = false;
+    f.Img_fan.Height = 108 * sx;
+    f.Img_fan.Width = 250 * sx;
+    f.Img_fan.Visible = false;
+    f.Img_fan.Left = 460 * sx;
+    f.Img_fan.Top = 304 * sy;
+    f.Img_fan.Stretch = reduced;
+
+    // 26, 27.
+    p.g_DeclareCount = 0;
+    p.g_KittyMode = 0;
+    p.g_bKittyTaken = false;
+    f.Img_dyn.Visible = false;
+    for (int i = 0; i <= 2; ++i) f.lbfont[i].Visible = false;
+    if (p.g_WealthRate == 0) {
+        f.lbwealth.Caption = "1";
+        f.lbwealth.Visible = false;
+        f.Imgwealth.Visible = false;
+    }
+
+    // 28, 29.
+    client.economy.g_bPropExitPending = false;
+    client.economy.g_PropResultState = 0;
+    f.Bank.Visible = true;
+    f.Pic1.bringToFront(f.Bank);
+}
+
+}  // namespace table

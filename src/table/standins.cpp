@@ -1,0 +1,198 @@
+#include "table/standins.h"
+
+#include "app/client.h"
+#include "platform/files.h"
+
+namespace table::detail {
+
+namespace {
+
+void note(app::Client& client, std::string what) {
+    client.table.standinCalls.push_back(std::move(what));
+}
+
+std::string trimmed(const std::string& s) {
+    auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos)
+        return {};
+    auto e = s.find_last_not_of(' ');
+    return s.substr(b, e - b + 1);
+}
+
+constexpr int WM_SYSCOMMAND = 274;
+constexpr long SC_RESTORE = 0xF120;
+constexpr long SC_MINIMIZE = 0xF020;
+
+void postHall(app::Client& client, long command) {
+    std::string caption = trimmed(client.protocol.g_HallCaption);
+    if (caption.empty())
+        return;
+    if (!client.svc.lobby.post(caption, WM_SYSCOMMAND, command, 0))
+        client.runtime().endProgram(0, "the lobby window is gone");
+}
+
+}  // namespace
+
+void InitPicIds(app::Client& client) {
+    auto& f = client.foundations;
+    bool full = client.table.g_ScaleX == 1.0f;
+    for (int i = 0; i < 20; ++i)
+        f.ButtonPicId[i] = std::to_string(full || i < 2 ? 150 + i : 281 + i);
+    const int op[10] = {178, 179, 181, 182, 187, 188, 189, 190, 191, 192};
+    for (int i = 0; i < 10; ++i) f.OperationPicId[i] = std::to_string(op[i]);
+}
+
+bool LoadResGif(app::Client& client, int id, const std::string& type, ui::Control& control) {
+    const auto* bytes = client.svc.resources.find(type, id);
+    if (!bytes)
+        return false;
+    ui::Picture p = ui::pictureFromBytes(*bytes, id);
+    if (p.isNull())
+        return false;
+    if (control.kind() == ui::ControlKind::Image) {
+        static_cast<ui::Image&>(control).setPicture(p);
+        return true;
+    }
+    if (control.kind() == ui::ControlKind::PictureBox) {
+        static_cast<ui::PictureBox&>(control).setPicture(p);
+        return true;
+    }
+    return false;
+}
+
+void ResetRingBuffers(app::Client& client) {
+    note(client, "ResetRingBuffers");
+}
+
+void ConnectToSock5Server(app::Client& client) {
+    note(client, "ConnectToSock5Server");
+}
+
+void RestoreHall(app::Client& client) {
+    postHall(client, SC_RESTORE);
+}
+
+void MinimizeHall(app::Client& client) {
+    postHall(client, SC_MINIMIZE);
+}
+
+void MainWndProc(app::Client& client, int msg, long wParam, long lParam) {
+    note(client, "MainWndProc " + std::to_string(msg) + " " + std::to_string(wParam) + " " +
+                     std::to_string(lParam));
+}
+
+void InitSoundFiles(app::Client& client) {
+    static const char* const names[] = {"majiang.wav", "dapai.wav", "qupai.wav",
+                                        "xipai.wav",   "zhise.wav", "tishi.wav"};
+    for (int i = 1; i <= 6; ++i)
+        client.media.SoundPath[i] = platform::joinPath(
+            platform::programFolder(), std::string("\\..\\common\\music\\") + names[i - 1]);
+}
+
+void InitMusic(app::Client& client) {
+    note(client, "InitMusic");
+}
+
+// No sound device: sound is switched off, as a failing device would.
+void InitDirectSound(app::Client& client) {
+    note(client, "InitDirectSound");
+    client.media.g_bSound = false;
+}
+
+void StopWav(app::Client& client) {
+    note(client, "StopWav");
+}
+
+void PlayWav(app::Client& client, const std::string&, bool) {
+    note(client, "PlayWav");
+    client.media.g_bSound = false;
+}
+
+void SetWavVolume(app::Client& client, int) {
+    note(client, "SetWavVolume");
+}
+
+void StopMusic(app::Client& client) {
+    note(client, "StopMusic");
+}
+
+void initMatchData(app::Client& client) {
+    note(client, "initMatchData");
+    client.matches.AllMatchNum = 0;
+}
+
+std::int16_t GetMatchType(app::Client&, std::int32_t) {
+    return 1;
+}
+
+void ShowMainFormByMatchType(app::Client& client) {
+    auto& f = client.MainForm();
+    bool match = client.matches.G_MatchType > 1;
+    for (int i = 0; i < 4; ++i) {
+        if (auto* c = f.lbl_score.get(i))
+            c->Visible = match;
+        if (auto* c = f.lbl_sort.get(i))
+            c->Visible = match;
+        if (auto* c = f.Cash.get(i))
+            c->Visible = !match;
+        if (auto* c = f.Level.get(i))
+            c->Visible = !match;
+    }
+    if (!match) {
+        f.Pic_prize.Visible = true;
+        f.pic_matchinfo.Visible = false;
+        f.lbl_matchtime.Caption.clear();
+        f.lbl_matchtime.Visible = false;
+    }
+}
+
+void InitChipUI(app::Client& client) {
+    note(client, "InitChipUI");
+}
+
+void initJadeTask(app::Client& client) {
+    note(client, "initJadeTask");
+}
+
+void ExitProp(app::Client& client, int mode) {
+    note(client, "ExitProp " + std::to_string(mode));
+    client.economy.g_PropState = 0;
+}
+
+void LoadWindow(app::Client& client, const std::string& name) {
+    note(client, "load " + name);
+}
+
+void HideWindow(app::Client& client, const std::string& name) {
+    note(client, "hide " + name);
+}
+
+void UnloadWindow(app::Client& client, const std::string& name) {
+    note(client, "unload " + name);
+}
+
+void HideSpeakBoxes(app::Client& client) {
+    note(client, "hide speakbox");
+}
+
+void ResetSpeakBoxes(app::Client& client) {
+    note(client, "reset speakbox");
+}
+
+void UnloadSpeakBoxes(app::Client& client) {
+    note(client, "unload speakbox");
+}
+
+void ArrangeOwnCards(app::Client& client, int, int n) {
+    note(client, "ArrangeOwnCards " + std::to_string(n));
+}
+
+void AnNiu_Click(app::Client& client, int index) {
+    note(client, "AnNiu_Click " + std::to_string(index));
+}
+
+void FixBuffPos(app::Client& client) {
+    note(client, "FixBuffPos");
+}
+
+}  // namespace table::detail

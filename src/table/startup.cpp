@@ -1,0 +1,365 @@
+// Start-up: the main window's load event.
+#include <cmath>
+#include <exception>
+
+#include "app/client.h"
+#include "economy/goods.h"
+#include "platform/gbk.h"
+#include "table/launch.h"
+#include "table/main_window.h"
+#include "table/standins.h"
+
+namespace table {
+
+namespace {
+
+constexpr const char* kWarning = "警告";
+constexpr const char* kDefaultHall = "Ossberg山庄";
+// The login frame holds the account in bytes 16..31 and the password in 32..259; longer
+// values would run into each other or into the echo bytes.
+constexpr std::size_t kMaxAccount = 16;
+constexpr std::size_t kMaxPassword = 228;
+
+[[noreturn]] void refuse(app::Client& client, const std::string& text, const std::string& why) {
+    client.svc.msgbox.show(text, kWarning);
+    client.runtime().endProgram(0, why);
+    std::terminate();  // endProgram never returns
+}
+
+// The single-byte codes of a text whose every character has one; LaunchError otherwise.
+std::string singleByteText(const std::string& utf8) {
+    for (char32_t cp : platform::toCodePoints(utf8))
+        if (!platform::isSingleByteGbk(cp))
+            throw LaunchError("a character without a single-byte code");
+    return platform::toGbk(utf8);
+}
+
+// Screen fit: window and table size, frame, scale and the two bars.
+void fitScreen(app::Client& client) {
+    auto& f = client.MainForm();
+    auto& t = client.table;
+    platform::ScreenSize screen = client.svc.screen.size();
+
+    if (screen.height > 768) {
+        f.Height = 796;
+        f.Top = 0;
+        DrawSkinFrame(client);
+        f.Pic1.Height = 768;
+        f.Pic1.Top = 20;
+    } else {
+        f.Height = screen.height;
+        f.Top = 0;
+        f.Pic1.Height = f.Height;
+        f.Pic1.Top = 0;
+    }
+    if (screen.width > 1024) {
+        f.Width = 1040;
+        f.Left = 0;
+        DrawSkinFrame(client);
+        f.Pic1.Width = 1024;
+        f.Pic1.Left = 8;
+    } else {
+        f.Width = screen.width;
+        f.Left = 0;
+        f.Pic1.Width = f.Width;
+        f.Pic1.Left = 0;
+    }
+
+    if (static_cast<float>(screen.height) >= 768 && static_cast<float>(screen.width) >= 1024) {
+        t.g_ScaleX = t.g_ScaleY = 1.0f;
+    } else {
+        t.g_ScaleY = 600.0f / 768.0f;
+        t.g_ScaleX = 800.0f / 1024.0f;
+        // The small table picture replaces the large one.
+        f.Pic1.setPicture(f.Pic2.picture());
+        f.sendToBack(f.Pic1);
+        f.Sysmsg[0].Font.Size = 8;
+        f.Sysmsg[1].Font.Size = 8;
+        f.imgDilan.Stretch = true;
+        f.imgDilan.Width = 800;
+        f.imgDilan.Height = t.g_ScaleY * 117.0;
+        f.imgDinglan.Stretch = true;
+        f.imgDinglan.Width = 800;
+        f.imgDinglan.Height = t.g_ScaleY * 96.0;
+    }
+    f.imgDilan.Top = f.Pic1.Height - f.imgDilan.Height;
+    f.imgDilan.Left = 0;
+    f.imgDinglan.Top = 0;
+    f.imgDinglan.Left = 0;
+}
+
+// Step 12: the launch fields. Returns the "$"-split pieces for the lobby folders.
+std::vector<std::string> readLaunchFields(app::Client& client, const std::string& line) {
+    auto& f = client.MainForm();
+    auto& t = client.table;
+    std::vector<std::string> pieces = splitPieces(line);
+    t.g_bSpectator = line.back() != '$';
+
+    std::string rest = line;
+    for (int i = 1; i <= 15; ++i) {
+        auto j = rest.find('$');
+        if (j == std::string::npos)
+            continue;
+        std::string field = rest.substr(0, j);
+        rest = rest.substr(j + 1);
+        switch (i) {
+            case 1:
+                t.g_UserName = field;
+                client.cards.custom[0].name = field;
+                break;
+            case 2:
+                t.g_Password = field;
+                break;
+            case 3:
+                t.g_ServerHost = field;
+                break;
+            case 4:
+                t.g_ServerPort = toPort(field, 1);
+                break;
+            case 5:
+                if (t.g_ScaleX < 1.0f)
+                    f.Location.Font.Size = 10;
+                if (platform::charCount(field) > 10)
+                    f.Location.Font.Size -= 2;
+                f.Location.Caption = field;
+                if (t.g_bSpectator) {
+                    auto v = parseNumber(rest);
+                    if (!v)
+                        throw LaunchError("spectator line without its number");
+                    client.protocol.Detail[0].extra4 = *v;
+                }
+                break;
+            case 6:
+                t.ProxyType = toInt16(field);
+                break;
+            case 7:
+                t.g_ProxyHost = field;
+                break;
+            case 8:
+                // Unused by a direct connection, so 0 is accepted here; a proxy needs a real port.
+                t.g_ProxyPort = toPort(field, 0);
+                break;
+            case 9:
+                if (platform::charCount(field) > 255)
+                    throw LaunchError("proxy user too long");
+                t.g_ProxyUser = field;
+                t.g_ProxyUserLen = static_cast<std::uint8_t>(platform::charCount(field));
+                break;
+            case 10:
+                if (platform::charCount(field) > 255)
+                    throw LaunchError("proxy password too long");
+                t.g_ProxyPass = field;
+                t.g_ProxyPassLen = static_cast<std::uint8_t>(platform::charCount(field));
+                break;
+            case 11:
+                if (leadingValue(field) == 1)
+                    t.g_bCustomHall = true;
+                break;
+            case 12:
+                client.protocol.g_HallCaption = field;
+                break;
+            case 13:
+                t.g_GameCaption = field;
+                break;
+            case 14:
+                client.economy.g_PropEnabled = toInt16(field);
+                break;
+            case 15:
+                client.economy.g_PropParam = toInt16(field);
+                break;
+        }
+    }
+    if (t.ProxyType == 5 && t.g_ProxyPort == 0)
+        throw LaunchError("proxy without a port");
+    return pieces;
+}
+
+// Step 18: the login frame.
+void buildCheck(app::Client& client) {
+    auto& check = client.protocol.check;
+    check.fill(0);
+    check[2] = 0;
+    check[3] = 18;
+    check[14] = 1;
+    std::string account = singleByteText(client.cards.custom[0].name);
+    std::string password = singleByteText(client.table.g_Password);
+    if (account.size() > kMaxAccount)
+        throw LaunchError("account too long");
+    if (password.size() > kMaxPassword)
+        throw LaunchError("password too long");
+    for (std::size_t k = 0; k < account.size(); ++k)
+        check[16 + k] = static_cast<std::uint8_t>(account[k]);
+    for (std::size_t k = 0; k < password.size(); ++k)
+        check[32 + k] = static_cast<std::uint8_t>(password[k]);
+}
+
+void startUp(app::Client& client) {
+    auto& t = client.table;
+    auto& p = client.protocol;
+    auto& f = client.MainForm();
+    wireMainForm(client);
+
+    // 2. Rings, first flags, the hidden pages.
+    detail::ResetRingBuffers(client);
+    t.g_bBossMode = false;
+    p.g_MinTurnSeconds = 1;
+    t.g_bBossKey = false;
+    p.g_bResultShowing = false;
+    p.g_bShuffleAni = false;
+    f.WebBrowser2.Visible = false;
+    f.WebBrowser1.Visible = false;
+    f.m_bFrameButtonsNormal = true;
+
+    // 3..6. Screen fit and scale.
+    fitScreen(client);
+
+    // 7. Initial state.
+    t.g_bAdFailed = false;
+    p.g_bSendPending = p.g_bRecvPending = p.g_bChatBlink = p.g_bLoginPending = false;
+    p.Disconnect_Flag = p.g_bTurnCountdown = p.g_bReadyCountdown = p.g_bGameClock = false;
+    p.g_WatchTicks = 0;
+    p.g_ClockTicks = 0;
+    p.g_GameClockStart = p.g_GameSeconds = client.runtime().secondsSinceMidnight();
+    client.chat.g_bCanChat = true;
+    p.g_bLoginSent = false;
+    t.F1_flag = false;
+    client.media.g_bMusic = client.media.g_bSoundEffect = client.media.g_bSound = true;
+    client.media.g_bBackRepaint = false;
+    t.g_bNoClickYet = true;
+    f.m_bWhisperPending = false;
+
+    // 8. Sound.
+    detail::InitSoundFiles(client);
+    detail::InitMusic(client);
+    detail::InitDirectSound(client);
+    detail::StopWav(client);
+    detail::PlayWav(client, client.media.SoundPath[1], true);
+    detail::SetWavVolume(client, 3000);
+
+    // 9. Picture ids and the seat side of the table.
+    p.g_bReady = false;
+    client.chat.g_ChatBlinkCount = 0;
+    p.g_SeatedCount = 0;
+    p.g_HandState = 0;
+    detail::InitPicIds(client);
+    LayoutSeatControls(client);
+
+    // 10. Purchase state and the seat-change display.
+    client.economy.g_bSmokeOrder = false;
+    client.economy.g_buy_smoke_num = 0;
+    p.g_bInHand = false;
+    p.g_bCanReconnect = false;
+    for (auto& s : p.SeatName) s.clear();
+    t.g_ShuffleIndex = 0;
+    f.TimerShuffle.setEnabled(false);
+    f.LblShuffle.Visible = false;
+    f.ImgShuffle.Visible = false;
+    f.WebBrowser2.Visible = false;
+    p.g_bShuffleOffer = false;
+    t.ShuffleText = {"正在随机换座中..", "正在随机换座中...", "正在随机换座中....",
+                     "正在随机换座中....."};
+
+    // 11. Matches and stakes.
+    detail::initMatchData(client);
+    detail::InitChipUI(client);
+    client.matches.G_MatchType = 0;
+    client.result.g_JuNum = 0;
+
+    // 12. The command line. The copy in the state is dropped once read.
+    std::string line = trimBlanks(t.CommandLine);
+    t.CommandLine.assign(t.CommandLine.size(), '\0');
+    t.CommandLine.clear();
+    if (line.empty())
+        refuse(client, "本游戏需从游戏大厅中启动！", "started without the lobby");
+    std::vector<std::string> pieces = readLaunchFields(client, line);
+
+    // 13. Room type.
+    client.matches.G_MatchType = detail::GetMatchType(client, client.matches.G_MatchID);
+    detail::ShowMainFormByMatchType(client);
+
+    // 14. Lobby folders and the goods catalogue.
+    if (pieces.size() < 3)
+        throw LaunchError("too few pieces for the lobby folders");
+    t.g_BaseDir = pieces[pieces.size() - 2];
+    t.g_SiteNo = toInt16(pieces[pieces.size() - 3]);
+    economy::InitGoodsPicPaths(client);
+    if (!economy::GetAllGoods(client))
+        refuse(client, "请检查Ossberg大厅配置文件！", "goods catalogue missing");
+
+    // 15. Goods window and the first system line.
+    detail::LoadWindow(client, "FrmGoods");
+    f.Sysmsg[0].Clear();
+    f.Sysmsg[0].AddItem("正在连接服务器...");
+
+    // 16.
+    f.TimerBong.setEnabled(false);
+    p.g_bLinked = true;
+
+    // 17. Captions; the window becomes findable under its caption.
+    if (t.g_bCustomHall) {
+        f.Caption = t.g_GameCaption;
+        p.g_MinTurnSeconds = 1;
+        t.g_bBossMode = true;
+    } else {
+        p.g_HallCaption = kDefaultHall;
+    }
+    client.svc.lobby.bindWindow(f.Caption);
+
+    // 18. The login frame.
+    buildCheck(client);
+
+    // 19. Connect.
+    if (t.ProxyType == 0) {
+        client.svc.socket.RemoteHost = t.g_ServerHost;
+        client.svc.socket.RemotePort = t.g_ServerPort;
+        client.svc.socket.Connect();
+        f.TimerBong.setEnabled(true);
+        p.g_bLoginPending = true;
+        p.g_LoginTicks = 0;
+    } else if (t.ProxyType == 5) {
+        p.g_bLoginPending = false;
+        detail::ConnectToSock5Server(client);
+    }
+
+    // 20. The lobby comes forward; without it the program ends here.
+    detail::RestoreHall(client);
+
+    // 21. Show the window (minimised) and lay out the play side.
+    f.Show();
+    f.AnNiu[0].Visible = true;
+    f.Pic1.bringToFront(f.AnNiu[0]);
+    LayoutPlayControls(client);
+    detail::initJadeTask(client);
+
+    // 22.
+    client.cards.custom[0].seat = 0;
+    p.g_bReconnected = false;
+    p.g_bOtherExitCancel = false;
+
+    // 23. From here on the lobby's messages reach the main window.
+    t.g_OldWndProc = client.svc.lobby.onMessage;
+    t.g_bWndProcInstalled = true;
+    client.svc.lobby.onMessage = [&client](int msg, long wParam, long lParam) {
+        detail::MainWndProc(client, msg, wParam, lParam);
+    };
+}
+
+}  // namespace
+
+void Form_Load(app::Client& client) {
+    // 1. One instance only; the lobby is not known yet, so it is left alone.
+    if (!client.svc.instanceLock.acquire())
+        refuse(client, "Ravolt已经运行！", "already running");
+    try {
+        startUp(client);
+    } catch (const platform::ProgramEnded&) {
+        throw;
+    } catch (const std::exception& e) {
+        // Any error during start-up: the lobby comes back (when its caption is known) and the
+        // program ends; nothing is left half started.
+        detail::RestoreHall(client);
+        client.runtime().endProgram(1, std::string("start-up failed: ") + e.what());
+    }
+}
+
+}  // namespace table
