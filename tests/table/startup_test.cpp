@@ -1,0 +1,468 @@
+#include <array>
+
+#include "table_fixture.h"
+
+namespace tabletest {
+namespace {
+
+using platform::SocketState;
+
+// ---- Screen fit ----
+
+struct ScreenRow {
+    int screenW, screenH;
+    double winW, winH;
+    double tableLeft, tableTop, tableW, tableH;
+    int framePaints;
+    float scale;
+};
+
+class ScreenFit : public TableTest, public ::testing::WithParamInterface<ScreenRow> {};
+
+TEST_P(ScreenFit, WindowTableFrameAndScale) {
+    const ScreenRow& r = GetParam();
+    startAt(r.screenW, r.screenH);
+    auto& f = form();
+    EXPECT_EQ(f.Left, 0);
+    EXPECT_EQ(f.Top, 0);
+    EXPECT_EQ(f.Width, r.winW);
+    EXPECT_EQ(f.Height, r.winH);
+    EXPECT_EQ(f.Pic1.Left, r.tableLeft);
+    EXPECT_EQ(f.Pic1.Top, r.tableTop);
+    EXPECT_EQ(f.Pic1.Width, r.tableW);
+    EXPECT_EQ(f.Pic1.Height, r.tableH);
+    EXPECT_EQ(f.framePaints, r.framePaints);
+    EXPECT_EQ(client().table.g_ScaleX, r.scale);
+    EXPECT_EQ(client().table.g_ScaleY, r.scale);
+    // The bottom bar sits on the table's bottom edge.
+    EXPECT_EQ(f.imgDilan.Top + f.imgDilan.Height, f.Pic1.Height);
+    EXPECT_EQ(f.imgDilan.Width, r.scale == 1.0f ? 1024 : 800);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenFit,
+    ::testing::Values(ScreenRow{1024, 768, 1024, 768, 0, 0, 1024, 768, 0, 1.0f},
+                      ScreenRow{1280, 1024, 1040, 796, 8, 20, 1024, 768, 2, 1.0f},
+                      ScreenRow{800, 600, 800, 600, 0, 0, 800, 600, 0, 0.78125f},
+                      ScreenRow{1280, 720, 1040, 720, 8, 0, 1024, 720, 1, 0.78125f}),
+    [](const auto& info) {
+        return std::to_string(info.param.screenW) + "x" + std::to_string(info.param.screenH);
+    });
+
+TEST_F(TableTest, LargeScreenFramePlacesButtonsAndDragBar) {
+    startAt(1280, 1024);
+    auto& f = form();
+    ASSERT_EQ(f.frameSlices.size(), 8u);
+    // Window 15600 x 11940 twips.
+    EXPECT_EQ(f.frameSlices[1], (table::FrameSlice{120, 0, 120, 300, 120, 0, 15360, 300}));
+    EXPECT_EQ(f.frameSlices[4], (table::FrameSlice{570, 300, 120, 2880, 15480, 300, 120, 11520}));
+    EXPECT_EQ(f.frameSlices[7], (table::FrameSlice{570, 3180, 120, 120, 15480, 11820, 120, 120}));
+    EXPECT_EQ(static_cast<int>(f.ImgClose[0].Left), 1019);
+    EXPECT_EQ(static_cast<int>(f.ImgMin[0].Left), 1001);
+    EXPECT_NEAR(f.ImgClose[0].Top, 25.0 / 15, 1e-9);
+    EXPECT_EQ(static_cast<int>(f.LbMove.Left), 19);
+    EXPECT_EQ(static_cast<int>(f.LbMove.Left + f.LbMove.Width), 1001);
+    EXPECT_NEAR(f.LbMove.Height, 290.0 / 15, 1e-9);
+    EXPECT_EQ(f.lcaption.ForeColor, ui::rgb(255, 255, 255));
+}
+
+TEST_F(TableTest, ReducedScaleSwapsTablePictureAndShrinksBars) {
+    ui::Picture small = ui::pictureFromBytes(gif(800, 600), -1);
+    form().Pic2.setPicture(small);
+    startAt(800, 600);
+    auto& f = form();
+    EXPECT_EQ(f.Pic1.picture(), small);
+    EXPECT_EQ(f.children().front(), &f.Pic1);  // sent to the back
+    EXPECT_EQ(f.Sysmsg[0].Font.Size, 8);
+    EXPECT_EQ(f.Sysmsg[1].Font.Size, 8);
+    EXPECT_TRUE(f.imgDilan.Stretch);
+    EXPECT_EQ(f.imgDilan.Height, 91.40625);
+    EXPECT_EQ(f.imgDinglan.Height, 75);
+    EXPECT_EQ(f.imgDilan.Top, 600 - 91.40625);
+}
+
+// ---- Command line ----
+
+TEST_F(TableTest, SeventeenFieldsStartADirectConnection) {
+    start(join(fields()));
+    auto& t = client().table;
+    auto& p = client().protocol;
+    auto& f = form();
+    EXPECT_EQ(t.g_UserName, "a");
+    EXPECT_EQ(client().cards.custom[0].name, "a");
+    EXPECT_EQ(t.g_ServerHost, "c");
+    EXPECT_EQ(t.g_ServerPort, 1234);
+    EXPECT_EQ(f.Location.Caption, "北京");
+    EXPECT_EQ(f.Location.Font.Size, 12);
+    EXPECT_EQ(t.ProxyType, 0);
+    EXPECT_FALSE(t.g_bCustomHall);
+    EXPECT_FALSE(t.g_bSpectator);
+    EXPECT_EQ(p.g_HallCaption, "Ossberg山庄");
+    EXPECT_EQ(t.g_SiteNo, 5);
+    EXPECT_EQ(t.g_BaseDir, base);
+    EXPECT_EQ(client().economy.g_ItemInfoPath, base + "/site5/iteminfo.xml");
+    EXPECT_TRUE(std::filesystem::is_directory(base + "/res"));
+    // The connection is under way and the login step armed.
+    ASSERT_EQ(tc.socket.connectTargets.size(), 1u);
+    EXPECT_EQ(tc.socket.connectTargets[0], (std::pair<std::string, int>{"c", 1234}));
+    EXPECT_TRUE(f.TimerBong.Enabled());
+    EXPECT_TRUE(p.g_bLoginPending);
+    EXPECT_EQ(p.g_LoginTicks, 0);
+    EXPECT_TRUE(p.g_bLinked);
+    // The lobby came forward; the main window is shown minimised with its caption.
+    ASSERT_EQ(tc.lobby.posted.size(), 1u);
+    EXPECT_EQ(tc.lobby.posted[0].caption, "Ossberg山庄");
+    EXPECT_EQ(tc.lobby.posted[0].msg, 274);
+    EXPECT_EQ(tc.lobby.posted[0].wParam, 61728);
+    EXPECT_TRUE(f.Visible);
+    EXPECT_EQ(f.windowState, ui::WindowState::Minimized);
+    EXPECT_EQ(f.Caption, "Ravolt");
+    EXPECT_EQ(tc.lobby.bound, "Ravolt");
+    EXPECT_EQ(f.Sysmsg[0].items(), std::vector<std::string>{"正在连接服务器..."});
+    EXPECT_TRUE(f.AnNiu[0].Visible);
+    EXPECT_EQ(client().matches.G_MatchType, 1);
+    EXPECT_TRUE(f.Pic_prize.Visible);
+    // The line is not kept once read.
+    EXPECT_TRUE(t.CommandLine.empty());
+    // Lobby messages now reach the main window.
+    tc.lobby.receive(1024, 1, 2);
+    EXPECT_EQ(t.standinCalls.back(), "MainWndProc 1024 1 2");
+}
+
+TEST_F(TableTest, InitialStateAfterStartUp) {
+    start(join(fields()));
+    auto& p = client().protocol;
+    auto& t = client().table;
+    EXPECT_TRUE(client().chat.g_bCanChat);
+    EXPECT_TRUE(client().media.g_bMusic);
+    EXPECT_FALSE(client().media.g_bSound);  // no sound device
+    EXPECT_TRUE(t.g_bNoClickYet);
+    EXPECT_FALSE(t.g_bAdFailed);
+    EXPECT_EQ(p.g_GameClockStart, tc.rt.secondsSinceMidnight());
+    EXPECT_EQ(t.ShuffleText[0], "正在随机换座中..");
+    EXPECT_EQ(t.ShuffleText[3], "正在随机换座中.....");
+    EXPECT_FALSE(form().WebBrowser1.Visible);
+    EXPECT_FALSE(form().WebBrowser2.Visible);
+    EXPECT_TRUE(p.AnNiuState[2]);
+    EXPECT_FALSE(p.g_bReconnected);
+    EXPECT_EQ(client().media.SoundPath[1].substr(client().media.SoundPath[1].size() - 25),
+              "/common/music/majiang.wav");
+}
+
+TEST_F(TableTest, CustomLobbyTakesBothCaptions) {
+    auto f = fields();
+    f[10] = "1";
+    f[11] = "我的大厅";
+    f[12] = "牌桌一";
+    tc.lobby.windows = {"我的大厅"};
+    start(join(f));
+    EXPECT_TRUE(client().table.g_bCustomHall);
+    EXPECT_EQ(client().protocol.g_HallCaption, "我的大厅");
+    EXPECT_EQ(form().Caption, "牌桌一");
+    EXPECT_EQ(tc.lobby.bound, "牌桌一");
+    EXPECT_TRUE(client().table.g_bBossMode);
+    EXPECT_EQ(client().protocol.g_MinTurnSeconds, 1);
+    ASSERT_EQ(tc.lobby.posted.size(), 1u);
+    EXPECT_EQ(tc.lobby.posted[0].caption, "我的大厅");
+}
+
+TEST_F(TableTest, FieldElevenReadsItsLeadingNumber) {
+    struct Row {
+        const char* field;
+        bool custom;
+    } rows[] = {{"1", true},  {" 1 ", true}, {"1abc", true}, {"01", true},
+                {"0", false}, {"2", false},  {"x1", false},  {"", false}};
+    for (const auto& r : rows) {
+        TestClient local;
+        local.lobby.windows = {"H", "Ossberg山庄"};
+        auto f = fields();
+        f[10] = r.field;
+        f[11] = "H";
+        f[12] = "G";
+        local.client.table.CommandLine = join(f);
+        table::Form_Load(local.client);
+        EXPECT_EQ(local.client.table.g_bCustomHall, r.custom) << "field 11 = '" << r.field << "'";
+    }
+}
+
+TEST_F(TableTest, FewerThanFifteenFieldsKeepInitialValues) {
+    // Ten fields, then the site and the base folder as the last pieces.
+    start("a$b$c$1234$loc$0$$0$5$" + base + "$");
+    auto& t = client().table;
+    EXPECT_EQ(t.g_ProxyUser, "5");
+    EXPECT_EQ(t.g_ProxyPass, base);
+    EXPECT_EQ(t.g_ProxyPassLen, base.size());
+    EXPECT_FALSE(t.g_bCustomHall);
+    EXPECT_EQ(client().economy.g_PropEnabled, 0);
+    EXPECT_EQ(t.g_SiteNo, 5);
+    EXPECT_EQ(t.g_BaseDir, base);
+    EXPECT_EQ(client().protocol.g_HallCaption, "Ossberg山庄");
+}
+
+TEST_F(TableTest, FewFieldsUsuallyEndAtTheCatalogue) {
+    // The last pieces name site 7, which the base folder does not hold.
+    auto ended = startEnds("a$b$c$1234$loc$0$$0$7$" + base + "$");
+    EXPECT_EQ(ended.code, 0);
+    ASSERT_EQ(tc.msgbox.shown.size(), 1u);
+    EXPECT_EQ(tc.msgbox.shown[0].text, "请检查Ossberg大厅配置文件！");
+    EXPECT_EQ(tc.msgbox.shown[0].title, "警告");
+}
+
+TEST_F(TableTest, SpectatorLineStoresItsNumber) {
+    writeCatalogue(1234);
+    start("a$b$c$1234$" + base + "$77");
+    EXPECT_TRUE(client().table.g_bSpectator);
+    EXPECT_EQ(client().protocol.Detail[0].extra4, 77);
+    EXPECT_EQ(client().table.g_BaseDir, base);
+    EXPECT_EQ(client().table.g_SiteNo, 1234);
+    EXPECT_EQ(form().Location.Font.Size, 10);  // more than 10 characters
+    EXPECT_EQ(client().table.ProxyType, 0);
+}
+
+TEST_F(TableTest, SpectatorLineWithoutANumberTakesTheErrorPath) {
+    auto ended = startEnds("a$b$c$1234$loc$x$y$");
+    // "$y$" ends in "$", so this one is not a spectator; the site "x" is not a number.
+    EXPECT_EQ(ended.code, 1);
+    auto ended2 = [&] {
+        TestClient local;
+        local.client.table.CommandLine = "a$b$c$1234$loc$12abc";
+        try {
+            table::Form_Load(local.client);
+        } catch (const platform::ProgramEnded& e) {
+            EXPECT_TRUE(local.msgbox.shown.empty());
+            return e.code;
+        }
+        return -1;
+    }();
+    EXPECT_EQ(ended2, 1);
+}
+
+TEST_F(TableTest, EmptyLineIsRefused) {
+    for (const char* line : {"", "   "}) {
+        TestClient local;
+        local.lobby.windows = {"Ossberg山庄"};
+        local.client.table.CommandLine = line;
+        EXPECT_THROW(table::Form_Load(local.client), platform::ProgramEnded);
+        ASSERT_EQ(local.msgbox.shown.size(), 1u);
+        EXPECT_EQ(local.msgbox.shown[0].text, "本游戏需从游戏大厅中启动！");
+        EXPECT_EQ(local.msgbox.shown[0].title, "警告");
+        EXPECT_TRUE(local.lobby.posted.empty());
+        EXPECT_EQ(local.socket.connects, 0);
+    }
+}
+
+TEST_F(TableTest, MissingCatalogueIsRefused) {
+    auto f = fields();
+    f[15] = "6";  // no site6 folder
+    auto ended = startEnds(join(f));
+    EXPECT_EQ(ended.code, 0);
+    ASSERT_EQ(tc.msgbox.shown.size(), 1u);
+    EXPECT_EQ(tc.msgbox.shown[0].text, "请检查Ossberg大厅配置文件！");
+    EXPECT_EQ(tc.socket.connects, 0);
+}
+
+TEST_F(TableTest, BrokenCatalogueIsRefused) {
+    std::string bad = "<?xml version=\"1.0\" encoding=\"GBK\"?><iteminfo><item>";
+    platform::writeFile(base + "/site5/iteminfo.xml", bad.data(), bad.size());
+    startEnds(join(fields()));
+    ASSERT_EQ(tc.msgbox.shown.size(), 1u);
+    EXPECT_EQ(tc.msgbox.shown[0].text, "请检查Ossberg大厅配置文件！");
+}
+
+TEST_F(TableTest, NoLobbyWindowEndsSilently) {
+    tc.lobby.windows.clear();
+    auto ended = startEnds(join(fields()));
+    EXPECT_EQ(ended.code, 0);
+    EXPECT_TRUE(tc.msgbox.shown.empty());
+    EXPECT_FALSE(form().Visible);  // ended before the window was shown
+}
+
+TEST_F(TableTest, SecondInstanceIsRefusedAndTheLobbyLeftAlone) {
+    tc.lock.available = false;
+    auto ended = startEnds(join(fields()));
+    EXPECT_EQ(ended.code, 0);
+    ASSERT_EQ(tc.msgbox.shown.size(), 1u);
+    EXPECT_EQ(tc.msgbox.shown[0].text, "Ravolt已经运行！");
+    EXPECT_EQ(tc.msgbox.shown[0].title, "警告");
+    EXPECT_TRUE(tc.lobby.posted.empty());
+    EXPECT_EQ(tc.socket.connects, 0);
+}
+
+// Bad fields end start-up through the error path; the lobby is restored when its caption is
+// already known at that point.
+TEST_F(TableTest, BadFieldsTakeTheErrorPath) {
+    struct Row {
+        int field;  // 1-based
+        std::string value;
+        bool lobbyRestored;
+    } rows[] = {
+        {4, "0", false},
+        {4, "65536", false},
+        {4, "12a", false},
+        {4, "", false},
+        {6, "", false},
+        {6, "40000", false},
+        {8, "", false},
+        {8, "-1", false},
+        {14, "x", false},
+        {15, "32768", false},
+        {16, "", false},
+        {9, std::string(256, 'u'), false},
+        {1, std::string(17, 'a'), true},
+        {2, std::string(229, 'p'), true},
+        {1, "张三", true},
+        {2, "密码", true},
+    };
+    for (const auto& r : rows) {
+        TestClient local;
+        local.lobby.windows = {"Ossberg山庄"};
+        auto f = fields();
+        f[r.field - 1] = r.value;
+        local.client.table.CommandLine = join(f);
+        try {
+            table::Form_Load(local.client);
+            ADD_FAILURE() << "field " << r.field << " = '" << r.value << "' was accepted";
+        } catch (const platform::ProgramEnded& e) {
+            EXPECT_EQ(e.code, 1) << "field " << r.field;
+        }
+        EXPECT_TRUE(local.msgbox.shown.empty());
+        EXPECT_EQ(local.lobby.posted.size(), r.lobbyRestored ? 1u : 0u)
+            << "field " << r.field << " = " << r.value;
+    }
+}
+
+TEST_F(TableTest, GoodFieldValuesAtTheLimits) {
+    struct Row {
+        int field;
+        std::string value;
+    } rows[] = {{4, "40000"},
+                {4, "65535"},
+                {4, "1"},
+                {6, "4"},
+                {14, "2.5"},
+                {15, "-32768"},
+                {1, std::string(16, 'a')},
+                {2, std::string(228, 'p')}};
+    for (const auto& r : rows) {
+        TestClient local;
+        local.lobby.windows = {"Ossberg山庄"};
+        auto f = fields();
+        f[r.field - 1] = r.value;
+        local.client.table.CommandLine = join(f);
+        EXPECT_NO_THROW(table::Form_Load(local.client)) << "field " << r.field << " = " << r.value;
+    }
+}
+
+TEST_F(TableTest, NumericFieldsRoundHalfToEven) {
+    auto f = fields();
+    f[13] = "2.5";
+    f[14] = "3.5";
+    start(join(f));
+    EXPECT_EQ(client().economy.g_PropEnabled, 2);
+    EXPECT_EQ(client().economy.g_PropParam, 4);
+}
+
+TEST_F(TableTest, ProxyTypeChoosesTheConnection) {
+    auto f = fields();
+    f[5] = "5";
+    f[6] = "127.0.0.1";
+    f[7] = "1080";
+    f[8] = "user";
+    f[9] = "pw";
+    start(join(f));
+    auto& t = client().table;
+    EXPECT_EQ(t.g_ProxyHost, "127.0.0.1");
+    EXPECT_EQ(t.g_ProxyPort, 1080);
+    EXPECT_EQ(t.g_ProxyUserLen, 4);
+    EXPECT_EQ(t.g_ProxyPassLen, 2);
+    EXPECT_EQ(tc.socket.connects, 0);
+    EXPECT_FALSE(client().protocol.g_bLoginPending);
+    EXPECT_FALSE(form().TimerBong.Enabled());
+    EXPECT_NE(std::find(t.standinCalls.begin(), t.standinCalls.end(), "ConnectToSock5Server"),
+              t.standinCalls.end());
+}
+
+TEST_F(TableTest, ProxyWithoutAPortTakesTheErrorPath) {
+    auto f = fields();
+    f[5] = "5";
+    EXPECT_EQ(startEnds(join(f)).code, 1);
+}
+
+TEST_F(TableTest, OtherProxyTypeStartsWithoutAConnection) {
+    auto f = fields();
+    f[5] = "4";
+    start(join(f));
+    EXPECT_EQ(tc.socket.connects, 0);
+    EXPECT_FALSE(form().TimerBong.Enabled());
+    EXPECT_TRUE(form().Visible);
+    EXPECT_EQ(tc.lobby.posted.size(), 1u);
+}
+
+TEST_F(TableTest, LocationFontFollowsScaleAndLength) {
+    struct Row {
+        int w, h;
+        const char* location;
+        double font;
+    } rows[] = {{1024, 768, "北京", 12},
+                {1024, 768, "12345678901", 10},
+                {800, 600, "北京", 10},
+                {800, 600, "12345678901", 8}};
+    for (const auto& r : rows) {
+        TestClient local;
+        local.lobby.windows = {"Ossberg山庄"};
+        local.screen.value = {r.w, r.h};
+        auto f = fields();
+        f[4] = r.location;
+        local.client.table.CommandLine = join(f);
+        table::Form_Load(local.client);
+        EXPECT_EQ(local.client.MainForm().Location.Font.Size, r.font)
+            << r.location << " at " << r.w;
+        EXPECT_EQ(local.client.MainForm().Location.Caption, r.location);
+    }
+}
+
+TEST_F(TableTest, PasswordIsNeverInWhatTheProgramReports) {
+    auto f = fields();
+    f[1] = "s3cret-pass";
+    f[3] = "";  // error path after the password was read
+    auto ended = startEnds(join(f));
+    EXPECT_EQ(std::string(ended.what()).find("s3cret"), std::string::npos);
+    for (auto& call : client().table.standinCalls)
+        EXPECT_EQ(call.find("s3cret"), std::string::npos);
+}
+
+// ---- The login frame ----
+
+std::array<std::uint8_t, 272> expectedCheck(const std::string& account,
+                                            const std::string& password) {
+    std::array<std::uint8_t, 272> b{};
+    b[3] = 18;
+    b[14] = 1;
+    for (std::size_t k = 0; k < account.size(); ++k)
+        b[16 + k] = static_cast<std::uint8_t>(account[k]);
+    for (std::size_t k = 0; k < password.size(); ++k)
+        b[32 + k] = static_cast<std::uint8_t>(password[k]);
+    return b;
+}
+
+TEST_F(TableTest, CheckByteForByte) {
+    struct Row {
+        std::string account, password;
+    } rows[] = {{"a", "b"},
+                {"player01", "pw123456"},
+                {std::string(16, 'x'), std::string(228, 'y')},
+                {"Zz~!", ""}};
+    for (const auto& r : rows) {
+        TestClient local;
+        local.lobby.windows = {"Ossberg山庄"};
+        auto f = fields();
+        f[0] = r.account;
+        f[1] = r.password;
+        local.client.table.CommandLine = join(f);
+        table::Form_Load(local.client);
+        EXPECT_EQ(local.client.protocol.check, expectedCheck(r.account, r.password)) << r.account;
+    }
+}
+
+}  // namespace
+}  // namespace tabletest

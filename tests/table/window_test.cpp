@@ -1,0 +1,223 @@
+// The frame buttons, the window's state changes, the advertisement page and teardown.
+#include <algorithm>
+
+#include "table_fixture.h"
+
+namespace tabletest {
+namespace {
+
+class Window : public TableTest {
+  protected:
+    void SetUp() override {
+        for (int i = 1; i <= 3; ++i) {
+            tc.resources.add("GIF", 990 + i, gif(16, 16));
+            tc.resources.add("GIF", 995 + i, gif(16, 16));
+        }
+        startAt(1280, 1024);
+        // The three faces of each button: normal, hover, pressed.
+        for (int i = 1; i <= 3; ++i) {
+            form().ImgClose[i].setPicture(ui::pictureFromBytes(gif(16, 16), 990 + i));
+            form().ImgMin[i].setPicture(ui::pictureFromBytes(gif(16, 16), 995 + i));
+        }
+        form().ImgClose[0].setPicture(form().ImgClose[1].picture());
+        form().ImgMin[0].setPicture(form().ImgMin[1].picture());
+        client().table.standinCalls.clear();
+        tc.lobby.posted.clear();
+    }
+    std::vector<std::string>& calls() { return client().table.standinCalls; }
+};
+
+TEST_F(Window, CloseButtonFacesAndClick) {
+    auto& f = form();
+    f.ImgClose[0].MouseMove(0, 0, 1, 1);
+    EXPECT_EQ(f.ImgClose[0].pictureNumber(), 992);
+    EXPECT_FALSE(f.m_bFrameButtonsNormal);
+    f.ImgClose[0].MouseDown(ui::kLeftButton, 0, 1, 1);
+    EXPECT_EQ(f.ImgClose[0].pictureNumber(), 993);
+    f.ImgClose[0].MouseUp(ui::kLeftButton, 0, 1, 1);
+    EXPECT_EQ(f.ImgClose[0].pictureNumber(), 992);
+    // Released outside: no click, no exit dialog.
+    EXPECT_TRUE(calls().empty());
+    f.ImgClose[0].Click();
+    EXPECT_EQ(calls(), std::vector<std::string>{"AnNiu_Click 8"});
+}
+
+TEST_F(Window, MinimiseHoverWaitsForTheFrameToRestoreFaces) {
+    auto& f = form();
+    f.ImgClose[0].MouseMove(0, 0, 1, 1);
+    f.ImgMin[0].MouseMove(0, 0, 1, 1);
+    EXPECT_EQ(f.ImgMin[0].pictureNumber(), 996);  // unchanged
+    f.LbMove.MouseMove(0, 0, 1, 1);
+    EXPECT_TRUE(f.m_bFrameButtonsNormal);
+    EXPECT_EQ(f.ImgClose[0].pictureNumber(), 991);
+    EXPECT_EQ(f.LbMove.MousePointer, 1);
+    f.ImgMin[0].MouseMove(0, 0, 1, 1);
+    EXPECT_EQ(f.ImgMin[0].pictureNumber(), 997);
+    f.MouseMove(0, 0, 1, 1);
+    EXPECT_EQ(f.ImgMin[0].pictureNumber(), 996);
+}
+
+TEST_F(Window, OtherElementsOfTheButtonArraysIgnoreEvents) {
+    auto& f = form();
+    f.ImgClose[2].Click();
+    f.ImgClose[3].MouseMove(0, 0, 1, 1);
+    EXPECT_TRUE(calls().empty());
+    EXPECT_TRUE(f.m_bFrameButtonsNormal);
+}
+
+TEST_F(Window, MinimiseClickAndResizeBranches) {
+    auto& f = form();
+    f.setWindowState(ui::WindowState::Normal);
+    ASSERT_EQ(tc.lobby.posted.size(), 1u);
+    EXPECT_EQ(tc.lobby.posted[0].wParam, 61472);  // the lobby is minimised
+    EXPECT_TRUE(f.raiseRequested);
+    calls().clear();
+    f.ImgMin[0].Click();
+    EXPECT_EQ(f.windowState, ui::WindowState::Minimized);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"hide speakbox", "hide exchangeFrm"}));
+}
+
+TEST_F(Window, RestoreDuringAHand) {
+    auto& f = form();
+    client().table.g_bBossKey = true;
+    client().table.F1_flag = true;
+    client().protocol.g_TimeoutCount = 2;
+    client().protocol.g_bPlaying = true;
+    client().cards.custom[0].sum = 25;
+    client().economy.g_PropState = 1;
+    f.setWindowState(ui::WindowState::Normal);
+    EXPECT_FALSE(client().table.g_bBossKey);
+    EXPECT_FALSE(client().table.g_bBossMode);
+    EXPECT_FALSE(client().table.F1_flag);
+    EXPECT_EQ(client().protocol.g_TimeoutCount, 0);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"reset speakbox", "hide exchangeFrm", "FixBuffPos",
+                                                 "ArrangeOwnCards 25"}));
+}
+
+TEST_F(Window, RestoreWithNoHandLeavesBubbles) {
+    form().setWindowState(ui::WindowState::Normal);
+    EXPECT_EQ(calls(), std::vector<std::string>{"hide exchangeFrm"});
+}
+
+TEST_F(Window, RestoreWithoutLobbyEndsTheProgram) {
+    tc.lobby.windows.clear();
+    EXPECT_THROW(form().setWindowState(ui::WindowState::Normal), platform::ProgramEnded);
+}
+
+TEST_F(Window, DragBarHidesChatAndAsksToMove) {
+    client().Talk().Show();
+    form().LbMove.MouseDown(ui::kRightButton, 0, 1, 1);
+    EXPECT_FALSE(form().dragRequested);
+    form().LbMove.MouseDown(ui::kLeftButton, 0, 1, 1);
+    EXPECT_TRUE(form().dragRequested);
+    EXPECT_FALSE(client().Talk().Visible);
+    EXPECT_EQ(calls(), std::vector<std::string>{"hide huifu"});
+}
+
+TEST_F(Window, ActivateFocusesTheChatBox) {
+    form().Activate();
+    EXPECT_EQ(form().FocusedControl, "Chat");
+}
+
+// ---- Advertisement page ----
+
+TEST_F(Window, NoBrowserEngineHidesThePageForGood) {
+    auto& f = form();
+    // What the login reply does: navigate, then show.
+    f.WebBrowser1.Navigate("http://ads.example/page.html");
+    f.WebBrowser1.Visible = true;
+    tc.rt.runDue();
+    tc.rt.pump();
+    EXPECT_FALSE(f.WebBrowser1.Visible);
+    EXPECT_TRUE(client().table.g_bAdFailed);
+    // A later completed document does not bring it back.
+    f.WebBrowser1.reportDocumentComplete("http://ads.example/page.html");
+    EXPECT_FALSE(f.WebBrowser1.Visible);
+}
+
+TEST_F(Window, OnlyWebAddressesAreNavigated) {
+    struct FakeEngine : ui::WebEngine {
+        std::vector<std::string> urls;
+        ui::WebDocument doc;
+        void navigate(ui::WebView&, const std::string& url) override { urls.push_back(url); }
+        ui::WebDocument* document(ui::WebView&) override { return &doc; }
+    } engine;
+    auto& f = form();
+    f.WebBrowser1.engine = &engine;
+    for (const char* url :
+         {"file:///etc/passwd", "javascript:alert(1)", "ftp://x/", "http://", "http://a b/"})
+        f.WebBrowser1.Navigate(url);
+    EXPECT_TRUE(engine.urls.empty());
+    f.WebBrowser1.Navigate("HTTPS://ads.example/");
+    EXPECT_EQ(engine.urls, std::vector<std::string>{"HTTPS://ads.example/"});
+    tc.rt.pump();
+    EXPECT_TRUE(client().table.g_bAdFailed);  // the refused addresses failed
+    f.WebBrowser1.engine = nullptr;
+}
+
+TEST_F(Window, CompletedPageSitsInsideItsFrame) {
+    struct FakeEngine : ui::WebEngine {
+        ui::WebDocument doc;
+        void navigate(ui::WebView&, const std::string&) override {}
+        ui::WebDocument* document(ui::WebView&) override { return &doc; }
+    } engine;
+    auto& f = form();
+    f.WebBrowser1.engine = &engine;
+    f.WebBrowser1.Navigate("http://ads.example/");
+    f.WebBrowser1.reportDownloadComplete();
+    f.WebBrowser1.reportDocumentComplete("http://ads.example/");
+    EXPECT_TRUE(f.WebBrowser1.Visible);
+    EXPECT_EQ(f.WebBrowser1.Left, f.Bird.Left + 2);
+    EXPECT_EQ(f.WebBrowser1.Top, f.Bird.Top + 2);
+    ASSERT_EQ(f.M_Dom, &engine.doc);
+    ASSERT_TRUE(engine.doc.oncontextmenu);
+    EXPECT_FALSE(engine.doc.oncontextmenu());  // no context menu
+    // A frame that fails afterwards hides the page for good.
+    f.WebBrowser1.reportNavigateError("http://ads.example/frame", 404);
+    f.WebBrowser1.reportDocumentComplete("http://ads.example/");
+    EXPECT_FALSE(f.WebBrowser1.Visible);
+    f.WebBrowser1.engine = nullptr;
+}
+
+// ---- Teardown ----
+
+TEST_F(Window, TeardownOrder) {
+    bool oldHandlerCalled = false;
+    // The handler that was in place before start-up comes back first.
+    client().table.g_OldWndProc = [&](int, long, long) { oldHandlerCalled = true; };
+    client().media.g_bSound = true;
+    client().economy.g_PropState = 2;
+    client().Talk();
+    try {
+        client().MainForm.unload();
+        ADD_FAILURE() << "teardown did not end the program";
+    } catch (const platform::ProgramEnded& e) {
+        EXPECT_EQ(e.code, 0);
+    }
+    tc.lobby.receive(1024);
+    EXPECT_TRUE(oldHandlerCalled);
+    EXPECT_FALSE(client().Talk.loaded());
+    std::vector<std::string> expected = {"StopMusic",           "StopWav",
+                                         "unload frmExit",      "unload frmOtherExit",
+                                         "unload frmReconnect", "unload frmSpeakBox",
+                                         "unload Hero",         "unload huifu",
+                                         "unload Information",  "unload Score",
+                                         "unload VosSet",       "unload rule",
+                                         "unload FrmGoods",     "unload frmBiaoqing",
+                                         "unload exchangeFrm",  "unload speakbox",
+                                         "ExitProp 1"};
+    EXPECT_EQ(calls(), expected);
+    EXPECT_EQ(client().economy.g_PropState, 0);
+}
+
+TEST_F(Window, TeardownWithSoundOffAndNoPlugIn) {
+    client().media.g_bSound = false;
+    client().media.g_bMusic = false;
+    EXPECT_THROW(table::Form_Unload(client()), platform::ProgramEnded);
+    EXPECT_EQ(std::count(calls().begin(), calls().end(), "StopWav"), 0);
+    EXPECT_EQ(std::count(calls().begin(), calls().end(), "StopMusic"), 0);
+    EXPECT_EQ(std::count(calls().begin(), calls().end(), "ExitProp 1"), 0);
+}
+
+}  // namespace
+}  // namespace tabletest

@@ -1,0 +1,49 @@
+// The XML reader of the catalogue files.
+#include "platform/xml.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/gbk.h"
+
+namespace {
+
+TEST(Xml, DeclaredGbkIsReadAsUtf8) {
+    for (const char* enc : {"GBK", "gb2312", "GB18030"}) {
+        std::string text =
+            std::string("<?xml version=\"1.0\" encoding=\"") + enc +
+            "\"?><iteminfo><item n=\"1\"><i1 na=\"香烟\" un=\"包\"/></item></iteminfo>";
+        pugi::xml_document doc;
+        ASSERT_TRUE(platform::loadXml(platform::toGbk(text), doc)) << enc;
+        EXPECT_STREQ(doc.document_element().name(), "iteminfo");
+        EXPECT_STREQ(doc.document_element().child("item").child("i1").attribute("na").value(),
+                     "香烟");
+    }
+}
+
+TEST(Xml, Utf8AndUndeclared) {
+    pugi::xml_document doc;
+    EXPECT_TRUE(platform::loadXml("<?xml version='1.0' encoding='UTF-8'?><a b='是'/>", doc));
+    EXPECT_STREQ(doc.document_element().attribute("b").value(), "是");
+    EXPECT_TRUE(platform::loadXml("<a/>", doc));
+}
+
+TEST(Xml, RefusedTexts) {
+    pugi::xml_document doc;
+    EXPECT_FALSE(platform::loadXml("<?xml version=\"1.0\" encoding=\"GBK\"?><a>", doc));
+    EXPECT_FALSE(platform::loadXml("<?xml version=\"1.0\" encoding=\"big5\"?><a/>", doc));
+    const char withZero[] = "<?xml version=\"1.0\" encoding=\"GBK\"?><a>\0</a>";
+    EXPECT_FALSE(platform::loadXml(std::string(withZero, sizeof withZero - 1), doc));
+    EXPECT_FALSE(platform::loadXmlFile("/nonexistent/iteminfo.xml", doc));
+    // No root element.
+    EXPECT_FALSE(platform::loadXml("<?xml version=\"1.0\"?><!-- nothing -->", doc));
+}
+
+TEST(Xml, DeclaredEncoding) {
+    EXPECT_EQ(platform::declaredEncoding("<?xml version=\"1.0\" encoding=\"GB2312\"?><a/>"),
+              "GB2312");
+    EXPECT_EQ(platform::declaredEncoding("\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8'?>"),
+              "utf-8");
+    EXPECT_EQ(platform::declaredEncoding("<a encoding=\"x\"/>"), "");
+}
+
+}  // namespace
