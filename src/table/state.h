@@ -3,6 +3,9 @@
 
 namespace table {
 
-struct State {};
+struct State {
+    // Factors by which every designed control position and size is multiplied.
+    double g_ScaleX = 1.0, g_ScaleY = 1.0;
+};
 
 }  // namespace table
