@@ -71,9 +71,9 @@ void AddWrappedText(ui::ListBox& list, const std::string& text, int width) {
                 line = slice(1, i);
                 start = i + 1;
             } else if (i == count) {
-                line = " " + slice(start, count);
+                line.assign(1, ' ').append(slice(start, count));
             } else {
-                line = " " + slice(start, i - 1);
+                line.assign(1, ' ').append(slice(start, i - 1));
                 start = i;
             }
             list.AddItem(line);

@@ -81,6 +81,13 @@ bool readAll(const std::string& path, std::string& out) {
     if (!f)
         return false;
     out.clear();
+    // Size the buffer once from the file's length; read on past it if the file grew.
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        long size = std::ftell(f);
+        if (size > 0)
+            out.reserve(static_cast<std::size_t>(size) + 1);
+        std::rewind(f);
+    }
     char chunk[65536];
     std::size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.append(chunk, n);
@@ -203,110 +210,91 @@ std::size_t getProfileString(std::string_view section, std::string_view key, std
 bool writeProfileString(std::string_view sectionArg, std::optional<std::string_view> keyArg,
                         std::optional<std::string_view> valueArg, const std::string& path) {
     const std::string section = oneLine(trim(cString(sectionArg)));
+    const std::string key = keyArg ? oneLine(trim(cString(*keyArg))) : std::string();
     std::string text;
     readAll(path, text);  // a missing file reads as empty
+    const std::string_view view(text);
 
-    std::vector<Line> lines;
-    forEachLine(text, [&](const Line& line) {
-        lines.push_back(line);
-        return true;
-    });
     // New lines follow the file's own line breaks; a new file gets CR LF.
     const bool bareNewlines =
         text.find('\n') != std::string::npos && text.find("\r\n") == std::string::npos;
     const std::string eol = bareNewlines ? "\n" : "\r\n";
 
-    std::vector<bool> dropLine(lines.size(), false);
-    bool dropped = false;
-    std::size_t replaceIdx = lines.size();  // none
-    std::string replacement;
-    std::size_t insertAfterIdx = lines.size();  // none
-    std::string insertion;
-    std::string append;
-
-    if (!keyArg) {
-        // Delete every section of that name with all its lines.
-        bool inSection = false;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].kind == LineKind::Section)
-                inSection = sameName(lines[i].name, section);
-            if (inSection)
-                dropLine[i] = dropped = true;
+    // One pass over the file finds the edits: byte ranges replaced by new text, in order.
+    struct Edit {
+        std::size_t begin, end;
+        std::string text;
+    };
+    std::vector<Edit> edits;
+    bool inSection = false;
+    bool sectionSeen = false;
+    bool inFirstSection = false;
+    bool replaced = false;
+    std::size_t afterFirstSection = 0;  // behind its header or its last non-blank line
+    forEachLine(view, [&](const Line& line) {
+        if (line.kind == LineKind::Section) {
+            inSection = sameName(line.name, section);
+            inFirstSection = inSection && !sectionSeen;
+            if (inFirstSection)
+                afterFirstSection = line.next;
+            sectionSeen = sectionSeen || inSection;
         }
-        if (!dropped)
+        if (!inSection)
             return true;
-    } else {
-        const std::string key = oneLine(trim(cString(*keyArg)));
-        bool inSection = false;
-        bool inFirstSection = false;
-        std::size_t firstSection = lines.size();
-        std::size_t lastOfFirst =
-            lines.size();  // the first section's header or last non-blank line
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const Line& line = lines[i];
-            if (line.kind == LineKind::Section) {
-                inSection = sameName(line.name, section);
-                inFirstSection = inSection && firstSection == lines.size();
-                if (inFirstSection)
-                    firstSection = lastOfFirst = i;
-                continue;
-            }
-            if (!inSection)
-                continue;
-            if (inFirstSection &&
-                !trim(std::string_view(text).substr(line.begin, line.end - line.begin)).empty())
-                lastOfFirst = i;
-            if (line.kind != LineKind::Key || !sameName(line.name, key))
-                continue;
-            if (!valueArg) {
-                dropLine[i] = dropped = true;
-            } else if (replaceIdx == lines.size()) {
-                replaceIdx = i;
-            }
+        if (!keyArg) {
+            // Deleting the section: its header and every line up to the next section.
+            if (!edits.empty() && edits.back().end == line.begin)
+                edits.back().end = line.next;
+            else
+                edits.push_back({line.begin, line.next, {}});
+            return true;
         }
+        if (line.kind == LineKind::Section)
+            return true;
+        if (inFirstSection && !trim(view.substr(line.begin, line.end - line.begin)).empty())
+            afterFirstSection = line.next;
+        if (line.kind != LineKind::Key || !sameName(line.name, key))
+            return true;
         if (!valueArg) {
-            if (!dropped)
-                return true;
-        } else {
-            const std::string value = oneLine(cString(*valueArg));
-            if (replaceIdx < lines.size()) {
-                // Keep the key as the file spells it; replace what follows the '='.
-                const Line& line = lines[replaceIdx];
-                std::string_view raw =
-                    std::string_view(text).substr(line.begin, line.end - line.begin);
-                replacement = std::string(raw.substr(0, raw.find('=') + 1)) + value;
-            } else if (firstSection < lines.size()) {
-                insertAfterIdx = lastOfFirst;
-                insertion = key + "=" + value + eol;
-            } else {
-                append = "[" + section + "]" + eol + key + "=" + value + eol;
-            }
+            edits.push_back({line.begin, line.next, {}});
+        } else if (!replaced) {
+            // Keep the key as the file spells it; replace what follows the '='.
+            std::string_view raw = view.substr(line.begin, line.end - line.begin);
+            edits.push_back(
+                {line.begin, line.end,
+                 std::string(raw.substr(0, raw.find('=') + 1)) + oneLine(cString(*valueArg))});
+            replaced = true;
         }
+        return true;
+    });
+
+    if (!keyArg || !valueArg) {
+        if (edits.empty())
+            return true;  // nothing to delete: the file is not touched
+    } else if (!replaced) {
+        const std::string entry = key + "=" + oneLine(cString(*valueArg)) + eol;
+        std::size_t at = sectionSeen ? afterFirstSection : text.size();
+        std::string insert;
+        if (at > 0 && text[at - 1] != '\n')
+            insert = eol;  // the file's last line had no break
+        if (!sectionSeen)
+            insert += "[" + section + "]" + eol;
+        insert += entry;
+        // A key goes after the section's last line, so before any edit behind that point.
+        auto pos = edits.begin();
+        while (pos != edits.end() && pos->begin < at) ++pos;
+        edits.insert(pos, {at, at, std::move(insert)});
     }
 
     std::string out;
-    out.reserve(text.size() + replacement.size() + insertion.size() + append.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line& line = lines[i];
-        if (dropLine[i])
-            continue;
-        if (i == replaceIdx) {
-            out += replacement;
-            out.append(text, line.end, line.next - line.end);
-        } else {
-            out.append(text, line.begin, line.next - line.begin);
-        }
-        if (i == insertAfterIdx) {
-            if (out.empty() || out.back() != '\n')
-                out += eol;
-            out += insertion;
-        }
+    out.reserve(text.size() + 256);
+    std::size_t pos = 0;
+    for (const Edit& e : edits) {
+        out.append(view.substr(pos, e.begin - pos));
+        out += e.text;
+        pos = e.end;
     }
-    if (!append.empty()) {
-        if (!out.empty() && out.back() != '\n')
-            out += eol;
-        out += append;
-    }
+    out.append(view.substr(pos));
     return writeAll(path, out);
 }
 

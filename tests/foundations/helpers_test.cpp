@@ -31,6 +31,13 @@ std::string chinese(int from, int to) {
     return s;
 }
 
+// A continuation line: one blank, then the text.
+std::string blank(const std::string& rest) {
+    std::string line(1, ' ');
+    line += rest;
+    return line;
+}
+
 }  // namespace
 
 TEST(GetLog2, GivesTheFlagIndex) {
@@ -57,16 +64,16 @@ TEST(AddWrappedText, BreaksLinesByColumns) {
     const Row rows[] = {
         {"three letters", "abc", 44, {"abc"}},
         {"45 letters fit one line", letters(45), 44, {letters(45)}},
-        {"46 letters", letters(46), 44, {letters(45), " " + letters(46).substr(45)}},
-        {"50 letters", letters(50), 44, {letters(45), " " + letters(50).substr(45)}},
+        {"46 letters", letters(46), 44, {letters(45), blank(letters(46).substr(45))}},
+        {"50 letters", letters(50), 44, {letters(45), blank(letters(50).substr(45))}},
         {"100 letters",
          letters(100),
          44,
-         {letters(45), " " + letters(100).substr(45, 43), " " + letters(100).substr(88)}},
-        {"30 Chinese characters", chinese(0, 30), 44, {chinese(0, 23), " " + chinese(23, 30)}},
+         {letters(45), blank(letters(100).substr(45, 43)), blank(letters(100).substr(88))}},
+        {"30 Chinese characters", chinese(0, 30), 44, {chinese(0, 23), blank(chinese(23, 30))}},
         {"width 2", "abcdef", 2, {"abc", " d", " ef"}},
         {"one character", "x", 44, {"x"}},
-        {"mixed columns", "ab" + chinese(0, 3), 4, {"ab" + chinese(0, 2), " " + chinese(2, 3)}},
+        {"mixed columns", "ab" + chinese(0, 3), 4, {"ab" + chinese(0, 2), blank(chinese(2, 3))}},
         {"euro sign is one column", repeat("€", 46), 44, {repeat("€", 45), " €"}},
         {"empty", "", 44, {}},
         {"NUL first", std::string("\0ab", 3), 44, {}},
@@ -102,7 +109,7 @@ TEST(PadSpacesAndCutString, CountCharacters) {
         {"ab", 0, "ab", ""},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.text + " " + std::to_string(r.n));
+        SCOPED_TRACE(r.text + "/" + std::to_string(r.n));
         EXPECT_EQ(PadSpaces(r.text, r.n), r.padded);
         EXPECT_EQ(CutString(r.text, r.n), r.cut);
     }

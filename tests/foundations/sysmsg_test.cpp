@@ -55,7 +55,8 @@ TEST(ShowSysMsg, LongTextIsCutInTheStripAndWrappedInTheHistory) {
     for (int i = 0; i < 60; ++i) text += static_cast<char>('a' + i % 26);
     ShowSysMsg(tc.client, text);
     EXPECT_EQ(strip(tc.client), (Strip{{text.substr(0, 45)}, {}}));
-    const std::vector<std::string> history = {text.substr(0, 45), " " + text.substr(45)};
+    const std::vector<std::string> history = {text.substr(0, 45),
+                                              std::string(" ").append(text, 45)};
     EXPECT_EQ(tc.client.Talk().Text1.items(), history);
     EXPECT_EQ(tc.client.Talk().Text1.TopIndex, 1);
 
