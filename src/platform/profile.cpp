@@ -1,5 +1,7 @@
 #include "platform/profile.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -212,7 +214,10 @@ bool writeProfileString(std::string_view sectionArg, std::optional<std::string_v
     const std::string section = oneLine(trim(cString(sectionArg)));
     const std::string key = keyArg ? oneLine(trim(cString(*keyArg))) : std::string();
     std::string text;
-    readAll(path, text);  // a missing file reads as empty
+    // A missing file reads as empty; one that exists but cannot be read is not overwritten.
+    struct stat st {};
+    if (!readAll(path, text) && stat(path.c_str(), &st) == 0)
+        return false;
     const std::string_view view(text);
 
     // New lines follow the file's own line breaks; a new file gets CR LF.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -175,4 +176,14 @@ TEST_F(Profile, AnUnwritableFileReportsFailureAndChangesNothing) {
     std::string inMissingDir = joinPath(dir, "no/such/dir.ini");
     EXPECT_FALSE(writeProfileString("s", "k", "v", inMissingDir));
     EXPECT_FALSE(fileExists(inMissingDir));
+}
+
+TEST_F(Profile, AFileThatCannotBeReadIsNotOverwritten) {
+    put(path, "[s]\r\nk=v\r\n");
+    ASSERT_EQ(chmod(path.c_str(), 0200), 0);  // write-only
+    if (readFile(path))
+        GTEST_SKIP() << "running with rights that read any file";
+    EXPECT_FALSE(writeProfileString("s", "k2", "v2", path));
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(slurp(path), "[s]\r\nk=v\r\n");
 }
