@@ -7,9 +7,14 @@
 namespace foundations {
 
 struct State {
-    // Picture-resource numbers, as decimal text, for the screen scale.
-    std::array<std::string, 20> ButtonPicId;
-    std::array<std::string, 10> OperationPicId;
+    // Picture-id tables filled by InitPicIds for the screen scale: each entry is a resource
+    // number as decimal text, empty where there is no picture.
+    std::array<std::string, 64> CardPicId;       // by card picture code
+    std::array<std::string, 20> ButtonPicId;     // toolbar buttons, normal and hover pairs
+    std::array<std::string, 8> DialogPicId;      // settings, exit and reconnect window buttons
+    std::array<std::string, 10> OperationPicId;  // play-phase buttons
+    std::array<std::string, 20> AvatarPicId;     // by figure number
+    std::array<std::string, 4> ReadyPicId;       // seat ready marks
 };
 
 }  // namespace foundations

@@ -12,7 +12,8 @@ namespace {
 // One iconv conversion of a whole buffer; unconvertible input is replaced and skipped.
 std::string convert(const char* to, const char* from, std::string_view in, bool toGbkDir) {
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return {};
     std::string out;
     out.resize(in.size() * 4 + 8);
     char* inPtr = const_cast<char*>(in.data());
@@ -21,8 +22,10 @@ std::string convert(const char* to, const char* from, std::string_view in, bool 
     size_t outLeft = out.size();
     while (inLeft > 0) {
         size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        if (r != static_cast<size_t>(-1)) break;
-        if (errno == E2BIG) break;  // cannot happen with the 4x buffer
+        if (r != static_cast<size_t>(-1))
+            break;
+        if (errno == E2BIG)
+            break;  // cannot happen with the 4x buffer
         // EILSEQ or EINVAL: replace the offending character and go on.
         std::string_view rest(inPtr, inLeft);
         size_t skip = 1;
@@ -30,7 +33,8 @@ std::string convert(const char* to, const char* from, std::string_view in, bool 
             // Skip one whole UTF-8 sequence.
             unsigned char c = static_cast<unsigned char>(rest[0]);
             skip = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-            if (skip > inLeft) skip = inLeft;
+            if (skip > inLeft)
+                skip = inLeft;
             const char repl = '?';
             if (outLeft >= 1) {
                 *outPtr++ = repl;
@@ -56,11 +60,14 @@ std::string convert(const char* to, const char* from, std::string_view in, bool 
 
 }  // namespace
 
-std::string toGbk(std::string_view utf8) { return convert("GBK", "UTF-8", utf8, true); }
+std::string toGbk(std::string_view utf8) {
+    return convert("GBK", "UTF-8", utf8, true);
+}
 
 std::string fromGbk(std::string_view gbk) {
     auto nul = gbk.find('\0');
-    if (nul != std::string_view::npos) gbk = gbk.substr(0, nul);
+    if (nul != std::string_view::npos)
+        gbk = gbk.substr(0, nul);
     return convert("UTF-8", "GBK", gbk, false);
 }
 
@@ -144,14 +151,23 @@ std::string fromCodePoints(std::u32string_view cps) {
     return out;
 }
 
-bool isSingleByteGbk(char32_t cp) { return cp < 0x80; }
+bool isSingleByteGbk(char32_t cp) {
+    if (cp < 0x80)
+        return true;
+    // The euro sign has the one-byte code 0x80; a character with no GBK code is written as
+    // the one byte '?'. Everything else that has a code takes two bytes.
+    return toGbk(encodeUtf8(cp)).size() == 1;
+}
 
-int gbkColumns(char32_t cp) { return isSingleByteGbk(cp) ? 1 : 2; }
+int gbkColumns(char32_t cp) {
+    return isSingleByteGbk(cp) ? 1 : 2;
+}
 
 std::size_t charCount(std::string_view utf8) {
     std::size_t n = 0;
     for (char c : utf8) {
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++n;
     }
     return n;
 }
@@ -160,7 +176,8 @@ std::string leftChars(std::string_view utf8, std::size_t n) {
     std::size_t count = 0;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) {
-            if (count == n) return std::string(utf8.substr(0, i));
+            if (count == n)
+                return std::string(utf8.substr(0, i));
             ++count;
         }
     }

@@ -22,7 +22,8 @@ std::string encodeUtf8(char32_t cp);
 
 // Columns of a character in list boxes: 1 for a single-byte GBK code, else 2.
 int gbkColumns(char32_t cp);
-// True when the character has a one-byte GBK code (ASCII and control characters).
+// True when the character is written as one GBK byte: ASCII, the euro sign (0x80) and every
+// character with no GBK code (written as '?').
 bool isSingleByteGbk(char32_t cp);
 
 // Number of characters (code points) of UTF-8 text.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/client.h"
+#include "foundations/pictures.h"
 #include "table/main_window.h"
 #include "table/standins.h"
 
@@ -11,12 +12,15 @@ namespace table {
 
 namespace {
 
-void loadPicture(app::Client& client, int id, ui::Control& control) {
-    detail::LoadResGif(client, id, "GIF", control);
+void loadPicture(app::Client& client, int id, ui::Image& image) {
+    foundations::LoadResGif(client, id, "GIF", image);
 }
 
-void loadPicture(app::Client& client, const std::string& id, ui::Control& control) {
-    loadPicture(client, std::stoi(id), control);
+// A picture-id table entry holds the number as decimal text; an empty entry loads nothing.
+void loadPicture(app::Client& client, const std::string& id, ui::Image& image) {
+    if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos)
+        return;
+    loadPicture(client, std::stoi(id), image);
 }
 
 }  // namespace

@@ -33,33 +33,6 @@ void postHall(app::Client& client, long command) {
 
 }  // namespace
 
-void InitPicIds(app::Client& client) {
-    auto& f = client.foundations;
-    bool full = client.table.g_ScaleX == 1.0f;
-    for (int i = 0; i < 20; ++i)
-        f.ButtonPicId[i] = std::to_string(full || i < 2 ? 150 + i : 281 + i);
-    const int op[10] = {178, 179, 181, 182, 187, 188, 189, 190, 191, 192};
-    for (int i = 0; i < 10; ++i) f.OperationPicId[i] = std::to_string(op[i]);
-}
-
-bool LoadResGif(app::Client& client, int id, const std::string& type, ui::Control& control) {
-    const auto* bytes = client.svc.resources.find(type, id);
-    if (!bytes)
-        return false;
-    ui::Picture p = ui::pictureFromBytes(*bytes, id);
-    if (p.isNull())
-        return false;
-    if (control.kind() == ui::ControlKind::Image) {
-        static_cast<ui::Image&>(control).setPicture(p);
-        return true;
-    }
-    if (control.kind() == ui::ControlKind::PictureBox) {
-        static_cast<ui::PictureBox&>(control).setPicture(p);
-        return true;
-    }
-    return false;
-}
-
 void ResetRingBuffers(app::Client& client) {
     note(client, "ResetRingBuffers");
 }

@@ -14,10 +14,6 @@ class Client;
 
 namespace table::detail {
 
-// Picture ids and loading.
-void InitPicIds(app::Client& client);
-bool LoadResGif(app::Client& client, int id, const std::string& type, ui::Control& control);
-
 // Rings and the connection.
 void ResetRingBuffers(app::Client& client);
 void ConnectToSock5Server(app::Client& client);

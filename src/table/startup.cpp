@@ -4,6 +4,7 @@
 
 #include "app/client.h"
 #include "economy/goods.h"
+#include "foundations/pictures.h"
 #include "platform/gbk.h"
 #include "table/launch.h"
 #include "table/main_window.h"
@@ -241,7 +242,7 @@ void startUp(app::Client& client) {
     client.chat.g_ChatBlinkCount = 0;
     p.g_SeatedCount = 0;
     p.g_HandState = 0;
-    detail::InitPicIds(client);
+    foundations::InitPicIds(client);
     LayoutSeatControls(client);
 
     // 10. Purchase state and the seat-change display.

@@ -13,9 +13,9 @@ struct State {
     // The program's command line as the lobby gave it; emptied once start-up has read it.
     std::string CommandLine;
 
-    // Layout scale: both 1.0, or both 0.78125 on screens smaller than 1024 x 768.
-    float g_ScaleX = 1.0f;
-    float g_ScaleY = 1.0f;
+    // Factors by which every designed control position and size is multiplied: both 1.0, or
+    // both 0.78125 on screens smaller than 1024 x 768.
+    double g_ScaleX = 1.0, g_ScaleY = 1.0;
 
     // Launch fields from the lobby's command line.
     std::string g_UserName;

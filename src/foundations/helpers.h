@@ -1,0 +1,41 @@
+// Shared small operations: suit and seat flags, waits that keep events running, and text
+// helpers for list boxes and captions.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/files.h"
+#include "ui/control.h"
+
+namespace app {
+class Client;
+}
+
+namespace foundations {
+
+// How many times value can be halved while above 1: the index 0..3 of a suit or seat flag.
+// 0, 1 and negative values give 0.
+std::uint8_t GetLog2(std::int16_t value);
+// 1 doubled n times: the flag of index n; n of 0 or below gives 1. A flag that does not fit
+// (n of 15 or more) gives 0, which matches no suit or seat.
+std::int16_t GetPow2(std::int16_t n);
+
+// Waits until more than `seconds` have passed on the time-of-day clock, pumping events.
+void Delay(app::Client& client, float seconds);
+// Waits until at least `ms` milliseconds have passed, pumping events; 0 or less returns at
+// once without pumping.
+void WaitMs(app::Client& client, int ms);
+
+// Adds text (up to its first NUL) to the end of the list as lines of about `width` columns,
+// a Chinese character counting two. Continuation lines start with one blank.
+void AddWrappedText(ui::ListBox& list, const std::string& text, int width);
+// Blanks in front of text until it is `width` characters long.
+std::string PadSpaces(const std::string& text, int width);
+// The first n characters of text when it is longer than n.
+std::string CutString(const std::string& text, int n);
+
+// True when path names a regular file whose own name is exactly `name`.
+using platform::IsFileNamed;
+
+}  // namespace foundations

@@ -1,0 +1,18 @@
+// The system-message line: a system text goes to the chat history and to the two-line strip
+// under the table.
+#pragma once
+
+#include <string>
+
+namespace app {
+class Client;
+}
+
+namespace foundations {
+
+// Appends text to the chat history (wrapped at 44 columns, newest line in view) and puts its
+// first 45 characters into the strip, which fills from the top and then scrolls. A text of
+// blanks only changes nothing.
+void ShowSysMsg(app::Client& client, const std::string& text);
+
+}  // namespace foundations

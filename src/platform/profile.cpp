@@ -1,0 +1,306 @@
+#include "platform/profile.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool isLeadByte(char c) {
+    auto u = static_cast<unsigned char>(c);
+    return u >= 0x81 && u <= 0xFE;
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Text as a C string would carry it: up to the first zero byte.
+std::string_view cString(std::string_view s) {
+    auto nul = s.find('\0');
+    return nul == std::string_view::npos ? s : s.substr(0, nul);
+}
+
+char foldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Equal without regard to ASCII case. The second byte of a double-byte character may fall in
+// the ASCII letter range, so it is compared exactly.
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (isLeadByte(a[i]) && i + 1 < a.size()) {
+            if (a[i] != b[i] || a[i + 1] != b[i + 1])
+                return false;
+            ++i;
+            continue;
+        }
+        if (foldAscii(a[i]) != foldAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// The position of `c` in s, skipping the second bytes of double-byte characters.
+std::size_t findByte(std::string_view s, char c) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == c)
+            return i;
+        if (isLeadByte(s[i]))
+            ++i;
+    }
+    return std::string_view::npos;
+}
+
+// Length of the longest prefix of s of at most `limit` bytes that splits no character.
+std::size_t wholeCharsWithin(std::string_view s, std::size_t limit) {
+    if (s.size() <= limit)
+        return s.size();
+    std::size_t i = 0;
+    while (i < limit) {
+        std::size_t len = (isLeadByte(s[i]) && i + 1 < s.size()) ? 2 : 1;
+        if (i + len > limit)
+            break;
+        i += len;
+    }
+    return i;
+}
+
+bool readAll(const std::string& path, std::string& out) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    out.clear();
+    // Size the buffer once from the file's length; read on past it if the file grew.
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        long size = std::ftell(f);
+        if (size > 0)
+            out.reserve(static_cast<std::size_t>(size) + 1);
+        std::rewind(f);
+    }
+    char chunk[65536];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.append(chunk, n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+bool writeAll(const std::string& path, std::string_view data) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    ok = (std::fclose(f) == 0) && ok;
+    return ok;
+}
+
+enum class LineKind { Other, Section, Key };
+
+struct Line {
+    std::size_t begin;  // first byte of the line
+    std::size_t end;    // end of its text, before the line break
+    std::size_t next;   // first byte of the next line
+    LineKind kind;
+    std::string_view name;   // section or key name, trimmed
+    std::string_view value;  // key value, trimmed
+};
+
+Line classify(std::string_view text, std::size_t begin, std::size_t end, std::size_t next) {
+    Line line{begin, end, next, LineKind::Other, {}, {}};
+    std::string_view s = trim(text.substr(begin, end - begin));
+    if (!s.empty() && s.front() == '[') {
+        std::string_view inner = s.substr(1);
+        auto close = findByte(inner, ']');
+        line.kind = LineKind::Section;
+        line.name = trim(close == std::string_view::npos ? inner : inner.substr(0, close));
+        return line;
+    }
+    auto eq = s.find('=');  // '=' is never the second byte of a double-byte character
+    if (eq != std::string_view::npos) {
+        line.kind = LineKind::Key;
+        line.name = trim(s.substr(0, eq));
+        line.value = trim(s.substr(eq + 1));
+    }
+    return line;
+}
+
+// Calls fn(line) for every line of the text until fn returns false.
+template <class Fn>
+void forEachLine(std::string_view text, Fn fn) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        auto nl = text.find('\n', pos);
+        std::size_t next = nl == std::string_view::npos ? text.size() : nl + 1;
+        std::size_t end = nl == std::string_view::npos ? text.size() : nl;
+        if (end > pos && text[end - 1] == '\r')
+            --end;
+        if (!fn(classify(text, pos, end, next)))
+            return;
+        pos = next;
+    }
+}
+
+std::optional<std::string_view> findValue(std::string_view text, std::string_view section,
+                                          std::string_view key) {
+    std::optional<std::string_view> found;
+    bool inSection = false;
+    forEachLine(text, [&](const Line& line) {
+        if (line.kind == LineKind::Section) {
+            inSection = sameName(line.name, section);
+        } else if (inSection && line.kind == LineKind::Key && sameName(line.name, key)) {
+            found = line.value;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+// A name or value is stored on one line: line breaks inside it become blanks.
+std::string oneLine(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> readProfileValue(std::string_view section, std::string_view key,
+                                            const std::string& path) {
+    std::string text;
+    if (!readAll(path, text))
+        return std::nullopt;
+    auto v = findValue(text, trim(cString(section)), trim(cString(key)));
+    if (!v)
+        return std::nullopt;
+    return std::string(*v);
+}
+
+std::size_t getProfileString(std::string_view section, std::string_view key, std::string_view def,
+                             char* buffer, std::size_t size, const std::string& path) {
+    if (!buffer || size == 0)
+        return 0;
+    std::string value;
+    if (auto v = readProfileValue(section, key, path)) {
+        value = std::move(*v);
+    } else {
+        std::string_view d = cString(def);
+        while (!d.empty() && isBlank(d.back())) d.remove_suffix(1);
+        value.assign(d);
+    }
+    std::size_t n = wholeCharsWithin(value, size - 1);
+    std::memcpy(buffer, value.data(), n);
+    buffer[n] = '\0';
+    return n;
+}
+
+bool writeProfileString(std::string_view sectionArg, std::optional<std::string_view> keyArg,
+                        std::optional<std::string_view> valueArg, const std::string& path) {
+    const std::string section = oneLine(trim(cString(sectionArg)));
+    const std::string key = keyArg ? oneLine(trim(cString(*keyArg))) : std::string();
+    std::string text;
+    // A missing file reads as empty; one that exists but cannot be read is not overwritten.
+    struct stat st {};
+    if (!readAll(path, text) && stat(path.c_str(), &st) == 0)
+        return false;
+    const std::string_view view(text);
+
+    // New lines follow the file's own line breaks; a new file gets CR LF.
+    const bool bareNewlines =
+        text.find('\n') != std::string::npos && text.find("\r\n") == std::string::npos;
+    const std::string eol = bareNewlines ? "\n" : "\r\n";
+
+    // One pass over the file finds the edits: byte ranges replaced by new text, in order.
+    struct Edit {
+        std::size_t begin, end;
+        std::string text;
+    };
+    std::vector<Edit> edits;
+    bool inSection = false;
+    bool sectionSeen = false;
+    bool inFirstSection = false;
+    bool replaced = false;
+    std::size_t afterFirstSection = 0;  // behind its header or its last non-blank line
+    forEachLine(view, [&](const Line& line) {
+        if (line.kind == LineKind::Section) {
+            inSection = sameName(line.name, section);
+            inFirstSection = inSection && !sectionSeen;
+            if (inFirstSection)
+                afterFirstSection = line.next;
+            sectionSeen = sectionSeen || inSection;
+        }
+        if (!inSection)
+            return true;
+        if (!keyArg) {
+            // Deleting the section: its header and every line up to the next section.
+            if (!edits.empty() && edits.back().end == line.begin)
+                edits.back().end = line.next;
+            else
+                edits.push_back({line.begin, line.next, {}});
+            return true;
+        }
+        if (line.kind == LineKind::Section)
+            return true;
+        if (inFirstSection && !trim(view.substr(line.begin, line.end - line.begin)).empty())
+            afterFirstSection = line.next;
+        if (line.kind != LineKind::Key || !sameName(line.name, key))
+            return true;
+        if (!valueArg) {
+            edits.push_back({line.begin, line.next, {}});
+        } else if (!replaced) {
+            // Keep the key as the file spells it; replace what follows the '='.
+            std::string_view raw = view.substr(line.begin, line.end - line.begin);
+            edits.push_back(
+                {line.begin, line.end,
+                 std::string(raw.substr(0, raw.find('=') + 1)) + oneLine(cString(*valueArg))});
+            replaced = true;
+        }
+        return true;
+    });
+
+    if (!keyArg || !valueArg) {
+        if (edits.empty())
+            return true;  // nothing to delete: the file is not touched
+    } else if (!replaced) {
+        const std::string entry = key + "=" + oneLine(cString(*valueArg)) + eol;
+        std::size_t at = sectionSeen ? afterFirstSection : text.size();
+        std::string insert;
+        if (at > 0 && text[at - 1] != '\n')
+            insert = eol;  // the file's last line had no break
+        if (!sectionSeen)
+            insert += "[" + section + "]" + eol;
+        insert += entry;
+        // A key goes after the section's last line, so before any edit behind that point.
+        auto pos = edits.begin();
+        while (pos != edits.end() && pos->begin < at) ++pos;
+        edits.insert(pos, {at, at, std::move(insert)});
+    }
+
+    std::string out;
+    out.reserve(text.size() + 256);
+    std::size_t pos = 0;
+    for (const Edit& e : edits) {
+        out.append(view.substr(pos, e.begin - pos));
+        out += e.text;
+        pos = e.end;
+    }
+    out.append(view.substr(pos));
+    return writeAll(path, out);
+}
+
+}  // namespace platform
