@@ -1,0 +1,323 @@
+#include "lobby.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "platform/files.h"
+#include "platform/gbk.h"
+
+namespace lobby {
+
+namespace {
+
+constexpr int WM_SYSCOMMAND = 274;
+constexpr long SC_RESTORE = 0xF120;
+constexpr long SC_MINIMIZE = 0xF020;
+
+bool toInt(const std::string& text, int lowest, int highest, int& out) {
+    if (text.empty() || text.size() > 6)
+        return false;
+    long v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v < lowest || v > highest)
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool makeFolder(const std::string& path, std::string& error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return true;
+        error = path + " is not a folder";
+        return false;
+    }
+    if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) {
+        error = "cannot create " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string usage() {
+    return "ravolt-lobby [--client PATH] [--account A] [--password P] [--server HOST] [--port N]\n"
+           "             [--location TEXT] [--proxy-type 0|5] [--proxy-host H] [--proxy-port N]\n"
+           "             [--proxy-user U] [--proxy-pass P] [--site N] [--base DIR]\n"
+           "             [--caption TEXT] [--game-caption TEXT]\n"
+           "Lines on standard input: 22, 771, 1024, 1125 (posted to the client window),\n"
+           "post <msg> [<wParam> <lParam>], restore, minimise, help, quit.\n";
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (name == "--help" || name == "-h") {
+            error.clear();
+            return std::nullopt;
+        }
+        if (i + 1 >= args.size()) {
+            error = "missing value for " + name;
+            return std::nullopt;
+        }
+        const std::string& v = args[++i];
+        auto number = [&](int lo, int hi, int& out) {
+            if (toInt(v, lo, hi, out))
+                return true;
+            error = "bad number for " + name + ": " + v;
+            return false;
+        };
+        if (name == "--client") {
+            o.client = v;
+        } else if (name == "--account") {
+            o.account = v;
+        } else if (name == "--password") {
+            o.password = v;
+        } else if (name == "--server") {
+            o.server = v;
+        } else if (name == "--port") {
+            if (!number(1, 65535, o.port))
+                return std::nullopt;
+        } else if (name == "--location") {
+            o.location = v;
+        } else if (name == "--proxy-type") {
+            if (!number(0, 32767, o.proxyType))
+                return std::nullopt;
+        } else if (name == "--proxy-host") {
+            o.proxyHost = v;
+        } else if (name == "--proxy-port") {
+            if (!number(0, 65535, o.proxyPort))
+                return std::nullopt;
+        } else if (name == "--proxy-user") {
+            o.proxyUser = v;
+        } else if (name == "--proxy-pass") {
+            o.proxyPass = v;
+        } else if (name == "--site") {
+            if (!number(0, 32767, o.site))
+                return std::nullopt;
+        } else if (name == "--base") {
+            o.base = v;
+        } else if (name == "--caption") {
+            o.caption = v;
+        } else if (name == "--game-caption") {
+            o.gameCaption = v;
+        } else {
+            error = "unknown option: " + name;
+            return std::nullopt;
+        }
+    }
+    // A "$" inside a field would shift every field after it.
+    for (const std::string* f : {&o.account, &o.password, &o.server, &o.location, &o.proxyHost,
+                                 &o.proxyUser, &o.proxyPass, &o.base, &o.caption, &o.gameCaption})
+        if (f->find('$') != std::string::npos) {
+            error = "a field may not hold \"$\"";
+            return std::nullopt;
+        }
+    return o;
+}
+
+namespace {
+
+std::string buildLine(const Options& o, const std::string& password) {
+    const bool custom = o.caption != kDefaultCaption;
+    std::vector<std::string> fields = {
+        o.account,
+        password,
+        o.server,
+        std::to_string(o.port),
+        o.location,
+        std::to_string(o.proxyType),
+        o.proxyHost,
+        std::to_string(o.proxyPort),
+        o.proxyUser,
+        o.proxyPass,
+        custom ? "1" : "0",
+        custom ? o.caption : "",
+        custom ? o.gameCaption : "",
+        "0",
+        "0",
+        std::to_string(o.site),
+        o.base,
+    };
+    std::string line;
+    for (const auto& f : fields) line += f + "$";
+    return line;
+}
+
+}  // namespace
+
+std::string commandLine(const Options& o) {
+    return buildLine(o, o.password);
+}
+
+std::string maskedCommandLine(const Options& o) {
+    return buildLine(o, std::string(o.password.size(), '*'));
+}
+
+std::string clientCaption(const Options& o) {
+    return o.caption != kDefaultCaption ? o.gameCaption : kClientCaption;
+}
+
+std::string catalogueXml(int site) {
+    const std::string p = "price" + std::to_string(site);
+    std::ostringstream x;
+    x << "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n"
+      << "<iteminfo>\n"
+      << "  <download res=\"http://127.0.0.1:8080/res/\"/>\n"
+      << "  <quality n=\"3\">\n"
+      << "    <q1 id=\"1\" color=\"16777215\" des=\"普通\"/>\n"
+      << "    <q2 id=\"2\" color=\"65280\" des=\"精良\"/>\n"
+      << "    <q3 id=\"3\" color=\"16711935\" des=\"稀有\"/>\n"
+      << "  </quality>\n"
+      << "  <item n=\"5\">\n"
+      << "    <i1 id=\"1\" na=\"金币\" des=\"游戏中通用的金币\" un=\"枚\" sid1=\"jinbi\" "
+         "sid2=\"jinbi\" qlt=\"1\" "
+         "exchange=\"0\" "
+      << p << "=\"1\"/>\n"
+      << "    <i2 id=\"3\" na=\"香烟\" des=\"可作为赌注的香烟\" un=\"包\" sid1=\"xiangyan\" "
+         "sid2=\"xiangyan\" "
+         "qlt=\"1\" exchange=\"0\" "
+      << p << "=\"100\"/>\n"
+      << "    <i3 id=\"7\" na=\"玉石\" des=\"在奖励中赢得的玉石\" un=\"块\" sid1=\"yushi\" "
+         "sid2=\"yushi\" qlt=\"2\" "
+         "exchange=\"1\" "
+      << p << "=\"500\"/>\n"
+      << "    <i4 id=\"12\" na=\"宝箱钥匙\" des=\"打开宝箱的钥匙\" un=\"把\" sid1=\"yaoshi\" "
+         "sid2=\"yaoshi\" qlt=\"2\" "
+         "exchange=\"0\" "
+      << p << "=\"200\"/>\n"
+      << "    <i5 id=\"20\" na=\"手机充值卡\" des=\"可兑换的充值卡\" un=\"张\" sid1=\"chongzhika\" "
+         "sid2=\"chongzhika\" "
+         "qlt=\"3\" exchange=\"1\" "
+      << p << "=\"10000\"/>\n"
+      << "  </item>\n"
+      << "</iteminfo>\n";
+    return x.str();
+}
+
+bool prepareBaseFolder(const Options& o, std::string& error) {
+    if (o.base.empty()) {
+        error = "no base folder";
+        return false;
+    }
+    std::string site = platform::joinPath(o.base, "site" + std::to_string(o.site));
+    if (!makeFolder(o.base, error) || !makeFolder(site, error) ||
+        !makeFolder(platform::joinPath(o.base, "res"), error))
+        return false;
+    std::string gbk = platform::toGbk(catalogueXml(o.site));
+    std::string path = platform::joinPath(site, "iteminfo.xml");
+    if (!platform::writeFile(path, gbk.data(), gbk.size())) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+std::string messageName(int msg) {
+    switch (msg) {
+        case 22:
+            return "WM_HALL_CONNECT";
+        case 771:
+            return "WM_HALL_LOGIN";
+        case 1024:
+            return "WM_HALL_LEAVE";
+        case 1125:
+            return "WM_HALL_BUSY";
+        case 1126:
+            return "WM_HALL_LOGGING";
+        case 1127:
+            return "WM_HALL_DEAL";
+        case WM_SYSCOMMAND:
+            return "WM_SYSCOMMAND";
+        default:
+            return "";
+    }
+}
+
+Lobby::Lobby(platform::LobbyLink& link, const Options& options, std::ostream& out)
+    : link_(link), options_(options), out_(out) {}
+
+bool Lobby::open() {
+    if (!link_.bindWindow(options_.caption)) {
+        out_ << "cannot open the lobby window \"" << options_.caption << "\"" << std::endl;
+        return false;
+    }
+    link_.onMessage = [this](int msg, long w, long l) { onMessage(msg, w, l); };
+    out_ << "lobby window \"" << options_.caption << "\" open" << std::endl;
+    return true;
+}
+
+void Lobby::onMessage(int msg, long wParam, long lParam) {
+    out_ << "received " << msg << " " << wParam << " " << lParam;
+    std::string name = messageName(msg);
+    if (!name.empty())
+        out_ << " " << name;
+    if (msg == WM_SYSCOMMAND && wParam == SC_RESTORE) {
+        minimised_ = false;
+        ++restores_;
+        out_ << " -> lobby restored";
+    } else if (msg == WM_SYSCOMMAND && wParam == SC_MINIMIZE) {
+        minimised_ = true;
+        ++minimises_;
+        out_ << " -> lobby minimised";
+    }
+    out_ << std::endl;
+}
+
+void Lobby::post(int msg, long wParam, long lParam) {
+    std::string to = clientCaption(options_);
+    bool ok = link_.post(to, msg, wParam, lParam);
+    out_ << (ok ? "posted " : "no window \"" + to + "\" for ") << msg << " " << wParam << " "
+         << lParam;
+    std::string name = messageName(msg);
+    if (!name.empty())
+        out_ << " " << name;
+    out_ << std::endl;
+}
+
+bool Lobby::command(const std::string& line) {
+    std::istringstream in(line);
+    std::string word;
+    if (!(in >> word))
+        return true;
+    if (word == "quit")
+        return false;
+    if (word == "help") {
+        out_ << usage();
+        return true;
+    }
+    if (word == "restore" || word == "minimise") {
+        onMessage(WM_SYSCOMMAND, word == "restore" ? SC_RESTORE : SC_MINIMIZE, 0);
+        return true;
+    }
+    int msg = 0;
+    long w = 0, l = 0;
+    if (word == "post") {
+        if (!(in >> msg)) {
+            out_ << "post needs a message number" << std::endl;
+            return true;
+        }
+        in >> w >> l;
+    } else if (word == "22" || word == "771" || word == "1024" || word == "1125") {
+        msg = std::atoi(word.c_str());
+    } else {
+        out_ << "unknown command: " << word << " (try help)" << std::endl;
+        return true;
+    }
+    post(msg, w, l);
+    return true;
+}
+
+}  // namespace lobby

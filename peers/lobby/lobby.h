@@ -1,0 +1,84 @@
+// The stand-in lobby: it owns the lobby window, prepares the base folder the client reads its
+// goods catalogue from, starts the client with its 17-field command line, prints every window
+// message it receives, answers restore and minimise, and posts the lobby's requests on demand.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace lobby {
+
+inline constexpr const char* kDefaultCaption = "Ossberg山庄";
+inline constexpr const char* kClientCaption = "Ravolt";
+
+struct Options {
+    std::string client;  // the client executable; empty: do not start one
+    std::string account = "player1";
+    std::string password = "secret";
+    std::string server = "127.0.0.1";
+    int port = 4000;
+    std::string location = "北京";
+    int proxyType = 0;  // 0 direct, 5 SOCKS5
+    std::string proxyHost;
+    int proxyPort = 0;
+    std::string proxyUser;
+    std::string proxyPass;
+    int site = 5;
+    std::string base;                          // the base folder; empty: a fresh one under /tmp
+    std::string caption = kDefaultCaption;     // the lobby window's caption
+    std::string gameCaption = kClientCaption;  // the client window's caption with a custom lobby
+};
+
+// Reads the program's options; nullopt with `error` set on a bad or unknown option.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+std::string usage();
+
+// The client's command line: 17 fields, each ended by "$". A caption other than the default
+// makes it a custom lobby (field 11 = 1) naming both windows.
+std::string commandLine(const Options& o);
+// The same with the password masked, for printing.
+std::string maskedCommandLine(const Options& o);
+// The window the lobby's requests go to.
+std::string clientCaption(const Options& o);
+
+// A small catalogue of the site's goods (UTF-8 text declaring GB2312; written as GBK).
+std::string catalogueXml(int site);
+// Creates <base>/site<N>/iteminfo.xml and <base>/res/; false with `error` set on failure.
+bool prepareBaseFolder(const Options& o, std::string& error);
+
+// The name of a lobby window message ("WM_HALL_CONNECT" ...), or "" for other numbers.
+std::string messageName(int msg);
+
+class Lobby {
+  public:
+    Lobby(platform::LobbyLink& link, const Options& options, std::ostream& out);
+    Lobby(const Lobby&) = delete;
+
+    // Makes the lobby window findable under its caption.
+    bool open();
+    // One line of the operator: "22", "771", "1024", "1125" (posted to the client window),
+    // "post <msg> [<wParam> <lParam>]", "restore", "minimise", "help" or "quit".
+    // False after "quit".
+    bool command(const std::string& line);
+
+    bool minimised() const { return minimised_; }
+    int restores() const { return restores_; }
+    int minimises() const { return minimises_; }
+
+  private:
+    void onMessage(int msg, long wParam, long lParam);
+    void post(int msg, long wParam, long lParam);
+
+    platform::LobbyLink& link_;
+    Options options_;
+    std::ostream& out_;
+    bool minimised_ = false;
+    int restores_ = 0;
+    int minimises_ = 0;
+};
+
+}  // namespace lobby

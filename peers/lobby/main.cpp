@@ -1,0 +1,97 @@
+// ravolt-lobby: the stand-in lobby. Prepares the base folder, opens the lobby window, starts
+// the client with its command line and relays the operator's requests typed on standard input.
+// Ends when the client ends or on "quit".
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <iostream>
+
+#include "lobby.h"
+#include "platform/lobby_link_unix.h"
+#include "platform/poll_runtime.h"
+
+extern char** environ;
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = lobby::parseOptions(args, error);
+    if (!options) {
+        if (!error.empty())
+            std::cerr << "ravolt-lobby: " << error << "\n";
+        std::cerr << lobby::usage();
+        return error.empty() ? 0 : 2;
+    }
+    lobby::Options& o = *options;
+    if (o.base.empty()) {
+        char tmpl[] = "/tmp/ravolt-lobby-XXXXXX";
+        if (!::mkdtemp(tmpl)) {
+            std::cerr << "ravolt-lobby: cannot create a base folder\n";
+            return 1;
+        }
+        o.base = tmpl;
+    }
+    if (!lobby::prepareBaseFolder(o, error)) {
+        std::cerr << "ravolt-lobby: " << error << "\n";
+        return 1;
+    }
+    std::cout << "base folder " << o.base << std::endl;
+
+    platform::PollRuntime rt;
+    platform::UnixLobbyLink link(rt);
+    lobby::Lobby lobbyWindow(link, o, std::cout);
+    if (!lobbyWindow.open())
+        return 1;
+
+    pid_t child = -1;
+    if (!o.client.empty()) {
+        std::string line = lobby::commandLine(o);
+        std::vector<char*> childArgs = {o.client.data(), line.data(), nullptr};
+        int rc =
+            ::posix_spawn(&child, o.client.c_str(), nullptr, nullptr, childArgs.data(), environ);
+        if (rc != 0) {
+            std::cerr << "ravolt-lobby: cannot start " << o.client << "\n";
+            return 1;
+        }
+        std::cout << "started client " << child << ": " << lobby::maskedCommandLine(o) << std::endl;
+    }
+
+    // Operator lines on standard input.
+    std::string pending;
+    platform::WatchId input = 0;
+    input = rt.watchFd(STDIN_FILENO, false, [&](bool, bool) {
+        char buf[512];
+        ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n <= 0) {
+            rt.unwatchFd(input);  // no more input; keep serving the client
+            return;
+        }
+        pending.append(buf, static_cast<std::size_t>(n));
+        for (auto nl = pending.find('\n'); nl != std::string::npos; nl = pending.find('\n')) {
+            std::string line = pending.substr(0, nl);
+            pending.erase(0, nl + 1);
+            if (!lobbyWindow.command(line))
+                rt.quit();
+        }
+    });
+
+    // The lobby lives as long as its client.
+    platform::TimerId reaper = rt.createTimer([&] {
+        if (child <= 0)
+            return;
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            if (WIFEXITED(status))
+                std::cout << "client ended with code " << WEXITSTATUS(status) << std::endl;
+            else
+                std::cout << "client ended by signal " << WTERMSIG(status) << std::endl;
+            child = -1;
+            rt.quit();
+        }
+    });
+    rt.startTimer(reaper, 200);
+    rt.run();
+    return 0;
+}

@@ -1,0 +1,153 @@
+// The stand-in lobby: its options, the client's command line, the base folder it prepares and
+// the messages it prints, answers and posts.
+#include "lobby.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "platform/files.h"
+#include "platform/gbk.h"
+#include "platform/xml.h"
+#include "support/fakes.h"
+#include "support/test_client.h"
+#include "table/launch.h"
+#include "table/main_window.h"
+
+namespace {
+
+TEST(LobbyOptions, DefaultsAndValues) {
+    std::string error;
+    auto o = lobby::parseOptions(
+        {"--client", "/x/ravolt", "--port", "40000", "--site", "12", "--account", "bob"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->client, "/x/ravolt");
+    EXPECT_EQ(o->port, 40000);
+    EXPECT_EQ(o->site, 12);
+    EXPECT_EQ(o->account, "bob");
+    EXPECT_EQ(o->caption, "Ossberg山庄");
+    for (auto bad : std::vector<std::vector<std::string>>{{"--port", "0"},
+                                                          {"--port", "70000"},
+                                                          {"--site", "x"},
+                                                          {"--nope", "1"},
+                                                          {"--port"},
+                                                          {"--account", "a$b"}}) {
+        EXPECT_FALSE(lobby::parseOptions(bad, error)) << bad[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(LobbyCommandLine, SeventeenFieldsTheClientReads) {
+    lobby::Options o;
+    o.account = "a";
+    o.password = "pw";
+    o.server = "10.0.0.2";
+    o.port = 4321;
+    o.site = 7;
+    o.base = "/tmp/base";
+    std::string line = lobby::commandLine(o);
+    EXPECT_EQ(line, "a$pw$10.0.0.2$4321$北京$0$$0$$$0$$$0$0$7$/tmp/base$");
+    auto pieces = table::splitPieces(line);
+    ASSERT_EQ(pieces.size(), 18u);
+    EXPECT_EQ(pieces[15], "7");
+    EXPECT_EQ(pieces[16], "/tmp/base");
+    EXPECT_EQ(lobby::maskedCommandLine(o), "a$**$10.0.0.2$4321$北京$0$$0$$$0$$$0$0$7$/tmp/base$");
+    EXPECT_EQ(lobby::clientCaption(o), "Ravolt");
+}
+
+TEST(LobbyCommandLine, CustomCaptionMakesACustomLobby) {
+    lobby::Options o;
+    o.caption = "测试大厅";
+    o.gameCaption = "牌桌";
+    auto pieces = table::splitPieces(lobby::commandLine(o));
+    EXPECT_EQ(pieces[10], "1");
+    EXPECT_EQ(pieces[11], "测试大厅");
+    EXPECT_EQ(pieces[12], "牌桌");
+    EXPECT_EQ(lobby::clientCaption(o), "牌桌");
+}
+
+TEST(LobbyBaseFolder, CatalogueInGbkWithTheSitePrice) {
+    char tmpl[] = "/tmp/ravolt-lobbytest-XXXXXX";
+    std::string base = ::mkdtemp(tmpl);
+    lobby::Options o;
+    o.base = base + "/lobby";
+    o.site = 9;
+    std::string error;
+    ASSERT_TRUE(lobby::prepareBaseFolder(o, error)) << error;
+    EXPECT_TRUE(std::filesystem::is_directory(o.base + "/res"));
+    auto bytes = platform::readFile(o.base + "/site9/iteminfo.xml");
+    ASSERT_TRUE(bytes);
+    std::string raw(bytes->begin(), bytes->end());
+    EXPECT_EQ(raw.find("香烟"), std::string::npos);  // GBK, not UTF-8
+    EXPECT_NE(raw.find(platform::toGbk("香烟")), std::string::npos);
+    pugi::xml_document doc;
+    ASSERT_TRUE(platform::loadXml(raw, doc));
+    auto items = doc.document_element().child("item");
+    EXPECT_STREQ(items.attribute("n").value(), "5");
+    EXPECT_STREQ(items.child("i2").attribute("na").value(), "香烟");
+    EXPECT_STREQ(items.child("i2").attribute("price9").value(), "100");
+    EXPECT_STRNE(doc.document_element().child("download").attribute("res").value(), "");
+    // Preparing again keeps working.
+    EXPECT_TRUE(lobby::prepareBaseFolder(o, error));
+    std::filesystem::remove_all(base);
+}
+
+TEST(LobbyWindow, PrintsAnswersAndPosts) {
+    fakes::LobbyLink link;
+    link.windows = {"Ravolt"};
+    lobby::Options o;
+    std::ostringstream out;
+    lobby::Lobby l(link, o, out);
+    ASSERT_TRUE(l.open());
+    EXPECT_EQ(link.bound, "Ossberg山庄");
+    link.receive(274, 61472, 0);
+    EXPECT_TRUE(l.minimised());
+    link.receive(274, 61728, 0);
+    EXPECT_FALSE(l.minimised());
+    EXPECT_EQ(l.restores(), 1);
+    link.receive(1127);
+    EXPECT_NE(out.str().find("received 274 61728 0 WM_SYSCOMMAND -> lobby restored"),
+              std::string::npos);
+    EXPECT_NE(out.str().find("received 1127 0 0 WM_HALL_DEAL"), std::string::npos);
+
+    for (const char* c : {"22", "771", "1024", "1125", "post 1126 3 4", "bogus", ""})
+        EXPECT_TRUE(l.command(c));
+    ASSERT_EQ(link.posted.size(), 5u);
+    EXPECT_EQ(link.posted[0].msg, 22);
+    EXPECT_EQ(link.posted[3].msg, 1125);
+    EXPECT_EQ(link.posted[4].caption, "Ravolt");
+    EXPECT_EQ(link.posted[4].wParam, 3);
+    EXPECT_EQ(link.posted[4].lParam, 4);
+    EXPECT_FALSE(l.command("quit"));
+    // No client window: said so, nothing posted.
+    link.windows.clear();
+    l.command("22");
+    EXPECT_EQ(link.posted.size(), 5u);
+    EXPECT_NE(out.str().find("no window \"Ravolt\" for 22"), std::string::npos);
+}
+
+// The client starts from the line and the folder the lobby makes.
+TEST(LobbyWindow, ClientStartsFromTheLobbysLine) {
+    char tmpl[] = "/tmp/ravolt-lobbytest-XXXXXX";
+    std::string base = ::mkdtemp(tmpl);
+    lobby::Options o;
+    o.base = base;
+    o.port = 40000;
+    std::string error;
+    ASSERT_TRUE(lobby::prepareBaseFolder(o, error)) << error;
+    TestClient tc;
+    tc.lobby.windows = {o.caption};
+    tc.client.table.CommandLine = lobby::commandLine(o);
+    table::Form_Load(tc.client);
+    ASSERT_EQ(tc.socket.connectTargets.size(), 1u);
+    EXPECT_EQ(tc.socket.connectTargets[0], (std::pair<std::string, int>{"127.0.0.1", 40000}));
+    ASSERT_EQ(tc.lobby.posted.size(), 1u);
+    EXPECT_EQ(tc.lobby.posted[0].caption, "Ossberg山庄");
+    EXPECT_EQ(tc.lobby.posted[0].wParam, 61728);
+    EXPECT_EQ(tc.client.MainForm().Location.Caption, "北京");
+    std::filesystem::remove_all(base);
+}
+
+}  // namespace
