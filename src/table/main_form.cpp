@@ -50,6 +50,7 @@ MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
 
     add(Pic1);
     Pic1.Move(0, 0, 1024, 768);
+    Pic1.BackColor = ui::rgb(24, 96, 56);  // the table's cloth
     add(Pic2);
     Pic2.Move(0, 0, 800, 600);
     Pic2.Visible = false;
@@ -58,6 +59,7 @@ MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
     Pic1.add(imgDilan);
     imgDilan.Move(0, 651, 1024, 117);
     Pic1.add(imgDinglan);
+    imgDinglan.Stretch = true;
     imgDinglan.Move(0, 0, 1024, 90);
 
     loadDesigned(Picture_ani, 2, false);

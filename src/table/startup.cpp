@@ -194,11 +194,25 @@ void buildCheck(app::Client& client) {
         check[32 + k] = static_cast<std::uint8_t>(password[k]);
 }
 
+// The pictures the window is designed with: the table's bars and frames and the fixed
+// pictures of its buttons and marks.
+void loadDesignPictures(app::Client& client) {
+    auto& f = client.MainForm();
+    const std::pair<int, ui::Image*> design[] = {
+        {130, &f.imgDilan},  {131, &f.imgDinglan},  {132, &f.imgLocation},
+        {133, &f.Bird},      {134, &f.ImgShuffle},  {135, &f.ImageZhuangJia},
+        {136, &f.Time_Img},  {137, &f.imgKanDiPai}, {138, &f.Img_MingxiKuang},
+        {139, &f.Imgwealth}, {450, &f.Bank},
+    };
+    for (auto [id, image] : design) foundations::LoadResGif(client, id, "GIF", *image);
+}
+
 void startUp(app::Client& client) {
     auto& t = client.table;
     auto& p = client.protocol;
     auto& f = client.MainForm();
     wireMainForm(client);
+    loadDesignPictures(client);
 
     // 2. Rings, first flags, the hidden pages.
     detail::ResetRingBuffers(client);
