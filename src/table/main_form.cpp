@@ -25,6 +25,7 @@ MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
     Width = 1024;
     Height = 768;
     windowState = ui::WindowState::Minimized;
+    BackColor = ui::rgb(72, 46, 28);  // shows in the frame around the table on large screens
 
     // Frame controls.
     add(Skin);
@@ -88,6 +89,7 @@ MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
     Pic1.add(Location);
     Location.Font.Size = 12;
     Location.BackStyle = 0;
+    Location.ForeColor = ui::rgb(255, 255, 160);
     Pic1.add(imgLocation);
     Pic1.add(imgword1);
     Pic1.add(imgword2);
