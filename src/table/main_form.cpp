@@ -66,6 +66,7 @@ MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
     loadDesigned(Picture_ani, 2, false);
     Pic1.add(LblShuffle);
     LblShuffle.Visible = false;
+    LblShuffle.Move(412, 300, 200, 24);
     Pic1.add(ImgShuffle);
     ImgShuffle.Visible = false;
 
@@ -84,12 +85,18 @@ MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
         (*a)[0].ForeColor = kSeatLabelColor;
     }
     Level[0].Font.Size = 10.5;
+    // Designed label sizes (the layouts place them; the captions come later).
+    for (auto* a : {&Nid, &Cash, &Level}) (*a)[0].Move(0, 0, 160, 20);
+    for (auto* a : {&lbl_score, &lbl_sort}) (*a)[0].Move(0, 0, 120, 18);
     loadDesigned(lbl_matchinfo, 2, true);
     Pic1.add(lbl_matchtime);
+    lbl_matchtime.Move(0, 0, 200, 18);
     Pic1.add(Location);
     Location.Font.Size = 12;
     Location.BackStyle = 0;
     Location.ForeColor = ui::rgb(255, 255, 160);
+    Location.Width = 200;
+    Location.Height = 20;
     Pic1.add(imgLocation);
     Pic1.add(imgword1);
     Pic1.add(imgword2);
@@ -108,6 +115,7 @@ MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
     Pic1.add(imgBaopai);
     Pic1.add(Img_MingxiKuang);
     loadDesigned(Img_BaopaiHS, 1, true);
+    lblMingXi[0].Move(0, 0, 150, 16);
     loadDesigned(lblMingXi, 3, true);
     imgDiPai[0].Stretch = true;
     imgDiPai[0].Visible = false;
@@ -129,12 +137,16 @@ MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
     Number.BackStyle = 0;
 
     loadDesigned(Speak, 2, true);
+    lblTishi[0].Height = 24;
     loadDesigned(lblTishi, 1, true);
+    lbfont[0].Move(0, 0, 200, 24);
     loadDesigned(lbfont, 2, true);
 
     Pic1.add(Imgwealth);
     Pic1.add(lbwealth);
     lbwealth.BackStyle = 0;
+    lbwealth.Width = 60;
+    lbwealth.Height = 28;
 
     loadDesigned(Sysmsg, 1, true);
     Pic1.add(Chat);
