@@ -346,3 +346,19 @@ TEST(InstanceLock, OnlyOneHolderAtATime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PollRuntimeDeathTest, EndProgramRunsTheHookThenExitsWithTheCode) {
+    EXPECT_EXIT(
+        {
+            PollRuntime rt;
+            rt.setEndHook([](int code, const std::string& why) {
+                std::fprintf(stderr, "ending %d %s\n", code, why.c_str());
+            });
+            rt.endProgram(3, "refused");
+        },
+        ::testing::ExitedWithCode(3), "ending 3 refused");
+}
+
+}  // namespace
