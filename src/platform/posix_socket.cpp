@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -18,8 +19,8 @@ namespace platform {
 // event loop through one end of a socket pair that the answer is in.
 struct PosixSocket::Lookup {
     int notify[2] = {-1, -1};  // [0] watched by the loop, [1] written by the thread
-    std::uint32_t addressBe = 0;
-    int error = 0;
+    std::atomic<std::uint32_t> addressBe{0};
+    std::atomic<int> error{0};
     ~Lookup() {
         for (int fd : notify)
             if (fd >= 0)
