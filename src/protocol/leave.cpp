@@ -61,6 +61,7 @@ void exitBianma(app::Client& c) {
 void ResetOnLeave(app::Client& c) {
     State& p = c.protocol;
     auto& form = c.MainForm();
+    ++p.leaveCount;
     p.g_bPlaying = false;
     p.AnNiuState[2] = 1;
     StopActivity(c);

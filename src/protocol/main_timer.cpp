@@ -44,7 +44,11 @@ void loginStep(app::Client& c) {
     State& p = c.protocol;
     if (RecvWaiting(p) == 0 && p.g_bLoginPending && p.g_LoginTicks >= 4) {
         PostLobby(c, WM_HALL_CONNECT);
+        const std::uint32_t leaves = p.leaveCount;
         WaitForConnection(c, kLoginConnectWaitMs);
+        // The table was left while waiting: this login (or reconnection) is over.
+        if (p.leaveCount != leaves)
+            return;
         p.g_bLoginSent = true;
         p.check[260] = p.EchoBytes[0];
         p.check[261] = p.EchoBytes[1];
@@ -340,6 +344,7 @@ void PhaseCountdowns(app::Client&) {}
 void TimerBong_Timer(app::Client& c) {
     State& p = c.protocol;
     c.MainForm().TimerBong.setEnabled(false);
+    const std::uint32_t leaves = p.leaveCount;
     ++p.g_SendTicks;
     ++p.g_RecvTicks;
     ++p.g_LoginTicks;
@@ -365,7 +370,9 @@ void TimerBong_Timer(app::Client& c) {
         return;
     emoticonStep(c);
     badgeStep(c);
-    c.MainForm().TimerBong.setEnabled(true);
+    // Leaving the table during the tick stopped the timer; it stays stopped.
+    if (p.leaveCount == leaves)
+        c.MainForm().TimerBong.setEnabled(true);
 }
 
 }  // namespace protocol

@@ -77,6 +77,9 @@ void frmReconnect_TimerCount_Timer(app::Client& c) {
         c.frmReconnect.unload();  // last: the window goes away with this handler's timer
         return;
     }
+    // The previous attempt is still waiting to log in: attempts never overlap.
+    if (p.g_bLoginPending)
+        return;
     if (p.g_ReconnectTries <= kMaxRetries) {
         ++p.g_ReconnectTries;
         // Nothing of the window is touched after this: a leave handled while the attempt

@@ -118,6 +118,9 @@ struct State {
     std::int16_t g_ReconnectCount = 0;
     std::int16_t g_ReconnectTries = 0;
 
+    // Times the table was left; a tick that saw a leave during its waits stops there.
+    std::uint32_t leaveCount = 0;
+
     // Calls made to stand-ins of handlers that other subsystems will provide.
     std::vector<std::string> standinCalls;
 };

@@ -115,6 +115,32 @@ TEST_F(Reconnect, LeavingStopsTheReconnection) {
     EXPECT_EQ(attempts(), 1);
 }
 
+TEST_F(Reconnect, LeavingWhileAnAttemptWaitsForTheConnection) {
+    loseConnection();
+    tc.socket.onConnectDo = fakes::Socket::OnConnect::Hang;
+    tc.rt.advance(3'300);  // the attempt's login step is now waiting for the socket
+    ASSERT_EQ(attempts(), 1);
+    tc.rt.after(1'000, [this] { tc.lobby.receive(WM_HALL_LEAVE); });
+    tc.rt.advance(60'000);
+    EXPECT_EQ(attempts(), 1);
+    EXPECT_FALSE(c.frmReconnect.loaded());
+    EXPECT_FALSE(c.MainForm().TimerBong.Enabled());
+    EXPECT_FALSE(p.g_bLoginSent);
+}
+
+TEST_F(Reconnect, ASlowConnectionIsNotCutByTheNextAttempt) {
+    loseConnection();
+    tc.socket.onConnectDo = fakes::Socket::OnConnect::Succeed;
+    tc.socket.connectDelayMs = 4'000;
+    const auto before = sentFrames().size();
+    tc.rt.advance(3'100 + 4'500);
+    EXPECT_EQ(attempts(), 1);
+    ASSERT_EQ(sentFrames().size(), before + 1);
+    EXPECT_EQ(sentFrames().back()[3], 28);
+    tc.rt.advance(3'000);
+    EXPECT_FALSE(c.frmReconnect.loaded());
+}
+
 TEST_F(Reconnect, SuccessfulReplyPutsThePlayerBackInTheRoom) {
     p.g_bLoginSent = true;
     p.g_bStartAni = true;
