@@ -73,6 +73,9 @@ TEST_F(Fuzz, RingsAndTimerSurviveRandomChunks) {
             tc.socket.state = platform::SocketState::Connected;
         }
         p.g_bLinked = true;
+        // A kick-out or a lobby-less leave stops the timer; keep the frames flowing.
+        if (!c.MainForm().TimerBong.Enabled())
+            c.MainForm().TimerBong.setEnabled(true);
     }
     EXPECT_LE(protocol::RecvWaiting(p), protocol::kRingSize - 1);
 }
