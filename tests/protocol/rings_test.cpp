@@ -25,7 +25,7 @@ TEST_F(Rings, SameFramesWhateverTheChunking) {
         {"one byte at a time", std::vector<std::size_t>(815, 1)},
         {"271 then 273", {271, 273}},
         {"three frames at once", {}},
-        {"odd pieces", {5, 300, 1, 266}},
+        {"odd chunks", {5, 300, 1, 266}},
     };
     for (const auto& row : rows) {
         TestClient fresh;
