@@ -1,8 +1,30 @@
 // The economy subsystem's own globals, held by the Client.
 #pragma once
 
+#include <cstdint>
+
 namespace economy {
 
-struct State {};
+struct State {
+    // The props plug-in: 0 not loaded, -1 off or being created, 1 loaded, 2 with chests.
+    std::int16_t g_PropState = 0;
+    bool g_bPropReady = false;
+    std::int16_t g_PropResultState = 0;
+    bool g_bPropExitPending = false;
+    bool g_bPropClicked = false;
+    // A cigarette purchase ordered during a hand, sent with the hand result.
+    bool g_bSmokeOrder = false;
+    std::int32_t g_buy_smoke_num = 0;
+    // Refreshers the main timer runs while their flag is set.
+    bool g_bMyPrizeAni = false;
+    bool g_bJadeAni = false;
+    bool g_bJadeTimer = false;
+    bool g_bJadeReady = false;
+    bool g_bPoolAni = false;
+    // The treasure-chest countdown.
+    bool g_bBaoCountdown = false;
+    std::int32_t g_BaoTicks = 0;
+    std::int16_t g_BaoSeconds = 0;
+};
 
 }  // namespace economy

@@ -6,44 +6,13 @@
 
 #include "app/client.h"
 #include "platform/gbk.h"
+#include "protocol/lobby_link.h"
+#include "protocol/login.h"
+#include "protocol/rings.h"
 
 namespace protocol {
 
 namespace {
-
-// What the handshake needs of the rest of the server link: emptying the rings, telling the
-// lobby, bringing the lobby back before the program ends, and handing game bytes to the
-// receive ring.
-namespace link {
-
-void ResetRingBuffers(app::Client& c) {
-    auto& p = c.protocol;
-    p.g_RecvRead = p.g_RecvWrite = p.g_SendRead = p.g_SendWrite = 0;
-}
-
-void PostLobby(app::Client& c, int msg) {
-    c.svc.lobby.post(c.protocol.g_HallCaption, msg, 0, 0);
-}
-
-void RestoreHall(app::Client& c) {
-    const std::string& caption = c.protocol.g_HallCaption;
-    if (caption.find_first_not_of(' ') == std::string::npos)
-        return;
-    if (!c.svc.lobby.windowExists(caption))
-        c.runtime().endProgram(0, "no lobby window");
-    c.svc.lobby.post(caption, 274, 61728, 0);
-}
-
-void Winsock1_DataArrival(app::Client& c, const std::uint8_t* data, std::size_t n) {
-    auto& p = c.protocol;
-    const auto size = static_cast<std::int32_t>(p.RecvRing.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        p.RecvRing[static_cast<std::size_t>(p.g_RecvWrite)] = data[i];
-        p.g_RecvWrite = (p.g_RecvWrite + 1) % size;
-    }
-}
-
-}  // namespace link
 
 constexpr int WM_HALL_LOGIN = 771;
 constexpr const char* kProgramTitle = "Ravolt";
@@ -140,7 +109,7 @@ void Sock5Linked(app::Client& c) {
     auto& p = c.protocol;
     p.g_bLinked = true;
     p.sock5.active = false;
-    link::PostLobby(c, WM_HALL_LOGIN);
+    PostLobby(c, WM_HALL_LOGIN);
     auto& sysmsg = c.MainForm().Sysmsg[0];
     sysmsg.Clear();
     sysmsg.AddItem("连接代理服务器成功！");
@@ -238,7 +207,7 @@ void Sock5Reply(app::Client& c) {
 
 void Sock5OnData(app::Client& c, const std::uint8_t* data, std::size_t n) {
     if (c.protocol.g_bLinked) {
-        link::Winsock1_DataArrival(c, data, n);
+        Winsock1_DataArrival(c, data, n);
         return;
     }
     auto& s = c.protocol.sock5;
@@ -247,7 +216,7 @@ void Sock5OnData(app::Client& c, const std::uint8_t* data, std::size_t n) {
         s.ProxyBuf[static_cast<std::size_t>(s.g_ProxyWrite)] = data[used++];
         s.g_ProxyWrite = (s.g_ProxyWrite + 1) % 1024;
         if (s.g_ProxyWrite == s.g_ProxyRead) {
-            link::RestoreHall(c);
+            RestoreHall(c);
             c.runtime().endProgram(0, "proxy buffer full");
         }
         // The connect reply is taken whole and nothing more: what follows it is game data.
@@ -256,7 +225,7 @@ void Sock5OnData(app::Client& c, const std::uint8_t* data, std::size_t n) {
     }
     Sock5Reply(c);
     if (used < n && c.protocol.g_bLinked)
-        link::Winsock1_DataArrival(c, data + used, n - used);
+        Winsock1_DataArrival(c, data + used, n - used);
 }
 
 bool Sock5Active(const app::Client& c) {
@@ -270,7 +239,7 @@ void ConnectToSock5Server(app::Client& c) {
     const std::uint32_t mine = ++s.attempt;
     s.active = true;
 
-    link::ResetRingBuffers(c);
+    ResetRingBuffers(c.protocol);
     p.g_bLinked = false;
     if (sock.State() != platform::SocketState::Closed)
         sock.Close();
