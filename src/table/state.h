@@ -3,6 +3,10 @@
 
 namespace table {
 
-struct State {};
+struct State {
+    // Factors applied to every designed position and size: 1.0, or 0.78125 on small screens.
+    double g_ScaleX = 1.0;
+    double g_ScaleY = 1.0;
+};
 
 }  // namespace table
