@@ -20,6 +20,10 @@ struct AnalysisRow {
     int type;     // GetChuPaiType
 };
 
+void PrintTo(const AnalysisRow& r, std::ostream* os) {
+    *os << r.what;
+}
+
 class Analysis : public testing::TestWithParam<AnalysisRow> {};
 
 TEST_P(Analysis, LongestTractorKindAndType) {

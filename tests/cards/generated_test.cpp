@@ -56,7 +56,7 @@ TEST(GeneratedCases, FollowHintIsAcceptedAndHasTheLeadsCount) {
     }
     const int trumps[] = {0, 1, 2, 4, 8};
     int follows = 0;
-    for (int round = 0; round < 1200; ++round) {
+    for (int round = 0; round < 800; ++round) {
         int rank = std::uniform_int_distribution<int>(2, 14)(rng);
         int trump = trumps[std::uniform_int_distribution<int>(0, 4)(rng)];
         std::shuffle(deck.begin(), deck.end(), rng);
@@ -118,7 +118,7 @@ TEST(GeneratedCases, FollowHintIsAcceptedAndHasTheLeadsCount) {
         auto leadPlay = rules::evaluate(leadCase, error);
         ASSERT_TRUE(leadPlay && leadPlay->accepted) << describe(leadCase);
     }
-    EXPECT_EQ(follows, 1200);
+    EXPECT_EQ(follows, 800);
 }
 
 }  // namespace

@@ -14,6 +14,10 @@ struct HintRow {
     const char* hint;
 };
 
+void PrintTo(const HintRow& r, std::ostream* os) {
+    *os << r.what;
+}
+
 std::string hintOf(const HintRow& r) {
     std::vector<std::string> args{"--rank", r.rank, "--trump", r.trump, "--hand", r.hand};
     if (r.lead)

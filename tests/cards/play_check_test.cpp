@@ -22,6 +22,10 @@ struct PlayRow {
     const char* frame;  // bytes 15.. in hex; nullptr: refused
 };
 
+void PrintTo(const PlayRow& r, std::ostream* os) {
+    *os << r.what;
+}
+
 std::string hex(const std::vector<std::uint8_t>& bytes) {
     std::string s;
     char buf[4];

@@ -17,6 +17,10 @@ struct SortRow {
     const char* byValue;  // after sortbyhs and sortbyval
 };
 
+void PrintTo(const SortRow& r, std::ostream* os) {
+    *os << r.what;
+}
+
 class Sorting : public testing::TestWithParam<SortRow> {};
 
 TEST_P(Sorting, BothSorts) {
