@@ -328,7 +328,10 @@ std::string formatOutcome(const Outcome& o) {
         s += "\n";
     }
     s += "hint:";
-    for (CardSpec c : o.hint) s += " " + cardText(c);
+    for (CardSpec c : o.hint) {
+        s += ' ';
+        s += cardText(c);
+    }
     s += "\n";
     return s;
 }

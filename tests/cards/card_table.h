@@ -16,7 +16,7 @@ namespace cardtest {
 inline cards::CardValue card(const std::string& text, int index = 0) {
     auto c = rules::parseCard(text);
     if (!c)
-        throw std::invalid_argument("bad card " + text);
+        throw std::invalid_argument(std::string("bad card ").append(text));
     return cards::makeCard(c->face, c->suit, index);
 }
 
@@ -24,7 +24,7 @@ inline cards::CardValue card(const std::string& text, int index = 0) {
 inline std::vector<cards::CardValue> hand(const std::string& text, int firstIndex = 0) {
     auto list = rules::parseCards(text);
     if (!list)
-        throw std::invalid_argument("bad cards " + text);
+        throw std::invalid_argument(std::string("bad cards ").append(text));
     std::vector<cards::CardValue> out;
     for (auto c : *list) out.push_back(cards::makeCard(c.face, c.suit, firstIndex++));
     return out;
@@ -32,6 +32,13 @@ inline std::vector<cards::CardValue> hand(const std::string& text, int firstInde
 
 inline std::string text(cards::CardValue v) {
     return rules::cardText({cards::pm(v), cards::hs(v)});
+}
+
+// Appends a word to a blank-separated list.
+inline void addWord(std::string& list, const std::string& word) {
+    if (!list.empty())
+        list += ' ';
+    list += word;
 }
 
 inline std::vector<std::uint8_t> gif(int w, int h) {
@@ -103,13 +110,13 @@ struct CardTable : TestClient {
         std::string out;
         for (int i = 0; i < st().custom[0].sum; ++i)
             if (raised(i))
-                out += (out.empty() ? "" : " ") + text(st().custom[0].card[i].value);
+                addWord(out, text(st().custom[0].card[i].value));
         return out;
     }
     std::string handText() {
         std::string out;
         for (int i = 0; i < st().custom[0].sum; ++i)
-            out += (out.empty() ? "" : " ") + text(st().custom[0].card[i].value);
+            addWord(out, text(st().custom[0].card[i].value));
         return out;
     }
     // The own turn open, logged in.

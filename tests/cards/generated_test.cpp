@@ -18,7 +18,7 @@ std::vector<rules::CardSpec> sorted(const std::vector<rules::CardSpec>& cards, i
     CardTable t;
     t.trump(rank, trump);
     std::string text;
-    for (auto c : cards) text += rules::cardText(c) + " ";
+    for (auto c : cards) cardtest::addWord(text, rules::cardText(c));
     t.deal(text);
     cards::sortbyhs(t.client, 0, static_cast<int>(cards.size()));
     cards::sortbyval(t.client, 0, static_cast<int>(cards.size()));
@@ -33,12 +33,20 @@ std::vector<rules::CardSpec> sorted(const std::vector<rules::CardSpec>& cards, i
 std::string describe(const rules::Case& c) {
     auto list = [](const std::vector<rules::CardSpec>& v) {
         std::string s;
-        for (auto x : v) s += rules::cardText(x) + " ";
+        for (auto x : v) cardtest::addWord(s, rules::cardText(x));
         return s;
     };
-    return "rank " + std::to_string(c.rank) + " trump " + std::to_string(c.trump) +
-           "\nhand: " + list(c.hand) + "\nlead: " + (c.lead ? list(*c.lead) : "-") +
-           "\nselect: " + list(c.select);
+    std::string out = "rank ";
+    out += std::to_string(c.rank);
+    out += " trump ";
+    out += std::to_string(c.trump);
+    out += "\nhand: ";
+    out += list(c.hand);
+    out += "\nlead: ";
+    out += c.lead ? list(*c.lead) : "-";
+    out += "\nselect: ";
+    out += list(c.select);
+    return out;
 }
 
 bool isTrumpSpec(rules::CardSpec c, int rank, int trump) {

@@ -28,7 +28,7 @@ std::string hintOf(const HintRow& r) {
     auto o = rules::evaluate(*c, error);
     EXPECT_TRUE(o) << error;
     std::string s;
-    for (auto card : o->hint) s += (s.empty() ? "" : " ") + rules::cardText(card);
+    for (auto card : o->hint) cardtest::addWord(s, rules::cardText(card));
     return s;
 }
 
