@@ -8,6 +8,8 @@ Client::Client(const Services& services)
       Talk([this] { return std::make_unique<chat::Talk>(desktop); }),
       frmReconnect(
           [this] { return std::make_unique<protocol::ReconnectForm>(desktop, svc.runtime); }),
-      frmOtherExit([this] { return std::make_unique<protocol::OtherExitForm>(desktop); }) {}
+      frmOtherExit([this] { return std::make_unique<protocol::OtherExitForm>(desktop); }) {
+    wireSubsystems();
+}
 
 }  // namespace app

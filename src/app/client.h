@@ -39,6 +39,8 @@ class Client {
     Client(const Client&) = delete;
 
     Services svc;
+    // Connects what one subsystem hands to another; the constructor calls it.
+    void wireSubsystems();
     platform::Runtime& runtime() const { return svc.runtime; }
 
     ui::Desktop desktop;

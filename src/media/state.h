@@ -1,8 +1,15 @@
 // The media subsystem's own globals, held by the Client.
 #pragma once
 
+#include <string>
+
 namespace media {
 
-struct State {};
+struct State {
+    // Sound can be played at all; the player allows event sounds; the path handed to PlayWav.
+    bool g_bSound = true;
+    bool g_bSoundEffect = true;
+    std::string g_SoundFile;
+};
 
 }  // namespace media

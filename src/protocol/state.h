@@ -93,6 +93,12 @@ struct State {
     std::int16_t g_HandState = 0;
     bool g_bTimeLimit = false;
 
+    // Turn and automatic-play flags read and written by the card input.
+    bool g_bMyTurn = false;
+    bool g_bMyTurnCanPlay = false;
+    bool g_bCanPlay = false;
+    bool g_bILead = false;
+
     // Phase of the table.
     bool g_bPlaying = false;
     bool g_bInHand = false;

@@ -6,6 +6,14 @@ MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
     : ui::Form(desktop, "MainForm"), TimerBong(rt, 50), TimerKeepAlive(rt, 5000) {
     add(Pic1);
     add(Pic2);
+    for (ui::Control* c :
+         {static_cast<ui::Control*>(&Time_Img), static_cast<ui::Control*>(&Number),
+          static_cast<ui::Control*>(&ImageGaiPai), static_cast<ui::Control*>(&imgLocation),
+          static_cast<ui::Control*>(&Location), static_cast<ui::Control*>(&imgword1),
+          static_cast<ui::Control*>(&imgword2), static_cast<ui::Control*>(&Bank)})
+        Pic1.add(*c);
+    lblTishi.load(1);
+    for (int i = 1; i <= 4; ++i) Operation.load(i);
     Sysmsg.load(1);
     Sysmsg[1].Visible = true;
 }

@@ -10,7 +10,7 @@
 namespace table {
 
 class MainForm : public ui::Form {
-public:
+  public:
     MainForm(ui::Desktop& desktop, platform::Runtime& rt);
 
     ui::PictureBox Pic1{"Pic1"};  // the table
@@ -25,6 +25,20 @@ public:
 
     // The two one-line system-message lists under the table.
     ui::ControlArray<ui::ListBox> Sysmsg{Pic1, "Sysmsg"};
+
+    // Play-phase controls on the table.
+    ui::ControlArray<ui::Label> lblTishi{Pic1, "lblTishi"};  // 0 the notice, 1 the waiting line
+    ui::ControlArray<ui::Image> Operation{
+        Pic1, "Operation"};  // 0 play, 1 hint, 3 last trick, 4 lower all
+    ui::Image Time_Img{"Time_Img"};
+    ui::Label Number{"Number"};
+    ui::Image ImageGaiPai{"ImageGaiPai"};
+    // Controls kept in front of the own hand.
+    ui::Image imgLocation{"imgLocation"};
+    ui::Label Location{"Location"};
+    ui::Image imgword1{"imgword1"};
+    ui::Image imgword2{"imgword2"};
+    ui::Image Bank{"Bank"};
 
     ui::Timer TimerBong;
     ui::Timer TimerKeepAlive;
