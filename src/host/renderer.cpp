@@ -206,6 +206,18 @@ struct Renderer::Impl : QObject {
     void canvasMouse(Node& n, QWidget& w, QMouseEvent& e);
     void childMouse(Node& n, QWidget& w, QMouseEvent& e);
     bool key(Node& n, QKeyEvent& e, bool typing);
+    // A key a list or text box did not take travels on to the boxes that hold it; it was that
+    // control's key alone, so they let it pass.
+    struct KeySeen {
+        const QKeyEvent* event = nullptr;
+        quint64 timestamp = 0;
+        int key = 0;
+        QEvent::Type type = QEvent::None;
+    } keySeen;
+    bool alreadySeen(const QKeyEvent& e) const {
+        return keySeen.event == &e && keySeen.timestamp == e.timestamp() &&
+               keySeen.key == e.key() && keySeen.type == e.type();
+    }
     void focus(Node& n, bool in);
     void pullText(Node& n);
     void pullSelection(Node& n);
@@ -232,14 +244,8 @@ class CanvasWidget : public QWidget {
     void mouseReleaseEvent(QMouseEvent* e) override { mouse(e); }
     void mouseDoubleClickEvent(QMouseEvent* e) override { mouse(e); }
     void mouseMoveEvent(QMouseEvent* e) override { mouse(e); }
-    void keyPressEvent(QKeyEvent* e) override {
-        if (node)
-            r_.key(*node, *e, false);
-    }
-    void keyReleaseEvent(QKeyEvent* e) override {
-        if (node)
-            r_.key(*node, *e, false);
-    }
+    void keyPressEvent(QKeyEvent* e) override { keyEvent(e); }
+    void keyReleaseEvent(QKeyEvent* e) override { keyEvent(e); }
     void focusInEvent(QFocusEvent*) override {
         if (node)
             r_.focus(*node, true);
@@ -275,6 +281,12 @@ class CanvasWidget : public QWidget {
     void closeEvent(QCloseEvent* e) override { e->ignore(); }
 
   private:
+    void keyEvent(QKeyEvent* e) {
+        if (r_.alreadySeen(*e))
+            return;
+        if (node)
+            r_.key(*node, *e, false);
+    }
     void mouse(QMouseEvent* e) {
         if (node)
             r_.canvasMouse(*node, *this, *e);
@@ -1040,6 +1052,8 @@ bool Renderer::Impl::eventFilter(QObject* o, QEvent* e) {
         case QEvent::KeyRelease:
             if (o != n.widget.data())
                 return false;
+            keySeen = {static_cast<QKeyEvent*>(e), static_cast<QKeyEvent*>(e)->timestamp(),
+                       static_cast<QKeyEvent*>(e)->key(), e->type()};
             return key(n, *static_cast<QKeyEvent*>(e),
                        n.kind == ui::ControlKind::TextBox || n.kind == ui::ControlKind::ListBox);
         case QEvent::FocusIn:

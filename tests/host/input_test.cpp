@@ -277,6 +277,10 @@ TEST(Input, TextBoxTakesTypingAndKeepsTheModelInStep) {
     QTest::keyClicks(edit, "abcd");
     EXPECT_EQ(s.text.Text, "出牌abc");
     EXPECT_EQ(changes, 6);
+    // Keys the box does not take are its own alone, not its form's.
+    s.log.take();
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(s.log.take(), (std::vector<std::string>{"text:keydown 27 0", "text:keyup 27 0"}));
     s.text.Text = "<b>出牌</b>";
     s.r->sync();
     EXPECT_EQ(edit->text(), QString::fromUtf8("<b>出牌</b>"));
