@@ -175,6 +175,7 @@ struct Renderer::Impl : QObject {
     QHash<const QObject*, Node*> byObject;  // child widgets and their viewports
     std::uint64_t generation = 0;
     bool syncing = false;
+    std::unordered_map<std::uint64_t, QSize> textSizes;  // auto-sized labels, by text and font
 
     // The control that took the last mouse press gets the moves and the release.
     ui::Control* capture = nullptr;
@@ -358,6 +359,8 @@ void Renderer::Impl::syncForm(ui::Form& f) {
     if (!n.widget) {
         auto* w = new CanvasWidget(*this, &n, nullptr);
         w->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        // A form takes no focus from its controls; keys reach it when none of them has it.
+        w->setFocusPolicy(Qt::NoFocus);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         n.widget = w;
         n.windowInit = false;
@@ -412,16 +415,26 @@ void Renderer::Impl::syncForm(ui::Form& f) {
     }
 }
 
+// An auto-sized label takes the size of its text: the width of its longest line, or with
+// WordWrap its own width and the height of the wrapped text.
 void Renderer::Impl::autoSizeLabel(ui::Label& l) {
-    QFontMetrics fm(qtFont(l.Font));
-    QString t = qtText(l.Caption);
-    QSize s;
-    if (l.WordWrap) {
-        int w = std::max(1, px(l.Width));
-        s = QSize(w, fm.boundingRect(QRect(0, 0, w, 1 << 20), Qt::TextWordWrap, t).height());
-    } else {
-        s = fm.size(0, t);
+    const int width = l.WordWrap ? std::max(1, px(l.Width)) : 0;
+    Hasher key;
+    key << l.Caption << l.Font << l.WordWrap << width;
+    auto it = textSizes.find(key.h);
+    if (it == textSizes.end()) {
+        if (textSizes.size() > 4096)
+            textSizes.clear();
+        QFontMetrics fm(qtFont(l.Font));
+        QString t = qtText(l.Caption);
+        QSize measured =
+            l.WordWrap
+                ? QSize(width,
+                        fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, t).height())
+                : fm.size(0, t);
+        it = textSizes.emplace(key.h, measured).first;
     }
+    const QSize s = it->second;
     if (px(l.Width) != s.width())
         l.Width = s.width();
     if (px(l.Height) != s.height())
