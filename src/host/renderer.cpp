@@ -405,8 +405,9 @@ void Renderer::Impl::syncForm(ui::Form& f) {
     }
     if (f.FocusedControl != n.focused) {
         n.focused = f.FocusedControl;
+        // Only nodes met in this pass are known to be alive (f's own were met just above).
         for (auto& [c, child] : nodes) {
-            if (child->widget && c->Name == f.FocusedControl &&
+            if (child->seen == generation && child->widget && c->Name == f.FocusedControl &&
                 formOf(const_cast<ui::Control*>(c)) == &f) {
                 child->widget->setFocus();
                 break;
@@ -555,6 +556,7 @@ Node& Renderer::Impl::childNode(ui::Control& c, QWidget* parent) {
             case ui::ControlKind::TextBox:
                 if (multi) {
                     auto* t = new QPlainTextEdit(parent);
+                    t->viewport()->setMouseTracking(true);
                     QObject::connect(t, &QPlainTextEdit::textChanged, this,
                                      [this, np] { pullText(*np); });
                     QObject::connect(t, &QPlainTextEdit::cursorPositionChanged, this,
@@ -564,6 +566,7 @@ Node& Renderer::Impl::childNode(ui::Control& c, QWidget* parent) {
                     n.widget = t;
                 } else {
                     auto* t = new QLineEdit(parent);
+                    t->setMouseTracking(true);
                     QObject::connect(t, &QLineEdit::textEdited, this,
                                      [this, np] { pullText(*np); });
                     QObject::connect(t, &QLineEdit::cursorPositionChanged, this,

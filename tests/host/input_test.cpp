@@ -3,6 +3,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QScrollBar>
 #include <QtTest/QTest>
 #include <functional>
@@ -326,4 +327,38 @@ TEST(Input, HandlersStayCallableFromCode) {
     int key = 112;
     s.form->KeyDown(key, 0);
     EXPECT_EQ(s.log.take(), (std::vector<std::string>{"a:down 2 0 1 2", "MainForm:keydown 112 0"}));
+}
+
+TEST(Input, FocusIsReportedAndRemembered) {
+    hosttest::app();
+    Scene s;
+    s.text.GotFocus = [&] { s.log.lines.push_back("text:got"); };
+    s.text.LostFocus = [&] { s.log.lines.push_back("text:lost"); };
+    QWidget* edit = s.r->widgetOf(s.text);
+    QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+    QApplication::sendEvent(edit, &in);
+    EXPECT_EQ(s.form->FocusedControl, "text");
+    QApplication::sendEvent(edit, &out);
+    EXPECT_EQ(s.log.take(), (std::vector<std::string>{"text:got", "text:lost"}));
+}
+
+TEST(Input, WindowedControlsComeAndGoWithTheModel) {
+    hosttest::app();
+    Scene s;
+    auto extra = std::make_unique<ui::ListBox>("extra");
+    extra->Move(0, 0, 10, 10);
+    s.form->add(*extra);
+    s.r->sync();
+    QPointer<QWidget> w = s.r->widgetOf(*extra);
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isVisible());
+    // Moved into the picture box: its widget follows.
+    s.box.add(*extra);
+    s.r->sync();
+    EXPECT_EQ(w->parentWidget(), s.r->widgetOf(s.box));
+    EXPECT_TRUE(w->isVisible());
+    extra.reset();
+    s.r->sync();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
 }
