@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "host/qt_runtime.h"
 #include "host/renderer.h"
 #include "qt_app.h"
 #include "ui/form.h"
@@ -237,4 +238,16 @@ TEST(Renderer, WindowFollowsFormStateTopMostAndAlpha) {
     r.sync();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(gone.isNull());
+}
+
+TEST(Renderer, FollowsTheModelDuringAWaitThatPumps) {
+    hosttest::app();
+    Scene s;
+    host::QtRuntime rt;
+    host::Renderer r(s.desk);
+    r.follow(rt);
+    r.sync();
+    s.form.Move(5, 6, 240, 160);
+    rt.pump();  // a handler waiting: no event batch ends, yet the window follows
+    EXPECT_EQ(r.window(s.form)->geometry(), QRect(5, 6, 240, 160));
 }
