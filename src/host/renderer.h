@@ -6,6 +6,21 @@
 // picture box that holds them, beneath its windowed children. The model has no change
 // signals: sync() compares it with what was last shown and repaints only what differs. It runs
 // after every batch of events, after each pump of the runtime, and whenever a caller asks.
+//
+// Wiring, in main():
+//     QApplication qapp(argc, argv);
+//     host::QtRuntime runtime;
+//     host::QtMessageBox msgbox;
+//     host::QtScreen screen;
+//     app::Client client{{runtime, msgbox, screen, ...}};
+//     host::Renderer renderer(client.desktop);
+//     renderer.follow(runtime);
+//     msgbox.parent = [&]() -> QWidget* {
+//         auto* f = client.MainForm.ifLoaded();
+//         return f ? renderer.window(*f) : nullptr;
+//     };
+//     ...start-up...
+//     return qapp.exec();
 #pragma once
 
 #include <QImage>
