@@ -220,6 +220,17 @@ struct Renderer::Impl : QObject {
                keySeen.key == e.key() && keySeen.type == e.type();
     }
     void focus(Node& n, bool in);
+    // Activate fires when the program's active window changes to this form, not when the
+    // program itself comes back from another one to the same window.
+    const ui::Control* activeForm = nullptr;
+    void activated(Node& n) {
+        if (!isLive(n.control) || activeForm == n.control)
+            return;
+        activeForm = n.control;
+        auto* f = static_cast<ui::Form*>(n.control);
+        if (f->Activate)
+            f->Activate();
+    }
     void pullText(Node& n);
     void pullSelection(Node& n);
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -270,6 +281,10 @@ class CanvasWidget : public QWidget {
     }
     void changeEvent(QEvent* e) override {
         QWidget::changeEvent(e);
+        if (e->type() == QEvent::ActivationChange && isWindow() && isActiveWindow() && node) {
+            r_.activated(*node);
+            return;
+        }
         if (e->type() != QEvent::WindowStateChange || !isWindow() || !node)
             return;
         if (node->pushing || !r_.isLive(node->control))
@@ -309,6 +324,8 @@ void Renderer::Impl::sync() {
         if (it->second->seen != generation) {
             if (capture == it->first)
                 capture = nullptr;
+            if (activeForm == it->first)
+                activeForm = nullptr;
             detach(*it->second);
             it = nodes.erase(it);
         } else {

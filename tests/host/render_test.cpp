@@ -251,3 +251,24 @@ TEST(Renderer, FollowsTheModelDuringAWaitThatPumps) {
     rt.pump();  // a handler waiting: no event batch ends, yet the window follows
     EXPECT_EQ(r.window(s.form)->geometry(), QRect(5, 6, 240, 160));
 }
+
+TEST(Renderer, ActivateFiresWhenTheProgramsActiveWindowChanges) {
+    hosttest::app();
+    ui::Desktop desk;
+    ui::Form a(desk, "A"), b(desk, "B");
+    std::vector<std::string> log;
+    a.Activate = [&] { log.push_back("A"); };
+    b.Activate = [&] { log.push_back("B"); };
+    a.Move(0, 0, 50, 50);
+    b.Move(60, 0, 50, 50);
+    a.Show();
+    b.Show();
+    host::Renderer r(desk);
+    r.sync();
+    QApplication::setActiveWindow(r.window(a));
+    QApplication::setActiveWindow(r.window(b));
+    QApplication::setActiveWindow(nullptr);  // another program's window
+    QApplication::setActiveWindow(r.window(b));
+    QApplication::setActiveWindow(r.window(a));
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "B", "A"}));
+}
