@@ -10,7 +10,7 @@
 #include "cards/layout_standin.h"
 #include "foundations/pictures.h"
 #include "support/test_client.h"
-#include "tools/rules_harness.h"
+#include "tools/rules/rules_harness.h"
 
 namespace cardtest {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/rules_harness.h"
+#include "tools/rules/rules_harness.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

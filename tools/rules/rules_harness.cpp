@@ -1,4 +1,4 @@
-#include "tools/rules_harness.h"
+#include "tools/rules/rules_harness.h"
 
 #include <cstdio>
 #include <map>
