@@ -12,17 +12,22 @@ namespace {
 
 constexpr int kFrames = 100'000;
 
+// A client linked to the hall window and connected to the server.
+void linkUp(TestClient& tc) {
+    tc.client.protocol.g_HallCaption = "hall";
+    tc.lobby.windows = {"hall"};
+    protocol::WireLink(tc.client);
+    tc.client.protocol.g_bLinked = true;
+    tc.socket.state = platform::SocketState::Connected;
+}
+
 // 100,000 frames: each is received into the ring, taken out into `message` by the main
 // timer's receive step and dispatched, and one frame is queued and sent per tick.
 void BM_FramesThroughRingsAndDispatcher(benchmark::State& state) {
     TestClient tc;
+    linkUp(tc);
     auto& c = tc.client;
     auto& p = c.protocol;
-    p.g_HallCaption = "hall";
-    tc.lobby.windows = {"hall"};
-    protocol::WireLink(c);
-    p.g_bLinked = true;
-    tc.socket.state = platform::SocketState::Connected;
     // Command 100 without the plug-in: the head keeps the echo bytes, the last arm drops it.
     protocol::Frame in{};
     in[3] = 100;
@@ -49,16 +54,10 @@ BENCHMARK(BM_FramesThroughRingsAndDispatcher)->Unit(benchmark::kMillisecond);
 // One tick with nothing to do: logged in, no frames waiting.
 void BM_MainTimerTickAtRest(benchmark::State& state) {
     TestClient tc;
-    auto& c = tc.client;
-    auto& p = c.protocol;
-    p.g_HallCaption = "hall";
-    tc.lobby.windows = {"hall"};
-    protocol::WireLink(c);
-    p.g_bLinked = true;
-    p.g_bInRoom = true;
-    p.Disconnect_Flag = true;
-    tc.socket.state = platform::SocketState::Connected;
-    for (auto _ : state) protocol::TimerBong_Timer(c);
+    linkUp(tc);
+    tc.client.protocol.g_bInRoom = true;
+    tc.client.protocol.Disconnect_Flag = true;
+    for (auto _ : state) protocol::TimerBong_Timer(tc.client);
 }
 BENCHMARK(BM_MainTimerTickAtRest)->Unit(benchmark::kMicrosecond);
 

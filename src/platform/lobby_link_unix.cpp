@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/fd_util.h"
 #include "platform/md5.h"
 
 namespace platform {
@@ -26,16 +27,20 @@ bool makeAddress(const std::string& path, sockaddr_un& addr) {
 }
 
 int datagramSocket() {
-    return ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    return loopSocket(AF_UNIX, SOCK_DGRAM);
+}
+
+// The address of `path` and a fresh datagram socket to use with it; -1 when the path is too
+// long or no socket can be had.
+int socketFor(const std::string& path, sockaddr_un& addr) {
+    return makeAddress(path, addr) ? datagramSocket() : -1;
 }
 
 // True when a socket is bound at `path` and takes datagrams (a connect to a stale name is
 // refused; nothing is sent).
 bool socketAlive(const std::string& path) {
     sockaddr_un addr;
-    if (!makeAddress(path, addr))
-        return false;
-    int fd = datagramSocket();
+    int fd = socketFor(path, addr);
     if (fd < 0)
         return false;
     bool alive = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
@@ -123,12 +128,7 @@ bool UnixLobbyLink::folderUsable() {
 }
 
 void UnixLobbyLink::unbind() {
-    if (watch_ != 0)
-        rt_.unwatchFd(watch_);
-    watch_ = 0;
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    closeWatched(rt_, watch_, fd_);
     if (!boundPath_.empty())
         ::unlink(boundPath_.c_str());
     boundPath_.clear();
@@ -140,9 +140,7 @@ bool UnixLobbyLink::bindWindow(const std::string& caption) {
         return false;
     std::string path = windowSocketPath(folder_, caption);
     sockaddr_un addr;
-    if (!makeAddress(path, addr))
-        return false;
-    int fd = datagramSocket();
+    int fd = socketFor(path, addr);
     if (fd < 0)
         return false;
     if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {

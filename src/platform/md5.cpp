@@ -1,5 +1,6 @@
 #include "platform/md5.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -27,13 +28,15 @@ std::uint32_t rotl(std::uint32_t x, int c) {
     return (x << c) | (x >> (32 - c));
 }
 
-void block(std::array<std::uint32_t, 4>& h, const unsigned char* p) {
+}  // namespace
+
+void Md5::block(const unsigned char* p) {
     std::uint32_t m[16];
     for (int i = 0; i < 16; ++i) {
         m[i] = std::uint32_t(p[i * 4]) | std::uint32_t(p[i * 4 + 1]) << 8 |
                std::uint32_t(p[i * 4 + 2]) << 16 | std::uint32_t(p[i * 4 + 3]) << 24;
     }
-    std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3];
+    std::uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
     for (int i = 0; i < 64; ++i) {
         std::uint32_t f;
         int g;
@@ -56,36 +59,52 @@ void block(std::array<std::uint32_t, 4>& h, const unsigned char* p) {
         b = b + rotl(a + f + kSine[i] + m[g], kShift[i]);
         a = next;
     }
-    h[0] += a;
-    h[1] += b;
-    h[2] += c;
-    h[3] += d;
+    state_[0] += a;
+    state_[1] += b;
+    state_[2] += c;
+    state_[3] += d;
 }
 
-}  // namespace
-
-std::string md5Hex(const void* data, std::size_t size) {
-    std::array<std::uint32_t, 4> h = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+void Md5::update(const void* data, std::size_t size) {
+    if (size == 0)
+        return;  // data may be null then
     const auto* bytes = static_cast<const unsigned char*>(data);
-    std::size_t whole = size - size % 64;
-    for (std::size_t i = 0; i < whole; i += 64) block(h, bytes + i);
+    total_ += size;
+    if (used_ != 0) {  // fill the pending block first
+        std::size_t take = std::min(size, sizeof pending_ - used_);
+        std::memcpy(pending_ + used_, bytes, take);
+        used_ += take;
+        bytes += take;
+        size -= take;
+        if (used_ < sizeof pending_)
+            return;
+        block(pending_);
+        used_ = 0;
+    }
+    for (; size >= 64; bytes += 64, size -= 64) block(bytes);
+    if (size != 0)
+        std::memcpy(pending_, bytes, size);
+    used_ = size;
+}
 
-    // The tail, the 0x80 marker, zero padding and the bit length, in one or two blocks.
+std::string Md5::hexDigest() const {
+    // The pending bytes, the 0x80 marker, zero padding and the bit length, in one or two blocks,
+    // digested on a copy so that this object can take more input.
+    Md5 end = *this;
     unsigned char tail[128] = {};
-    std::size_t rest = size - whole;
-    if (rest != 0)
-        std::memcpy(tail, bytes + whole, rest);
-    tail[rest] = 0x80;
-    std::size_t tailSize = rest < 56 ? 64 : 128;
-    std::uint64_t bits = std::uint64_t(size) * 8;
+    if (used_ != 0)
+        std::memcpy(tail, pending_, used_);
+    tail[used_] = 0x80;
+    std::size_t tailSize = used_ < 56 ? 64 : 128;
+    std::uint64_t bits = total_ * 8;
     for (int i = 0; i < 8; ++i)
         tail[tailSize - 8 + i] = static_cast<unsigned char>(bits >> (8 * i));
-    for (std::size_t i = 0; i < tailSize; i += 64) block(h, tail + i);
+    for (std::size_t i = 0; i < tailSize; i += 64) end.block(tail + i);
 
     static const char* digits = "0123456789abcdef";
     std::string out;
     out.reserve(32);
-    for (std::uint32_t word : h) {
+    for (std::uint32_t word : end.state_) {
         for (int i = 0; i < 4; ++i) {
             unsigned v = (word >> (8 * i)) & 0xff;
             out.push_back(digits[v >> 4]);
@@ -93,6 +112,12 @@ std::string md5Hex(const void* data, std::size_t size) {
         }
     }
     return out;
+}
+
+std::string md5Hex(const void* data, std::size_t size) {
+    Md5 md5;
+    md5.update(data, size);
+    return md5.hexDigest();
 }
 
 }  // namespace platform

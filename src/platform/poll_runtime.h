@@ -16,23 +16,18 @@ class PollRuntime : public Runtime {
     PollRuntime();
     ~PollRuntime() override;
 
+    // Runtime, as documented there. pump() never sleeps; run() and runUntil() below do.
     std::int64_t nowMs() const override;
     double secondsSinceMidnight() const override;
-
-    // Runs posted work, descriptor readiness and due timers once; never blocks.
     void pump() override;
-
     TimerId createTimer(std::function<void()> tick) override;
     void startTimer(TimerId id, int intervalMs) override;
     void stopTimer(TimerId id) override;
     void destroyTimer(TimerId id) override;
-
     WatchId watchFd(int fd, bool wantWrite, std::function<void(bool, bool)> ready) override;
     void setWantWrite(WatchId id, bool wantWrite) override;
     void unwatchFd(WatchId id) override;
-
     void post(std::function<void()> fn) override;
-
     // Calls the end hook (when set), then exits the process with `code`.
     [[noreturn]] void endProgram(int code, const std::string& why) override;
     void setEndHook(std::function<void(int code, const std::string& why)> hook) {

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/fd_util.h"
+
 namespace platform {
 
 // A name lookup on a helper thread. The thread owns a share of this record and tells the
@@ -60,12 +62,7 @@ PosixSocket::~PosixSocket() {
 
 void PosixSocket::dropDescriptor() {
     ++generation_;
-    if (watch_ != 0)
-        rt_.unwatchFd(watch_);
-    watch_ = 0;
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    closeWatched(rt_, watch_, fd_);
     if (lookupWatch_ != 0)
         rt_.unwatchFd(lookupWatch_);
     lookupWatch_ = 0;
@@ -132,7 +129,7 @@ void PosixSocket::onLookupDone() {
 }
 
 void PosixSocket::startConnect(std::uint32_t addressBe) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    fd_ = loopSocket(AF_INET, SOCK_STREAM);
     if (fd_ < 0) {
         failLater(errno);
         return;

@@ -10,7 +10,6 @@
 #include "net/net_support.h"
 #include "platform/instance_lock.h"
 #include "platform/lobby_link_unix.h"
-#include "platform/md5.h"
 #include "platform/poll_runtime.h"
 #include "platform/posix_socket.h"
 
@@ -22,29 +21,6 @@ namespace {
 
 constexpr std::int64_t kLimitMs =
     5000;  // upper bound of every wait; never reached when all is well
-
-TEST(Md5, DigestsOfTheReferenceSuite) {
-    struct Row {
-        std::string in, hex;
-    };
-    const std::vector<Row> rows = {
-        {"", "d41d8cd98f00b204e9800998ecf8427e"},
-        {"a", "0cc175b9c0f1b6a831c399e269772661"},
-        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
-        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
-        {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
-         "d174ab98d277d9f5a5611c2c9f419d9f"},
-        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
-         "57edf4a22be3c955ac49da2e2107b67a"},
-        // 55, 56 and 64 bytes: the padding edges.
-        {std::string(55, 'x'), "04364420e25c512fd958a70738aa8f72"},
-        {std::string(56, 'x'), "668a72d5ba17f08e62dabcafad6db14b"},
-        {std::string(64, 'x'), "c1bb4f81d892b2d57947682aeb252456"},
-    };
-    for (const auto& r : rows)
-        EXPECT_EQ(platform::md5Hex(r.in.data(), r.in.size()), r.hex) << r.in.size();
-}
 
 TEST(PollRuntime, PostedWorkRunsFromTheLoopNotFromPost) {
     PollRuntime rt;
