@@ -849,14 +849,35 @@ void drawEmoticon(QPainter& p, double size, int n, double t) {
         p.drawArc(QRectF(c.x() - r * 0.45 * wide, c.y() - r * 0.05, r * 0.9 * wide, r * 0.6),
                   200 * 16, 140 * 16);
     };
-    auto hand = [&](QPointF at, double angle) {
+    // An open hand (waving, clapping) and a thumbs-up fist.
+    auto palm = [&](QPointF at, double angle) {
         p.save();
         p.translate(at);
         p.rotate(angle);
-        p.setPen(QPen(QColor(0x9a, 0x60, 0x00), size * 0.02));
+        p.setPen(QPen(QColor(0x9a, 0x60, 0x00), size * 0.018));
         p.setBrush(QColor(0xff, 0xd0, 0x50));
-        p.drawRoundedRect(QRectF(-r * 0.22, -r * 0.3, r * 0.44, r * 0.5), r * 0.12, r * 0.12);
-        p.drawRoundedRect(QRectF(-r * 0.07, -r * 0.62, r * 0.16, r * 0.38), r * 0.08, r * 0.08);
+        for (int i = 0; i < 4; ++i)
+            p.drawRoundedRect(QRectF(-r * 0.21 + i * r * 0.105,
+                                     -r * (i == 1 || i == 2 ? 0.56 : 0.5), r * 0.1, r * 0.4),
+                              r * 0.05, r * 0.05);
+        p.save();
+        p.translate(-r * 0.18, r * 0.08);
+        p.rotate(-50);
+        p.drawRoundedRect(QRectF(-r * 0.05, -r * 0.34, r * 0.1, r * 0.34), r * 0.05, r * 0.05);
+        p.restore();
+        p.drawRoundedRect(QRectF(-r * 0.23, -r * 0.2, r * 0.46, r * 0.42), r * 0.14, r * 0.14);
+        p.restore();
+    };
+    auto thumbsUp = [&](QPointF at) {
+        p.save();
+        p.translate(at);
+        p.setPen(QPen(QColor(0x9a, 0x60, 0x00), size * 0.018));
+        p.setBrush(QColor(0xff, 0xd0, 0x50));
+        p.drawRoundedRect(QRectF(-r * 0.24, -r * 0.62, r * 0.17, r * 0.5), r * 0.08, r * 0.08);
+        p.drawRoundedRect(QRectF(-r * 0.26, -r * 0.18, r * 0.5, r * 0.46), r * 0.12, r * 0.12);
+        for (int i = 1; i < 3; ++i)
+            p.drawLine(QPointF(r * 0.02, -r * 0.18 + i * r * 0.15),
+                       QPointF(r * 0.22, -r * 0.18 + i * r * 0.15));
         p.restore();
     };
     switch (n) {
@@ -1026,20 +1047,20 @@ void drawEmoticon(QPainter& p, double size, int n, double t) {
         case 14:
             eyes(1);
             smile(1);
-            hand(c + QPointF(r * 0.85, r * 0.55 - 0.2 * r * wave), -10);
+            thumbsUp(c + QPointF(r * 0.85, r * 0.55 - 0.2 * r * wave));
             break;
         case 15: {
             closedEyes(true);
             smile(0.9);
             double gap = r * (0.2 + 0.25 * (0.5 + 0.5 * wave));
-            hand(c + QPointF(-gap, r * 0.7), 25);
-            hand(c + QPointF(gap, r * 0.7), -25);
+            palm(c + QPointF(-gap, r * 0.75), 20);
+            palm(c + QPointF(gap, r * 0.75), -20);
             break;
         }
         case 16:
             eyes(1);
             smile(0.9);
-            hand(c + QPointF(r * 0.95, -r * 0.1), 25 * wave);
+            palm(c + QPointF(r * 0.9, -r * 0.05), 25 * wave);
             break;
         case 17: {
             QColor gcol = t < 0.5 ? QColor(0x1a, 0x8a, 0x3a) : QColor(0xd4, 0x8a, 0x00);

@@ -3,7 +3,7 @@
 // one file that the build embeds in the program.
 //
 //   ravolt-artgen --manifest resources/manifest.tsv --out DIR --pack FILE
-//                 [--sheet FILE.png [--from N] [--to N]]
+//                 [--sheet FILE.png [--from N] [--to N] [--zoom 1..4]]
 //
 // --sheet also writes a contact sheet of the pictures (decoded back from the written bytes) to
 // look at the art in one image.
@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -125,8 +126,9 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return QFile::rename(path + ".tmp", path);
 }
 
-QImage contactSheet(const std::vector<std::pair<int, QByteArray>>& pics) {
-    const int cellW = 170, cellH = 160, cols = 10;
+QImage contactSheet(const std::vector<std::pair<int, QByteArray>>& pics, int zoom) {
+    const int cellW = 170 * zoom, cellH = 160 * zoom;
+    const int cols = static_cast<int>(std::clamp<std::size_t>(pics.size(), 1, 10));
     int rows = static_cast<int>((pics.size() + cols - 1) / cols);
     QImage sheet(cols * cellW, std::max(1, rows) * cellH, QImage::Format_RGB32);
     sheet.fill(QColor(0x3a, 0x4a, 0x3e));
@@ -140,7 +142,7 @@ QImage contactSheet(const std::vector<std::pair<int, QByteArray>>& pics) {
         QImage img = QImage::fromData(pics[i].second);
         QRect box(x + 5, y + 5, cellW - 10, cellH - 25);
         if (!img.isNull()) {
-            QSize s = img.size();
+            QSize s = img.size() * zoom;
             if (s.width() > box.width() || s.height() > box.height())
                 s.scale(box.size(), Qt::KeepAspectRatio);
             p.drawImage(QRect(box.x() + (box.width() - s.width()) / 2,
@@ -205,7 +207,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(packPath));
         return 1;
     }
-    if (!sheetPath.isEmpty() && !contactSheet(shown).save(sheetPath, "PNG")) {
+    if (!sheetPath.isEmpty() &&
+        !contactSheet(shown, std::clamp(opt("--zoom", "1").toInt(), 1, 4)).save(sheetPath, "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(sheetPath));
         return 1;
     }
