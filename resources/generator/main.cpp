@@ -159,6 +159,9 @@ QImage contactSheet(const std::vector<std::pair<int, QByteArray>>& pics, int zoo
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Drawing needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments();
     auto opt = [&](const QString& name, const QString& fallback = {}) {

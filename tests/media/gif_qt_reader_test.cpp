@@ -15,6 +15,9 @@ void ensureApp() {
     static int argc = 1;
     static char name[] = "media_qt_tests";
     static char* argv[] = {name, nullptr};
+    // No display is needed: the reader only decodes.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(argc, argv);
 }
 
