@@ -1,3 +1,5 @@
+#include "protocol/main_timer.h"
+
 #include <gtest/gtest.h>
 
 #include "link_fixture.h"
@@ -158,6 +160,25 @@ TEST_F(MainTimer, ChatBlinkAlternatesThenStops) {
     ticks(9 * 8);
     EXPECT_EQ(calls().size(), 9u);
     EXPECT_FALSE(p.g_bChatBlink);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PluginOutputNumber, OnlyADecimalNumberAtTheStartCounts) {
+    struct Row {
+        const char* text;
+        double value;
+    };
+    const Row rows[] = {
+        {"3", 3},   {" 2", 2},  {"2abc", 2},  {"2.5", 2}, {"3.5", 4}, {"-0.4", 0},
+        {"+1", 1},  {".6", 1},  {"1e0", 1},   {"", 0},    {"abc", 0}, {"0x2", 0},
+        {"inf", 0}, {"nan", 0}, {"1e999", 0}, {"-", 0},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(protocol::LeadingNumber(row.text), row.value) << '"' << row.text << '"';
+    }
 }
 
 }  // namespace
