@@ -30,6 +30,9 @@ ReconnectForm::ReconnectForm(ui::Desktop& desktop, platform::Runtime& rt)
     lbTime.Move(8, 88, 257, 22);
     lbTime.Caption = "30 秒后自动重连";
     lbTime.Align = ui::Alignment::Center;
+    lbReconnect.Font.Size = 14.25;
+    lbTime.Font.Size = 12;
+    lbReconnect.Font.Bold = lbTime.Font.Bold = true;
     lbReconnect.ForeColor = lbTime.ForeColor = 0xC0FFFF;
     pbReconnect.Move(40, 136);
     pbCancel.Move(168, 136);

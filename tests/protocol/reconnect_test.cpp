@@ -171,3 +171,29 @@ TEST_F(Reconnect, LaterConnectRequestSendsTheReconnectFrameAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace linktest;
+
+class ReconnectWindow : public Link {};
+
+TEST_F(ReconnectWindow, LabelsAsDesigned) {
+    auto& f = c.frmReconnect();
+    struct Row {
+        const ui::Label& label;
+        double size;
+        const char* caption;
+    };
+    const Row rows[] = {{f.lbReconnect, 14.25, "发现网络断开，需要重连吗？"},
+                        {f.lbTime, 12, "0 秒后自动重连"}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.label.Font.Name, "宋体") << row.label.Name;
+        EXPECT_EQ(row.label.Font.Size, row.size) << row.label.Name;
+        EXPECT_TRUE(row.label.Font.Bold) << row.label.Name;
+        EXPECT_EQ(row.label.Caption, row.caption) << row.label.Name;
+        EXPECT_EQ(row.label.BackStyle, 0) << row.label.Name;
+    }
+}
+
+}  // namespace
