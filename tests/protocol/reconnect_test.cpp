@@ -141,6 +141,22 @@ TEST_F(Reconnect, ASlowConnectionIsNotCutByTheNextAttempt) {
     EXPECT_FALSE(c.frmReconnect.loaded());
 }
 
+TEST_F(Reconnect, AFailedAttemptIsRetriedWhileTheLoginStepCannotRun) {
+    login();
+    // A player-left frame held while a result shows keeps the receive ring from emptying, so
+    // the login step does not run.
+    p.g_bResultShowing = true;
+    deliver({MakeFrame(21)});
+    ticks(2);
+    tc.socket.onConnectDo = fakes::Socket::OnConnect::Fail;
+    tc.socket.peerClose();
+    ticks(1);
+    ASSERT_TRUE(c.frmReconnect.loaded());
+    const int before = tc.socket.connects;
+    tc.rt.advance(3'100 + 3 * 3'000);
+    EXPECT_EQ(tc.socket.connects - before, 4);
+}
+
 TEST_F(Reconnect, SuccessfulReplyPutsThePlayerBackInTheRoom) {
     p.g_bLoginSent = true;
     p.g_bStartAni = true;
