@@ -51,18 +51,21 @@ void loginStep(app::Client& c) {
         // The table was left while waiting: this login (or reconnection) is over.
         if (p.leaveCount != leaves)
             return;
-        p.g_bLoginSent = true;
-        p.check[260] = p.EchoBytes[0];
-        p.check[261] = p.EchoBytes[1];
-        PostLobby(c, WM_HALL_LOGIN);
-        // A connection that did not come up is the watchdog's to handle.
-        if (connected(c))
+        // A connection that did not come up is the watchdog's to handle; nothing went out,
+        // so neither the lobby nor the plug-in is told of a login.
+        const bool up = connected(c);
+        if (up) {
+            p.g_bLoginSent = true;
+            p.check[260] = p.EchoBytes[0];
+            p.check[261] = p.EchoBytes[1];
+            PostLobby(c, WM_HALL_LOGIN);
             c.svc.socket.SendData(p.check.data(), p.check.size());
+        }
         p.Disconnect_Flag = true;
         p.g_WatchTicks = 0;
         p.g_bLoginPending = false;
         p.g_LoginTicks = 0;
-        if (c.economy.g_PropState > 0)
+        if (up && c.economy.g_PropState > 0)
             standin::rec_state(c, 3, true);
     }
     if (p.g_LoginTicks >= 4)

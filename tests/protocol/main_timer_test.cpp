@@ -47,6 +47,31 @@ TEST_F(MainTimer, LoginWaitForTheConnectionIsBounded) {
     EXPECT_TRUE(c.MainForm().TimerBong.Enabled());
 }
 
+TEST_F(MainTimer, AConnectionThatDidNotComeUpIsNotReportedAsALogin) {
+    struct Row {
+        const char* name;
+        fakes::Socket::OnConnect onConnect;
+    };
+    const Row rows[] = {{"refused", fakes::Socket::OnConnect::Fail},
+                        {"never answers", fakes::Socket::OnConnect::Hang}};
+    for (const auto& row : rows) {
+        TestClient fresh;
+        fresh.lobby.windows = {kHall};
+        fresh.client.protocol.g_HallCaption = kHall;
+        protocol::WireLink(fresh.client);
+        fresh.socket.onConnectDo = row.onConnect;
+        fresh.lobby.receive(WM_HALL_CONNECT);
+        fresh.rt.advance(4 * kTickMs);
+        EXPECT_FALSE(fresh.client.protocol.g_bLoginSent) << row.name;
+        EXPECT_TRUE(fresh.client.protocol.Disconnect_Flag) << row.name;
+        // The lobby's query is answered as the table stands: nothing is logging in.
+        fresh.lobby.receive(WM_HALL_LOGIN);
+        std::vector<int> posted;
+        for (const auto& m : fresh.lobby.posted) posted.push_back(m.msg);
+        EXPECT_EQ(posted, (std::vector<int>{WM_HALL_CONNECT, protocol::WM_HALL_LEAVE})) << row.name;
+    }
+}
+
 TEST_F(MainTimer, BurstOfTenIsDispatchedFromTheSecondTickOnePerTick) {
     startPump();
     deliver(std::vector<Frame>(10, MakeFrame(3)));
