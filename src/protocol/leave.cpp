@@ -87,6 +87,8 @@ void ResetOnLeave(app::Client& c) {
         seat.name.clear();
         seat.seat = 0;
     }
+    p.VipAniFrame.fill(0);
+    p.VipAniTicks.fill(0);
     standin::ClearSeats(c);
     standin::ClearScoreAndHeroSeats(c);
 

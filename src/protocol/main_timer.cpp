@@ -1,8 +1,10 @@
 #include "protocol/main_timer.h"
 
+#include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 #include "app/client.h"
 #include "protocol/dispatcher.h"
@@ -49,18 +51,21 @@ void loginStep(app::Client& c) {
         // The table was left while waiting: this login (or reconnection) is over.
         if (p.leaveCount != leaves)
             return;
-        p.g_bLoginSent = true;
-        p.check[260] = p.EchoBytes[0];
-        p.check[261] = p.EchoBytes[1];
-        PostLobby(c, WM_HALL_LOGIN);
-        // A connection that did not come up is the watchdog's to handle.
-        if (connected(c))
+        // A connection that did not come up is the watchdog's to handle; nothing went out,
+        // so neither the lobby nor the plug-in is told of a login.
+        const bool up = connected(c);
+        if (up) {
+            p.g_bLoginSent = true;
+            p.check[260] = p.EchoBytes[0];
+            p.check[261] = p.EchoBytes[1];
+            PostLobby(c, WM_HALL_LOGIN);
             c.svc.socket.SendData(p.check.data(), p.check.size());
+        }
         p.Disconnect_Flag = true;
         p.g_WatchTicks = 0;
         p.g_bLoginPending = false;
         p.g_LoginTicks = 0;
-        if (c.economy.g_PropState > 0)
+        if (up && c.economy.g_PropState > 0)
             standin::rec_state(c, 3, true);
     }
     if (p.g_LoginTicks >= 4)
@@ -178,17 +183,6 @@ void watchdogStep(app::Client& c) {
     p.g_WatchTicks = 0;
 }
 
-// The number at the start of a text (0 when there is none), rounded half to even.
-double leadingNumber(const std::string& text) {
-    const char* s = text.c_str();
-    while (*s == ' ') ++s;
-    char* end = nullptr;
-    double v = std::strtod(s, &end);
-    if (end == s || !std::isfinite(v))
-        return 0;
-    return std::nearbyint(v);
-}
-
 // Returns false when the tick must end at once (the plug-in was shut down by an output).
 bool pluginStep(app::Client& c) {
     State& p = c.protocol;
@@ -225,19 +219,19 @@ bool pluginStep(app::Client& c) {
                     }
                     break;
                 case 3: {
-                    const double v = leadingNumber(p.g_PropOutText);
+                    const double v = LeadingNumber(p.g_PropOutText);
                     if (v >= 1 && v <= 3)
                         standin::Tou_Click(c, static_cast<int>(v));
                     break;
                 }
                 case 4: {
-                    const double v = leadingNumber(p.g_PropOutText);
+                    const double v = LeadingNumber(p.g_PropOutText);
                     if (v >= -32768 && v <= 32767)
                         standin::Pic1_KeyDown(c, static_cast<int>(v), 0);
                     break;
                 }
                 case 5: {
-                    const double v = leadingNumber(p.g_PropOutText);
+                    const double v = LeadingNumber(p.g_PropOutText);
                     if (v >= 0 && v <= 3)
                         standin::Tou_MouseMove(c, static_cast<int>(v));
                     break;
@@ -329,6 +323,27 @@ void badgeStep(app::Client& c) {
 }
 
 }  // namespace
+
+double LeadingNumber(const std::string& text) {
+    // Parsed by hand and with from_chars: no hexadecimal, no "inf", and no dependence on the
+    // process locale (the host sets it from the environment, which can make ',' the point).
+    std::size_t at = text.find_first_not_of(" \t\r\n");
+    if (at == std::string::npos)
+        return 0;
+    bool negative = false;
+    if (text[at] == '+' || text[at] == '-') {
+        negative = text[at] == '-';
+        ++at;
+    }
+    if (at >= text.size() ||
+        !(std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == '.'))
+        return 0;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data() + at, text.data() + text.size(), v);
+    if (ec != std::errc{} || end == text.data() + at || !std::isfinite(v))
+        return 0;
+    return std::nearbyint(negative ? -v : v);
+}
 
 void WaitForConnection(app::Client& c, int limitMs) {
     platform::Runtime& rt = c.runtime();

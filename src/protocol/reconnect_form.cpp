@@ -30,6 +30,9 @@ ReconnectForm::ReconnectForm(ui::Desktop& desktop, platform::Runtime& rt)
     lbTime.Move(8, 88, 257, 22);
     lbTime.Caption = "30 秒后自动重连";
     lbTime.Align = ui::Alignment::Center;
+    lbReconnect.Font.Size = 14.25;
+    lbTime.Font.Size = 12;
+    lbReconnect.Font.Bold = lbTime.Font.Bold = true;
     lbReconnect.ForeColor = lbTime.ForeColor = 0xC0FFFF;
     pbReconnect.Move(40, 136);
     pbCancel.Move(168, 136);
@@ -77,8 +80,9 @@ void frmReconnect_TimerCount_Timer(app::Client& c) {
         c.frmReconnect.unload();  // last: the window goes away with this handler's timer
         return;
     }
-    // The previous attempt is still waiting to log in: attempts never overlap.
-    if (p.g_bLoginPending)
+    // The previous attempt's connection is still coming up: attempts never overlap. One that
+    // failed is retried even when its login step has not run yet.
+    if (p.g_bLoginPending && c.svc.socket.State() == platform::SocketState::Connecting)
         return;
     if (p.g_ReconnectTries <= kMaxRetries) {
         ++p.g_ReconnectTries;

@@ -179,3 +179,20 @@ TEST_F(Lobby, LeavingDeletesTheHistoryFile) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace linktest;
+
+class Leaving : public Link {};
+
+TEST_F(Leaving, TheSeatsBadgeAnimationStartsAfresh) {
+    p.g_bVipAni = true;
+    p.VipAniFrame = {1, 2, 3, 1};
+    p.VipAniTicks = {4, 9, 0, 7};
+    protocol::ResetOnLeave(c);
+    EXPECT_EQ(p.VipAniFrame, (std::array<std::int16_t, 4>{}));
+    EXPECT_EQ(p.VipAniTicks, (std::array<std::int16_t, 4>{}));
+}
+
+}  // namespace

@@ -1,3 +1,5 @@
+#include "protocol/main_timer.h"
+
 #include <gtest/gtest.h>
 
 #include "link_fixture.h"
@@ -43,6 +45,31 @@ TEST_F(MainTimer, LoginWaitForTheConnectionIsBounded) {
     ticks(20);
     EXPECT_FALSE(c.frmReconnect.loaded()) << "no login yet: nothing to reconnect";
     EXPECT_TRUE(c.MainForm().TimerBong.Enabled());
+}
+
+TEST_F(MainTimer, AConnectionThatDidNotComeUpIsNotReportedAsALogin) {
+    struct Row {
+        const char* name;
+        fakes::Socket::OnConnect onConnect;
+    };
+    const Row rows[] = {{"refused", fakes::Socket::OnConnect::Fail},
+                        {"never answers", fakes::Socket::OnConnect::Hang}};
+    for (const auto& row : rows) {
+        TestClient fresh;
+        fresh.lobby.windows = {kHall};
+        fresh.client.protocol.g_HallCaption = kHall;
+        protocol::WireLink(fresh.client);
+        fresh.socket.onConnectDo = row.onConnect;
+        fresh.lobby.receive(WM_HALL_CONNECT);
+        fresh.rt.advance(4 * kTickMs);
+        EXPECT_FALSE(fresh.client.protocol.g_bLoginSent) << row.name;
+        EXPECT_TRUE(fresh.client.protocol.Disconnect_Flag) << row.name;
+        // The lobby's query is answered as the table stands: nothing is logging in.
+        fresh.lobby.receive(WM_HALL_LOGIN);
+        std::vector<int> posted;
+        for (const auto& m : fresh.lobby.posted) posted.push_back(m.msg);
+        EXPECT_EQ(posted, (std::vector<int>{WM_HALL_CONNECT, protocol::WM_HALL_LEAVE})) << row.name;
+    }
 }
 
 TEST_F(MainTimer, BurstOfTenIsDispatchedFromTheSecondTickOnePerTick) {
@@ -158,6 +185,25 @@ TEST_F(MainTimer, ChatBlinkAlternatesThenStops) {
     ticks(9 * 8);
     EXPECT_EQ(calls().size(), 9u);
     EXPECT_FALSE(p.g_bChatBlink);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PluginOutputNumber, OnlyADecimalNumberAtTheStartCounts) {
+    struct Row {
+        const char* text;
+        double value;
+    };
+    const Row rows[] = {
+        {"3", 3},   {" 2", 2},  {"2abc", 2},  {"2.5", 2}, {"3.5", 4}, {"-0.4", 0},
+        {"+1", 1},  {".6", 1},  {"1e0", 1},   {"", 0},    {"abc", 0}, {"0x2", 0},
+        {"inf", 0}, {"nan", 0}, {"1e999", 0}, {"-", 0},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(protocol::LeadingNumber(row.text), row.value) << '"' << row.text << '"';
+    }
 }
 
 }  // namespace

@@ -141,6 +141,22 @@ TEST_F(Reconnect, ASlowConnectionIsNotCutByTheNextAttempt) {
     EXPECT_FALSE(c.frmReconnect.loaded());
 }
 
+TEST_F(Reconnect, AFailedAttemptIsRetriedWhileTheLoginStepCannotRun) {
+    login();
+    // A player-left frame held while a result shows keeps the receive ring from emptying, so
+    // the login step does not run.
+    p.g_bResultShowing = true;
+    deliver({MakeFrame(21)});
+    ticks(2);
+    tc.socket.onConnectDo = fakes::Socket::OnConnect::Fail;
+    tc.socket.peerClose();
+    ticks(1);
+    ASSERT_TRUE(c.frmReconnect.loaded());
+    const int before = tc.socket.connects;
+    tc.rt.advance(3'100 + 3 * 3'000);
+    EXPECT_EQ(tc.socket.connects - before, 4);
+}
+
 TEST_F(Reconnect, SuccessfulReplyPutsThePlayerBackInTheRoom) {
     p.g_bLoginSent = true;
     p.g_bStartAni = true;
@@ -168,6 +184,32 @@ TEST_F(Reconnect, LaterConnectRequestSendsTheReconnectFrameAgain) {
     connect();
     ASSERT_FALSE(sentFrames().empty());
     EXPECT_EQ(sentFrames().back()[3], 28);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace linktest;
+
+class ReconnectWindow : public Link {};
+
+TEST_F(ReconnectWindow, LabelsAsDesigned) {
+    auto& f = c.frmReconnect();
+    struct Row {
+        const ui::Label& label;
+        double size;
+        const char* caption;
+    };
+    const Row rows[] = {{f.lbReconnect, 14.25, "发现网络断开，需要重连吗？"},
+                        {f.lbTime, 12, "0 秒后自动重连"}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.label.Font.Name, "宋体") << row.label.Name;
+        EXPECT_EQ(row.label.Font.Size, row.size) << row.label.Name;
+        EXPECT_TRUE(row.label.Font.Bold) << row.label.Name;
+        EXPECT_EQ(row.label.Caption, row.caption) << row.label.Name;
+        EXPECT_EQ(row.label.BackStyle, 0) << row.label.Name;
+    }
 }
 
 }  // namespace
