@@ -11,6 +11,8 @@
 #include "media/state.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
+#include "protocol/other_exit_form.h"
+#include "protocol/reconnect_form.h"
 #include "protocol/state.h"
 #include "result/state.h"
 #include "table/main_form.h"
@@ -32,11 +34,13 @@ struct Services {
 };
 
 class Client {
-public:
+  public:
     explicit Client(const Services& services);
     Client(const Client&) = delete;
 
     Services svc;
+    // Connects what one subsystem hands to another; the constructor calls it.
+    void wireSubsystems();
     platform::Runtime& runtime() const { return svc.runtime; }
 
     ui::Desktop desktop;
@@ -53,6 +57,8 @@ public:
 
     ui::FormSlot<table::MainForm> MainForm;
     ui::FormSlot<chat::Talk> Talk;
+    ui::FormSlot<protocol::ReconnectForm> frmReconnect;
+    ui::FormSlot<protocol::OtherExitForm> frmOtherExit;
 };
 
 }  // namespace app

@@ -7,16 +7,28 @@
 namespace economy {
 
 struct State {
+    // The props plug-in: 0 not loaded, -1 off or being created, 1 loaded, 2 with chests.
+    std::int16_t g_PropState = 0;
+    bool g_bPropReady = false;
+    std::int16_t g_PropResultState = 0;
+    bool g_bPropExitPending = false;
+    bool g_bPropClicked = false;
+    // A cigarette purchase ordered during a hand, sent with the hand result.
     bool g_bSmokeOrder = false;
-    int g_buy_smoke_num = 0;
-
-    // Props plug-in.
+    std::int32_t g_buy_smoke_num = 0;
+    // Refreshers the main timer runs while their flag is set.
+    bool g_bMyPrizeAni = false;
+    bool g_bJadeAni = false;
+    bool g_bJadeTimer = false;
+    bool g_bJadeReady = false;
+    bool g_bPoolAni = false;
+    // The treasure-chest countdown.
+    bool g_bBaoCountdown = false;
+    std::int32_t g_BaoTicks = 0;
+    std::int16_t g_BaoSeconds = 0;
+    // Launch fields 14 and 15: the plug-in may be created; the value handed to it.
     std::int16_t g_PropEnabled = 0;
     std::int16_t g_PropParam = 0;
-    int g_PropState = 0;
-    bool g_bPropExitPending = false;
-    int g_PropResultState = 0;
-
     // Goods catalogue: the picture folder and the catalogue file of the site.
     std::string g_GoodsPicDir;
     std::string g_ItemInfoPath;

@@ -15,23 +15,19 @@ public:
     // The clock starts at `startMs`; the time of day at `startSecondsOfDay`.
     explicit VirtualRuntime(std::int64_t startMs = 1'000'000, double startSecondsOfDay = 12 * 3600.0);
 
+    // Runtime, as documented there. pump() runs posted work and every event due now; when
+    // nothing is due, it moves the clock to the next due event (at most `maxStepMs` ahead) and
+    // runs what is due then. Descriptors are not watched: fakes deliver through at().
     std::int64_t nowMs() const override { return now_; }
     double secondsSinceMidnight() const override;
-
-    // Runs posted work and every event due now; when nothing is due, moves the clock to the
-    // next due event (at most `maxStepMs` ahead) and runs what is due then.
     void pump() override;
-
     TimerId createTimer(std::function<void()> tick) override;
     void startTimer(TimerId id, int intervalMs) override;
     void stopTimer(TimerId id) override;
     void destroyTimer(TimerId id) override;
-
-    // Descriptors are not watched on the virtual clock; fakes deliver through at().
     WatchId watchFd(int, bool, std::function<void(bool, bool)>) override { return ++nextWatch_; }
     void setWantWrite(WatchId, bool) override {}
     void unwatchFd(WatchId) override {}
-
     void post(std::function<void()> fn) override;
     [[noreturn]] void endProgram(int code, const std::string& why) override;
 

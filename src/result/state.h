@@ -3,8 +3,6 @@
 
 namespace result {
 
-struct State {
-    int g_JuNum = 0;  // hands played at this table
-};
+struct State {};
 
 }  // namespace result

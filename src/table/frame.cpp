@@ -1,5 +1,7 @@
 // The painted window frame, its buttons and drag bar, and the window's own state changes.
 #include "app/client.h"
+#include "cards/hand_layout.h"
+#include "protocol/login.h"
 #include "table/main_window.h"
 #include "table/standins.h"
 
@@ -151,7 +153,7 @@ void Form_Resize(app::Client& client) {
     }
     // Forward, as a topmost flip would bring it.
     f.raiseRequested = true;
-    detail::MinimizeHall(client);
+    protocol::MinimizeHall(client);
     auto& t = client.table;
     if (t.g_bBossKey) {
         t.g_bBossMode = false;
@@ -160,14 +162,14 @@ void Form_Resize(app::Client& client) {
         t.F1_flag = false;
     }
     client.protocol.g_TimeoutCount = 0;
-    if (client.result.g_JuNum > 0 || client.protocol.g_bPlaying)
+    if (client.protocol.g_JuNum > 0 || client.protocol.g_bPlaying)
         detail::ResetSpeakBoxes(client);
     detail::HideWindow(client, "exchangeFrm");
     if (client.economy.g_PropState > 0)
         detail::FixBuffPos(client);
     int sum = client.cards.custom[0].sum;
     if (sum > 0)
-        detail::ArrangeOwnCards(client, 0, sum);
+        cards::ArrangeOwnCards(client, sum);
 }
 
 }  // namespace table

@@ -130,6 +130,8 @@ MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
     Pic1.add(Img_dyn);
 
     for (auto* a : {&cardImage0, &cardImage1, &cardImage2, &cardImage3}) (*a)[0].Stretch = true;
+    // The play buttons exist before the layout places them.
+    for (int i = 1; i <= 4; ++i) Operation.load(i);
 
     Pic1.add(Time_Img);
     Time_Img.Stretch = true;

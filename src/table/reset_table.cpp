@@ -54,7 +54,7 @@ void ResetTable(app::Client& client) {
     p.g_bDeclareCountdown = false;
     p.g_DeclareTicks = 0;
     p.g_DeclareSeconds = 8;
-    for (int s = 1; s <= 3; ++s) c.PlayedCards[s] = 0;
+    c.PlayedCards.fill(0);  // seats 1..3
     p.g_ReconnectTries = 0;
     p.g_ReconnectCount = 0;
 

@@ -11,48 +11,7 @@ void note(app::Client& client, std::string what) {
     client.table.standinCalls.push_back(std::move(what));
 }
 
-std::string trimmed(const std::string& s) {
-    auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return {};
-    auto e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
-
-constexpr int WM_SYSCOMMAND = 274;
-constexpr long SC_RESTORE = 0xF120;
-constexpr long SC_MINIMIZE = 0xF020;
-
-void postHall(app::Client& client, long command) {
-    std::string caption = trimmed(client.protocol.g_HallCaption);
-    if (caption.empty())
-        return;
-    if (!client.svc.lobby.post(caption, WM_SYSCOMMAND, command, 0))
-        client.runtime().endProgram(0, "the lobby window is gone");
-}
-
 }  // namespace
-
-void ResetRingBuffers(app::Client& client) {
-    note(client, "ResetRingBuffers");
-}
-
-void ConnectToSock5Server(app::Client& client) {
-    note(client, "ConnectToSock5Server");
-}
-
-void RestoreHall(app::Client& client) {
-    postHall(client, SC_RESTORE);
-}
-
-void MinimizeHall(app::Client& client) {
-    postHall(client, SC_MINIMIZE);
-}
-
-void MainWndProc(app::Client& client, int msg, long wParam, long lParam) {
-    note(client, "MainWndProc " + std::to_string(msg) + " " + std::to_string(wParam) + " " +
-                     std::to_string(lParam));
-}
 
 void InitSoundFiles(app::Client& client) {
     static const char* const names[] = {"majiang.wav", "dapai.wav", "qupai.wav",
@@ -154,10 +113,6 @@ void ResetSpeakBoxes(app::Client& client) {
 
 void UnloadSpeakBoxes(app::Client& client) {
     note(client, "unload speakbox");
-}
-
-void ArrangeOwnCards(app::Client& client, int, int n) {
-    note(client, "ArrangeOwnCards " + std::to_string(n));
 }
 
 void AnNiu_Click(app::Client& client, int index) {

@@ -14,15 +14,6 @@ class Client;
 
 namespace table::detail {
 
-// Rings and the connection.
-void ResetRingBuffers(app::Client& client);
-void ConnectToSock5Server(app::Client& client);
-// The lobby window: restore or minimise it; no window with the caption ends the program.
-void RestoreHall(app::Client& client);
-void MinimizeHall(app::Client& client);
-// Lobby messages to the main window, once start-up has installed it.
-void MainWndProc(app::Client& client, int msg, long wParam, long lParam);
-
 // Sound: no device, nothing plays.
 void InitSoundFiles(app::Client& client);
 void InitMusic(app::Client& client);
@@ -51,8 +42,7 @@ void HideSpeakBoxes(app::Client& client);
 void ResetSpeakBoxes(app::Client& client);
 void UnloadSpeakBoxes(app::Client& client);
 
-// Card game and toolbar.
-void ArrangeOwnCards(app::Client& client, int a, int n);
+// Toolbar.
 void AnNiu_Click(app::Client& client, int index);
 void FixBuffPos(app::Client& client);
 

@@ -3,9 +3,14 @@
 #include <exception>
 
 #include "app/client.h"
+#include "cards/hand_layout.h"
 #include "economy/goods.h"
 #include "foundations/pictures.h"
 #include "platform/gbk.h"
+#include "protocol/lobby_link.h"
+#include "protocol/login.h"
+#include "protocol/rings.h"
+#include "protocol/socks5.h"
 #include "table/launch.h"
 #include "table/main_window.h"
 #include "table/standins.h"
@@ -212,10 +217,15 @@ void startUp(app::Client& client) {
     auto& p = client.protocol;
     auto& f = client.MainForm();
     wireMainForm(client);
+    // The socket's events and the main timer are wired now; the lobby's messages reach the
+    // main window only once start-up has installed its handler (last step).
+    auto previousHandler = client.svc.lobby.onMessage;
+    protocol::WireLink(client);
+    client.svc.lobby.onMessage = previousHandler;
     loadDesignPictures(client);
 
     // 2. Rings, first flags, the hidden pages.
-    detail::ResetRingBuffers(client);
+    protocol::ResetRingBuffers(client.protocol);
     t.g_bBossMode = false;
     p.g_MinTurnSeconds = 1;
     t.g_bBossKey = false;
@@ -253,7 +263,7 @@ void startUp(app::Client& client) {
 
     // 9. Picture ids and the seat side of the table.
     p.g_bReady = false;
-    client.chat.g_ChatBlinkCount = 0;
+    p.g_ChatBlinkCount = 0;
     p.g_SeatedCount = 0;
     p.g_HandState = 0;
     foundations::InitPicIds(client);
@@ -278,7 +288,7 @@ void startUp(app::Client& client) {
     detail::initMatchData(client);
     detail::InitChipUI(client);
     client.matches.G_MatchType = 0;
-    client.result.g_JuNum = 0;
+    p.g_JuNum = 0;
 
     // 12. The command line. The copy in the state is dropped once read.
     std::string line = trimBlanks(t.CommandLine);
@@ -333,11 +343,11 @@ void startUp(app::Client& client) {
         p.g_LoginTicks = 0;
     } else if (t.ProxyType == 5) {
         p.g_bLoginPending = false;
-        detail::ConnectToSock5Server(client);
+        protocol::ConnectToSock5Server(client);
     }
 
     // 20. The lobby comes forward; without it the program ends here.
-    detail::RestoreHall(client);
+    protocol::RestoreHall(client);
 
     // 21. Show the window (minimised) and lay out the play side.
     f.Show();
@@ -355,7 +365,10 @@ void startUp(app::Client& client) {
     t.g_OldWndProc = client.svc.lobby.onMessage;
     t.g_bWndProcInstalled = true;
     client.svc.lobby.onMessage = [&client](int msg, long wParam, long lParam) {
-        detail::MainWndProc(client, msg, wParam, lParam);
+        if (protocol::MainWndProc(client, msg, wParam, lParam))
+            return;
+        if (client.table.g_OldWndProc)
+            client.table.g_OldWndProc(msg, wParam, lParam);
     };
 }
 
@@ -372,7 +385,7 @@ void Form_Load(app::Client& client) {
     } catch (const std::exception& e) {
         // Any error during start-up: the lobby comes back (when its caption is known) and the
         // program ends; nothing is left half started.
-        detail::RestoreHall(client);
+        protocol::RestoreHall(client);
         client.runtime().endProgram(1, std::string("start-up failed: ") + e.what());
     }
 }

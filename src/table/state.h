@@ -10,36 +10,37 @@
 namespace table {
 
 struct State {
-    // The program's command line as the lobby gave it; emptied once start-up has read it.
-    std::string CommandLine;
-
-    // Factors by which every designed control position and size is multiplied: both 1.0, or
-    // both 0.78125 on screens smaller than 1024 x 768.
+    // Factors by which every designed control position and size is multiplied.
     double g_ScaleX = 1.0, g_ScaleY = 1.0;
 
-    // Launch fields from the lobby's command line.
-    std::string g_UserName;
-    std::string g_Password;
-    std::string g_ServerHost;
-    std::uint16_t g_ServerPort = 0;
+    // Launch fields of the connection (set at start-up from the command line).
     std::int16_t ProxyType = 0;  // 0 direct, 5 SOCKS5
+    std::string g_ServerHost;
+    std::uint16_t g_ServerPort = 0;  // 1..65535
     std::string g_ProxyHost;
     std::uint16_t g_ProxyPort = 0;
     std::string g_ProxyUser;
-    std::uint8_t g_ProxyUserLen = 0;
     std::string g_ProxyPass;
+    std::uint8_t g_ProxyUserLen = 0;
     std::uint8_t g_ProxyPassLen = 0;
+
+    // The boss key was used (or the lobby asked for its own caption).
+    bool g_bBossMode = false;
+    // Automatic mode after a boss key or too many expired turns.
+    bool F1_flag = false;
+    // The program's command line as the lobby gave it; emptied once start-up has read it.
+    std::string CommandLine;
+
+    // The other launch fields.
+    std::string g_UserName;
+    std::string g_Password;
     bool g_bCustomHall = false;
     std::string g_GameCaption;
     std::string g_BaseDir;
     std::int16_t g_SiteNo = 0;
     bool g_bSpectator = false;
 
-    // Boss key and automatic play.
-    bool g_bBossMode = false;
     bool g_bBossKey = false;
-    bool F1_flag = false;
-
     bool g_bAdFailed = false;  // the advertisement page failed once: it stays hidden
     bool g_bNoClickYet = true;
 

@@ -21,8 +21,13 @@ void Form_Unload(app::Client& client) {
     for (const char* name :
          {"frmExit", "frmOtherExit", "frmReconnect", "frmSpeakBox", "Hero", "huifu", "Information",
           "Score", "Talk", "VosSet", "rule", "FrmGoods", "frmBiaoqing", "exchangeFrm"}) {
-        if (std::string(name) == "Talk")
+        const std::string n = name;
+        if (n == "Talk")
             client.Talk.unload();
+        else if (n == "frmOtherExit")
+            client.frmOtherExit.unload();
+        else if (n == "frmReconnect")
+            client.frmReconnect.unload();
         else
             detail::UnloadWindow(client, name);
     }

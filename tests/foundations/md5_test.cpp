@@ -40,47 +40,12 @@ class Md5Files : public testing::Test {
 
 }  // namespace
 
-// The test suite of RFC 1321, appendix A.5.
-TEST(Md5, MatchesTheRfcTestSuite) {
-    struct Row {
-        std::string text;
-        const char* digest;
-    };
-    const Row rows[] = {
-        {"", kEmptyDigest},
-        {"a", "0cc175b9c0f1b6a831c399e269772661"},
-        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
-        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
-        {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
-         "d174ab98d277d9f5a5611c2c9f419d9f"},
-        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
-         "57edf4a22be3c955ac49da2e2107b67a"},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.text);
-        const auto bytes = bytesOf(r.text);
-        EXPECT_EQ(Md5HexOfBytes(static_cast<std::int32_t>(bytes.size()), bytes), r.digest);
-        EXPECT_EQ(Md5HexOfString(r.text), r.text.empty() ? "" : r.digest);
-    }
-}
-
-TEST(Md5, BlockBoundariesAndLongInput) {
-    // Lengths around the 56- and 64-byte padding limits, and a million 'a's.
-    struct Row {
-        std::size_t length;
-        const char* digest;
-    };
-    const Row rows[] = {
-        {55, "ef1772b6dff9a122358552954ad0df65"}, {56, "3b0c8ac703f828b04c6c197006d17218"},
-        {63, "b06521f39153d618550606be297466d5"}, {64, "014842d480b571495a4a0363793f7367"},
-        {65, "c743a45e0d2e6a95cb859adae0248435"}, {1000000, "7707d6ae4e027c70eea2a935c2296f21"},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.length);
-        std::vector<std::uint8_t> a(r.length, 'a');
-        EXPECT_EQ(Md5HexOfBytes(static_cast<std::int32_t>(a.size()), a), r.digest);
-    }
+// The digest core is tested in the platform's tests; these are the wrappers' own rules.
+TEST(Md5, EmptyTextGivesEmptyTextAndOtherTextsTheirDigest) {
+    EXPECT_EQ(Md5HexOfString(""), "");
+    EXPECT_EQ(Md5HexOfBytes(0, {}), kEmptyDigest);
+    EXPECT_EQ(Md5HexOfString("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(Md5HexOfString("message digest"), "f96b697d7cb7938d525a2f31aaf161d0");
 }
 
 TEST(Md5, StringsAreHashedAsTheirGbkBytes) {

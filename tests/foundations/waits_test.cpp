@@ -9,24 +9,6 @@
 
 using namespace foundations;
 
-namespace {
-
-// A Client whose virtual clocks start where a test wants them.
-struct ClockedClient {
-    ClockedClient(std::int64_t startMs, double secondsOfDay) : rt(startMs, secondsOfDay) {}
-    platform::VirtualRuntime rt;
-    fakes::MessageBox msgbox;
-    fakes::Screen screen;
-    fakes::Random random;
-    fakes::Socket socket{rt};
-    fakes::LobbyLink lobby;
-    fakes::InstanceLock lock;
-    ui::ResourceStore resources;
-    app::Client client{app::Services{rt, msgbox, screen, random, socket, lobby, lock, resources}};
-};
-
-}  // namespace
-
 TEST(WaitMs, ZeroOrLessReturnsWithoutPumping) {
     TestClient tc;
     bool ran = false;
@@ -74,7 +56,7 @@ TEST(WaitMs, NestedWaitsEachWaitTheirTime) {
 
 TEST(WaitMs, LargeClockValuesDoNotWrap) {
     for (std::int64_t startMs : {std::int64_t{0xFFFFFFF0}, std::int64_t{0x7FFFFFF0}}) {
-        ClockedClient cc(startMs, 100.0);
+        TestClient cc(startMs, 100.0);
         WaitMs(cc.client, 100);
         EXPECT_EQ(cc.rt.nowMs(), startMs + 100);
     }
@@ -89,7 +71,7 @@ TEST(Delay, WaitsLongerThanTheSecondsAndPumps) {
     const Row rows[] = {{43200.0, 0.0f}, {43200.0, 1.0f}, {86399.5, 1.0f}, {86399.995, 0.0f}};
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.secondsOfDay) + " + " + std::to_string(r.seconds));
-        ClockedClient cc(1'000'000, r.secondsOfDay);
+        TestClient cc(1'000'000, r.secondsOfDay);
         int ticks = 0;
         ui::Timer timer(cc.rt, 100, true);
         timer.onTimer = [&] { ++ticks; };

@@ -1,12 +1,18 @@
 // A Client over the virtual clock and the fakes, for tests.
 #pragma once
 
+#include <cstdint>
+
 #include "app/client.h"
 #include "platform/virtual_runtime.h"
 #include "support/fakes.h"
 #include "ui/resources.h"
 
 struct TestClient {
+    TestClient() = default;
+    // With the virtual clock started at startMs and at that time of day.
+    TestClient(std::int64_t startMs, double secondsOfDay) : rt(startMs, secondsOfDay) {}
+
     platform::VirtualRuntime rt;
     fakes::MessageBox msgbox;
     fakes::Screen screen;

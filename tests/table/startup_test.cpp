@@ -124,9 +124,11 @@ TEST_F(TableTest, SeventeenFieldsStartADirectConnection) {
     EXPECT_TRUE(f.Pic_prize.Visible);
     // The line is not kept once read.
     EXPECT_TRUE(t.CommandLine.empty());
-    // Lobby messages now reach the main window.
-    tc.lobby.receive(1024, 1, 2);
-    EXPECT_EQ(t.standinCalls.back(), "MainWndProc 1024 1 2");
+    // Lobby messages now reach the main window: with no hand running the busy query is
+    // answered "leave".
+    tc.lobby.receive(1125);
+    ASSERT_EQ(tc.lobby.posted.size(), 2u);
+    EXPECT_EQ(tc.lobby.posted[1].msg, 1024);
 }
 
 TEST_F(TableTest, InitialStateAfterStartUp) {
@@ -375,11 +377,10 @@ TEST_F(TableTest, ProxyTypeChoosesTheConnection) {
     EXPECT_EQ(t.g_ProxyPort, 1080);
     EXPECT_EQ(t.g_ProxyUserLen, 4);
     EXPECT_EQ(t.g_ProxyPassLen, 2);
-    EXPECT_EQ(tc.socket.connects, 0);
+    // The socket goes to the proxy; the login waits for the handshake.
+    ASSERT_GE(tc.socket.connectTargets.size(), 1u);
+    EXPECT_EQ(tc.socket.connectTargets[0], (std::pair<std::string, int>{"127.0.0.1", 1080}));
     EXPECT_FALSE(client().protocol.g_bLoginPending);
-    EXPECT_FALSE(form().TimerBong.Enabled());
-    EXPECT_NE(std::find(t.standinCalls.begin(), t.standinCalls.end(), "ConnectToSock5Server"),
-              t.standinCalls.end());
 }
 
 TEST_F(TableTest, ProxyWithoutAPortTakesTheErrorPath) {

@@ -90,8 +90,8 @@ TEST_F(Window, RestoreDuringAHand) {
     EXPECT_FALSE(client().table.g_bBossMode);
     EXPECT_FALSE(client().table.F1_flag);
     EXPECT_EQ(client().protocol.g_TimeoutCount, 0);
-    EXPECT_EQ(calls(), (std::vector<std::string>{"reset speakbox", "hide exchangeFrm", "FixBuffPos",
-                                                 "ArrangeOwnCards 25"}));
+    EXPECT_EQ(calls(),
+              (std::vector<std::string>{"reset speakbox", "hide exchangeFrm", "FixBuffPos"}));
 }
 
 TEST_F(Window, RestoreWithNoHandLeavesBubbles) {
@@ -188,6 +188,10 @@ TEST_F(Window, TeardownOrder) {
     client().media.g_bSound = true;
     client().economy.g_PropState = 2;
     client().Talk();
+    client().frmOtherExit();
+    client().frmReconnect();
+    client().frmOtherExit.onUnload = [this](auto&) { calls().push_back("unload frmOtherExit"); };
+    client().frmReconnect.onUnload = [this](auto&) { calls().push_back("unload frmReconnect"); };
     try {
         client().MainForm.unload();
         ADD_FAILURE() << "teardown did not end the program";
@@ -197,6 +201,8 @@ TEST_F(Window, TeardownOrder) {
     tc.lobby.receive(1024);
     EXPECT_TRUE(oldHandlerCalled);
     EXPECT_FALSE(client().Talk.loaded());
+    EXPECT_FALSE(client().frmOtherExit.loaded());
+    EXPECT_FALSE(client().frmReconnect.loaded());
     std::vector<std::string> expected = {"StopMusic",           "StopWav",
                                          "unload frmExit",      "unload frmOtherExit",
                                          "unload frmReconnect", "unload frmSpeakBox",

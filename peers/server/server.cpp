@@ -1,0 +1,269 @@
+#include "server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace peer {
+
+namespace {
+
+bool toInt(std::string_view text, int low, int high, int& out) {
+    int v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < low || v > high)
+        return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+bool parseOptions(int argc, char** argv, ServerOptions& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&](std::string_view& v) {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        bool ok = true;
+        if (arg == "--port") {
+            ok = value(v) && toInt(v, 0, 65535, out.port);
+        } else if (arg == "--login-result") {
+            ok = value(v) && toInt(v, 0, 255, out.loginResult);
+        } else if (arg == "--min-turn") {
+            ok = value(v) && toInt(v, 0, 255, out.minTurnSeconds);
+        } else if (arg == "--ad-url") {
+            ok = value(v) && v.size() <= 100;
+            if (ok)
+                out.adUrl = std::string(v);
+        } else if (arg == "--reconnect-result") {
+            ok = value(v) && toInt(v, 0, 255, out.reconnectResult);
+        } else if (arg == "--drop-after-ms") {
+            ok = value(v) && toInt(v, 0, 3'600'000, out.dropAfterMs);
+        } else if (arg == "--echo") {
+            int a = 0, b = 0;
+            auto comma = std::string_view::npos;
+            ok = value(v) && (comma = v.find(',')) != std::string_view::npos &&
+                 toInt(v.substr(0, comma), 0, 255, a) && toInt(v.substr(comma + 1), 0, 255, b);
+            out.echo[0] = static_cast<std::uint8_t>(a);
+            out.echo[1] = static_cast<std::uint8_t>(b);
+        } else {
+            error = "unknown option " + std::string(arg);
+            return false;
+        }
+        if (!ok) {
+            if (error.empty())
+                error = "bad value for " + std::string(arg);
+            return false;
+        }
+    }
+    return true;
+}
+
+int frameCommand(const std::uint8_t* frame) {
+    return frame[2] << 8 | frame[3];
+}
+
+std::string describeFrame(const std::uint8_t* frame) {
+    const int cmd = frameCommand(frame);
+    const bool secret = cmd == 18 || cmd == 28;
+    char head[64];
+    std::snprintf(head, sizeof head, "cmd=%d seat=%d echo=%d,%d bytes=", cmd, frame[6], frame[260],
+                  frame[261]);
+    std::string line = head;
+    line.reserve(line.size() + kFrameSize * 2);
+    static const char* digits = "0123456789abcdef";
+    for (std::size_t i = 0; i < kFrameSize; ++i) {
+        if (secret && i >= 16 && i <= 259) {
+            line += "**";
+        } else {
+            line += digits[frame[i] >> 4];
+            line += digits[frame[i] & 15];
+        }
+    }
+    return line;
+}
+
+Frame loginReply(const ServerOptions& options) {
+    Frame f{};
+    f[3] = 18;
+    f[11] = static_cast<std::uint8_t>(options.minTurnSeconds);
+    f[15] = static_cast<std::uint8_t>(options.loginResult);
+    for (std::size_t i = 0; i < options.adUrl.size() && i < 100; ++i)
+        f[16 + i] = static_cast<std::uint8_t>(options.adUrl[i]);
+    f[260] = options.echo[0];
+    f[261] = options.echo[1];
+    return f;
+}
+
+Frame reconnectReply(const ServerOptions& options) {
+    Frame f{};
+    f[3] = 29;
+    f[15] = static_cast<std::uint8_t>(options.reconnectResult);
+    f[260] = options.echo[0];
+    f[261] = options.echo[1];
+    return f;
+}
+
+Server::Server(platform::Runtime& rt, ServerOptions options,
+               std::function<void(const std::string&)> log)
+    : rt_(rt), options_(std::move(options)), log_(std::move(log)) {}
+
+Server::~Server() {
+    while (!conns_.empty()) close(conns_.begin()->first, nullptr);
+    if (dropTimer_ != 0)
+        rt_.destroyTimer(dropTimer_);
+    if (listenWatch_ != 0)
+        rt_.unwatchFd(listenWatch_);
+    if (listen_ >= 0)
+        ::close(listen_);
+}
+
+bool Server::start() {
+    listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (listen_ < 0)
+        return false;
+    int one = 1;
+    ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<std::uint16_t>(options_.port));
+    if (::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::listen(listen_, 8) != 0)
+        return false;
+    socklen_t len = sizeof a;
+    ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    listenWatch_ = rt_.watchFd(listen_, false, [this](bool, bool) { accept(); });
+    return true;
+}
+
+void Server::accept() {
+    int fd = ::accept4(listen_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0)
+        return;
+    int id = ++nextId_;
+    Conn& conn = conns_[id];
+    conn.fd = fd;
+    conn.watch = rt_.watchFd(fd, false, [this, id](bool r, bool w) { onReady(id, r, w); });
+    log_("accept client=" + std::to_string(id));
+}
+
+void Server::onReady(int id, bool readable, bool writable) {
+    auto it = conns_.find(id);
+    if (it == conns_.end())
+        return;
+    if (writable)
+        flush(it->second);
+    if (!readable)
+        return;
+    std::uint8_t buf[16384];
+    ssize_t n = ::recv(it->second.fd, buf, sizeof buf, 0);
+    if (n == 0) {
+        close(id, "peer closed");
+        return;
+    }
+    if (n < 0) {
+        if (errno != EAGAIN && errno != EINTR)
+            close(id, std::strerror(errno));
+        return;
+    }
+    it->second.in.insert(it->second.in.end(), buf, buf + n);
+    // Frames are cut every 272 bytes from the first byte of the connection.
+    std::size_t at = 0;
+    while (it->second.in.size() - at >= kFrameSize) {
+        Frame f;
+        std::memcpy(f.data(), it->second.in.data() + at, kFrameSize);
+        at += kFrameSize;
+        handle(id, f.data());
+        it = conns_.find(id);
+        if (it == conns_.end())
+            return;
+    }
+    it->second.in.erase(it->second.in.begin(),
+                        it->second.in.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void Server::handle(int id, const std::uint8_t* frame) {
+    log_("recv client=" + std::to_string(id) + " " + describeFrame(frame));
+    switch (frameCommand(frame)) {
+        case 18:
+            send(id, loginReply(options_));
+            log_("sent client=" + std::to_string(id) +
+                 " cmd=18 result=" + std::to_string(options_.loginResult));
+            if (options_.dropAfterMs >= 0 && !dropScheduled_) {
+                dropScheduled_ = true;
+                dropTimer_ = rt_.createTimer([this] {
+                    rt_.stopTimer(dropTimer_);
+                    log_("drop on schedule");
+                    dropClients();
+                });
+                rt_.startTimer(dropTimer_, options_.dropAfterMs);
+            }
+            break;
+        case 28:
+            send(id, reconnectReply(options_));
+            log_("sent client=" + std::to_string(id) +
+                 " cmd=29 result=" + std::to_string(options_.reconnectResult));
+            break;
+        default:
+            break;  // keep-alive and everything else: logged only
+    }
+}
+
+void Server::send(int id, const Frame& frame) {
+    auto it = conns_.find(id);
+    if (it == conns_.end())
+        return;
+    it->second.out.insert(it->second.out.end(), frame.begin(), frame.end());
+    flush(it->second);
+}
+
+void Server::flush(Conn& conn) {
+    while (!conn.out.empty()) {
+        ssize_t n = ::send(conn.fd, conn.out.data(), conn.out.size(), MSG_NOSIGNAL);
+        if (n <= 0)
+            break;
+        conn.out.erase(conn.out.begin(), conn.out.begin() + n);
+    }
+    rt_.setWantWrite(conn.watch, !conn.out.empty());
+}
+
+void Server::close(int id, const char* why) {
+    auto it = conns_.find(id);
+    if (it == conns_.end())
+        return;
+    rt_.unwatchFd(it->second.watch);
+    ::close(it->second.fd);
+    conns_.erase(it);
+    if (why != nullptr)
+        log_("close client=" + std::to_string(id) + " " + why);
+}
+
+void Server::dropClients() {
+    while (!conns_.empty()) close(conns_.begin()->first, "dropped");
+}
+
+bool Server::command(const std::string& line) {
+    if (line == "drop") {
+        dropClients();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace peer

@@ -1,0 +1,86 @@
+// The stand-in game server: accepts clients on loopback, answers the login and the
+// reconnection, logs every frame it receives and drops connections on request.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/runtime.h"
+
+namespace peer {
+
+inline constexpr std::size_t kFrameSize = 272;
+using Frame = std::array<std::uint8_t, kFrameSize>;
+
+struct ServerOptions {
+    int port = 0;                   // 0: any free port
+    int loginResult = 1;            // 1 logged in, 2 start failed, other: refused
+    int minTurnSeconds = 15;        // byte 11 of the login reply
+    std::string adUrl;              // bytes 16.. of the login reply, at most 100 characters
+    int reconnectResult = 1;        // byte 15 of the reconnect reply
+    std::uint8_t echo[2] = {0, 0};  // bytes 260..261 of every frame the server sends
+    int dropAfterMs = -1;           // after the first login reply, drop the client this much later
+};
+
+// Parses the command line; on a bad option returns false with a message in `error`.
+bool parseOptions(int argc, char** argv, ServerOptions& out, std::string& error);
+
+// The command number of a frame: bytes 2..3, big-endian.
+int frameCommand(const std::uint8_t* frame);
+
+// One log line for a received frame: command, seat, echo bytes and the bytes in hex. The
+// password area (bytes 16..259) of the login and reconnect frames is masked.
+std::string describeFrame(const std::uint8_t* frame);
+
+Frame loginReply(const ServerOptions& options);
+Frame reconnectReply(const ServerOptions& options);
+
+class Server {
+  public:
+    Server(platform::Runtime& rt, ServerOptions options,
+           std::function<void(const std::string&)> log);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Listens on 127.0.0.1; false when the port cannot be bound.
+    bool start();
+    int port() const { return port_; }
+    // Closes every client connection.
+    void dropClients();
+    // Runs one line of the control input ("drop"); false for an unknown line.
+    bool command(const std::string& line);
+
+  private:
+    struct Conn {
+        int fd = -1;
+        platform::WatchId watch = 0;
+        std::vector<std::uint8_t> in;
+        std::vector<std::uint8_t> out;
+    };
+
+    void accept();
+    void onReady(int id, bool readable, bool writable);
+    void handle(int id, const std::uint8_t* frame);
+    void send(int id, const Frame& frame);
+    void flush(Conn& conn);
+    void close(int id, const char* why);
+
+    platform::Runtime& rt_;
+    ServerOptions options_;
+    std::function<void(const std::string&)> log_;
+    int listen_ = -1;
+    int port_ = 0;
+    platform::WatchId listenWatch_ = 0;
+    int nextId_ = 0;
+    std::map<int, Conn> conns_;
+    bool dropScheduled_ = false;
+    platform::TimerId dropTimer_ = 0;
+};
+
+}  // namespace peer

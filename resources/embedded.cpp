@@ -1,0 +1,54 @@
+#include "resources/embedded.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The pack of pictures the generator wrote, included whole by the assembler: "RVPK", a 32-bit
+// count, then per picture its number, its length and its bytes (little-endian).
+__asm__(
+    ".section .rodata\n"
+    ".balign 16\n"
+    ".global ravolt_picture_pack_begin\n"
+    "ravolt_picture_pack_begin:\n"
+    ".incbin \"" RAVOLT_PICTURE_PACK
+    "\"\n"
+    ".global ravolt_picture_pack_end\n"
+    "ravolt_picture_pack_end:\n"
+    ".byte 0\n"
+    ".previous\n");
+
+extern "C" const std::uint8_t ravolt_picture_pack_begin[];
+extern "C" const std::uint8_t ravolt_picture_pack_end[];
+
+namespace resources {
+
+namespace {
+
+std::uint32_t le32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+}  // namespace
+
+void registerAll(ui::ResourceStore& store) {
+    const std::uint8_t* p = ravolt_picture_pack_begin;
+    const std::size_t size =
+        static_cast<std::size_t>(ravolt_picture_pack_end - ravolt_picture_pack_begin);
+    if (size < 8 || p[0] != 'R' || p[1] != 'V' || p[2] != 'P' || p[3] != 'K')
+        return;
+    std::uint32_t count = le32(p + 4);
+    std::size_t at = 8;
+    for (std::uint32_t i = 0; i < count && at + 8 <= size; ++i) {
+        std::uint32_t number = le32(p + at), length = le32(p + at + 4);
+        at += 8;
+        if (length > size - at)
+            return;
+        store.add("GIF", static_cast<int>(number),
+                  std::vector<std::uint8_t>(p + at, p + at + length));
+        at += length;
+    }
+}
+
+}  // namespace resources

@@ -1,0 +1,217 @@
+#include "cards/analysis.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "cards/card.h"
+#include "foundations/helpers.h"
+
+namespace cards {
+
+namespace {
+
+bool isRank(const State& st, CardValue v) {
+    return pm(v) == st.g_ZhuPaiMian;
+}
+
+// The effective face of a card in the trump filing: the trump rank by suit at 15..18, the
+// jokers at 19 and 20, every other card at its face.
+int trumpFace(const State& st, CardValue v) {
+    int f = pm(v);
+    if (f == 15)
+        return 19;
+    if (f == 16)
+        return 20;
+    if (f == st.g_ZhuPaiMian)
+        return 15 + foundations::GetLog2(hs(v));
+    return f;
+}
+
+// A face of the table, or 0 when the card cannot be filed (a value outside 2..20).
+int fileFace(int face) {
+    return face >= 2 && face <= 20 ? face : 0;
+}
+
+// Marks a run of `steps` faces: each gets run length 2 x steps.
+void markRun(State& st, const std::vector<int>& faces) {
+    int len = 2 * static_cast<int>(faces.size());
+    for (int f : faces) st.PaiMianDetail[f].runLength = static_cast<std::int16_t>(len);
+}
+
+// Plain-suit order: the faces 2..14 without the trump rank. Runs of one face are plain pairs;
+// only runs of two faces or more are tractors.
+void plainRuns(State& st) {
+    std::vector<int> run;
+    auto close = [&] {
+        if (run.empty())
+            return;
+        markRun(st, run);
+        if (run.size() >= 2)
+            st.m_LDlength = std::max(st.m_LDlength, 2 * static_cast<int>(run.size()));
+        run.clear();
+    };
+    for (int f = 2; f <= 14; ++f) {
+        if (f == st.g_ZhuPaiMian)
+            continue;
+        if (st.PaiMianDetail[f].count == 2)
+            run.push_back(f);
+        else
+            close();
+    }
+    close();
+}
+
+// Trump order: the trump suit's plain faces, the off-suit rank level (15..17, one step), then
+// 18, 19, 20. Every run counts towards the longest, a lone pair too, except a lone joker pair.
+void trumpRuns(State& st) {
+    std::vector<int> run;
+    auto close = [&] {
+        if (run.empty())
+            return;
+        markRun(st, run);
+        bool loneJokers = run.size() == 1 && (run[0] == 19 || run[0] == 20);
+        if (!loneJokers)
+            st.m_LDlength = std::max(st.m_LDlength, 2 * static_cast<int>(run.size()));
+        run.clear();
+    };
+    auto& d = st.PaiMianDetail;
+    for (int f = 2; f <= 14; ++f) {
+        if (f == st.g_ZhuPaiMian)
+            continue;
+        if (d[f].count == 2)
+            run.push_back(f);
+        else
+            close();
+    }
+    // The level: the highest record with a pair joins the run; its other pairs stand alone.
+    int joined = 0;
+    for (int f = 17; f >= 15; --f)
+        if (d[f].count == 2) {
+            joined = f;
+            break;
+        }
+    if (joined) {
+        run.push_back(joined);
+    } else {
+        close();
+    }
+    for (int f = 18; f <= 20; ++f) {
+        if (d[f].count == 2)
+            run.push_back(f);
+        else
+            close();
+    }
+    close();
+    for (int f = 15; f <= 17; ++f)
+        if (f != joined && d[f].count == 2)
+            d[f].runLength = 2;
+}
+
+}  // namespace
+
+bool IsPair(std::span<const CardValue> cards, int n, int start) {
+    if (n != 2 || start < 0 || static_cast<std::size_t>(start) + 1 >= cards.size())
+        return false;
+    return sameCard(cards[start], cards[start + 1]);
+}
+
+int GetSameHS(const State& st, std::span<const CardValue> cards, int n) {
+    n = std::min<int>(n, static_cast<int>(cards.size()));
+    int candidate = st.g_zhuhuase;
+    for (int i = 0; i < n; ++i)
+        if (!isJoker(cards[i]) && !isRank(st, cards[i])) {
+            candidate = hs(cards[i]);
+            break;
+        }
+    for (int i = 0; i < n; ++i) {
+        CardValue v = cards[i];
+        bool ok = candidate == st.g_zhuhuase ? isTrump(st, v)
+                                             : hs(v) == candidate && !isRank(st, v) && !isJoker(v);
+        if (!ok)
+            return kMixedSuit;
+    }
+    return candidate;
+}
+
+void newchupaidetail(State& st, std::span<const CardValue> cards, int n, int hsOfList) {
+    n = std::clamp<int>(n, 0, static_cast<int>(cards.size()));
+    st.m_LDlength = 0;
+    st.PaiMianDetail.fill(FaceDetail{});
+    st.ZhuFlag = hsOfList == st.g_zhuhuase;
+    bool trumpFiling = st.g_zhuhuase == 0 || st.ZhuFlag;
+    bool trumpWalk = st.g_zhuhuase != 0 && st.ZhuFlag;
+
+    auto& d = st.PaiMianDetail;
+    for (int i = 0; i < n; ++i) {
+        CardValue v = cards[i];
+        int f = fileFace(trumpFiling && isTrump(st, v) ? trumpFace(st, v) : pm(v));
+        if (!f)
+            continue;
+        ++d[f].count;
+        if (d[f].count == 1)
+            d[f].first = static_cast<std::int16_t>(i);
+        if (d[f].count == 2)
+            d[f].second = static_cast<std::int16_t>(i);
+    }
+    if (trumpFiling) {
+        // The trump suit's rank cards take record 18; that suit's own record goes to spades.
+        int idx = foundations::GetLog2(st.g_zhuhuase);
+        if (idx != 3)
+            std::swap(d[15 + idx], d[18]);
+    }
+
+    if (trumpWalk)
+        trumpRuns(st);
+    else
+        plainRuns(st);
+
+    if (st.g_zhuhuase == 0 && st.ZhuFlag) {
+        // No trump suit: the only trump tractor is both joker pairs.
+        for (int f = 2; f <= 20; ++f) d[f].runLength = d[f].count;
+        if (d[19].count == 2 && d[20].count == 2) {
+            d[19].runLength = d[20].runLength = 4;
+            st.m_LDlength = std::max(st.m_LDlength, 4);
+        }
+    }
+    for (int f = 2; f <= 20; ++f)
+        if (d[f].count == 1)
+            d[f].runLength = 1;
+
+    int kind = 0;
+    for (int f = 2; f <= 20; ++f) {
+        if (d[f].runLength > 2)
+            kind |= 4;
+        if (d[f].runLength == 2)
+            kind |= 2;
+        if (d[f].runLength == 1)
+            kind |= 1;
+    }
+    st.ChuPaiKind = kind;
+}
+
+int GetChuPaiType(State& st, int n, std::span<const CardValue> cards) {
+    if (n == 1)
+        return kSingle;
+    if (n == 2)
+        return IsPair(cards, 2, 0) ? kPair : kThrow;
+    if (n % 2 != 0 || n < 4)
+        return kThrow;
+    int s = GetSameHS(st, cards, n);
+    newchupaidetail(st, cards, n, s);
+    return st.m_LDlength == n ? kTractor : kThrow;
+}
+
+int countAdjacentPairs(std::span<const CardValue> cards) {
+    int pairs = 0;
+    for (std::size_t i = 0; i + 1 < cards.size();) {
+        if (sameCard(cards[i], cards[i + 1])) {
+            ++pairs;
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    return pairs;
+}
+
+}  // namespace cards

@@ -1,0 +1,96 @@
+#include "cards/card.h"
+
+#include <string>
+
+#include "app/client.h"
+#include "foundations/helpers.h"
+#include "foundations/pictures.h"
+
+namespace cards {
+
+bool isTrump(const State& st, CardValue v) {
+    int f = pm(v);
+    return f == 15 || f == 16 || f == st.g_ZhuPaiMian || hs(v) == st.g_zhuhuase;
+}
+
+int pictureCode(CardValue v) {
+    int f = pm(v);
+    int r = f == 2 ? 15 : f == 15 ? 16 : f == 16 ? 17 : f;
+    return 16 * foundations::GetLog2(hs(v)) + r;
+}
+
+bool isValidPictureCode(int code) {
+    return (code >= 3 && code <= 31) || (code >= 35 && code <= 47) || (code >= 51 && code <= 63);
+}
+
+void ShowCardPicture(app::Client& client, int seat, int index, int code) {
+    if (!isValidPictureCode(code)) {
+        client.MainForm().setWindowState(ui::WindowState::Minimized);
+        if (client.cards.neighbours.RestoreHall)
+            client.cards.neighbours.RestoreHall();
+        return;
+    }
+    if (seat < 0 || seat > 3)
+        return;
+    ui::Image* img = client.MainForm().cardImage(seat).get(index);
+    if (!img)
+        return;
+    const std::string& id = client.foundations.CardPicId[static_cast<std::size_t>(code)];
+    if (id.empty())
+        return;
+    foundations::LoadResGif(client, std::stoi(id), "GIF", *img);
+}
+
+bool IsCardInHand(const app::Client& client, int index) {
+    const CustomRec& own = client.cards.custom[0];
+    for (int i = 0; i < own.sum && i < 33; ++i)
+        if (own.card[i].ind == index)
+            return true;
+    return false;
+}
+
+int CheckJokerPair(const app::Client& client, int n) {
+    if (n < 2)
+        return 0;
+    const CustomRec& own = client.cards.custom[0];
+    int big = 0, small = 0;
+    for (int i = 0; i < n && i < 33; ++i) {
+        if (pm(own.card[i].value) == 16)
+            ++big;
+        if (pm(own.card[i].value) == 15)
+            ++small;
+    }
+    if (big == 2)
+        return 2;
+    if (small == 2)
+        return 1;
+    return 0;
+}
+
+namespace {
+
+void emptyHands(app::Client& client) {
+    for (CustomRec& seat : client.cards.custom) {
+        seat.sum = 0;
+        for (int i = 0; i <= 24; ++i) seat.card[i].ind = -1;
+    }
+    client.cards.g_bDealAbort = true;
+    client.protocol.g_bPlaying = false;
+}
+
+}  // namespace
+
+void ClearCards(app::Client& client) {
+    emptyHands(client);
+    if (client.cards.neighbours.HideJadeTask)
+        client.cards.neighbours.HideJadeTask();
+}
+
+void ClearAllCards(app::Client& client) {
+    emptyHands(client);
+    client.cards.g_DealCount = 0;
+    if (client.cards.neighbours.HideJadeTask)
+        client.cards.neighbours.HideJadeTask();
+}
+
+}  // namespace cards

@@ -1,0 +1,26 @@
+// One client at a time: an exclusive lock on "ravolt.lock" in the window folder, held until
+// the process ends.
+#pragma once
+
+#include <string>
+
+#include "platform/services.h"
+
+namespace platform {
+
+class FileInstanceLock : public InstanceLock {
+  public:
+    // `folder` empty: the window folder of the environment.
+    explicit FileInstanceLock(std::string folder = {});
+    ~FileInstanceLock() override;
+    FileInstanceLock(const FileInstanceLock&) = delete;
+    FileInstanceLock& operator=(const FileInstanceLock&) = delete;
+
+    bool acquire() override;
+
+  private:
+    std::string folder_;
+    int fd_ = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+// Leaving the table: the leave frame, and the reset to the state before login.
+#pragma once
+
+#include "protocol/frame.h"
+
+namespace app {
+class Client;
+}
+
+namespace protocol {
+
+// The leave frame: command 16, the own seat flag, byte 14 = 1, no echo bytes.
+Frame LeaveFrame(const app::Client& c);
+// Sends the leave frame at once when connected, stops the link's activity and pauses.
+void exitBianma(app::Client& c);
+// Takes the program back to its state before login; also stops a reconnection under way.
+void ResetOnLeave(app::Client& c);
+// Clears the pump and countdown flags and restarts the game clock.
+void StopActivity(app::Client& c);
+
+}  // namespace protocol

@@ -1,0 +1,111 @@
+#include "protocol/lobby_link.h"
+
+#include "app/client.h"
+#include "protocol/leave.h"
+#include "protocol/login.h"
+#include "protocol/main_timer.h"
+#include "protocol/reconnect_form.h"
+#include "protocol/rings.h"
+#include "protocol/socks5.h"
+#include "protocol/standins.h"
+
+namespace protocol {
+
+namespace {
+
+bool connected(app::Client& c) {
+    return c.svc.socket.State() == platform::SocketState::Connected;
+}
+
+// Leaves the table on the lobby's request: tells the server when connected, then resets.
+void leaveSequence(app::Client& c) {
+    if (connected(c)) {
+        c.protocol.Disconnect_Flag = false;
+        c.protocol.g_WatchTicks = 0;
+        exitBianma(c);
+    }
+    ResetOnLeave(c);
+}
+
+void connectRequest(app::Client& c) {
+    State& p = c.protocol;
+    p.g_bLinked = true;
+    if (c.table.ProxyType == 0) {
+        ResetRingBuffers(p);
+        auto& socket = c.svc.socket;
+        socket.RemoteHost = c.table.g_ServerHost;
+        socket.RemotePort = c.table.g_ServerPort;
+        if (socket.State() != platform::SocketState::Closed)
+            socket.Close();
+        socket.Connect();
+        c.MainForm().TimerBong.setEnabled(true);
+        p.g_bLoginPending = true;
+        p.g_LoginTicks = 0;
+    } else if (c.table.ProxyType == 5) {
+        p.g_bLoginPending = false;
+        ConnectToSock5Server(c);
+    }
+    p.AnNiuState[2] = 0;
+    standin::ResetReadyButton(c);
+    standin::HideTurnClock(c);
+}
+
+}  // namespace
+
+void PostLobby(app::Client& c, int msg) {
+    c.svc.lobby.post(c.protocol.g_HallCaption, msg, 0, 0);
+}
+
+bool MainWndProc(app::Client& c, int msg, long, long) {
+    State& p = c.protocol;
+    auto& lobby = c.svc.lobby;
+    switch (msg) {
+        case WM_HALL_BUSY:
+            if (lobby.windowExists(p.g_HallCaption)) {
+                lobby.post(p.g_HallCaption, p.g_bPlaying ? WM_HALL_BUSY : WM_HALL_LEAVE, 0, 0);
+            }
+            return true;
+        case WM_HALL_LOGIN:
+            if (!lobby.windowExists(p.g_HallCaption))
+                return true;
+            if (p.g_bLoginSent) {
+                lobby.post(p.g_HallCaption, WM_HALL_LOGGING, 0, 0);
+            } else if (p.g_bPlaying) {
+                lobby.post(p.g_HallCaption, WM_HALL_BUSY, 0, 0);
+            } else {
+                leaveSequence(c);
+                lobby.post(p.g_HallCaption, WM_HALL_LEAVE, 0, 0);
+            }
+            return true;
+        case WM_HALL_LEAVE:
+            leaveSequence(c);
+            PostLobby(c, WM_HALL_LEAVE);
+            return true;
+        case WM_HALL_CONNECT:
+            connectRequest(c);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void WireLink(app::Client& c) {
+    auto& socket = c.svc.socket;
+    socket.onDataArrival = [&c](const std::uint8_t* data, std::size_t size) {
+        Winsock1_DataArrival(c, data, size);
+    };
+    socket.onClose = [&c] { Winsock1_Close(c); };
+    c.svc.lobby.onMessage = [&c](int msg, long wParam, long lParam) {
+        MainWndProc(c, msg, wParam, lParam);
+    };
+    auto& form = c.MainForm();
+    form.TimerBong.onTimer = [&c] { TimerBong_Timer(c); };
+    form.TimerKeepAlive.onTimer = [&c] { TimerKeepAlive_Timer(c); };
+    c.frmReconnect.onLoad = [&c](ReconnectForm& f) {
+        f.TimerReconnect.onTimer = [&c] { frmReconnect_TimerReconnect_Timer(c); };
+        f.TimerCount.onTimer = [&c] { frmReconnect_TimerCount_Timer(c); };
+        frmReconnect_Form_Load(c, f);
+    };
+}
+
+}  // namespace protocol

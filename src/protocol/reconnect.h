@@ -1,0 +1,19 @@
+// Reconnection after a lost connection: the reconnect frame and the server's answer.
+#pragma once
+
+#include "protocol/frame.h"
+
+namespace app {
+class Client;
+}
+
+namespace protocol {
+
+inline constexpr const char* kReconnectGiveUpText = "网络已断开,请退出大厅重新登陆游戏";
+
+// Turns `frame` (the stored login frame) into the reconnect frame for good and connects again.
+void ReconnectServer(app::Client& c, Frame& frame);
+// Command 29 received.
+void DecodeReconnectAck(app::Client& c, const Frame& message);
+
+}  // namespace protocol

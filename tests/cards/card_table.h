@@ -1,0 +1,133 @@
+// A client with the card images loaded, a dealt own hand in card notation, and the card core's
+// neighbours recorded: frames sent, sounds played, the lobby restored, burying pressed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cards/card.h"
+#include "cards/input.h"
+#include "cards/layout_standin.h"
+#include "foundations/pictures.h"
+#include "support/test_client.h"
+#include "tools/rules/rules_harness.h"
+
+namespace cardtest {
+
+inline cards::CardValue card(const std::string& text, int index = 0) {
+    auto c = rules::parseCard(text);
+    if (!c)
+        throw std::invalid_argument(std::string("bad card ").append(text));
+    return cards::makeCard(c->face, c->suit, index);
+}
+
+// Cards in notation, server indexes from `firstIndex` on.
+inline std::vector<cards::CardValue> hand(const std::string& text, int firstIndex = 0) {
+    auto list = rules::parseCards(text);
+    if (!list)
+        throw std::invalid_argument(std::string("bad cards ").append(text));
+    std::vector<cards::CardValue> out;
+    for (auto c : *list) out.push_back(cards::makeCard(c.face, c.suit, firstIndex++));
+    return out;
+}
+
+inline std::string text(cards::CardValue v) {
+    return rules::cardText({cards::pm(v), cards::hs(v)});
+}
+
+// Appends a word to a blank-separated list.
+inline void addWord(std::string& list, const std::string& word) {
+    if (!list.empty())
+        list += ' ';
+    list += word;
+}
+
+inline std::vector<std::uint8_t> gif(int w, int h) {
+    return {'G',
+            'I',
+            'F',
+            '8',
+            '9',
+            'a',
+            static_cast<std::uint8_t>(w),
+            static_cast<std::uint8_t>(w >> 8),
+            static_cast<std::uint8_t>(h),
+            static_cast<std::uint8_t>(h >> 8),
+            0,
+            0,
+            0};
+}
+
+struct CardTable : TestClient {
+    std::vector<cards::Frame> sent;
+    std::vector<std::string> sounds;
+    std::vector<int> volumes;
+    int restoreHallCalls = 0;
+    int buryCalls = 0;
+
+    explicit CardTable(double scale = 1.0) {
+        for (int n = 3; n <= 63; ++n) resources.add("GIF", n, gif(92, 122));
+        for (int n = 301; n <= 354; ++n) resources.add("GIF", n, gif(72, 95));
+        client.table.g_ScaleX = client.table.g_ScaleY = scale;
+        auto& form = client.MainForm();
+        form.Width = 1024 * scale;
+        foundations::InitPicIds(client);
+        cards::detail::LayoutPlayControls(client);
+        auto& st = client.cards;
+        st.g_CardTop = static_cast<std::int16_t>(535 * scale);
+        st.custom[0].seat = 1;
+        st.custom[0].rowLeft = static_cast<std::int16_t>(500 * scale);
+        st.custom[0].rowTop = static_cast<std::int16_t>(380 * scale);
+        st.neighbours.SendCommand = [this](cards::Frame& f) { sent.push_back(f); };
+        st.neighbours.PlayWav = [this](const std::string& f, int) { sounds.push_back(f); };
+        st.neighbours.SetWavVolume = [this](int v) { volumes.push_back(v); };
+        st.neighbours.RestoreHall = [this] { ++restoreHallCalls; };
+        st.neighbours.ImageGaiPai_Click = [this] { ++buryCalls; };
+        cards::wireCardInput(client);
+    }
+
+    cards::State& st() { return client.cards; }
+    ui::Image& image(int index) { return client.MainForm().cardImage0[index]; }
+    ui::Image& slotImage(int slot) { return image(st().custom[0].card[slot].ind); }
+
+    void trump(int rank, int suit) {
+        st().g_ZhuPaiMian = rank;
+        st().g_zhuhuase = suit;
+    }
+    // Deals the cards to the own seat in this order, slot i on image i, resting and visible.
+    void deal(const std::string& cardsText) {
+        auto cards = hand(cardsText);
+        auto& own = st().custom[0];
+        own.sum = static_cast<std::int16_t>(cards.size());
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            own.card[i].value = cards[i];
+            own.card[i].ind = static_cast<std::int16_t>(i);
+            image(static_cast<int>(i)).Top = st().g_CardTop;
+            image(static_cast<int>(i)).Visible = true;
+        }
+    }
+    bool raised(int slot) { return slotImage(slot).Top < st().g_CardTop; }
+    void raise(int slot) { slotImage(slot).Top = st().g_CardTop - slotImage(slot).Height / 5; }
+    std::string raisedCards() {
+        std::string out;
+        for (int i = 0; i < st().custom[0].sum; ++i)
+            if (raised(i))
+                addWord(out, text(st().custom[0].card[i].value));
+        return out;
+    }
+    std::string handText() {
+        std::string out;
+        for (int i = 0; i < st().custom[0].sum; ++i)
+            addWord(out, text(st().custom[0].card[i].value));
+        return out;
+    }
+    // The own turn open, logged in.
+    void openTurn(bool lead) {
+        auto& p = client.protocol;
+        p.g_bInRoom = p.g_bMyTurnCanPlay = p.g_bCanPlay = p.g_bMyTurn = p.g_bPlaying = true;
+        p.g_bILead = lead;
+        st().g_bPlayed = false;
+    }
+};
+
+}  // namespace cardtest

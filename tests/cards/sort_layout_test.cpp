@@ -1,0 +1,161 @@
+// Sorting the own hand and laying it out.
+#include <gtest/gtest.h>
+
+#include "card_table.h"
+#include "cards/hand_layout.h"
+
+namespace {
+
+using cardtest::CardTable;
+
+struct SortRow {
+    const char* what;
+    int rank;
+    int trump;
+    const char* dealt;
+    const char* bySuit;   // after sortbyhs
+    const char* byValue;  // after sortbyhs and sortbyval
+};
+
+void PrintTo(const SortRow& r, std::ostream* os) {
+    *os << r.what;
+}
+
+class Sorting : public testing::TestWithParam<SortRow> {};
+
+TEST_P(Sorting, BothSorts) {
+    const SortRow& r = GetParam();
+    CardTable t;
+    t.trump(r.rank, r.trump);
+    t.deal(r.dealt);
+    int n = t.st().custom[0].sum;
+    cards::sortbyhs(t.client, 0, n);
+    EXPECT_EQ(t.handText(), r.bySuit);
+    cards::sortbyval(t.client, 0, n);
+    EXPECT_EQ(t.handText(), r.byValue);
+    // Slots keep their images; each image shows the card its slot now holds, hidden.
+    for (int i = 0; i < n; ++i) {
+        const auto& slot = t.st().custom[0].card[i];
+        EXPECT_EQ(slot.ind, i);
+        EXPECT_EQ(t.image(i).pictureNumber(), cards::pictureCode(slot.value));
+        EXPECT_FALSE(t.image(i).Visible);
+        EXPECT_FALSE(t.image(i).Enabled);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Sorting,
+    testing::Values(
+        SortRow{"trump_hearts_rank_ten", 10, 4, "D3 HT S4 BJ SJ HA ST CT DT C9 H2 SJ BJ",
+                "BJ BJ SJ SJ ST HT CT DT S4 HA H2 C9 D3", "BJ BJ SJ SJ HT ST CT DT HA H2 S4 C9 D3"},
+        SortRow{"jokers_big_first", 5, 8, "SJ BJ SJ BJ", "BJ BJ SJ SJ", "BJ BJ SJ SJ"},
+        SortRow{"rank_two_without_trump_suit", 2, 0, "D2 C2 H2 S2 S3 HA", "S2 H2 C2 D2 S3 HA",
+                "S2 H2 C2 D2 S3 HA"},
+        SortRow{"rank_two_no_trump_declared_value_9", 2, 9, "D2 S2 D3", "S2 D2 D3", "S2 D2 D3"},
+        SortRow{"trump_diamonds_ace_rank", 14, 1, "DA SA D3 DK C4 HQ D2", "SA DA HQ C4 DK D3 D2",
+                "DA SA DK D3 D2 HQ C4"},
+        SortRow{"suits_and_faces_down", 5, 0, "C9 CA H3 SK C2 HQ D4 SA", "SA SK HQ H3 CA C9 C2 D4",
+                "SA SK HQ H3 CA C9 C2 D4"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(Sorting, NeverFailsOnAnyHand) {
+    CardTable t;
+    t.trump(5, 8);
+    // Values no deal produces: a suit flag of 3, a face of 0, three big jokers.
+    auto& own = t.st().custom[0];
+    own.sum = 6;
+    cards::CardValue odd[] = {cards::makeCard(7, 3, 0),  cards::makeCard(0, 4, 1),
+                              cards::makeCard(16, 0, 2), cards::makeCard(16, 0, 3),
+                              cards::makeCard(16, 0, 4), cards::makeCard(9, 4, 5)};
+    for (int i = 0; i < 6; ++i) own.card[i] = {odd[i], static_cast<std::int16_t>(i)};
+    cards::sortbyhs(t.client, 0, 40);
+    cards::sortbyval(t.client, 0, 40);
+    cards::ArrangeOwnCards(t.client, 40);
+    SUCCEED();
+}
+
+struct LayoutCheck {
+    double firstLeft;
+    double step;
+};
+
+LayoutCheck layout(CardTable& t) {
+    cards::ArrangeOwnCards(t.client, t.st().custom[0].sum);
+    return {t.slotImage(0).Left, t.slotImage(1).Left - t.slotImage(0).Left};
+}
+
+TEST(ArrangeOwnCards, TwentyFiveCardsWithFourGroupsAtFullScale) {
+    CardTable t;
+    t.trump(5, 8);
+    // Trumps, hearts, clubs, diamonds: four boundaries, T = 29, W = round(29 x 19.8) = 574.
+    t.deal("BJ S5 SA SK SQ HA HK HQ HJ HT H9 H8 C9 C8 C7 C6 C4 C3 D9 D8 D7 D6 D4 D3 D2");
+    auto l = layout(t);
+    EXPECT_DOUBLE_EQ(l.firstLeft, (1024 - 574) / 2.0);
+    EXPECT_NEAR(l.step, 19.8, 1e-9);
+    EXPECT_NEAR(t.slotImage(24).Left, 225 + 24 * 19.8, 1e-9);
+}
+
+TEST(ArrangeOwnCards, ThirtyThreeCardsAtTheReducedScale) {
+    CardTable t(0.78125);
+    t.trump(5, 8);
+    t.deal(
+        "BJ BJ SJ S5 SA SK SQ ST S9 HA HK HQ HJ HT H9 H8 C9 C8 C7 C6 C4 C3 D9 D8 D7 D6 D4 D3 D2 DA "
+        "DK DQ DJ");
+    // Four boundaries: T = 37; W = round(37 x 70.3125 x 0.19 x 0.78125) = round(386.17) = 386.
+    double w = 90 * 0.78125;
+    auto l = layout(t);
+    EXPECT_DOUBLE_EQ(l.firstLeft, (800 - 386) / 2.0);
+    EXPECT_NEAR(l.step, 0.22 * w, 1e-9);
+}
+
+TEST(ArrangeOwnCards, OnlyTrumpsCountTheLastCardTwice) {
+    CardTable t;
+    t.trump(5, 8);
+    t.deal("BJ SJ S5 H5 SA SK");
+    // T = 6 + 2; W = round(8 x 19.8) = 158.
+    EXPECT_DOUBLE_EQ(layout(t).firstLeft, (1024 - 158) / 2.0);
+}
+
+TEST(ArrangeOwnCards, NoTrumpsStartsAtTheFirstEntry) {
+    CardTable t;
+    t.trump(5, 8);
+    t.deal("HA HK C3 D4");
+    // Boundaries after HK, C3 and the last card: T = 7, W = round(138.6) = 139.
+    EXPECT_DOUBLE_EQ(layout(t).firstLeft, (1024 - 139) / 2.0);
+}
+
+TEST(ArrangeOwnCards, AnyNumberOfGroupsInAnyOrder) {
+    CardTable t;
+    t.trump(5, 8);
+    t.deal("HA C3 HK C4 HQ C6 HJ C7 HT C8 H9 C9");
+    // Every card closes a group: T = 24, W = round(475.2) = 475.
+    auto l = layout(t);
+    EXPECT_DOUBLE_EQ(l.firstLeft, (1024 - 475) / 2.0);
+    EXPECT_NEAR(t.slotImage(11).Left, l.firstLeft + 11 * 19.8, 1e-9);
+}
+
+TEST(ArrangeOwnCards, OneCardAndNone) {
+    CardTable t;
+    t.deal("H3");
+    t.slotImage(0).Left = 7;
+    cards::ArrangeOwnCards(t.client, 0);
+    EXPECT_EQ(t.slotImage(0).Left, 7);
+    cards::ArrangeOwnCards(t.client, 1);
+    EXPECT_EQ(t.slotImage(0).Left, 1024 / 2.0 - 60);
+    CardTable small(0.78125);
+    small.deal("H3");
+    cards::ArrangeOwnCards(small.client, 1);
+    EXPECT_EQ(small.slotImage(0).Left, 800 / 2.0 - 60);
+}
+
+TEST(ArrangeOwnCards, KeepsTheSeatMarksInFront) {
+    CardTable t;
+    t.deal("HA HK HQ HJ HT H9");
+    auto& f = t.client.MainForm();
+    f.Bank.ZOrder(1);
+    cards::ArrangeOwnCards(t.client, 6);
+    const auto& kids = f.Pic1.children();
+    EXPECT_EQ(kids.back(), &f.Bank);
+}
+
+}  // namespace

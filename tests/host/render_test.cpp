@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "host/qt_runtime.h"
+#include "host/renderer.h"
+#include "qt_app.h"
+#include "ui/form.h"
+
+namespace {
+
+// Pixels that are clearly darker than the white background.
+int inkIn(const QImage& img, QRect r) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(img.pixel(x, y)) < 160)
+                ++n;
+    return n;
+}
+
+// The columns that hold ink within r.
+std::pair<int, int> inkColumns(const QImage& img, QRect r) {
+    int first = -1, last = -1;
+    for (int x = r.left(); x <= r.right(); ++x)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            if (qGray(img.pixel(x, y)) < 160) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+struct Scene {
+    ui::Desktop desk;
+    ui::Form form{desk, "MainForm"};
+    ui::Image red{"red"}, blue{"blue"}, hidden{"hidden"}, back{"back"}, front{"front"},
+        under{"under"}, inner{"inner"};
+    ui::Label label{"label"};
+    ui::PictureBox box{"box"};
+
+    Scene() {
+        form.Move(0, 0, 240, 160);
+        form.BackColor = ui::rgb(255, 255, 255);
+        red.setPicture(hosttest::solidPicture(20, 10, Qt::red));  // takes the picture's size
+        red.Move(10, 10);
+        blue.Stretch = true;
+        blue.Move(40, 10, 30, 30);
+        blue.setPicture(hosttest::gifPixel(0, 0, 255));
+        hidden.setPicture(hosttest::solidPicture(20, 20, Qt::green, "BMP"));
+        hidden.Move(80, 10);
+        hidden.Visible = false;
+        back.setPicture(hosttest::solidPicture(30, 30, Qt::red));
+        back.Move(110, 10);
+        front.setPicture(hosttest::solidPicture(30, 30, Qt::green));
+        front.Move(125, 25);
+        label.Caption = "出牌 OK";
+        label.Move(10, 50, 100, 20);
+        // The picture box is windowed: it lies above the image added after it.
+        box.Move(160, 80, 60, 60);
+        box.BackColor = ui::rgb(255, 255, 0);
+        under.setPicture(hosttest::solidPicture(80, 80, Qt::magenta));
+        under.Move(150, 70);
+        inner.setPicture(hosttest::solidPicture(10, 10, Qt::blue, "BMP"));
+        inner.Move(5, 5);
+        box.add(inner);
+        for (ui::Control* c : std::initializer_list<ui::Control*>{&red, &blue, &hidden, &back,
+                                                                  &front, &label, &box, &under})
+            form.add(*c);
+        form.Show();
+    }
+};
+
+}  // namespace
+
+TEST(Renderer, DrawsPicturesLabelsAndBoxesInTheirPlacesAndOrder) {
+    hosttest::app();
+    Scene s;
+    host::Renderer r(s.desk);
+    QImage img = r.grab(s.form);
+    ASSERT_EQ(img.size(), QSize(240, 160));
+    struct Row {
+        int x, y;
+        QColor want;
+        const char* what;
+    };
+    const Row rows[] = {
+        {15, 15, Qt::red, "PNG picture at its place"},
+        {29, 19, Qt::red, "its last pixel"},
+        {31, 15, Qt::white, "nothing beyond its picture size"},
+        {41, 11, Qt::blue, "a 1x1 GIF stretched"},
+        {69, 39, Qt::blue, "to the whole control"},
+        {85, 15, Qt::white, "a hidden control is not drawn"},
+        {112, 12, Qt::red, "the back image where nothing covers it"},
+        {130, 30, Qt::green, "the later image lies in front"},
+        {215, 135, Qt::yellow, "the picture box's background over a later image"},
+        {152, 72, Qt::magenta, "the image where the box does not cover it"},
+        {170, 90, Qt::blue, "the picture box's child, at its place within the box"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(img.pixelColor(row.x, row.y).name(), row.want.name()) << row.what;
+    }
+    EXPECT_GT(inkIn(img, QRect(10, 50, 100, 20)), 30) << "the label's text is drawn";
+    EXPECT_EQ(inkIn(img, QRect(10, 72, 100, 5)), 0) << "and only within the label";
+}
+
+TEST(Renderer, FollowsZOrderVisibilityAndMoves) {
+    hosttest::app();
+    Scene s;
+    host::Renderer r(s.desk);
+    s.back.ZOrder(0);
+    s.hidden.Visible = true;
+    s.red.Move(10, 100);
+    QImage img = r.grab(s.form);
+    EXPECT_EQ(img.pixelColor(130, 30).name(), QColor(Qt::red).name());
+    EXPECT_EQ(img.pixelColor(85, 15).name(), QColor(Qt::green).name());
+    EXPECT_EQ(img.pixelColor(15, 15).name(), QColor(Qt::white).name());
+    EXPECT_EQ(img.pixelColor(15, 105).name(), QColor(Qt::red).name());
+    s.box.Visible = false;
+    img = r.grab(s.form);
+    EXPECT_EQ(img.pixelColor(215, 135).name(), QColor(Qt::magenta).name());
+}
+
+TEST(Renderer, LabelsShowPlainTextWithTheirAlignmentAndBack) {
+    hosttest::app();
+    ui::Desktop desk;
+    ui::Form form(desk, "F");
+    form.Move(0, 0, 300, 100);
+    ui::Label plain("plain"), markup("markup"), right("right"), opaque("opaque");
+    plain.Caption = "ab";
+    markup.Caption = "<b>ab</b>";
+    right.Caption = "ab";
+    right.Align = ui::Alignment::Right;
+    opaque.BackStyle = 1;
+    opaque.BackColor = ui::rgb(0, 128, 0);
+    int top = 0;
+    for (ui::Label* l : {&plain, &markup, &right, &opaque}) {
+        l->Move(0, top, 200, 20);
+        top += 25;
+        form.add(*l);
+    }
+    form.Show();
+    host::Renderer r(desk);
+    QImage img = r.grab(form);
+    auto [p0, p1] = inkColumns(img, QRect(0, 0, 200, 20));
+    auto [m0, m1] = inkColumns(img, QRect(0, 25, 200, 20));
+    auto [r0, r1] = inkColumns(img, QRect(0, 50, 200, 20));
+    ASSERT_GE(p0, 0);
+    EXPECT_GT(m1 - m0, 3 * (p1 - p0)) << "markup is shown as the characters it is made of";
+    EXPECT_GT(r0, 150) << "right-aligned text ends at the right edge";
+    EXPECT_LT(p0, 10);
+    EXPECT_EQ(img.pixelColor(100, 85).name(), QColor(0, 128, 0).name());
+    EXPECT_EQ(img.pixelColor(100, 10).name(), QColor(Qt::white).name());
+}
+
+TEST(Renderer, AutoSizeLabelsTakeTheSizeOfTheirText) {
+    hosttest::app();
+    ui::Desktop desk;
+    ui::Form form(desk, "F");
+    form.Move(0, 0, 300, 100);
+    ui::Label l("l");
+    l.AutoSize = true;
+    l.Caption = "第一级";
+    form.add(l);
+    host::Renderer r(desk);
+    r.sync();
+    double oneWidth = l.Width;
+    EXPECT_GT(oneWidth, 20);
+    EXPECT_GT(l.Height, 8);
+    l.Caption = "第一级第一级";
+    r.sync();
+    EXPECT_GT(l.Width, oneWidth * 1.8);
+}
+
+TEST(Renderer, RepaintsOnlyWhenTheModelChanged) {
+    hosttest::app();
+    Scene s;
+    host::Renderer r(s.desk);
+    r.sync();
+    QApplication::processEvents();
+    r.sync();
+    QApplication::processEvents();
+    int painted = r.paintCount(s.form);
+    ASSERT_GT(painted, 0);
+    for (int i = 0; i < 3; ++i) {
+        r.sync();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(r.paintCount(s.form), painted);
+    int boxPainted = r.paintCount(s.box);
+    s.label.Caption = "提示";
+    r.sync();
+    QApplication::processEvents();
+    EXPECT_GT(r.paintCount(s.form), painted);
+    EXPECT_EQ(r.paintCount(s.box), boxPainted) << "the box did not change";
+}
+
+TEST(Renderer, WindowFollowsFormStateTopMostAndAlpha) {
+    hosttest::app();
+    ui::Desktop desk;
+    auto form = std::make_unique<ui::Form>(desk, "MainForm");
+    form->Move(20, 30, 200, 100);
+    form->Caption = "Ravolt";
+    form->TopMost = true;
+    form->Alpha = 200;
+    int resized = 0;
+    form->Resize = [&] { ++resized; };
+    host::Renderer r(desk);
+    r.sync();
+    QWidget* w = r.window(*form);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isHidden()) << "a loaded form is not shown until it is made visible";
+    EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_NEAR(w->windowOpacity(), 200 / 255.0, 0.01);
+    EXPECT_EQ(w->windowTitle(), "Ravolt");
+    EXPECT_EQ(w->geometry(), QRect(20, 30, 200, 100));
+    form->Show();
+    form->windowState = ui::WindowState::Maximized;
+    r.sync();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
+    // The window system minimises it: the model follows and hears of it.
+    w->setWindowState(Qt::WindowMinimized);
+    EXPECT_EQ(form->windowState, ui::WindowState::Minimized);
+    EXPECT_EQ(resized, 1);
+    form->windowState = ui::WindowState::Normal;
+    r.sync();
+    EXPECT_EQ(w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), Qt::WindowNoState);
+    form->Hide();
+    r.sync();
+    EXPECT_TRUE(w->isHidden());
+    QPointer<QWidget> gone = w;
+    form.reset();  // unloaded
+    r.sync();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+}
+
+TEST(Renderer, FollowsTheModelDuringAWaitThatPumps) {
+    hosttest::app();
+    Scene s;
+    host::QtRuntime rt;
+    host::Renderer r(s.desk);
+    r.follow(rt);
+    r.sync();
+    s.form.Move(5, 6, 240, 160);
+    rt.pump();  // a handler waiting: no event batch ends, yet the window follows
+    EXPECT_EQ(r.window(s.form)->geometry(), QRect(5, 6, 240, 160));
+}
+
+TEST(Renderer, ActivateFiresWhenTheProgramsActiveWindowChanges) {
+    hosttest::app();
+    ui::Desktop desk;
+    ui::Form a(desk, "A"), b(desk, "B");
+    std::vector<std::string> log;
+    a.Activate = [&] { log.push_back("A"); };
+    b.Activate = [&] { log.push_back("B"); };
+    a.Move(0, 0, 50, 50);
+    b.Move(60, 0, 50, 50);
+    a.Show();
+    b.Show();
+    host::Renderer r(desk);
+    r.sync();
+    QApplication::setActiveWindow(r.window(a));
+    QApplication::setActiveWindow(r.window(b));
+    QApplication::setActiveWindow(nullptr);  // another program's window
+    QApplication::setActiveWindow(r.window(b));
+    QApplication::setActiveWindow(r.window(a));
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "B", "A"}));
+}

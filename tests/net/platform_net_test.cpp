@@ -1,0 +1,340 @@
+// The real platform services on loopback: the poll runtime, the TCP socket, the lobby link
+// and the instance lock.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+#include <string>
+#include <vector>
+
+#include "net/net_support.h"
+#include "platform/instance_lock.h"
+#include "platform/lobby_link_unix.h"
+#include "platform/poll_runtime.h"
+#include "platform/posix_socket.h"
+
+using platform::PollRuntime;
+using platform::PosixSocket;
+using platform::SocketState;
+
+namespace {
+
+constexpr std::int64_t kLimitMs =
+    5000;  // upper bound of every wait; never reached when all is well
+
+TEST(PollRuntime, PostedWorkRunsFromTheLoopNotFromPost) {
+    PollRuntime rt;
+    std::vector<int> order;
+    rt.post([&] {
+        order.push_back(1);
+        rt.post([&] { order.push_back(3); });
+    });
+    order.push_back(0);
+    rt.pump();
+    order.push_back(2);
+    rt.pump();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST(PollRuntime, TimersTickUntilStoppedAndRunEndsOnQuit) {
+    PollRuntime rt;
+    int fast = 0, slow = 0;
+    platform::TimerId a = rt.createTimer([&] { ++fast; });
+    platform::TimerId b = 0;
+    b = rt.createTimer([&] {
+        ++slow;
+        rt.stopTimer(a);
+        rt.destroyTimer(b);
+        rt.quit();
+    });
+    rt.startTimer(a, 1);  // ticks at the 16 ms granularity
+    rt.startTimer(b, 100);
+    std::int64_t start = rt.nowMs();
+    rt.run();
+    EXPECT_GE(rt.nowMs() - start, 100);
+    EXPECT_EQ(slow, 1);
+    EXPECT_GE(fast, 1);
+    EXPECT_LE(fast, 100 / platform::kTimerGranularityMs);
+    // Nothing is scheduled any more: pumping runs nothing.
+    int before = fast;
+    rt.pump();
+    EXPECT_EQ(fast, before);
+}
+
+TEST(PollRuntime, TimeOfDayIsWithinADay) {
+    PollRuntime rt;
+    double s = rt.secondsSinceMidnight();
+    EXPECT_GE(s, 0.0);
+    EXPECT_LT(s, 86400.0);
+}
+
+struct SocketRig {
+    PollRuntime rt;
+    nettest::LoopbackServer server{rt};
+    PosixSocket sock{rt};
+    std::vector<std::uint8_t> got;
+    std::vector<std::size_t> chunks;
+    int connects = 0, closes = 0, errors = 0, lastError = 0;
+
+    SocketRig() {
+        sock.onConnect = [this] { ++connects; };
+        sock.onDataArrival = [this](const std::uint8_t* d, std::size_t n) {
+            got.insert(got.end(), d, d + n);
+            chunks.push_back(n);
+        };
+        sock.onClose = [this] { ++closes; };
+        sock.onError = [this](int code, const std::string&) {
+            ++errors;
+            lastError = code;
+        };
+    }
+    bool connect(const std::string& host = "127.0.0.1") {
+        sock.RemoteHost = host;
+        sock.RemotePort = server.port;
+        sock.Connect();
+        EXPECT_EQ(sock.State(), SocketState::Connecting);
+        return rt.runUntil([&] { return connects == 1 && server.client >= 0; }, kLimitMs);
+    }
+};
+
+// The frames arrive whole whatever the sender's cuts: the socket hands on every byte in order.
+TEST(PosixSocket, DeliversEveryByteInOrderWhateverTheChunking) {
+    const std::vector<std::vector<std::size_t>> cuts = {
+        {1, 1, 1, 269}, {271, 273}, {816}, {100, 1, 715}};
+    for (const auto& row : cuts) {
+        SocketRig rig;
+        ASSERT_TRUE(rig.connect());
+        EXPECT_EQ(rig.sock.State(), SocketState::Connected);
+        std::size_t total = 0;
+        for (auto n : row) total += n;
+        auto bytes = nettest::pattern(total);
+        std::size_t at = 0;
+        for (auto n : row) {
+            rig.server.send(std::vector<std::uint8_t>(bytes.begin() + at, bytes.begin() + at + n));
+            at += n;
+            rig.rt.pump();
+        }
+        ASSERT_TRUE(rig.rt.runUntil([&] { return rig.got.size() >= total; }, kLimitMs));
+        EXPECT_EQ(rig.got, bytes);
+        EXPECT_EQ(rig.errors, 0);
+    }
+}
+
+TEST(PosixSocket, ResolvesAHostName) {
+    SocketRig rig;
+    ASSERT_TRUE(rig.connect("localhost"));
+    rig.sock.SendData(reinterpret_cast<const std::uint8_t*>("hi"), 2);
+    ASSERT_TRUE(rig.rt.runUntil([&] { return rig.server.received.size() == 2; }, kLimitMs));
+}
+
+// A reader that does not keep up: the socket keeps the rest and sends it as the kernel
+// takes it, without blocking the sender.
+TEST(PosixSocket, QueuesWhatTheKernelDoesNotTakeAndSendsItLater) {
+    SocketRig rig;
+    ASSERT_TRUE(rig.connect());
+    rig.server.pauseReading();
+    auto bytes = nettest::pattern(8 * 1024 * 1024, 3);
+    rig.sock.SendData(bytes.data(), bytes.size() / 2);
+    rig.sock.SendData(bytes.data() + bytes.size() / 2, bytes.size() - bytes.size() / 2);
+    EXPECT_GT(rig.sock.pendingBytes(), 0u);
+    rig.server.resumeReading();
+    ASSERT_TRUE(rig.rt.runUntil([&] { return rig.server.received.size() == bytes.size(); }, 20000));
+    EXPECT_EQ(rig.server.received, bytes);
+    EXPECT_EQ(rig.sock.pendingBytes(), 0u);
+}
+
+TEST(PosixSocket, PeerCloseAfterDataDeliversTheDataThenTheClose) {
+    SocketRig rig;
+    ASSERT_TRUE(rig.connect());
+    rig.server.send({1, 2, 3});
+    rig.server.closeClient();
+    ASSERT_TRUE(rig.rt.runUntil([&] { return rig.closes == 1; }, kLimitMs));
+    EXPECT_EQ(rig.got, (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(rig.sock.State(), SocketState::Closed);
+    // Bytes sent while not connected are dropped.
+    rig.sock.SendData(rig.got.data(), rig.got.size());
+    EXPECT_EQ(rig.sock.pendingBytes(), 0u);
+}
+
+TEST(PosixSocket, ConnectRefusedIsReportedFromTheLoop) {
+    PollRuntime rt;
+    PosixSocket sock(rt);
+    int code = 0;
+    sock.onError = [&](int c, const std::string&) { code = c; };
+    sock.RemoteHost = "127.0.0.1";
+    sock.RemotePort = nettest::closedPort();
+    sock.Connect();
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(rt.runUntil([&] { return code != 0; }, kLimitMs));
+    EXPECT_EQ(code, 10061);
+    EXPECT_EQ(sock.State(), SocketState::Error);
+}
+
+// A handler that closes or reconnects the socket from inside an event ends that event.
+TEST(PosixSocket, CloseFromInsideDataArrivalStopsDelivery) {
+    SocketRig rig;
+    ASSERT_TRUE(rig.connect());
+    rig.sock.onDataArrival = [&](const std::uint8_t* d, std::size_t n) {
+        rig.got.insert(rig.got.end(), d, d + n);
+        rig.sock.Close();
+    };
+    rig.server.send(nettest::pattern(1000));
+    ASSERT_TRUE(rig.rt.runUntil([&] { return !rig.got.empty(); }, kLimitMs));
+    rig.rt.pump();
+    EXPECT_EQ(rig.sock.State(), SocketState::Closed);
+    EXPECT_EQ(rig.closes, 0);
+    // Connecting again works on the same object.
+    rig.connects = 0;
+    ASSERT_TRUE(rig.connect());
+}
+
+TEST(LobbyLink, MessagesTravelBetweenTwoWindowsBothWays) {
+    nettest::TempDir dir;
+    std::string folder = dir.path + "/windows";
+    PollRuntime rt;
+    platform::UnixLobbyLink lobby(rt, folder), client(rt, folder);
+    std::vector<std::string> atLobby, atClient;
+    lobby.onMessage = [&](int m, long w, long l) {
+        atLobby.push_back(platform::formatWindowMessage(m, w, l));
+    };
+    client.onMessage = [&](int m, long w, long l) {
+        atClient.push_back(platform::formatWindowMessage(m, w, l));
+    };
+
+    EXPECT_FALSE(client.windowExists("Ossberg山庄"));
+    EXPECT_FALSE(client.post("Ossberg山庄", 22, 0, 0));
+    ASSERT_TRUE(lobby.bindWindow("Ossberg山庄"));
+    ASSERT_TRUE(client.bindWindow("Ravolt"));
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    EXPECT_TRUE(client.windowExists("Ossberg山庄"));
+    EXPECT_FALSE(client.windowExists("Ossberg"));
+    EXPECT_TRUE(client.post("Ossberg山庄", 771, 0, 0));
+    EXPECT_TRUE(client.post("Ossberg山庄", 274, 61728, 0));
+    EXPECT_TRUE(lobby.post("Ravolt", 1024, 0, -5));
+    ASSERT_TRUE(rt.runUntil([&] { return atLobby.size() == 2 && atClient.size() == 1; }, kLimitMs));
+    EXPECT_EQ(atLobby, (std::vector<std::string>{"771 0 0", "274 61728 0"}));
+    EXPECT_EQ(atClient, (std::vector<std::string>{"1024 0 -5"}));
+}
+
+TEST(LobbyLink, AStaleNameIsTakenOverAndALiveOneIsNot) {
+    nettest::TempDir dir;
+    PollRuntime rt;
+    {
+        platform::UnixLobbyLink first(rt, dir.path);
+        ASSERT_TRUE(first.bindWindow("Ravolt"));
+        platform::UnixLobbyLink second(rt, dir.path);
+        EXPECT_FALSE(second.bindWindow("Ravolt"));
+    }
+    // A socket file left behind by a process that died.
+    std::string path = platform::windowSocketPath(dir.path, "Ravolt");
+    int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(fd);
+    platform::UnixLobbyLink again(rt, dir.path);
+    EXPECT_FALSE(again.windowExists("Ravolt"));
+    EXPECT_TRUE(again.bindWindow("Ravolt"));
+    EXPECT_TRUE(again.windowExists("Ravolt"));
+}
+
+TEST(LobbyLink, AFolderOpenToOthersIsRefused) {
+    nettest::TempDir dir;
+    for (mode_t mode : {0755, 0770, 0703}) {
+        std::string folder = dir.path + "/w" + std::to_string(mode);
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
+        PollRuntime rt;
+        platform::UnixLobbyLink link(rt, folder);
+        EXPECT_FALSE(link.bindWindow("Ravolt")) << std::oct << mode;
+        EXPECT_FALSE(link.windowExists("Ravolt"));
+        EXPECT_FALSE(link.post("Ravolt", 22, 0, 0));
+        EXPECT_FALSE(platform::FileInstanceLock(folder).acquire());
+    }
+    // A symbolic link in place of the folder is refused too.
+    std::string target = dir.path + "/target";
+    ASSERT_EQ(::mkdir(target.c_str(), 0700), 0);
+    std::string link = dir.path + "/link";
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    EXPECT_FALSE(platform::prepareWindowFolder(link));
+    EXPECT_TRUE(platform::prepareWindowFolder(target));
+}
+
+TEST(LobbyLink, ParsesOnlyThreeDecimalNumbers) {
+    struct Row {
+        std::string text;
+        bool ok;
+        int msg;
+        long w, l;
+    };
+    const std::vector<Row> rows = {
+        {"22 0 0", true, 22, 0, 0},
+        {"274 61728 0", true, 274, 61728, 0},
+        {"1024 -1 7", true, 1024, -1, 7},
+        {"22 0", false, 0, 0, 0},
+        {"22  0 0", false, 0, 0, 0},
+        {"22 0 0 ", false, 0, 0, 0},
+        {"x 0 0", false, 0, 0, 0},
+        {"22 0 0x", false, 0, 0, 0},
+        {"99999999999 0 0", false, 0, 0, 0},
+        {"", false, 0, 0, 0},
+        {std::string("22 0 0\0", 7), false, 0, 0, 0},
+    };
+    for (const auto& r : rows) {
+        auto m = platform::parseWindowMessage(r.text);
+        ASSERT_EQ(m.has_value(), r.ok) << r.text;
+        if (!m)
+            continue;
+        EXPECT_EQ(m->msg, r.msg);
+        EXPECT_EQ(m->wParam, r.w);
+        EXPECT_EQ(m->lParam, r.l);
+    }
+}
+
+TEST(LobbyLink, TheFolderComesFromTheEnvironment) {
+    const char* saved = std::getenv("RAVOLT_WINDOW_DIR");
+    std::string keep = saved ? saved : "";
+    ::setenv("RAVOLT_WINDOW_DIR", "/some/where", 1);
+    EXPECT_EQ(platform::windowFolder(), "/some/where");
+    ::unsetenv("RAVOLT_WINDOW_DIR");
+    ::setenv("XDG_RUNTIME_DIR", "/run/user/5", 1);
+    EXPECT_EQ(platform::windowFolder(), "/run/user/5/ravolt-windows");
+    ::unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(platform::windowFolder(), "/tmp/ravolt-windows-" + std::to_string(::getuid()));
+    if (saved)
+        ::setenv("RAVOLT_WINDOW_DIR", keep.c_str(), 1);
+}
+
+TEST(InstanceLock, OnlyOneHolderAtATime) {
+    nettest::TempDir dir;
+    std::string folder = dir.path + "/w";
+    auto first = std::make_unique<platform::FileInstanceLock>(folder);
+    platform::FileInstanceLock second(folder);
+    EXPECT_TRUE(first->acquire());
+    EXPECT_TRUE(first->acquire());
+    EXPECT_FALSE(second.acquire());
+    first.reset();
+    EXPECT_TRUE(second.acquire());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PollRuntimeDeathTest, EndProgramRunsTheHookThenExitsWithTheCode) {
+    EXPECT_EXIT(
+        {
+            PollRuntime rt;
+            rt.setEndHook([](int code, const std::string& why) {
+                std::fprintf(stderr, "ending %d %s\n", code, why.c_str());
+            });
+            rt.endProgram(3, "refused");
+        },
+        ::testing::ExitedWithCode(3), "ending 3 refused");
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// The stand-in game server: its frames, its log, and the real process on loopback.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "net/process_support.h"
+#include "platform/poll_runtime.h"
+#include "platform/posix_socket.h"
+#include "server.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+peer::Frame frameOf(int cmd) {
+    peer::Frame f{};
+    f[2] = static_cast<std::uint8_t>(cmd >> 8);
+    f[3] = static_cast<std::uint8_t>(cmd);
+    return f;
+}
+
+// "secret" in hex: must never appear in a log line.
+const std::string kSecretHex = "736563726574";
+
+TEST(StandInServer, LogMasksThePasswordAreaOfLoginAndReconnectFrames) {
+    struct Row {
+        int cmd;
+        bool masked;
+    };
+    for (const Row r :
+         {Row{18, true}, Row{28, true}, Row{24, false}, Row{19, false}, Row{0x0112, false}}) {
+        peer::Frame f = frameOf(r.cmd);
+        f[6] = 4;
+        const char secret[] = "secret";
+        std::copy(secret, secret + 6, f.begin() + 32);
+        f[259] = 0xAB;
+        f[260] = 0x12;
+        f[261] = 0x34;
+        std::string line = peer::describeFrame(f.data());
+        SCOPED_TRACE(line.substr(0, 40));
+        EXPECT_EQ(line.rfind("cmd=" + std::to_string(r.cmd) + " seat=4 echo=18,52 bytes=", 0), 0u);
+        EXPECT_EQ(line.find(kSecretHex) == std::string::npos, r.masked);
+        EXPECT_EQ(line.find("ab1234") == std::string::npos, r.masked);
+        // Bytes outside 16..259 are always shown.
+        EXPECT_NE(line.find("1234"), std::string::npos);
+    }
+}
+
+TEST(StandInServer, LoginReplyCarriesResultTurnTimeAndAddress) {
+    peer::ServerOptions o;
+    o.loginResult = 3;
+    o.minTurnSeconds = 12;
+    o.adUrl = "http://ad.test/p";
+    o.echo[0] = 7;
+    o.echo[1] = 9;
+    peer::Frame f = peer::loginReply(o);
+    EXPECT_EQ(peer::frameCommand(f.data()), 18);
+    EXPECT_EQ(f[11], 12);
+    EXPECT_EQ(f[15], 3);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&f[16])), "http://ad.test/p");
+    EXPECT_EQ(f[16 + o.adUrl.size()], 0);
+    EXPECT_EQ(f[260], 7);
+    EXPECT_EQ(f[261], 9);
+    o.reconnectResult = 0;
+    peer::Frame r = peer::reconnectReply(o);
+    EXPECT_EQ(peer::frameCommand(r.data()), 29);
+    EXPECT_EQ(r[15], 0);
+}
+
+TEST(StandInServer, OptionsAreCheckedStrictly) {
+    struct Row {
+        std::vector<std::string> args;
+        bool ok;
+    };
+    const std::vector<Row> rows = {
+        {{"--login-result", "2", "--min-turn", "9", "--echo", "1,2", "--drop-after-ms", "500"},
+         true},
+        {{"--port", "70000"}, false},
+        {{"--login-result"}, false},
+        {{"--echo", "1"}, false},
+        {{"--ad-url", std::string(101, 'a')}, false},
+        {{"--bogus"}, false},
+    };
+    for (const auto& r : rows) {
+        std::vector<std::string> all = {"ravolt-server"};
+        all.insert(all.end(), r.args.begin(), r.args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        peer::ServerOptions o;
+        std::string error;
+        EXPECT_EQ(peer::parseOptions(static_cast<int>(argv.size()), argv.data(), o, error), r.ok)
+            << all[1];
+        if (r.ok) {
+            EXPECT_EQ(o.loginResult, 2);
+            EXPECT_EQ(o.minTurnSeconds, 9);
+            EXPECT_EQ(o.dropAfterMs, 500);
+        }
+    }
+}
+
+// The real program: login and reconnect replies by option, silent keep-alive, masked log,
+// and a dropped connection on request.
+struct ServerProcess : ::testing::Test {
+    platform::PollRuntime rt;
+    nettest::Child server{rt};
+    platform::PosixSocket sock{rt};
+    Bytes got;
+    bool closed = false;
+
+    void startServer(const std::vector<std::string>& options) {
+        std::vector<std::string> argv = {RAVOLT_SERVER_PATH};
+        argv.insert(argv.end(), options.begin(), options.end());
+        ASSERT_TRUE(server.start(argv));
+        ASSERT_TRUE(rt.runUntil([&] { return server.hasLine("\n"); }, 5000));
+        int port = std::stoi(server.lines("listening ").at(0).substr(10));
+        sock.onDataArrival = [&](const std::uint8_t* d, std::size_t n) {
+            got.insert(got.end(), d, d + n);
+        };
+        sock.onClose = [&] { closed = true; };
+        sock.RemoteHost = "127.0.0.1";
+        sock.RemotePort = port;
+        sock.Connect();
+        ASSERT_TRUE(
+            rt.runUntil([&] { return sock.State() == platform::SocketState::Connected; }, 5000));
+    }
+    void sendFrame(peer::Frame f) { sock.SendData(f.data(), f.size()); }
+};
+
+TEST_F(ServerProcess, AnswersLoginAndReconnectAndLogsEveryFrame) {
+    startServer({"--login-result", "2", "--min-turn", "7", "--ad-url", "http://ad.test",
+                 "--reconnect-result", "0", "--echo", "5,6"});
+    peer::Frame login = frameOf(18);
+    login[14] = 1;
+    const char secret[] = "secret";
+    std::copy(secret, secret + 6, login.begin() + 32);
+    // Cut in two pieces: the server reassembles the frame.
+    sock.SendData(login.data(), 100);
+    rt.pump();
+    sock.SendData(login.data() + 100, 172);
+    ASSERT_TRUE(rt.runUntil([&] { return got.size() >= 272; }, 5000));
+    EXPECT_EQ(got[3], 18);
+    EXPECT_EQ(got[11], 7);
+    EXPECT_EQ(got[15], 2);
+    EXPECT_EQ(got[16], 'h');
+    EXPECT_EQ(got[260], 5);
+
+    peer::Frame keepAlive = frameOf(24);
+    keepAlive[6] = 2;
+    sendFrame(keepAlive);
+    peer::Frame reconnect = frameOf(28);
+    std::copy(secret, secret + 6, reconnect.begin() + 32);
+    reconnect[268] = 0x78;
+    sendFrame(reconnect);
+    ASSERT_TRUE(rt.runUntil([&] { return got.size() >= 544; }, 5000));
+    EXPECT_EQ(got.size(), 544u);  // nothing answered the keep-alive
+    EXPECT_EQ(got[272 + 3], 29);
+    EXPECT_EQ(got[272 + 15], 0);
+
+    ASSERT_TRUE(rt.runUntil([&] { return server.lines("recv ").size() == 3; }, 5000));
+    auto recv = server.lines("recv ");
+    EXPECT_NE(recv[0].find("cmd=18 seat=0"), std::string::npos);
+    EXPECT_NE(recv[1].find("cmd=24 seat=2 echo=0,0"), std::string::npos);
+    EXPECT_NE(recv[2].find("cmd=28"), std::string::npos);
+    EXPECT_EQ(server.output.find(kSecretHex), std::string::npos);
+    // The room key (byte 268) is outside the masked area.
+    EXPECT_NE(recv[2].find("78000000", 2 * 268), std::string::npos);
+
+    server.write("drop\n");
+    ASSERT_TRUE(rt.runUntil([&] { return closed; }, 5000));
+    EXPECT_EQ(sock.State(), platform::SocketState::Closed);
+}
+
+TEST_F(ServerProcess, DropsTheClientOnScheduleAfterTheLogin) {
+    startServer({"--drop-after-ms", "50"});
+    sendFrame(frameOf(18));
+    ASSERT_TRUE(rt.runUntil([&] { return closed; }, 5000));
+    EXPECT_EQ(got.size(), 272u);
+    EXPECT_EQ(got[15], 1);
+    EXPECT_TRUE(server.hasLine("drop on schedule"));
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "link_fixture.h"
+
+namespace {
+
+using namespace linktest;
+
+// Random frames, with the command byte drawn mostly from the handled range, straight into the
+// dispatcher and through the rings and the main timer. The only acceptable end is one the
+// program means (a refused login or reconnection, a missing lobby window).
+class Fuzz : public Link {
+  protected:
+    Fuzz() {
+        home =
+            std::filesystem::temp_directory_path() / ("ravolt-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(home);
+        ::setenv("RAVOLT_HOME", home.c_str(), 1);
+    }
+    ~Fuzz() override {
+        ::unsetenv("RAVOLT_HOME");
+        std::filesystem::remove_all(home);
+    }
+    Frame randomFrame() {
+        Frame f;
+        for (auto& b : f) b = static_cast<std::uint8_t>(rng());
+        if (rng() % 4 != 0)
+            f[3] = static_cast<std::uint8_t>(rng() % 101);
+        if (rng() % 2)
+            f[2] = 0;
+        return f;
+    }
+    std::filesystem::path home;
+    std::mt19937 rng{20261213};
+};
+
+TEST_F(Fuzz, DispatcherSurvivesRandomFrames) {
+    int ended = 0;
+    for (int i = 0; i < 20'000; ++i) {
+        c.economy.g_PropState = static_cast<std::int16_t>(rng() % 3);
+        p.message = randomFrame();
+        try {
+            protocol::MsgDecode(c, p.message);
+        } catch (const platform::ProgramEnded&) {
+            ++ended;
+        }
+        if (p.standinCalls.size() > 1000)
+            p.standinCalls.clear();
+    }
+    EXPECT_GT(ended, 0);
+    EXPECT_LT(ended, 20'000);
+}
+
+TEST_F(Fuzz, RingsAndTimerSurviveRandomChunks) {
+    login();
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < 2'000; ++i) {
+        const Frame f = randomFrame();
+        bytes.assign(f.begin(), f.end());
+        bytes.resize(rng() % 400);
+        try {
+            tc.socket.deliver(bytes);
+            ticks(static_cast<int>(rng() % 3));
+        } catch (const platform::ProgramEnded&) {
+            // The tick that ended stays stopped; a new connection starts it again.
+            c.MainForm().TimerBong.setEnabled(true);
+        }
+        if (tc.socket.state != platform::SocketState::Connected) {
+            tc.socket.state = platform::SocketState::Connected;
+        }
+        p.g_bLinked = true;
+        // A kick-out or a lobby-less leave stops the timer; keep the frames flowing.
+        if (!c.MainForm().TimerBong.Enabled())
+            c.MainForm().TimerBong.setEnabled(true);
+    }
+    EXPECT_LE(protocol::RecvWaiting(p), protocol::kRingSize - 1);
+}
+
+}  // namespace

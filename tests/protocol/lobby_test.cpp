@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "link_fixture.h"
+#include "platform/files.h"
+#include "protocol/leave.h"
+
+namespace {
+
+using namespace linktest;
+using namespace protocol;
+
+class Lobby : public Link {};
+
+TEST_F(Lobby, StatusQueriesAreAnsweredAsTheStateIs) {
+    struct Row {
+        const char* name;
+        int msg;
+        bool window, loginSent, playing;
+        std::vector<int> answers;
+        bool left;
+    };
+    const Row rows[] = {
+        {"busy query while playing", WM_HALL_BUSY, true, false, true, {WM_HALL_BUSY}, false},
+        {"busy query between hands", WM_HALL_BUSY, true, false, false, {WM_HALL_LEAVE}, false},
+        {"busy query without lobby", WM_HALL_BUSY, false, false, true, {}, false},
+        {"login query while logging in and playing",
+         WM_HALL_LOGIN,
+         true,
+         true,
+         true,
+         {WM_HALL_LOGGING},
+         false},
+        {"login query while playing", WM_HALL_LOGIN, true, false, true, {WM_HALL_BUSY}, false},
+        {"login query between hands leaves",
+         WM_HALL_LOGIN,
+         true,
+         false,
+         false,
+         {WM_HALL_LEAVE},
+         true},
+        {"login query without lobby neither answers nor leaves",
+         WM_HALL_LOGIN,
+         false,
+         false,
+         false,
+         {},
+         false},
+        {"leave request leaves", WM_HALL_LEAVE, true, false, true, {WM_HALL_LEAVE}, true},
+        {"leave request without lobby still leaves", WM_HALL_LEAVE, false, false, true, {}, true},
+    };
+    for (const auto& row : rows) {
+        TestClient fresh;
+        auto& c2 = fresh.client;
+        if (row.window)
+            fresh.lobby.windows = {kHall};
+        c2.protocol.g_HallCaption = kHall;
+        c2.protocol.g_bLoginSent = row.loginSent;
+        c2.protocol.g_bPlaying = row.playing;
+        WireLink(c2);
+        c2.MainForm().TimerBong.setEnabled(true);
+        fresh.lobby.receive(row.msg);
+        std::vector<int> answers;
+        for (const auto& m : fresh.lobby.posted) answers.push_back(m.msg);
+        EXPECT_EQ(answers, row.answers) << row.name;
+        const bool left = !c2.MainForm().TimerBong.Enabled();
+        EXPECT_EQ(left, row.left) << row.name;
+        if (row.left) {
+            EXPECT_EQ(c2.MainForm().windowState, ui::WindowState::Minimized) << row.name;
+        }
+    }
+}
+
+TEST_F(Lobby, LeaveFrameByteForByte) {
+    login();
+    p.EchoBytes = {0x77, 0x88};
+    const auto before = sentFrames().size();
+    const auto start = tc.rt.nowMs();
+    tc.lobby.receive(WM_HALL_LEAVE);
+    ASSERT_EQ(sentFrames().size(), before + 1);
+    Frame expected{};
+    expected[3] = 16;
+    expected[6] = 4;
+    expected[14] = 1;
+    EXPECT_TRUE(SameFrame(sentFrames().back(), expected));
+    EXPECT_GE(tc.rt.nowMs() - start, 400);
+    EXPECT_LT(tc.rt.nowMs() - start, 800);
+    EXPECT_EQ(tc.socket.state, platform::SocketState::Closed);
+    EXPECT_FALSE(c.MainForm().TimerBong.Enabled());
+    EXPECT_FALSE(c.MainForm().TimerKeepAlive.Enabled());
+    EXPECT_FALSE(p.g_bLoginSent);
+    EXPECT_FALSE(p.g_bCanReconnect);
+    EXPECT_EQ(p.AnNiuState[2], 1);
+    EXPECT_EQ(c.cards.custom[0].seat, 0);
+}
+
+TEST_F(Lobby, LeavingAfterAReconnectionPausesLonger) {
+    login();
+    p.g_bReconnected = true;
+    const auto start = tc.rt.nowMs();
+    exitBianma(c);
+    EXPECT_GE(tc.rt.nowMs() - start, 800);
+}
+
+TEST_F(Lobby, LeavingWhileNotConnectedSendsNothingButResets) {
+    c.MainForm().TimerBong.setEnabled(true);
+    tc.lobby.receive(WM_HALL_LEAVE);
+    EXPECT_TRUE(tc.socket.sent.empty());
+    EXPECT_FALSE(c.MainForm().TimerBong.Enabled());
+    EXPECT_EQ(postedMessages(), std::vector<int>{WM_HALL_LEAVE});
+}
+
+TEST_F(Lobby, ConnectRequestByProxyType) {
+    struct Row {
+        const char* name;
+        std::int16_t proxyType;
+        bool socketOpen;
+        int directConnects;
+        int proxyConnects;
+        bool loginPending;
+        bool linked;  // through the proxy the link waits for the handshake
+    };
+    const Row rows[] = {
+        {"direct", 0, false, 1, 0, true, true},
+        {"direct closes an open socket first", 0, true, 1, 0, true, true},
+        {"through the proxy", 5, false, 0, 1, false, false},
+        {"unknown proxy type connects nothing, the login step as it was", 3, false, 0, 0, true,
+         true},
+    };
+    for (const auto& row : rows) {
+        TestClient fresh;
+        auto& c2 = fresh.client;
+        auto& p2 = c2.protocol;
+        c2.table.ProxyType = row.proxyType;
+        c2.table.g_ServerHost = "10.0.0.5";
+        c2.table.g_ServerPort = 8000;
+        c2.table.g_ProxyHost = "10.0.0.9";
+        c2.table.g_ProxyPort = 1080;
+        p2.g_bLoginPending = true;
+        p2.g_RecvWrite = p2.g_SendWrite = 544;
+        p2.AnNiuState[2] = 1;
+        if (row.socketOpen)
+            fresh.socket.state = platform::SocketState::Connected;
+        WireLink(c2);
+        fresh.lobby.receive(WM_HALL_CONNECT);
+        EXPECT_EQ(fresh.socket.connects, row.directConnects + row.proxyConnects) << row.name;
+        EXPECT_EQ(p2.g_bLoginPending, row.loginPending) << row.name;
+        EXPECT_EQ(p2.AnNiuState[2], 0) << row.name;
+        EXPECT_EQ(p2.g_bLinked, row.linked) << row.name;
+        if (row.proxyConnects) {
+            EXPECT_EQ(fresh.socket.connectTargets.back(),
+                      (std::pair<std::string, int>{"10.0.0.9", 1080}));
+        }
+        if (row.directConnects) {
+            EXPECT_EQ(fresh.socket.connectTargets.back(),
+                      (std::pair<std::string, int>{"10.0.0.5", 8000}));
+            EXPECT_EQ(p2.g_RecvWrite, 0) << row.name;
+            EXPECT_EQ(p2.g_SendWrite, 0) << row.name;
+            EXPECT_TRUE(c2.MainForm().TimerBong.Enabled()) << row.name;
+            EXPECT_EQ(p2.g_LoginTicks, 0) << row.name;
+        }
+    }
+}
+
+TEST_F(Lobby, LeavingDeletesTheHistoryFile) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("ravolt-leave-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ::setenv("RAVOLT_HOME", dir.c_str(), 1);
+    const std::string file = (dir / "info.qv").string();
+    platform::writeFile(file, "x", 1);
+    ResetOnLeave(c);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    ResetOnLeave(c);  // nothing to delete the second time
+    ::unsetenv("RAVOLT_HOME");
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace linktest;
+
+class Leaving : public Link {};
+
+TEST_F(Leaving, TheSeatsBadgeAnimationStartsAfresh) {
+    p.g_bVipAni = true;
+    p.VipAniFrame = {1, 2, 3, 1};
+    p.VipAniTicks = {4, 9, 0, 7};
+    protocol::ResetOnLeave(c);
+    EXPECT_EQ(p.VipAniFrame, (std::array<std::int16_t, 4>{}));
+    EXPECT_EQ(p.VipAniTicks, (std::array<std::int16_t, 4>{}));
+}
+
+}  // namespace

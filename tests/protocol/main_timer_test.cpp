@@ -1,0 +1,209 @@
+#include "protocol/main_timer.h"
+
+#include <gtest/gtest.h>
+
+#include "link_fixture.h"
+#include "protocol/login.h"
+
+namespace {
+
+using namespace linktest;
+using protocol::WM_HALL_CONNECT;
+using protocol::WM_HALL_LOGIN;
+
+class MainTimer : public Link {};
+
+TEST_F(MainTimer, LoginFrameGoesOutOnTheFourthTick) {
+    p.EchoBytes = {0x0E, 0x0F};
+    tc.lobby.receive(WM_HALL_CONNECT);
+    ticks(3);
+    EXPECT_TRUE(tc.socket.sent.empty());
+    EXPECT_TRUE(tc.lobby.posted.empty());
+    ticks(1);
+    ASSERT_EQ(sentFrames().size(), 1u);
+    Frame expected = p.check;
+    EXPECT_EQ(expected[3], 18);
+    expected[260] = 0x0E;
+    expected[261] = 0x0F;
+    EXPECT_TRUE(SameFrame(sentFrames()[0], expected));
+    EXPECT_EQ(postedMessages(), (std::vector<int>{WM_HALL_CONNECT, WM_HALL_LOGIN}));
+    EXPECT_TRUE(p.g_bLoginSent);
+    EXPECT_TRUE(p.Disconnect_Flag);
+    EXPECT_FALSE(p.g_bLoginPending);
+}
+
+TEST_F(MainTimer, LoginWaitForTheConnectionIsBounded) {
+    tc.socket.onConnectDo = fakes::Socket::OnConnect::Hang;
+    tc.lobby.receive(WM_HALL_CONNECT);
+    const auto start = tc.rt.nowMs();
+    ticks(4);
+    EXPECT_GE(tc.rt.nowMs() - start, 10'000);
+    EXPECT_LT(tc.rt.nowMs() - start, 10'500);
+    EXPECT_TRUE(tc.socket.sent.empty());
+    EXPECT_FALSE(p.g_bLoginPending);
+    EXPECT_TRUE(p.Disconnect_Flag) << "the watchdog takes over";
+    ticks(20);
+    EXPECT_FALSE(c.frmReconnect.loaded()) << "no login yet: nothing to reconnect";
+    EXPECT_TRUE(c.MainForm().TimerBong.Enabled());
+}
+
+TEST_F(MainTimer, AConnectionThatDidNotComeUpIsNotReportedAsALogin) {
+    struct Row {
+        const char* name;
+        fakes::Socket::OnConnect onConnect;
+    };
+    const Row rows[] = {{"refused", fakes::Socket::OnConnect::Fail},
+                        {"never answers", fakes::Socket::OnConnect::Hang}};
+    for (const auto& row : rows) {
+        TestClient fresh;
+        fresh.lobby.windows = {kHall};
+        fresh.client.protocol.g_HallCaption = kHall;
+        protocol::WireLink(fresh.client);
+        fresh.socket.onConnectDo = row.onConnect;
+        fresh.lobby.receive(WM_HALL_CONNECT);
+        fresh.rt.advance(4 * kTickMs);
+        EXPECT_FALSE(fresh.client.protocol.g_bLoginSent) << row.name;
+        EXPECT_TRUE(fresh.client.protocol.Disconnect_Flag) << row.name;
+        // The lobby's query is answered as the table stands: nothing is logging in.
+        fresh.lobby.receive(WM_HALL_LOGIN);
+        std::vector<int> posted;
+        for (const auto& m : fresh.lobby.posted) posted.push_back(m.msg);
+        EXPECT_EQ(posted, (std::vector<int>{WM_HALL_CONNECT, protocol::WM_HALL_LEAVE})) << row.name;
+    }
+}
+
+TEST_F(MainTimer, BurstOfTenIsDispatchedFromTheSecondTickOnePerTick) {
+    startPump();
+    deliver(std::vector<Frame>(10, MakeFrame(3)));
+    ticks(1);
+    EXPECT_EQ(calls().size(), 0u);
+    for (std::size_t n = 1; n <= 10; ++n) {
+        ticks(1);
+        EXPECT_EQ(calls().size(), n);
+    }
+    ticks(3);
+    EXPECT_EQ(calls().size(), 10u);
+}
+
+TEST_F(MainTimer, ArrivalsOnEveryTickHoldTheDispatch) {
+    startPump();
+    for (int i = 0; i < 5; ++i) {
+        deliver({MakeFrame(3)});
+        ticks(1);
+    }
+    EXPECT_TRUE(calls().empty());
+    ticks(1);
+    EXPECT_EQ(calls().size(), 1u);
+}
+
+TEST_F(MainTimer, TwoQueuedFramesLeaveOnConsecutiveTicks) {
+    login();
+    const auto before = sentFrames().size();
+    protocol::TimerKeepAlive_Timer(c);
+    protocol::TimerKeepAlive_Timer(c);
+    ticks(1);
+    EXPECT_EQ(sentFrames().size(), before + 1);
+    ticks(1);
+    EXPECT_EQ(sentFrames().size(), before + 2);
+    EXPECT_EQ(sentFrames().back()[3], 24);
+}
+
+TEST_F(MainTimer, FramesDequeuedWhileNotConnectedAreDropped) {
+    startPump();
+    protocol::TimerKeepAlive_Timer(c);
+    ticks(1);
+    EXPECT_EQ(protocol::SendWaiting(p), 0);
+    tc.socket.state = platform::SocketState::Connected;
+    ticks(3);
+    EXPECT_TRUE(tc.socket.sent.empty()) << "a dropped frame is not kept for later";
+}
+
+TEST_F(MainTimer, PlayerLeftWaitsWhileAResultIsShowing) {
+    startPump();
+    p.g_bResultShowing = true;
+    deliver({MakeFrame(21), MakeFrame(3)});
+    ticks(10);
+    EXPECT_TRUE(calls().empty());
+    EXPECT_EQ(p.g_RecvRead, 0);
+    p.g_bResultShowing = false;
+    ticks(3);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"DecodePlayerLeft", "DecodeTakeKitty"}));
+}
+
+TEST_F(MainTimer, KeepAliveEveryFiveSecondsAfterLogin) {
+    login();
+    const auto before = sentFrames().size();
+    tc.rt.advance(15'000);
+    std::vector<Frame> keepAlives;
+    for (std::size_t i = before; i < sentFrames().size(); ++i)
+        keepAlives.push_back(sentFrames()[i]);
+    ASSERT_EQ(keepAlives.size(), 3u);
+    for (const Frame& f : keepAlives) {
+        EXPECT_EQ(f[3], 24);
+        EXPECT_EQ(f[6], 4);
+    }
+}
+
+TEST_F(MainTimer, WatchdogHandsALostConnectionToTheReconnectWindow) {
+    login();
+    ASSERT_TRUE(p.g_bCanReconnect);
+    tc.socket.peerClose();
+    ticks(1);
+    EXPECT_TRUE(c.frmReconnect.loaded());
+    EXPECT_FALSE(c.frmReconnect->Visible);
+    EXPECT_FALSE(p.g_bInRoom);
+    EXPECT_FALSE(p.Disconnect_Flag);
+}
+
+TEST_F(MainTimer, WatchdogEndsTheProgramWithoutALobbyWindow) {
+    login();
+    tc.lobby.windows.clear();
+    tc.socket.peerClose();
+    EXPECT_THROW(ticks(1), platform::ProgramEnded);
+}
+
+TEST_F(MainTimer, HeldPluginFramesAfterAResult) {
+    login();
+    p.g_bHold1 = true;
+    const auto before = sentFrames().size();
+    Frame held = MakeFrame(45, {{8, 0x04}, {9, 0x08}});  // 1032 / 8 = 129
+    Frame again = held;
+    protocol::SendCommand(c, held);
+    protocol::SendCommand(c, again);
+    ticks(2);
+    EXPECT_FALSE(p.g_bHold1);
+    EXPECT_EQ(p.HeldMsg1[9], 0x08);
+    EXPECT_EQ(sentFrames().size(), before + 1) << "the hold takes only the first";
+}
+
+TEST_F(MainTimer, ChatBlinkAlternatesThenStops) {
+    startPump();
+    deliver({MakeFrame(19)});
+    ticks(2);
+    ASSERT_TRUE(p.g_bChatBlink);
+    calls().clear();
+    ticks(9 * 8);
+    EXPECT_EQ(calls().size(), 9u);
+    EXPECT_FALSE(p.g_bChatBlink);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PluginOutputNumber, OnlyADecimalNumberAtTheStartCounts) {
+    struct Row {
+        const char* text;
+        double value;
+    };
+    const Row rows[] = {
+        {"3", 3},   {" 2", 2},  {"2abc", 2},  {"2.5", 2}, {"3.5", 4}, {"-0.4", 0},
+        {"+1", 1},  {".6", 1},  {"1e0", 1},   {"", 0},    {"abc", 0}, {"0x2", 0},
+        {"inf", 0}, {"nan", 0}, {"1e999", 0}, {"-", 0},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(protocol::LeadingNumber(row.text), row.value) << '"' << row.text << '"';
+    }
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+#include "protocol/reconnect.h"
+
+#include <gtest/gtest.h>
+
+#include "link_fixture.h"
+
+namespace {
+
+using namespace linktest;
+using namespace protocol;
+
+class Reconnect : public Link {
+  protected:
+    // Logged in, a hand dealt with a room key, then the server goes away for good.
+    void loseConnection() {
+        login();
+        deliver({MakeFrame(
+            1, {{260, 0x21}, {261, 0x43}, {268, 0x44}, {269, 0x33}, {270, 0x22}, {271, 0x91}})});
+        ticks(2);
+        tc.socket.onConnectDo = fakes::Socket::OnConnect::Fail;
+        tc.socket.peerClose();
+        ticks(1);
+        ASSERT_TRUE(c.frmReconnect.loaded());
+        connectsAtLoss = tc.socket.connects;
+    }
+    int attempts() const { return tc.socket.connects - connectsAtLoss; }
+    int connectsAtLoss = 0;
+};
+
+TEST_F(Reconnect, CheckBecomesTheReconnectFrameWithTheRoomKey) {
+    p.EchoBytes = {0x0A, 0x0B};
+    p.g_RoomKey = 0x8899AABB;
+    p.g_bLinked = false;
+    ReconnectServer(c, p.check);
+    EXPECT_EQ(p.check[3], 28);
+    EXPECT_EQ(p.check[14], 1);
+    EXPECT_EQ(p.check[16], 'l');
+    EXPECT_EQ(p.check[260], 0x0A);
+    EXPECT_EQ(p.check[261], 0x0B);
+    EXPECT_EQ(p.check[268], 0xBB);
+    EXPECT_EQ(p.check[269], 0xAA);
+    EXPECT_EQ(p.check[270], 0x99);
+    EXPECT_EQ(p.check[271], 0x88);
+    EXPECT_TRUE(p.g_bLinked);
+    EXPECT_TRUE(p.g_bLoginPending);
+    EXPECT_EQ(tc.socket.connects, 1);
+    EXPECT_EQ(c.MainForm().Sysmsg[0].items(), std::vector<std::string>{"正在重新连接服务器..."});
+}
+
+TEST_F(Reconnect, AnIncompleteFrameIsDroppedWholeFramesKept) {
+    startPump();
+    auto bytes = Bytes({MakeFrame(3), MakeFrame(4)});
+    bytes.resize(272 + 100);
+    tc.socket.deliver(bytes);
+    ReconnectServer(c, p.check);
+    EXPECT_EQ(RecvWaiting(p), 272);
+    tc.socket.state = platform::SocketState::Connected;
+    deliver({MakeFrame(6)});
+    ticks(4);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"DecodeTakeKitty", "DecodeTrickPlay"}));
+}
+
+TEST_F(Reconnect, RetriesEveryThreeSecondsWithTheReconnectFrame) {
+    loseConnection();
+    tc.rt.advance(2'900);
+    EXPECT_EQ(attempts(), 0);
+    tc.rt.advance(200);
+    EXPECT_EQ(attempts(), 1);
+    tc.rt.advance(3'000);
+    EXPECT_EQ(attempts(), 2);
+    EXPECT_EQ(p.check[3], 28);
+    EXPECT_EQ(p.check[268], 0x44);
+    EXPECT_EQ(p.check[271], 0x91);
+    EXPECT_EQ(p.check[260], 0x21);
+    // The server comes back: the next attempt logs in with the reconnect frame.
+    tc.socket.onConnectDo = fakes::Socket::OnConnect::Succeed;
+    const auto before = sentFrames().size();
+    tc.rt.advance(3'300);
+    ASSERT_EQ(sentFrames().size(), before + 1);
+    EXPECT_EQ(sentFrames().back()[3], 28);
+    tc.rt.advance(3'000);
+    EXPECT_FALSE(c.frmReconnect.loaded()) << "connected again: the window unloads itself";
+}
+
+TEST_F(Reconnect, GivesUpAfter2001AttemptsAndCanStartAgainLater) {
+    loseConnection();
+    tc.rt.advance(2001LL * 3'000 + 1'000);
+    EXPECT_EQ(attempts(), 2001);
+    ASSERT_FALSE(c.frmOtherExit.loaded() && c.frmOtherExit->Visible);
+    tc.rt.advance(3'000);
+    EXPECT_EQ(attempts(), 2001);
+    ASSERT_TRUE(c.frmOtherExit.loaded());
+    EXPECT_TRUE(c.frmOtherExit->Visible);
+    EXPECT_TRUE(c.frmOtherExit->TopMost);
+    EXPECT_EQ(c.frmOtherExit->Label1.Caption, kReconnectGiveUpText);
+    EXPECT_TRUE(restoredHall());
+    EXPECT_EQ(c.MainForm().windowState, ui::WindowState::Minimized);
+    EXPECT_FALSE(c.frmReconnect.loaded());
+    EXPECT_FALSE(c.MainForm().TimerBong.Enabled());
+
+    // A later table and a later loss are reconnected again.
+    tc.socket.onConnectDo = fakes::Socket::OnConnect::Succeed;
+    loseConnection();
+    tc.rt.advance(3'100);
+    EXPECT_EQ(attempts(), 1);
+}
+
+TEST_F(Reconnect, LeavingStopsTheReconnection) {
+    loseConnection();
+    tc.rt.advance(3'100);
+    ASSERT_EQ(attempts(), 1);
+    tc.lobby.receive(WM_HALL_LEAVE);
+    EXPECT_FALSE(c.frmReconnect.loaded());
+    tc.rt.advance(30'000);
+    EXPECT_EQ(attempts(), 1);
+}
+
+TEST_F(Reconnect, LeavingWhileAnAttemptWaitsForTheConnection) {
+    loseConnection();
+    tc.socket.onConnectDo = fakes::Socket::OnConnect::Hang;
+    tc.rt.advance(3'300);  // the attempt's login step is now waiting for the socket
+    ASSERT_EQ(attempts(), 1);
+    tc.rt.after(1'000, [this] { tc.lobby.receive(WM_HALL_LEAVE); });
+    tc.rt.advance(60'000);
+    EXPECT_EQ(attempts(), 1);
+    EXPECT_FALSE(c.frmReconnect.loaded());
+    EXPECT_FALSE(c.MainForm().TimerBong.Enabled());
+    EXPECT_FALSE(p.g_bLoginSent);
+}
+
+TEST_F(Reconnect, ASlowConnectionIsNotCutByTheNextAttempt) {
+    loseConnection();
+    tc.socket.onConnectDo = fakes::Socket::OnConnect::Succeed;
+    tc.socket.connectDelayMs = 4'000;
+    const auto before = sentFrames().size();
+    tc.rt.advance(3'100 + 4'500);
+    EXPECT_EQ(attempts(), 1);
+    ASSERT_EQ(sentFrames().size(), before + 1);
+    EXPECT_EQ(sentFrames().back()[3], 28);
+    tc.rt.advance(3'000);
+    EXPECT_FALSE(c.frmReconnect.loaded());
+}
+
+TEST_F(Reconnect, AFailedAttemptIsRetriedWhileTheLoginStepCannotRun) {
+    login();
+    // A player-left frame held while a result shows keeps the receive ring from emptying, so
+    // the login step does not run.
+    p.g_bResultShowing = true;
+    deliver({MakeFrame(21)});
+    ticks(2);
+    tc.socket.onConnectDo = fakes::Socket::OnConnect::Fail;
+    tc.socket.peerClose();
+    ticks(1);
+    ASSERT_TRUE(c.frmReconnect.loaded());
+    const int before = tc.socket.connects;
+    tc.rt.advance(3'100 + 3 * 3'000);
+    EXPECT_EQ(tc.socket.connects - before, 4);
+}
+
+TEST_F(Reconnect, SuccessfulReplyPutsThePlayerBackInTheRoom) {
+    p.g_bLoginSent = true;
+    p.g_bStartAni = true;
+    MsgDecode(c, MakeFrame(29, {{15, 1}}));
+    EXPECT_TRUE(p.g_bInRoom);
+    EXPECT_TRUE(p.g_bReconnected);
+    EXPECT_TRUE(p.g_bSendPending);
+    EXPECT_FALSE(p.g_bLoginSent);
+    EXPECT_FALSE(p.g_bStartAni);
+    EXPECT_EQ(calls(), std::vector<std::string>{"StopStartAnimation"});
+    EXPECT_EQ(c.MainForm().Sysmsg[0].items(),
+              std::vector<std::string>{"正在重连服务器，请等待...！"});
+}
+
+TEST_F(Reconnect, FailedReplyTellsThePlayerAndEnds) {
+    EXPECT_THROW(MsgDecode(c, MakeFrame(29, {{15, 0}})), platform::ProgramEnded);
+    ASSERT_EQ(tc.msgbox.shown.size(), 1u);
+    EXPECT_EQ(tc.msgbox.shown[0].text, "重连服务器失败，退出后请重新入座！");
+    EXPECT_TRUE(restoredHall());
+}
+
+TEST_F(Reconnect, LaterConnectRequestSendsTheReconnectFrameAgain) {
+    ReconnectServer(c, p.check);
+    tc.socket.Close();
+    connect();
+    ASSERT_FALSE(sentFrames().empty());
+    EXPECT_EQ(sentFrames().back()[3], 28);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace linktest;
+
+class ReconnectWindow : public Link {};
+
+TEST_F(ReconnectWindow, LabelsAsDesigned) {
+    auto& f = c.frmReconnect();
+    struct Row {
+        const ui::Label& label;
+        double size;
+        const char* caption;
+    };
+    const Row rows[] = {{f.lbReconnect, 14.25, "发现网络断开，需要重连吗？"},
+                        {f.lbTime, 12, "0 秒后自动重连"}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.label.Font.Name, "宋体") << row.label.Name;
+        EXPECT_EQ(row.label.Font.Size, row.size) << row.label.Name;
+        EXPECT_TRUE(row.label.Font.Bold) << row.label.Name;
+        EXPECT_EQ(row.label.Caption, row.caption) << row.label.Name;
+        EXPECT_EQ(row.label.BackStyle, 0) << row.label.Name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "manifest.h"
+#include "media/gif_test_reader.h"
+#include "resources/embedded.h"
+#include "ui/picture.h"
+
+namespace {
+
+ui::PictureFormat formatOf(const std::string& f) {
+    return f == "png"   ? ui::PictureFormat::Png
+           : f == "jpg" ? ui::PictureFormat::Jpeg
+                        : ui::PictureFormat::Gif;
+}
+
+std::vector<std::uint8_t> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const ui::ResourceStore& store() {
+    static ui::ResourceStore s = [] {
+        ui::ResourceStore st;
+        resources::registerAll(st);
+        return st;
+    }();
+    return s;
+}
+
+// Share of strongly red pixels among the opaque ones of a decoded GIF.
+double redShare(const std::vector<std::uint8_t>& bytes) {
+    auto f = gif_test::read(bytes);
+    if (!f || f->frames.empty())
+        return -1;
+    const auto& fr = f->frames[0];
+    int red = 0, opaque = 0;
+    for (std::uint8_t px : fr.pixels) {
+        if (fr.transparent && px == *fr.transparent)
+            continue;
+        ++opaque;
+        std::uint32_t c = f->palette[px];
+        int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+        if (r > 150 && g < 90 && b < 100)
+            ++red;
+    }
+    return opaque ? double(red) / opaque : -1;
+}
+
+}  // namespace
+
+TEST(Pictures, EveryRowIsEmbeddedAndWrittenWithItsFormatAndSize) {
+    auto rows = manifest_test::load();
+    ASSERT_EQ(rows.size(), 500u);
+    EXPECT_EQ(store().size(), 500u);
+    for (const auto& [n, row] : rows) {
+        SCOPED_TRACE(n);
+        const auto* bytes = store().find("GIF", n);
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_EQ(store().find("gif", n), bytes);
+        auto info = ui::sniffPicture(bytes->data(), bytes->size());
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->format, formatOf(row.format));
+        EXPECT_EQ(info->width, row.width);
+        EXPECT_EQ(info->height, row.height);
+        auto file =
+            readFile(std::string(RAVOLT_PICTURE_DIR) + "/" + std::to_string(n) + "." + row.format);
+        EXPECT_EQ(file, *bytes);
+    }
+}
+
+TEST(Pictures, GifsAreWholeStreamsOfTheirSize) {
+    for (const auto& [n, row] : manifest_test::load()) {
+        if (row.format != "gif")
+            continue;
+        SCOPED_TRACE(n);
+        auto f = gif_test::read(*store().find("GIF", n));
+        ASSERT_TRUE(f);
+        ASSERT_FALSE(f->frames.empty());
+        for (const auto& fr : f->frames)
+            EXPECT_EQ(fr.pixels.size(), static_cast<std::size_t>(fr.width) * fr.height);
+    }
+}
+
+TEST(Pictures, EmoticonsAreEndlessAnimations) {
+    for (int n = 790; n <= 807; ++n) {
+        SCOPED_TRACE(n);
+        auto f = gif_test::read(*store().find("GIF", n));
+        ASSERT_TRUE(f);
+        EXPECT_GE(f->frames.size(), 4u);
+        ASSERT_TRUE(f->loops);
+        EXPECT_EQ(*f->loops, 0);
+        for (const auto& fr : f->frames) EXPECT_GT(fr.delayCs, 0);
+    }
+}
+
+TEST(Pictures, SheetsArePngAndTheMedallionUsesAPalette) {
+    // PNG colour type: byte 25 of the header (3 palette, 6 RGBA).
+    const std::pair<int, int> sheets[] = {{815, 6}, {816, 6}, {817, 3}, {818, 6}, {819, 6}};
+    for (const auto& [n, type] : sheets) {
+        const auto* b = store().find("GIF", n);
+        ASSERT_NE(b, nullptr);
+        ASSERT_GT(b->size(), 26u);
+        EXPECT_EQ((*b)[25], type) << n;
+    }
+}
+
+TEST(Pictures, RedSuitsAreRedAndBlackSuitsAreNot) {
+    // Number cards and aces of both scales: diamonds and hearts show red, clubs and spades none.
+    struct Row {
+        int first, last;
+        bool red;
+    };
+    const Row rows[] = {{3, 10, true},    {14, 14, true},    {19, 26, false},  {30, 30, false},
+                        {35, 42, true},   {46, 46, true},    {51, 58, false},  {62, 62, false},
+                        {301, 310, true}, {314, 323, false}, {327, 336, true}, {340, 349, false}};
+    for (const auto& r : rows)
+        for (int n = r.first; n <= r.last; ++n) {
+            SCOPED_TRACE(n);
+            double share = redShare(*store().find("GIF", n));
+            if (r.red)
+                EXPECT_GT(share, 0.02);
+            else
+                EXPECT_EQ(share, 0.0);
+        }
+}
