@@ -467,3 +467,25 @@ TEST_F(TableTest, CheckByteForByte) {
 
 }  // namespace
 }  // namespace tabletest
+
+namespace tabletest {
+namespace {
+
+// Before start-up ends the lobby's messages go to whatever handled them before; afterwards the
+// main window handles its four and passes every other message on.
+TEST_F(TableTest, LobbyMessagesReachTheMainWindowOnlyAfterStartUp) {
+    std::vector<int> before;
+    tc.lobby.onMessage = [&](int msg, long, long) { before.push_back(msg); };
+    start(join(fields()));
+    tc.lobby.posted.clear();
+    tc.lobby.receive(5000);
+    tc.lobby.receive(1127);
+    EXPECT_EQ(before, (std::vector<int>{5000, 1127}));  // not the main window's: passed on
+    tc.lobby.receive(1125);
+    EXPECT_EQ(before.size(), 2u);  // handled by the main window
+    ASSERT_EQ(tc.lobby.posted.size(), 1u);
+    EXPECT_EQ(tc.lobby.posted[0].msg, 1024);
+}
+
+}  // namespace
+}  // namespace tabletest
