@@ -489,3 +489,34 @@ TEST_F(TableTest, LobbyMessagesReachTheMainWindowOnlyAfterStartUp) {
 
 }  // namespace
 }  // namespace tabletest
+
+namespace tabletest {
+namespace {
+
+// Whatever the lobby passes, start-up either completes or ends the program; nothing else.
+TEST_F(TableTest, OddLinesNeverBreakStartUp) {
+    std::vector<std::string> lines = {
+        "$",
+        "$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$",
+        std::string(100000, 'a') + "$",
+        "a$b$c$99999999999999999999$x$0$$0$$$0$$$0$0$5$" + base + "$",
+        "\xff\xfe$\x80$c$1$\xc3$0$$0$$$0$$$0$0$5$" + base + "$",
+        "a$b$c$1$loc$0$$0$$$0$$$0$0$-5$" + base + "$",
+        "a$b$c$1$loc$0$$0$$$0$$$0$0$5$/dev/null$",
+        "a$b$c$1$loc$1e9",
+        "a$b$c$1$loc$ 7 ",
+        std::string("a\0b$c", 5),
+    };
+    for (const auto& line : lines) {
+        TestClient local;
+        local.lobby.windows = {"Ossberg山庄"};
+        local.client.table.CommandLine = line;
+        try {
+            table::Form_Load(local.client);
+        } catch (const platform::ProgramEnded&) {
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tabletest
