@@ -94,7 +94,7 @@ void fitScreen(app::Client& client) {
     f.imgDinglan.Left = 0;
 }
 
-// Step 12: the launch fields. Returns the "$"-split pieces for the lobby folders.
+// The launch fields. Returns the "$"-split pieces for the lobby folders.
 std::vector<std::string> readLaunchFields(app::Client& client, const std::string& line) {
     auto& f = client.MainForm();
     auto& t = client.table;
@@ -180,7 +180,7 @@ std::vector<std::string> readLaunchFields(app::Client& client, const std::string
     return pieces;
 }
 
-// Step 18: the login frame.
+// The login frame.
 void buildCheck(app::Client& client) {
     auto& check = client.protocol.check;
     check.fill(0);
