@@ -723,10 +723,16 @@ void Renderer::Impl::syncList(Node& n, ui::ListBox& l) {
     auto* w = static_cast<QListWidget*>(n.widget.data());
     n.pushing = true;
     Hasher s;
-    s << l.Font << l.ForeColor << l.BackColor;
+    s << l.Font << l.ForeColor << l.BackColor << l.Height;
     if (s.h != n.styleHash) {
         n.styleHash = s.h;
-        w->setFont(qtFont(l.Font));
+        // A list lower than one line of its font (the one-line lists at the reduced scale)
+        // shows its line in a font that fits, rather than cut through the middle.
+        QFont font = qtFont(l.Font);
+        const int room = static_cast<int>(l.Height) - 2 * w->frameWidth();
+        if (room > 0 && QFontMetrics(font).height() > room)
+            font.setPixelSize(std::max(6, room));
+        w->setFont(font);
         QPalette pal = w->palette();
         pal.setColor(QPalette::Base, qtColor(l.BackColor));
         pal.setColor(QPalette::Text, qtColor(l.ForeColor));
