@@ -202,7 +202,15 @@ TEST_P(ClientEndToEnd, LoginKeepAliveReconnectionAndLeave) {
     EXPECT_EQ(after.back(), frameLine(2, 16, {{3, 16}, {14, 1}}));
     EXPECT_TRUE(waitFor([&] { return server.hasLine("close client=2 peer closed"); }, 5000));
 
-    // Nothing crashed, and the password never showed.
+    // Through the proxy, both the login and the reconnection were relayed by it.
+    if (GetParam().proxy) {
+        std::size_t relayed = 0;
+        for (const auto& l : lobby.lines("sysmsg 0 "))
+            relayed += l == "sysmsg 0 连接代理服务器成功！";
+        EXPECT_EQ(relayed, 2u);
+    }
+
+    // Nothing crashed, and the passwords never showed.
     EXPECT_FALSE(lobby.hasLine("client ended"));
     for (const std::string* out : {&server.output, &lobby.output, &proxy.output})
         for (const std::string secret : {kPassword, kProxyPass}) {
