@@ -130,7 +130,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
 
 namespace {
 
-std::string buildLine(const Options& o, const std::string& password) {
+std::string buildLine(const Options& o, const std::string& password, const std::string& proxyPass) {
     const bool custom = o.caption != kDefaultCaption;
     std::vector<std::string> fields = {
         o.account,
@@ -142,7 +142,7 @@ std::string buildLine(const Options& o, const std::string& password) {
         o.proxyHost,
         std::to_string(o.proxyPort),
         o.proxyUser,
-        o.proxyPass,
+        proxyPass,
         custom ? "1" : "0",
         custom ? o.caption : "",
         custom ? o.gameCaption : "",
@@ -159,11 +159,11 @@ std::string buildLine(const Options& o, const std::string& password) {
 }  // namespace
 
 std::string commandLine(const Options& o) {
-    return buildLine(o, o.password);
+    return buildLine(o, o.password, o.proxyPass);
 }
 
 std::string maskedCommandLine(const Options& o) {
-    return buildLine(o, std::string(o.password.size(), '*'));
+    return buildLine(o, std::string(o.password.size(), '*'), std::string(o.proxyPass.size(), '*'));
 }
 
 std::string clientCaption(const Options& o) {

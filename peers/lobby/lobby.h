@@ -40,7 +40,7 @@ std::string usage();
 // The client's command line: 17 fields, each ended by "$". A caption other than the default
 // makes it a custom lobby (field 11 = 1) naming both windows.
 std::string commandLine(const Options& o);
-// The same with the password masked, for printing.
+// The same with both passwords (the player's and the proxy's) masked, for printing.
 std::string maskedCommandLine(const Options& o);
 // The window the lobby's requests go to.
 std::string clientCaption(const Options& o);

@@ -94,6 +94,20 @@ std::string describeFrame(const std::uint8_t* frame) {
             line += digits[frame[i] & 15];
         }
     }
+    if (secret) {
+        // The account (bytes 16..31, up to the first zero) is no secret; the password behind it
+        // stays masked.
+        line += " account=";
+        for (std::size_t i = 16; i < 32 && frame[i] != 0; ++i) {
+            if (frame[i] > 0x20 && frame[i] < 0x7F) {
+                line += static_cast<char>(frame[i]);
+            } else {
+                line += "\\x";
+                line += digits[frame[i] >> 4];
+                line += digits[frame[i] & 15];
+            }
+        }
+    }
     return line;
 }
 

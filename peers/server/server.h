@@ -34,7 +34,8 @@ bool parseOptions(int argc, char** argv, ServerOptions& out, std::string& error)
 int frameCommand(const std::uint8_t* frame);
 
 // One log line for a received frame: command, seat, echo bytes and the bytes in hex. The
-// password area (bytes 16..259) of the login and reconnect frames is masked.
+// password area (bytes 16..259) of the login and reconnect frames is masked; their account
+// (bytes 16..31 up to the first zero) follows as " account=<text>", other bytes as \xNN.
 std::string describeFrame(const std::uint8_t* frame);
 
 Frame loginReply(const ServerOptions& options);

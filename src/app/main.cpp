@@ -5,10 +5,14 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <array>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/client.h"
 #include "host/qt_runtime.h"
@@ -100,6 +104,32 @@ class MainWindowBridge : public QObject {
     host::Renderer& renderer_;
 };
 
+// With RAVOLT_TRACE_SYSMSG set, every change of the two system-message lines under the table
+// is printed on standard error ("sysmsg <line> <text>" for each item), so that scripted runs
+// can follow what the player reads there.
+void traceSystemMessages(app::Client& client, QObject* owner) {
+    const char* on = std::getenv("RAVOLT_TRACE_SYSMSG");
+    if (on == nullptr || *on == '\0')
+        return;
+    auto* timer = new QTimer(owner);
+    QObject::connect(timer, &QTimer::timeout, owner,
+                     [&client, shown = std::array<std::vector<std::string>, 2>{}]() mutable {
+                         table::MainForm* f = client.MainForm.ifLoaded();
+                         if (!f)
+                             return;
+                         for (int i = 0; i < 2; ++i) {
+                             if (!f->Sysmsg.exists(i) || f->Sysmsg[i].items() == shown[i])
+                                 continue;
+                             shown[i] = f->Sysmsg[i].items();
+                             for (const auto& item : shown[i])
+                                 std::fprintf(stderr, "sysmsg %d %s\n", i, item.c_str());
+                             if (shown[i].empty())
+                                 std::fprintf(stderr, "sysmsg %d\n", i);
+                         }
+                     });
+    timer->start(50);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,5 +168,6 @@ int main(int argc, char** argv) {
     MainWindowBridge bridge(client, renderer);
     if (QWidget* w = renderer.window(client.MainForm()))
         w->installEventFilter(&bridge);
+    traceSystemMessages(client, &application);
     return application.exec();
 }

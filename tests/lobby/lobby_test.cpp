@@ -54,6 +54,15 @@ TEST(LobbyCommandLine, SeventeenFieldsTheClientReads) {
     EXPECT_EQ(pieces[15], "7");
     EXPECT_EQ(pieces[16], "/tmp/base");
     EXPECT_EQ(lobby::maskedCommandLine(o), "a$**$10.0.0.2$4321$北京$0$$0$$$0$$$0$0$7$/tmp/base$");
+    o.proxyType = 5;
+    o.proxyHost = "127.0.0.1";
+    o.proxyPort = 1080;
+    o.proxyUser = "u";
+    o.proxyPass = "ppw";
+    EXPECT_EQ(lobby::commandLine(o),
+              "a$pw$10.0.0.2$4321$北京$5$127.0.0.1$1080$u$ppw$0$$$0$0$7$/tmp/base$");
+    EXPECT_EQ(lobby::maskedCommandLine(o),
+              "a$**$10.0.0.2$4321$北京$5$127.0.0.1$1080$u$***$0$$$0$0$7$/tmp/base$");
     EXPECT_EQ(lobby::clientCaption(o), "Ravolt");
 }
 

@@ -28,8 +28,9 @@ class Child {
     ~Child() { stop(); }
     Child(const Child&) = delete;
 
-    // Starts `argv[0]` with the arguments; its standard output is collected in `output`.
-    bool start(const std::vector<std::string>& argv) {
+    // Starts `argv[0]` with the arguments; its standard output (and with `withStderr` its
+    // standard error too) is collected in `output`.
+    bool start(const std::vector<std::string>& argv, bool withStderr = false) {
         int out[2], in[2];
         if (::pipe2(out, O_CLOEXEC) != 0)
             return false;
@@ -39,6 +40,8 @@ class Child {
         posix_spawn_file_actions_init(&fa);
         posix_spawn_file_actions_adddup2(&fa, in[0], STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&fa, out[1], STDOUT_FILENO);
+        if (withStderr)
+            posix_spawn_file_actions_adddup2(&fa, out[1], STDERR_FILENO);
         std::vector<char*> args;
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);

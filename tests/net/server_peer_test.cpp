@@ -32,6 +32,8 @@ TEST(StandInServer, LogMasksThePasswordAreaOfLoginAndReconnectFrames) {
          {Row{18, true}, Row{28, true}, Row{24, false}, Row{19, false}, Row{0x0112, false}}) {
         peer::Frame f = frameOf(r.cmd);
         f[6] = 4;
+        const char account[] = "bob\x01";
+        std::copy(account, account + 4, f.begin() + 16);
         const char secret[] = "secret";
         std::copy(secret, secret + 6, f.begin() + 32);
         f[259] = 0xAB;
@@ -42,6 +44,7 @@ TEST(StandInServer, LogMasksThePasswordAreaOfLoginAndReconnectFrames) {
         EXPECT_EQ(line.rfind("cmd=" + std::to_string(r.cmd) + " seat=4 echo=18,52 bytes=", 0), 0u);
         EXPECT_EQ(line.find(kSecretHex) == std::string::npos, r.masked);
         EXPECT_EQ(line.find("ab1234") == std::string::npos, r.masked);
+        EXPECT_EQ(line.find(" account=bob\\x01") != std::string::npos, r.masked);
         // Bytes outside 16..259 are always shown.
         EXPECT_NE(line.find("1234"), std::string::npos);
     }

@@ -1,0 +1,227 @@
+// The real client started by the stand-in lobby against the stand-in game server, directly and
+// through Debian's microsocks; every process on 127.0.0.1, every wait bounded, every process
+// ended when the test ends.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "net/process_support.h"
+#include "platform/poll_runtime.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kAccount = "player7";
+constexpr const char* kPassword = "Pw0rd-e2e";
+constexpr const char* kProxyUser = "relay";
+constexpr const char* kProxyPass = "relay-pw9";
+
+std::string hexOf(const std::string& text) {
+    std::string hex;
+    char two[3];
+    for (unsigned char ch : text) {
+        std::snprintf(two, sizeof two, "%02x", ch);
+        hex += two;
+    }
+    return hex;
+}
+
+// The server's log line of a received frame whose bytes outside the masked 16..259 are all
+// zero except `set` (index, value); `account` follows for the login and reconnect frames.
+std::string frameLine(int client, int cmd, std::vector<std::pair<int, int>> set,
+                      const char* account = nullptr) {
+    std::string line = "recv client=" + std::to_string(client) + " cmd=" + std::to_string(cmd) +
+                       " seat=0 echo=0,0 bytes=";
+    for (int i = 0; i < 272; ++i) {
+        if (account != nullptr && i >= 16 && i <= 259) {
+            line += "**";
+            continue;
+        }
+        int value = 0;
+        for (auto [at, v] : set)
+            if (at == i)
+                value = v;
+        char two[3];
+        std::snprintf(two, sizeof two, "%02x", value);
+        line += two;
+    }
+    if (account != nullptr)
+        line += std::string(" account=") + account;
+    return line;
+}
+
+struct Route {
+    const char* name;
+    bool proxy;
+    // The lobby's first messages: the direct login step posts the connect notice before it
+    // waits for the socket; through the proxy only the end of the handshake is posted.
+    std::vector<int> firstMessages;
+};
+void PrintTo(const Route& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class ClientEndToEnd : public ::testing::TestWithParam<Route> {
+  protected:
+    platform::PollRuntime rt;
+    nettest::Child server{rt};
+    nettest::Child proxy{rt};
+    nettest::Child lobby{rt};  // its standard error carries the client's as well
+    fs::path folder;
+    pid_t clientPid = -1;
+
+    void SetUp() override {
+        std::string microsocks;
+        if (GetParam().proxy) {
+            microsocks = nettest::findProgram("microsocks");
+            if (microsocks.empty())
+                GTEST_SKIP() << "microsocks is not installed";
+        }
+        char tmpl[] = "/tmp/ravolt-e2e-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        folder = tmpl;
+        fs::create_directory(folder / "home");
+        // Inherited by every child: the lobby passes its environment on to the client.
+        std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+        ::setenv("ASAN_OPTIONS",
+                 (asan.empty() ? asan : asan + ":").append("detect_leaks=0").c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("RAVOLT_WINDOW_DIR", (folder / "windows").c_str(), 1);  // made 0700 by the link
+        ::setenv("RAVOLT_HOME", (folder / "home").c_str(), 1);
+        ::setenv("RAVOLT_TRACE_SYSMSG", "1", 1);
+
+        int serverPort = nettest::freeLowPort();
+        ASSERT_TRUE(server.start({RAVOLT_SERVER_PATH, "--port", std::to_string(serverPort)}));
+        ASSERT_TRUE(rt.runUntil([&] { return server.hasLine("listening"); }, 5000));
+
+        std::vector<std::string> args = {RAVOLT_LOBBY_PATH,
+                                         "--client",
+                                         RAVOLT_CLIENT_PATH,
+                                         "--account",
+                                         kAccount,
+                                         "--password",
+                                         kPassword,
+                                         "--server",
+                                         "127.0.0.1",
+                                         "--port",
+                                         std::to_string(serverPort),
+                                         "--base",
+                                         (folder / "base").string()};
+        if (GetParam().proxy) {
+            int proxyPort = nettest::freeLowPort();
+            ASSERT_TRUE(proxy.start({microsocks, "-i", "127.0.0.1", "-p", std::to_string(proxyPort),
+                                     "-u", kProxyUser, "-P", kProxyPass},
+                                    /*withStderr=*/true));
+            ASSERT_TRUE(nettest::waitListening(proxyPort));
+            args.insert(args.end(), {"--proxy-type", "5", "--proxy-host", "127.0.0.1",
+                                     "--proxy-port", std::to_string(proxyPort), "--proxy-user",
+                                     kProxyUser, "--proxy-pass", kProxyPass});
+        }
+        ASSERT_TRUE(lobby.start(args, /*withStderr=*/true));
+        ASSERT_TRUE(rt.runUntil([&] { return !lobby.lines("started client ").empty(); }, 10000))
+            << lobby.output;
+        clientPid = std::atoi(lobby.lines("started client ")[0].c_str() + 15);
+        ASSERT_GT(clientPid, 0);
+    }
+
+    void TearDown() override {
+        // The client is the lobby's child: ended first, while the lobby still reaps it, so its
+        // id cannot have been reused.
+        if (clientPid > 0 && !lobby.hasLine("client ended")) {
+            ::kill(clientPid, SIGTERM);
+            if (!rt.runUntil([&] { return lobby.hasLine("client ended"); }, 5000))
+                ::kill(clientPid, SIGKILL);
+            rt.runUntil([&] { return lobby.hasLine("client ended"); }, 2000);
+        }
+        lobby.stop();
+        proxy.stop();
+        server.stop();
+        if (HasFailure())
+            std::printf("--- server\n%s--- lobby and client\n%s--- proxy\n%s",
+                        server.output.c_str(), lobby.output.c_str(), proxy.output.c_str());
+        if (!folder.empty()) {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    }
+
+    bool waitFor(const std::function<bool()>& done, std::int64_t maxMs) {
+        return rt.runUntil(done, maxMs);
+    }
+
+    // The numbers of the window messages the lobby received, in order.
+    std::vector<int> lobbyReceived() const {
+        std::vector<int> found;
+        for (const auto& l : lobby.lines("received ")) found.push_back(std::atoi(l.c_str() + 9));
+        return found;
+    }
+};
+
+TEST_P(ClientEndToEnd, LoginKeepAliveReconnectionAndLeave) {
+    // Login: the exact frame, answered; the lobby hears of the connect and the login.
+    const std::string login = frameLine(1, 18, {{3, 18}, {14, 1}}, kAccount);
+    ASSERT_TRUE(waitFor([&] { return server.hasLine("sent client=1 cmd=18 result=1"); }, 20000));
+    ASSERT_EQ(server.lines("recv client=1 ").size(), 1u);
+    EXPECT_EQ(server.lines("recv client=1 ")[0], login);
+    ASSERT_TRUE(waitFor([&] { return lobby.hasLine("sysmsg 0 连接服务器成功！"); }, 5000));
+    std::vector<int> messages = lobbyReceived();
+    std::erase(messages, 274);  // the restore request of start-up
+    ASSERT_GE(messages.size(), GetParam().firstMessages.size());
+    messages.resize(GetParam().firstMessages.size());
+    EXPECT_EQ(messages, GetParam().firstMessages);
+
+    // Keep-alive: two consecutive frames about 5 s apart (loose bounds: real processes).
+    auto keepAlives = [&] { return server.lines("recv client=1 cmd=24 ").size(); };
+    ASSERT_TRUE(waitFor([&] { return keepAlives() >= 1; }, 8000));
+    const std::int64_t first = rt.nowMs();
+    ASSERT_TRUE(waitFor([&] { return keepAlives() >= 2; }, 8000));
+    const std::int64_t gap = rt.nowMs() - first;
+    EXPECT_GE(gap, 3500);
+    EXPECT_LE(gap, 7000);
+    EXPECT_EQ(server.lines("recv client=1 cmd=24 ")[0], frameLine(1, 24, {{3, 24}}));
+
+    // The server drops the connection: the client comes back with the reconnect frame.
+    server.write("drop\n");
+    ASSERT_TRUE(waitFor([&] { return server.hasLine("sent client=2 cmd=29 result=1"); }, 15000));
+    ASSERT_FALSE(server.lines("recv client=2 ").empty());
+    EXPECT_EQ(server.lines("recv client=2 ")[0], frameLine(2, 28, {{3, 28}, {14, 1}}, kAccount));
+    EXPECT_TRUE(
+        waitFor([&] { return lobby.hasLine("sysmsg 0 正在重连服务器，请等待...！"); }, 5000));
+
+    // The lobby's leave request: the leave frame goes out and the lobby gets its answer.
+    lobby.write("1024\n");
+    ASSERT_TRUE(waitFor([&] { return lobby.hasLine("received 1024 "); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return server.hasLine("recv client=2 cmd=16 "); }, 5000));
+    std::vector<std::string> after = server.lines("recv client=2 ");
+    EXPECT_EQ(after.back(), frameLine(2, 16, {{3, 16}, {14, 1}}));
+    EXPECT_TRUE(waitFor([&] { return server.hasLine("close client=2 peer closed"); }, 5000));
+
+    // Through the proxy, both the login and the reconnection were relayed by it.
+    if (GetParam().proxy) {
+        std::size_t relayed = 0;
+        for (const auto& l : lobby.lines("sysmsg 0 "))
+            relayed += l == "sysmsg 0 连接代理服务器成功！";
+        EXPECT_EQ(relayed, 2u);
+    }
+
+    // Nothing crashed, and the passwords never showed.
+    EXPECT_FALSE(lobby.hasLine("client ended"));
+    for (const std::string* out : {&server.output, &lobby.output, &proxy.output})
+        for (const std::string secret : {kPassword, kProxyPass}) {
+            EXPECT_EQ(out->find(secret), std::string::npos) << secret;
+            EXPECT_EQ(out->find(hexOf(secret)), std::string::npos) << secret;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, ClientEndToEnd,
+                         ::testing::Values(Route{"Direct", false, {22, 771}},
+                                           Route{"ThroughSocks5", true, {771}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
