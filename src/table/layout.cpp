@@ -16,11 +16,8 @@ void loadPicture(app::Client& client, int id, ui::Image& image) {
     foundations::LoadResGif(client, id, "GIF", image);
 }
 
-// A picture-id table entry holds the number as decimal text; an empty entry loads nothing.
 void loadPicture(app::Client& client, const std::string& id, ui::Image& image) {
-    if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos)
-        return;
-    loadPicture(client, std::stoi(id), image);
+    foundations::LoadPicIdGif(client, id, image);
 }
 
 }  // namespace
