@@ -35,10 +35,8 @@ void ShowCardPicture(app::Client& client, int seat, int index, int code) {
     ui::Image* img = client.MainForm().cardImage(seat).get(index);
     if (!img)
         return;
-    const std::string& id = client.foundations.CardPicId[static_cast<std::size_t>(code)];
-    if (id.empty())
-        return;
-    foundations::LoadResGif(client, std::stoi(id), "GIF", *img);
+    foundations::LoadPicIdGif(client, client.foundations.CardPicId[static_cast<std::size_t>(code)],
+                              *img);
 }
 
 bool IsCardInHand(const app::Client& client, int index) {

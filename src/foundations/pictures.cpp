@@ -56,4 +56,10 @@ void LoadGifImage(app::Client& client, int number, ui::Image& image) {
     LoadResGif(client, number, "GIF", image);
 }
 
+std::int16_t LoadPicIdGif(app::Client& client, const std::string& id, ui::Image& image) {
+    if (id.empty() || id.size() > 9 || id.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return LoadResGif(client, std::stoi(id), "GIF", image);
+}
+
 }  // namespace foundations

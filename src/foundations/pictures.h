@@ -6,6 +6,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "ui/control.h"
@@ -50,5 +51,9 @@ std::int16_t LoadResGifTo(app::Client& client, int number, std::string_view type
 
 // LoadResGif(number, "GIF", image); a failure leaves the image's old picture.
 void LoadGifImage(app::Client& client, int number, ui::Image& image);
+
+// The GIF picture whose number a picture-id table entry holds as decimal text: 1 when shown, 0
+// when the entry is empty or not a number or the picture fails (the image keeps its picture).
+std::int16_t LoadPicIdGif(app::Client& client, const std::string& id, ui::Image& image);
 
 }  // namespace foundations

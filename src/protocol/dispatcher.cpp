@@ -6,6 +6,7 @@
 #include "protocol/login.h"
 #include "protocol/reconnect.h"
 #include "protocol/standins.h"
+#include "protocol/table_controls.h"
 
 namespace protocol {
 
@@ -17,7 +18,7 @@ bool propLoaded(const app::Client& c) {
 
 void decodeHandResult(app::Client& c, const Frame& message) {
     State& p = c.protocol;
-    standin::HideTurnClock(c);
+    HideTurnClock(c);
     p.g_bTurnCountdown = false;
     p.g_TurnTicks = 0;
     p.g_bInHand = false;

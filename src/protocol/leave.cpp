@@ -4,6 +4,7 @@
 #include "foundations/helpers.h"
 #include "platform/files.h"
 #include "protocol/standins.h"
+#include "protocol/table_controls.h"
 
 namespace protocol {
 
@@ -54,7 +55,7 @@ void exitBianma(app::Client& c) {
         socket.SendData(frame.data(), frame.size());
     foundations::WaitMs(c, c.protocol.g_bReconnected ? 800 : 400);
     c.protocol.g_bCanReconnect = false;
-    standin::HideShuffleOffer(c);
+    HideShuffleOffer(c);
     c.protocol.g_bShuffleOffer = false;
 }
 
@@ -89,7 +90,7 @@ void ResetOnLeave(app::Client& c) {
     }
     p.VipAniFrame.fill(0);
     p.VipAniTicks.fill(0);
-    standin::ClearSeats(c);
+    ClearSeats(c);
     standin::ClearScoreAndHeroSeats(c);
 
     const std::string history = platform::joinPath(platform::programFolder(), "\\info.qv");
@@ -111,10 +112,10 @@ void ResetOnLeave(app::Client& c) {
     c.table.F1_flag = false;
     c.frmOtherExit.unload();
     standin::UnloadExitConfirmation(c);
-    standin::ResetReadyButton(c);
-    standin::SetNoClickYet(c);
+    ResetReadyButton(c);
+    c.table.g_bNoClickYet = true;
     standin::UnloadSpeechBubbles(c);
-    standin::ResetWealthDisplay(c);
+    ResetWealthDisplay(c);
     p.g_bInHand = false;
     c.economy.g_bSmokeOrder = false;
     c.economy.g_buy_smoke_num = 0;

@@ -8,6 +8,7 @@
 #include "protocol/rings.h"
 #include "protocol/socks5.h"
 #include "protocol/standins.h"
+#include "protocol/table_controls.h"
 
 namespace protocol {
 
@@ -46,8 +47,8 @@ void connectRequest(app::Client& c) {
         ConnectToSock5Server(c);
     }
     p.AnNiuState[2] = 0;
-    standin::ResetReadyButton(c);
-    standin::HideTurnClock(c);
+    ResetReadyButton(c);
+    HideTurnClock(c);
 }
 
 }  // namespace

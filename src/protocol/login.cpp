@@ -67,8 +67,10 @@ void DecodeLogin(app::Client& c, const Frame& message) {
         p.g_bCanReconnect = true;
         p.g_MinTurnSeconds = c.table.g_bBossMode ? 1 : minTurn;
         p.g_AdUrl = adUrl;
-        if (!adUrl.empty())
-            standin::NavigateAdPage(c, adUrl);
+        if (!adUrl.empty()) {
+            form.WebBrowser1.Navigate(adUrl);
+            form.WebBrowser1.Visible = true;
+        }
         return;
     }
     if (result == 2) {

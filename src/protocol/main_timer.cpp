@@ -7,11 +7,13 @@
 #include <system_error>
 
 #include "app/client.h"
+#include "foundations/pictures.h"
 #include "protocol/dispatcher.h"
 #include "protocol/lobby_link.h"
 #include "protocol/login.h"
 #include "protocol/rings.h"
 #include "protocol/standins.h"
+#include "protocol/table_controls.h"
 
 namespace protocol {
 
@@ -146,10 +148,10 @@ void chatBlinkStep(app::Client& c) {
     State& p = c.protocol;
     if (p.g_bChatBlink && p.g_ChatBlinkTicks >= 8) {
         if (p.g_ChatBlinkCount > 0) {
-            standin::ShowChatButton(c, p.g_ChatBlinkCount % 2 == 0 ? 3 : 2);
+            ShowChatButton(c, p.g_ChatBlinkCount % 2 == 0 ? 3 : 2);
             --p.g_ChatBlinkCount;
         } else {
-            standin::ShowChatButton(c, 2);
+            ShowChatButton(c, 2);
             p.g_bChatBlink = false;
             p.g_ChatBlinkTicks = 0;
         }
@@ -306,17 +308,20 @@ void badgeStep(app::Client& c) {
     if (!p.g_bVipAni)
         return;
     for (int i = 0; i < 4; ++i) {
-        if (!standin::img_vipVisible(c, i))
+        ui::Image* badge = c.MainForm().img_vip.get(i);
+        if (!badge || !badge->Visible)
             continue;
         if (++p.VipAniTicks[i] != 10)
             continue;
         // Runs through all four frames of the badge.
         p.VipAniFrame[i] = static_cast<std::int16_t>((p.VipAniFrame[i] + 1) % 4);
-        const int vip = standin::DetailVip(c, i);
+        const int vip = p.Detail[static_cast<std::size_t>(i)].vip;
         if (vip >= 1 && vip <= 6) {
-            standin::ShowVipBadge(c, i, 822 + 4 * vip + p.VipAniFrame[i]);
+            badge->Visible = true;
+            foundations::LoadResGif(c, 822 + 4 * vip + p.VipAniFrame[i], "GIF", *badge);
+            c.MainForm().Pic1.bringToFront(*badge);
         } else {
-            standin::HideVipBadge(c, i);
+            badge->Visible = false;
         }
         p.VipAniTicks[i] = 0;
     }

@@ -5,6 +5,7 @@
 #include "protocol/rings.h"
 #include "protocol/socks5.h"
 #include "protocol/standins.h"
+#include "protocol/table_controls.h"
 
 namespace protocol {
 
@@ -51,7 +52,7 @@ void DecodeReconnectAck(app::Client& c, const Frame& message) {
         form.Sysmsg[0].AddItem("正在重连服务器，请等待...！");
         p.g_bSendPending = true;
         if (p.g_bStartAni) {
-            standin::StopStartAnimation(c);
+            StopStartAnimation(c);
             p.g_bStartAni = false;
         }
         if (c.economy.g_PropState > 0)

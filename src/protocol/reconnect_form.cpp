@@ -1,11 +1,13 @@
 #include "protocol/reconnect_form.h"
 
 #include "app/client.h"
+#include "cards/card.h"
 #include "foundations/pictures.h"
 #include "protocol/leave.h"
 #include "protocol/login.h"
 #include "protocol/reconnect.h"
 #include "protocol/standins.h"
+#include "table/main_window.h"
 
 namespace protocol {
 
@@ -102,8 +104,8 @@ void frmReconnect_TimerCount_Timer(app::Client& c) {
     RestoreHall(c);
     p.g_bReady = false;
     ResetOnLeave(c);
-    standin::ClearAllCards(c);
-    standin::ResetTable(c);
+    cards::ClearAllCards(c);
+    table::ResetTable(c);
     c.frmReconnect.unload();
 
     auto& main = c.MainForm();

@@ -1,9 +1,12 @@
 #include "protocol/standins.h"
 
 #include "app/client.h"
+#include "cards/card.h"
 #include "protocol/leave.h"
 #include "protocol/lobby_link.h"
 #include "protocol/login.h"
+#include "protocol/table_controls.h"
+#include "table/main_window.h"
 
 namespace protocol::standin {
 
@@ -20,7 +23,7 @@ void trace(app::Client& c, const char* name) {
 void stopStartAnimationIfRunning(app::Client& c) {
     if (!c.protocol.g_bStartAni)
         return;
-    StopStartAnimation(c);
+    protocol::StopStartAnimation(c);
     c.protocol.g_bStartAni = false;
 }
 
@@ -91,14 +94,14 @@ void DecodeKickOut(app::Client& c, const Frame& message) {
     RestoreHall(c);
     c.protocol.g_bReady = false;
     ResetOnLeave(c);
-    ClearAllCards(c);
-    ResetTable(c);
+    cards::ClearAllCards(c);
+    table::ResetTable(c);
 }
 
 void DecodePlayerReady(app::Client& c, const Frame&) {
     trace(c, "DecodePlayerReady");
-    ResetTable(c);
-    ClearAllCards(c);
+    table::ResetTable(c);
+    cards::ClearAllCards(c);
     c.protocol.g_bReady = true;
 }
 
@@ -275,77 +278,16 @@ void Tou_MouseMove(app::Client& c, int) {
     trace(c, "Tou_MouseMove");
 }
 
-void ResetTable(app::Client& c) {
-    trace(c, "ResetTable");
-}
-
-void ClearAllCards(app::Client& c) {
-    trace(c, "ClearAllCards");
-    c.protocol.g_bPlaying = false;
-}
-
-void HideTurnClock(app::Client& c) {
-    trace(c, "HideTurnClock");
-}
-
-void ResetReadyButton(app::Client& c) {
-    trace(c, "ResetReadyButton");
-}
-
-void SetNoClickYet(app::Client& c) {
-    trace(c, "SetNoClickYet");
-}
-
-void ShowChatButton(app::Client& c, int) {
-    trace(c, "ShowChatButton");
-}
-
 void StartCountdownAnimation(app::Client& c) {
     trace(c, "StartCountdownAnimation");
-}
-
-void StopStartAnimation(app::Client& c) {
-    trace(c, "StopStartAnimation");
-}
-
-void NavigateAdPage(app::Client& c, const std::string&) {
-    trace(c, "NavigateAdPage");
-}
-
-void HideShuffleOffer(app::Client& c) {
-    trace(c, "HideShuffleOffer");
-}
-
-void ClearSeats(app::Client& c) {
-    trace(c, "ClearSeats");
 }
 
 void HideRulesAndSpeech(app::Client& c) {
     trace(c, "HideRulesAndSpeech");
 }
 
-void ResetWealthDisplay(app::Client& c) {
-    trace(c, "ResetWealthDisplay");
-}
-
 void UnloadExitConfirmation(app::Client& c) {
     trace(c, "UnloadExitConfirmation");
-}
-
-bool img_vipVisible(app::Client&, int) {
-    return false;
-}
-
-int DetailVip(app::Client&, int) {
-    return 0;
-}
-
-void ShowVipBadge(app::Client& c, int, int) {
-    trace(c, "ShowVipBadge");
-}
-
-void HideVipBadge(app::Client& c, int) {
-    trace(c, "HideVipBadge");
 }
 
 // --- Sound and custom controls ---

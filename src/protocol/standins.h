@@ -72,24 +72,9 @@ void Rec_MSG(app::Client& c, const Frame& frame);
 void Tou_Click(app::Client& c, int index);
 void Pic1_KeyDown(app::Client& c, int keyCode, int shift);
 void Tou_MouseMove(app::Client& c, int index);
-void ResetTable(app::Client& c);
-void ClearAllCards(app::Client& c);
-void HideTurnClock(app::Client& c);                       // Time_Img and Number hidden
-void ResetReadyButton(app::Client& c);                    // AnNiu(2) shows ButtonPicId(4)
-void SetNoClickYet(app::Client& c);                       // g_bNoClickYet set
-void ShowChatButton(app::Client& c, int buttonPicIndex);  // AnNiu(1) shows ButtonPicId(i)
 void StartCountdownAnimation(app::Client& c);  // Picture_ani(0) shown, Timer_ani 1500 ms on
-void StopStartAnimation(app::Client& c);       // Picture_ani hidden, Timer_ani off, tag "0"
-void NavigateAdPage(app::Client& c, const std::string& url);  // WebBrowser1
-void HideShuffleOffer(app::Client& c);        // LblShuffle, ImgShuffle, WebBrowser2, TimerShuffle
-void ClearSeats(app::Client& c);              // Tou, Nid, Cash, Level, lbl_*, img_vip; Detail
-void HideRulesAndSpeech(app::Client& c);      // rule window, Speak(0..2), Img_fan
-void ResetWealthDisplay(app::Client& c);      // lbwealth "0" hidden, Imgwealth, WealthRate
-void UnloadExitConfirmation(app::Client& c);  // frmExit
-bool img_vipVisible(app::Client& c, int seat);
-int DetailVip(app::Client& c, int seat);
-void ShowVipBadge(app::Client& c, int seat, int picture);
-void HideVipBadge(app::Client& c, int seat);
+void HideRulesAndSpeech(app::Client& c);       // rule window, Speak(0..2), Img_fan
+void UnloadExitConfirmation(app::Client& c);   // frmExit
 
 // --- Sound and custom controls ---
 void ClearSeatEmoticons(app::Client& c);  // ucAni_BBQS(0..3) animations cleared

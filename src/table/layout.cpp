@@ -12,15 +12,25 @@ namespace table {
 
 namespace {
 
+// Designed pixel positions and sizes, times the screen scale.
+struct Scaled {
+    double sx, sy;
+    void place(ui::Control& c, double left, double top) const {
+        c.Left = left * sx;
+        c.Top = top * sy;
+    }
+    void size(ui::Control& c, double width, double height) const {
+        c.Width = width * sx;
+        c.Height = height * sy;
+    }
+};
+
 void loadPicture(app::Client& client, int id, ui::Image& image) {
     foundations::LoadResGif(client, id, "GIF", image);
 }
 
-// A picture-id table entry holds the number as decimal text; an empty entry loads nothing.
 void loadPicture(app::Client& client, const std::string& id, ui::Image& image) {
-    if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos)
-        return;
-    loadPicture(client, std::stoi(id), image);
+    foundations::LoadPicIdGif(client, id, image);
 }
 
 }  // namespace
@@ -32,20 +42,13 @@ void LayoutSeatControls(app::Client& client) {
     const double sx = t.g_ScaleX;
     const double sy = t.g_ScaleY;
     const bool reduced = t.g_ScaleX < 1.0f;
-    auto place = [&](ui::Control& c, double left, double top) {
-        c.Left = left * sx;
-        c.Top = top * sy;
-    };
-    auto size = [&](ui::Control& c, double width, double height) {
-        c.Width = width * sx;
-        c.Height = height * sy;
-    };
+    const Scaled scaled{sx, sy};
 
     // 1. Start-countdown frames.
     for (int i = 0; i <= 2; ++i) {
         auto& a = f.Picture_ani[i];
-        place(a, 458, 370);
-        size(a, 111, 133);
+        scaled.place(a, 458, 370);
+        scaled.size(a, 111, 133);
         f.Pic1.bringToFront(a);
         a.Visible = false;
     }
@@ -53,38 +56,38 @@ void LayoutSeatControls(app::Client& client) {
     p.g_bStartAni = false;
 
     // 2. Avatars.
-    place(f.Tou[0], 10, 668);
-    size(f.Tou[0], 85, 90);
+    scaled.place(f.Tou[0], 10, 668);
+    scaled.size(f.Tou[0], 85, 90);
     f.Pic1.bringToFront(f.Tou[0]);
     for (int i = 1; i <= 3; ++i) {
         auto& a = f.Tou.load(i);
-        size(a, 70, 62);
+        scaled.size(a, 70, 62);
         a.Visible = true;
         f.Pic1.bringToFront(a);
     }
-    place(f.Tou[1], 7, 15);
-    place(f.Tou[2], 350, 15);
-    place(f.Tou[3], 693, 15);
+    scaled.place(f.Tou[1], 7, 15);
+    scaled.place(f.Tou[2], 350, 15);
+    scaled.place(f.Tou[3], 693, 15);
 
     // 3. VIP badges and the membership pop-up.
     static const int vip[4][2] = {{68, 730}, {50, 60}, {394, 60}, {740, 60}};
-    for (int i = 0; i <= 3; ++i) place(f.img_vip[i], vip[i][0], vip[i][1]);
+    for (int i = 0; i <= 3; ++i) scaled.place(f.img_vip[i], vip[i][0], vip[i][1]);
     for (int i = 0; i <= 3; ++i) {
         f.img_vip[i].Visible = false;
         p.VipAniFrame[i] = 0;
         p.VipAniTicks[i] = 0;
     }
     p.g_bVipAni = false;
-    place(f.img_vipshow, 360, 140);
-    size(f.img_vipshow, 308, 292);
-    place(f.img_buyvip, 400, 390);
-    size(f.img_buyvip, 223, 32);
-    place(f.img_vipclose, 635, 150);
-    size(f.img_vipclose, 25, 25);
+    scaled.place(f.img_vipshow, 360, 140);
+    scaled.size(f.img_vipshow, 308, 292);
+    scaled.place(f.img_buyvip, 400, 390);
+    scaled.size(f.img_buyvip, 223, 32);
+    scaled.place(f.img_vipclose, 635, 150);
+    scaled.size(f.img_vipclose, 25, 25);
     f.img_vipshow.Visible = f.img_buyvip.Visible = f.img_vipclose.Visible = false;
 
     // 4. Jade exchange.
-    place(f.ImgJadeExch, 3, 623);
+    scaled.place(f.ImgJadeExch, 3, 623);
     f.ImgJadeExch.Tag = "0";
     f.ImgJadeExch.Visible = true;
     loadPicture(client, 738, f.ImgJadeExch);
@@ -99,12 +102,12 @@ void LayoutSeatControls(app::Client& client) {
         auto& b = f.AnNiu[i];
         p.AnNiuState[i] = false;
         t.AnNiuHover[i] = 0;
-        size(b, i == 0 ? 50 : 60, 30);
+        scaled.size(b, i == 0 ? 50 : 60, 30);
         loadPicture(client, client.foundations.ButtonPicId[i <= 2 ? 2 * i : 2 * i + 2], b);
     }
     p.AnNiuState[2] = true;
-    place(f.AnNiu[0], 573, 731);
-    place(f.AnNiu[1], 648, 699);
+    scaled.place(f.AnNiu[0], 573, 731);
+    scaled.place(f.AnNiu[1], 648, 699);
     for (int i = 2; i <= 8; ++i) {
         auto& b = f.AnNiu[i];
         if (i == 5) {
@@ -134,28 +137,28 @@ void LayoutSeatControls(app::Client& client) {
                                         {{509, 15}, {509, 40}, {509, 64}},
                                         {{852, 15}, {852, 40}, {852, 64}}};
     for (int s = 0; s <= 3; ++s) {
-        place(f.Nid[s], labels[s][0][0], labels[s][0][1]);
-        place(f.Cash[s], labels[s][1][0], labels[s][1][1]);
-        place(f.Level[s], labels[s][2][0], labels[s][2][1]);
+        scaled.place(f.Nid[s], labels[s][0][0], labels[s][0][1]);
+        scaled.place(f.Cash[s], labels[s][1][0], labels[s][1][1]);
+        scaled.place(f.Level[s], labels[s][2][0], labels[s][2][1]);
     }
 
     // 7. Bottom bar.
-    place(f.Location, 760, 668);
+    scaled.place(f.Location, 760, 668);
     f.Pic1.bringToFront(f.Location);
-    place(f.imgword1, 640, 660);
+    scaled.place(f.imgword1, 640, 660);
     f.imgword1.Tag = "0";
     loadPicture(client, 782, f.imgword1);
-    place(f.imgword2, 668, 660);
+    scaled.place(f.imgword2, 668, 660);
     f.imgword2.Tag = "0";
     loadPicture(client, 786, f.imgword2);
     f.imgLocation.Stretch = true;
-    place(f.imgLocation, 632, 654);
-    size(f.imgLocation, 394, 39);
+    scaled.place(f.imgLocation, 632, 654);
+    scaled.size(f.imgLocation, 394, 39);
 
     // 8. Ready marks.
     for (int i = 1; i <= 3; ++i) f.OK.load(i).Visible = false;
     static const int ok[4][2] = {{460, 530}, {90, 330}, {460, 128}, {900, 330}};
-    for (int i = 0; i <= 3; ++i) place(f.OK[i], ok[i][0], ok[i][1]);
+    for (int i = 0; i <= 3; ++i) scaled.place(f.OK[i], ok[i][0], ok[i][1]);
 
     // 9.
     f.imgBaopai.Visible = false;
@@ -168,12 +171,12 @@ void LayoutSeatControls(app::Client& client) {
     for (int i = 1; i <= 7; ++i) f.imgDiPai.load(i);
     for (int i = 0; i <= 7; ++i) {
         f.imgDiPai[i].Stretch = reduced;
-        size(f.imgDiPai[i], 90, 120);
+        scaled.size(f.imgDiPai[i], 90, 120);
     }
     if (reduced)
-        place(f.imgDiPai[0], 390, 300);
+        scaled.place(f.imgDiPai[0], 390, 300);
     else
-        place(f.imgDiPai[0], 402, 310);
+        scaled.place(f.imgDiPai[0], 402, 310);
     const double k = reduced ? 0.18 : 0.25;
     for (int i = 1; i <= 7; ++i) {
         auto& d = f.imgDiPai[i];
@@ -186,9 +189,9 @@ void LayoutSeatControls(app::Client& client) {
     f.ImageZhuangJia.Visible = false;
     f.imgXianShiDiPai[0].Visible = false;
     f.imgXianShiDiPai[1].Visible = false;
-    size(f.Img_fan, 250, 108);
+    scaled.size(f.Img_fan, 250, 108);
     f.Img_fan.Visible = false;
-    place(f.Img_fan, 460, 304);
+    scaled.place(f.Img_fan, 460, 304);
     f.Img_fan.Stretch = reduced;
 
     // 13.
@@ -197,13 +200,13 @@ void LayoutSeatControls(app::Client& client) {
 
     // 14. Declare buttons.
     auto& j0 = f.jiaozhu[0];
-    size(j0, 29, 26);
+    scaled.size(j0, 29, 26);
     j0.Top = 470 * sy + j0.Height;
     j0.Left = (reduced ? 425 : 450) * sx;
     for (int i = 1; i <= 5; ++i) {
         auto& b = f.jiaozhu.load(i);
         f.Pic1.bringToFront(b);
-        size(b, i == 5 ? 36 : 29, 26);
+        scaled.size(b, i == 5 ? 36 : 29, 26);
         b.Left = f.jiaozhu[i - 1].Left + 29 * sx;
         b.Top = j0.Top;
     }
@@ -217,7 +220,7 @@ void LayoutSeatControls(app::Client& client) {
         f.Bank.Width *= sx;
         f.Bank.Height *= sy;
     }
-    place(f.Bank, 698, 659);
+    scaled.place(f.Bank, 698, 659);
     f.Bank.Visible = true;
     f.Pic1.bringToFront(f.Bank);
 
@@ -233,19 +236,12 @@ void LayoutPlayControls(app::Client& client) {
     const double sy = t.g_ScaleY;
     const bool reduced = t.g_ScaleX < 1.0f;
     const auto& op = client.foundations.OperationPicId;
-    auto place = [&](ui::Control& c, double left, double top) {
-        c.Left = left * sx;
-        c.Top = top * sy;
-    };
-    auto size = [&](ui::Control& c, double width, double height) {
-        c.Width = width * sx;
-        c.Height = height * sy;
-    };
+    const Scaled scaled{sx, sy};
 
     // 1. Turn countdown, below the table until the dispatcher places it.
-    size(f.Time_Img, 81, 38);
-    place(f.Time_Img, 920, 668 + 90 + 20);
-    size(f.Number, 24, 24);
+    scaled.size(f.Time_Img, 81, 38);
+    scaled.place(f.Time_Img, 920, 668 + 90 + 20);
+    scaled.size(f.Number, 24, 24);
     f.Number.Left = f.Time_Img.Left + 48 * sx;
     f.Number.Top = f.Time_Img.Top + 5 * sy;
     if (reduced) {
@@ -269,17 +265,17 @@ void LayoutPlayControls(app::Client& client) {
         t.g_OpHover[i] = 0;
         if (i <= 1) {
             if (reduced)
-                size(b, 65, 45);
+                scaled.size(b, 65, 45);
             else
-                size(b, 60, 40);
+                scaled.size(b, 60, 40);
             loadPicture(client, op[2 * i], b);
             f.Operation[1].Top = o0.Top;
             f.Operation[1].Left = o0.Left - 1.3 * o0.Width;
         } else if (i >= 3) {
             if (reduced)
-                size(b, 72, 33);
+                scaled.size(b, 72, 33);
             else
-                size(b, 62, 25);
+                scaled.size(b, 62, 25);
             loadPicture(client, op[2 * i], b);
             b.Top = f.imgLocation.Top - 35 * sy - (i - 2) * b.Height * 1.1;
             b.Left = screenWidth - b.Width - 10;
@@ -307,17 +303,17 @@ void LayoutPlayControls(app::Client& client) {
     for (int k = 1; k <= 32; ++k)
         for (int s = 0; s <= 3; ++s) f.cardImage(s).load(k);
     for (int k = 0; k <= 32; ++k) {
-        size(f.cardImage0[k], 90, 120);
+        scaled.size(f.cardImage0[k], 90, 120);
         f.cardImage0[k].Visible = false;
         for (int s = 1; s <= 3; ++s) {
-            size(f.cardImage(s)[k], 80, 108);
+            scaled.size(f.cardImage(s)[k], 80, 108);
             f.cardImage(s)[k].Visible = false;
         }
     }
 
     // 5. Speech pictures.
-    place(f.Speak[0], 94, 513);
-    place(f.Speak[1], 8, 280);
+    scaled.place(f.Speak[0], 94, 513);
+    scaled.place(f.Speak[1], 8, 280);
     auto& tou2 = f.Tou[2];
     f.Speak[2].Top = tou2.Top + 0.8 * tou2.Height;
     f.Speak[2].Left = tou2.Left + 0.8 * tou2.Width;
@@ -330,8 +326,8 @@ void LayoutPlayControls(app::Client& client) {
     m1.Height = m0.Height;
     m0.Top = reduced ? 696 * sy - 2 : 696 * sy;
     m1.Top = m0.Top + m0.Height;
-    size(f.Lbchat, 25, 33);
-    place(f.Lbchat, 594, 695);
+    scaled.size(f.Lbchat, 25, 33);
+    scaled.place(f.Lbchat, 594, 695);
     m0.Width = 281 * sx;
     m0.Left = 312 * sx;
     m1.Width = m0.Width;
@@ -347,20 +343,20 @@ void LayoutPlayControls(app::Client& client) {
     f.Chat.Top = 732 * sy;
 
     // 9. Advertisement corner.
-    size(f.Bird, 82, 80);
-    place(f.Bird, 936, 680);
+    scaled.size(f.Bird, 82, 80);
+    scaled.place(f.Bird, 936, 680);
     f.Bird.Visible = true;
     f.Pic1.bringToFront(f.Bird);
     f.WebBrowser1.Top = f.Bird.Top + 2;
     f.WebBrowser1.Left = f.Bird.Left + 2;
-    size(f.WebBrowser1, 82, 80);
+    scaled.size(f.WebBrowser1, 82, 80);
 
     // 10. Declaring display.
     auto declaring = [&](ui::Image& img) {
         if (reduced)
-            size(img, 45, 60);
+            scaled.size(img, 45, 60);
         else
-            size(img, 54, 72);
+            scaled.size(img, 54, 72);
         img.Visible = false;
         img.Stretch = true;
     };
@@ -368,7 +364,7 @@ void LayoutPlayControls(app::Client& client) {
     for (int i = 1; i <= 15; ++i) declaring(f.imgJiaoZhu.load(i));
 
     // 11. Points cards.
-    size(f.imgDeFen[0], 9, 24);
+    scaled.size(f.imgDeFen[0], 9, 24);
     f.imgDeFen[0].Visible = false;
     f.imgDeFen[0].Stretch = true;
     for (int i = 1; i <= 23; ++i) f.imgDeFen.load(i);
@@ -377,9 +373,9 @@ void LayoutPlayControls(app::Client& client) {
     for (int i = 0; i <= 1; ++i) {
         auto& d = f.imgXianShiDiPai[i];
         if (reduced)
-            size(d, 54, 72);
+            scaled.size(d, 54, 72);
         else
-            size(d, 45, 60);
+            scaled.size(d, 45, 60);
         d.Visible = false;
         d.Stretch = true;
     }
@@ -393,7 +389,7 @@ void LayoutPlayControls(app::Client& client) {
     }
 
     // 15. Wealth display.
-    place(f.Imgwealth, 3, 174);
+    scaled.place(f.Imgwealth, 3, 174);
     f.Pic1.bringToFront(f.Imgwealth);
     f.Imgwealth.Visible = false;
     f.lbwealth.Left = (reduced ? 53 : 55) * sx;

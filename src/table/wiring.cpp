@@ -1,5 +1,6 @@
 // The main window's events, connected to the procedures that handle them here.
 #include "app/client.h"
+#include "cards/input.h"
 #include "table/main_window.h"
 
 namespace table {
@@ -27,6 +28,8 @@ void wireMainForm(app::Client& client) {
         WebBrowser1_NavigateError(*c, url, code);
     };
     f.WebBrowser1.DownloadComplete = [c] { WebBrowser1_DownloadComplete(*c); };
+    // Card selection and play input: the own cards, the table, Pic2 and the play buttons.
+    cards::wireCardInput(client);
     // Closing the window from outside unloads it; teardown then ends the program.
     client.MainForm.onUnload = [c](MainForm&) { Form_Unload(*c); };
 }

@@ -1,5 +1,6 @@
-// A client with the card images loaded, a dealt own hand in card notation, and the card core's
-// neighbours recorded: frames sent, sounds played, the lobby restored, burying pressed.
+// A client with the table laid out at a scale (the card images created), a dealt own hand in
+// card notation, and the card core's neighbours recorded: frames sent, sounds played, the lobby
+// restored, burying pressed.
 #pragma once
 
 #include <string>
@@ -7,9 +8,9 @@
 
 #include "cards/card.h"
 #include "cards/input.h"
-#include "cards/layout_standin.h"
 #include "foundations/pictures.h"
 #include "support/test_client.h"
+#include "table/main_window.h"
 #include "tools/rules/rules_harness.h"
 
 namespace cardtest {
@@ -72,7 +73,9 @@ struct CardTable : TestClient {
         auto& form = client.MainForm();
         form.Width = 1024 * scale;
         foundations::InitPicIds(client);
-        cards::detail::LayoutPlayControls(client);
+        // The table's own layouts create and size the card images, as at the window's load.
+        table::LayoutSeatControls(client);
+        table::LayoutPlayControls(client);
         auto& st = client.cards;
         st.g_CardTop = static_cast<std::int16_t>(535 * scale);
         st.custom[0].seat = 1;

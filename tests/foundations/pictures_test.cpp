@@ -265,3 +265,20 @@ TEST_F(Pictures, LoadGifImageShowsTheNumberAndKeepsAStretchedSize) {
     EXPECT_EQ(image.Width, 70);
     EXPECT_EQ(image.Height, 95);
 }
+
+TEST_F(Pictures, PictureIdEntriesLoadOnlyWhenTheyHoldANumber) {
+    struct Row {
+        const char* id;
+        int result, shown;
+    };
+    const Row rows[] = {
+        {"18", 1, 18}, {"", 0, 3}, {"1a", 0, 3}, {"-3", 0, 3}, {"99999999999", 0, 3}, {"4", 0, 3},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.id);
+        ui::Image image;
+        LoadGifImage(tc.client, 3, image);
+        EXPECT_EQ(LoadPicIdGif(tc.client, r.id, image), r.result);
+        EXPECT_EQ(image.pictureNumber(), r.shown);
+    }
+}

@@ -27,6 +27,7 @@ TEST_F(Dispatcher, EchoBytesAreKeptFromEveryCommandButTheChatReconnectAndMatchRa
 
 TEST_F(Dispatcher, SuccessfulLogin) {
     c.MainForm().Sysmsg[0].AddItem("old");
+    c.MainForm().WebBrowser1.Visible = false;
     p.g_bLoginSent = true;
     p.g_bHold1 = true;
     p.HeldMsg1[5] = 7;
@@ -45,7 +46,8 @@ TEST_F(Dispatcher, SuccessfulLogin) {
     EXPECT_EQ(c.MainForm().Sysmsg[1].List(0).rfind("欢迎进入", 0), 0u);
     EXPECT_EQ(postedMessages(), std::vector<int>{protocol::WM_HALL_LOGIN});
     EXPECT_TRUE(p.g_AdUrl.empty());
-    EXPECT_TRUE(calls().empty()) << "no advertisement page without an address";
+    EXPECT_FALSE(c.MainForm().WebBrowser1.Visible) << "no advertisement page without an address";
+    EXPECT_TRUE(c.MainForm().WebBrowser1.LocationURL.empty());
 }
 
 TEST_F(Dispatcher, LoginInBossModeAndWithAnAdvertisement) {
@@ -56,7 +58,8 @@ TEST_F(Dispatcher, LoginInBossModeAndWithAnAdvertisement) {
     MsgDecode(c, f);
     EXPECT_EQ(p.g_MinTurnSeconds, 1);
     EXPECT_EQ(p.g_AdUrl, url);
-    EXPECT_EQ(calls(), std::vector<std::string>{"NavigateAdPage"});
+    EXPECT_EQ(c.MainForm().WebBrowser1.LocationURL, url);
+    EXPECT_TRUE(c.MainForm().WebBrowser1.Visible);
 }
 
 TEST_F(Dispatcher, RefusedLoginsEndTheProgram) {
@@ -89,9 +92,12 @@ TEST_F(Dispatcher, BlankHallCaptionEndsWithoutRestoring) {
 }
 
 TEST_F(Dispatcher, HandResultWithoutPlugInIsShownAtOnce) {
+    auto& f = c.MainForm();
+    f.Time_Img.Visible = f.Number.Visible = true;
     MsgDecode(c, MakeFrame(9));
-    EXPECT_EQ(calls(),
-              (std::vector<std::string>{"HideTurnClock", "ClearScoreBoard", "ShowRoundScore"}));
+    EXPECT_FALSE(f.Time_Img.Visible);
+    EXPECT_FALSE(f.Number.Visible);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"ClearScoreBoard", "ShowRoundScore"}));
     EXPECT_TRUE(p.g_bHold1);
     EXPECT_TRUE(p.g_bHold2);
 }

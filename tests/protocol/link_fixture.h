@@ -9,11 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "foundations/pictures.h"
 #include "protocol/dispatcher.h"
 #include "protocol/frame.h"
 #include "protocol/lobby_link.h"
 #include "protocol/rings.h"
 #include "support/test_client.h"
+#include "table/main_window.h"
 
 namespace linktest {
 
@@ -57,6 +59,10 @@ class Link : public ::testing::Test {
         c.cards.custom[0].name = "Li";
         // The stored login frame as start-up builds it: account "li", password "pw".
         p.check = MakeFrame(18, {{14, 1}, {16, 'l'}, {17, 'i'}, {32, 'p'}, {33, 'w'}});
+        // The table laid out as at the main window's load.
+        foundations::InitPicIds(c);
+        table::LayoutSeatControls(c);
+        table::LayoutPlayControls(c);
         protocol::WireLink(c);
     }
 

@@ -195,4 +195,50 @@ TEST_F(Leaving, TheSeatsBadgeAnimationStartsAfresh) {
     EXPECT_EQ(p.VipAniTicks, (std::array<std::int16_t, 4>{}));
 }
 
+TEST_F(Leaving, TheTableIsEmptiedOfSeatsOffersAndTheWealthDisplay) {
+    // The ready button's normal picture, ButtonPicId(4).
+    tc.resources.add("GIF", 154, {'G', 'I', 'F', '8', '9', 'a', 60, 0, 30, 0, 0, 0, 0});
+    auto& f = c.MainForm();
+    for (int i = 0; i < 4; ++i) {
+        f.Nid[i].Caption = f.Cash[i].Caption = f.Level[i].Caption = "x";
+        f.lbl_score[i].Caption = f.lbl_sort[i].Caption = "1";
+        f.img_vip[i].Visible = true;
+        auto& d = p.Detail[static_cast<std::size_t>(i)];
+        d.username = "Wu";
+        d.coin = 500;
+        d.vip = 3;
+        d.uid = "wu01";
+        d.voice = "20";
+    }
+    f.LblShuffle.Visible = f.ImgShuffle.Visible = f.WebBrowser2.Visible = true;
+    f.TimerShuffle.setEnabled(true);
+    f.lbwealth.Caption = "4";
+    f.lbwealth.Visible = f.Imgwealth.Visible = true;
+    p.WealthRate = {2, 4, 0, 1};
+    c.table.g_bNoClickYet = false;
+
+    protocol::exitBianma(c);
+    EXPECT_FALSE(f.LblShuffle.Visible || f.ImgShuffle.Visible || f.WebBrowser2.Visible);
+    EXPECT_FALSE(f.TimerShuffle.Enabled());
+
+    protocol::ResetOnLeave(c);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(f.Nid[i].Caption + f.Cash[i].Caption + f.Level[i].Caption, "");
+        EXPECT_EQ(f.lbl_score[i].Caption + f.lbl_sort[i].Caption, "");
+        EXPECT_FALSE(f.img_vip[i].Visible);
+        const auto& d = p.Detail[static_cast<std::size_t>(i)];
+        EXPECT_EQ(d.username, "");
+        EXPECT_EQ(d.coin, 0);
+        EXPECT_EQ(d.vip, 0);
+        EXPECT_EQ(d.uid, "wu01") << "the account is kept";
+        EXPECT_EQ(d.voice, "20");
+    }
+    EXPECT_EQ(f.AnNiu[2].pictureNumber(), 154);
+    EXPECT_TRUE(c.table.g_bNoClickYet);
+    EXPECT_EQ(f.lbwealth.Caption, "0");
+    EXPECT_FALSE(f.lbwealth.Visible || f.Imgwealth.Visible);
+    EXPECT_EQ(p.WealthRate, (std::array<std::int32_t, 4>{}));
+}
+
 }  // namespace

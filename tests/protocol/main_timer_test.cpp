@@ -177,13 +177,22 @@ TEST_F(MainTimer, HeldPluginFramesAfterAResult) {
 }
 
 TEST_F(MainTimer, ChatBlinkAlternatesThenStops) {
+    // The chat button's normal and lit pictures, ButtonPicId(2) and (3).
+    for (int id : {152, 153})
+        tc.resources.add("GIF", id, {'G', 'I', 'F', '8', '9', 'a', 60, 0, 30, 0, 0, 0, 0});
     startPump();
     deliver({MakeFrame(19)});
     ticks(2);
     ASSERT_TRUE(p.g_bChatBlink);
-    calls().clear();
-    ticks(9 * 8);
-    EXPECT_EQ(calls().size(), 9u);
+    auto& button = c.MainForm().AnNiu[1];
+    std::vector<int> shown;
+    for (int i = 0; i < 9 * 8; ++i) {
+        const int before = button.pictureNumber();
+        ticks(1);
+        if (button.pictureNumber() != before)
+            shown.push_back(button.pictureNumber());
+    }
+    EXPECT_EQ(shown, (std::vector<int>{153, 152, 153, 152, 153, 152, 153, 152}));
     EXPECT_FALSE(p.g_bChatBlink);
 }
 

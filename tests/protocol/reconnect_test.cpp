@@ -83,6 +83,8 @@ TEST_F(Reconnect, RetriesEveryThreeSecondsWithTheReconnectFrame) {
 }
 
 TEST_F(Reconnect, GivesUpAfter2001AttemptsAndCanStartAgainLater) {
+    c.cards.custom[0].sum = 5;
+    c.MainForm().cardImage0[3].Visible = true;
     loseConnection();
     tc.rt.advance(2001LL * 3'000 + 1'000);
     EXPECT_EQ(attempts(), 2001);
@@ -97,6 +99,9 @@ TEST_F(Reconnect, GivesUpAfter2001AttemptsAndCanStartAgainLater) {
     EXPECT_EQ(c.MainForm().windowState, ui::WindowState::Minimized);
     EXPECT_FALSE(c.frmReconnect.loaded());
     EXPECT_FALSE(c.MainForm().TimerBong.Enabled());
+    // The hands are emptied and the table reset.
+    EXPECT_EQ(c.cards.custom[0].sum, 0);
+    EXPECT_FALSE(c.MainForm().cardImage0[3].Visible);
 
     // A later table and a later loss are reconnected again.
     tc.socket.onConnectDo = fakes::Socket::OnConnect::Succeed;
@@ -160,13 +165,20 @@ TEST_F(Reconnect, AFailedAttemptIsRetriedWhileTheLoginStepCannotRun) {
 TEST_F(Reconnect, SuccessfulReplyPutsThePlayerBackInTheRoom) {
     p.g_bLoginSent = true;
     p.g_bStartAni = true;
+    auto& f = c.MainForm();
+    f.Picture_ani[1].Visible = true;
+    f.Timer_ani.Tag = "2";
+    f.Timer_ani.setEnabled(true);
     MsgDecode(c, MakeFrame(29, {{15, 1}}));
     EXPECT_TRUE(p.g_bInRoom);
     EXPECT_TRUE(p.g_bReconnected);
     EXPECT_TRUE(p.g_bSendPending);
     EXPECT_FALSE(p.g_bLoginSent);
     EXPECT_FALSE(p.g_bStartAni);
-    EXPECT_EQ(calls(), std::vector<std::string>{"StopStartAnimation"});
+    EXPECT_FALSE(f.Picture_ani[1].Visible);
+    EXPECT_FALSE(f.Timer_ani.Enabled());
+    EXPECT_EQ(f.Timer_ani.Tag, "0");
+    EXPECT_TRUE(calls().empty());
     EXPECT_EQ(c.MainForm().Sysmsg[0].items(),
               std::vector<std::string>{"正在重连服务器，请等待...！"});
 }

@@ -151,6 +151,23 @@ TEST_F(TableTest, InitialStateAfterStartUp) {
               "/common/music/majiang.wav");
 }
 
+TEST_F(TableTest, StartUpWiresTheCardInput) {
+    start(join(fields()));
+    auto& own = client().cards.custom[0];
+    own.sum = 1;
+    own.card[0].ind = 7;
+    auto& img = form().cardImage0[7];
+    img.Top = client().cards.g_CardTop;
+    img.Visible = true;
+    img.MouseDown(ui::kLeftButton, 0, 5, 5);
+    EXPECT_DOUBLE_EQ(img.Top, client().cards.g_CardTop - img.Height / 5);
+    // The lower-all button puts it back while a hand is played.
+    client().protocol.g_bInRoom = true;
+    client().protocol.g_bPlaying = true;
+    form().Operation[4].Click();
+    EXPECT_DOUBLE_EQ(img.Top, client().cards.g_CardTop);
+}
+
 TEST_F(TableTest, CustomLobbyTakesBothCaptions) {
     auto f = fields();
     f[10] = "1";

@@ -7,10 +7,10 @@
 #include "app/client.h"
 #include "cards/card.h"
 #include "cards/hint.h"
-#include "cards/layout_standin.h"
 #include "cards/play_check.h"
 #include "cards/trick_lead.h"
 #include "platform/virtual_runtime.h"
+#include "table/main_window.h"
 
 namespace rules {
 
@@ -62,7 +62,8 @@ struct Table {
         st.g_zhuhuase = c.trump;
         st.g_CardTop = 535;
         client.MainForm().Width = 1024;
-        cards::detail::LayoutPlayControls(client);
+        table::LayoutSeatControls(client);
+        table::LayoutPlayControls(client);
         auto& own = st.custom[0];
         own.seat = 1;
         own.rowLeft = 500;
