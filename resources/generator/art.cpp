@@ -1790,15 +1790,15 @@ QImage drawSkin(int w, int h) {
     bar.setColorAt(1, QColor(0x2e, 0x1f, 0x13));
     p.fillRect(QRect(0, 0, w, top), bar);
     QLinearGradient low(0, h - bottom, 0, h);
-    low.setColorAt(0, QColor(0x3e, 0x2a, 0x1a));
-    low.setColorAt(1, QColor(0x24, 0x18, 0x0e));
+    low.setColorAt(0, QColor(0x4a, 0x33, 0x20));
+    low.setColorAt(1, QColor(0x2e, 0x1f, 0x13));
     p.fillRect(QRect(0, h - bottom, w, bottom), low);
     // Sides: the same wood across their width.
     for (int side = 0; side < 2; ++side) {
         const int x0 = side == 0 ? 0 : w - edge;
         QLinearGradient g(x0, 0, x0 + edge, 0);
         g.setColorAt(side == 0 ? 0 : 1, QColor(0x30, 0x20, 0x14));
-        g.setColorAt(0.5, QColor(0x52, 0x38, 0x22));
+        g.setColorAt(0.5, QColor(0x4a, 0x33, 0x20));
         g.setColorAt(side == 0 ? 1 : 0, QColor(0x3a, 0x28, 0x18));
         p.fillRect(QRect(x0, top, edge, h - top - bottom), g);
     }
@@ -1820,7 +1820,7 @@ QImage drawSkin(int w, int h) {
     return img;
 }
 
-// The window's icon: two cards fanned, a red heart over a black spade, on a gold disc.
+// The window's icon: a card with a red heart on a gold disc, plain enough to read at 16 pixels.
 QImage drawAppIcon(int w, int h) {
     QImage img = canvas(w, h);
     QPainter p(&img);
@@ -1829,22 +1829,14 @@ QImage drawAppIcon(int w, int h) {
     QRadialGradient disc(QPointF(w * 0.4, h * 0.35), s * 0.7);
     disc.setColorAt(0, pal::goldLight);
     disc.setColorAt(1, tone("gold").base);
-    p.setPen(QPen(pal::goldDark, s / 24));
+    p.setPen(QPen(pal::goldDark, s / 16));
     p.setBrush(disc);
     p.drawEllipse(QRectF(s / 32, s / 32, w - s / 16, h - s / 16));
-    auto card = [&](double angle, double dx, int suit) {
-        p.save();
-        p.translate(w / 2.0 + dx, h * 0.55);
-        p.rotate(angle);
-        QRectF r(-s * 0.2, -s * 0.3, s * 0.4, s * 0.56);
-        p.setPen(QPen(pal::paperEdge, s / 32));
-        p.setBrush(pal::paper);
-        p.drawRoundedRect(r, s * 0.05, s * 0.05);
-        drawSuitCentred(p, suit, r.center(), s * 0.26, suitColour(suit));
-        p.restore();
-    };
-    card(-16, -s * 0.1, 3);
-    card(14, s * 0.1, 2);
+    QRectF card(w / 2.0 - s * 0.22, h / 2.0 - s * 0.3, s * 0.44, s * 0.6);
+    p.setPen(QPen(pal::ink, s / 32));
+    p.setBrush(pal::paper);
+    p.drawRoundedRect(card, s * 0.06, s * 0.06);
+    drawSuitCentred(p, 2, card.center(), s * 0.32, pal::suitRed);
     return img;
 }
 
