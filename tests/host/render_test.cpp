@@ -366,3 +366,25 @@ TEST(Renderer, GivesTheWindowTheFormsIcon) {
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.pixmap(32, 32).toImage().pixelColor(16, 16).name(), QColor(Qt::red).name());
 }
+
+TEST(Renderer, RepaintsWhenTheCanvasChanges) {
+    hosttest::app();
+    Scene s;
+    host::Renderer r(s.desk);
+    auto settle = [&] {
+        r.sync();
+        QApplication::processEvents();
+    };
+    settle();
+    settle();
+    int painted = r.paintCount(s.form);
+    int boxPainted = r.paintCount(s.box);
+    s.form.PaintPicture(halves(), 0, 0, 8, 4);
+    settle();
+    EXPECT_GT(r.paintCount(s.form), painted);
+    painted = r.paintCount(s.form);
+    s.form.Cls();
+    settle();
+    EXPECT_GT(r.paintCount(s.form), painted);
+    EXPECT_EQ(r.paintCount(s.box), boxPainted) << "the box did not change";
+}
