@@ -2,10 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
-// The pack of pictures the generator wrote, included whole by the assembler: "RVPK", a 32-bit
-// count, then per picture its number, its length and its bytes (little-endian).
+// The packs the generator wrote, included whole by the assembler: "RVPK", a 32-bit count, then
+// per picture its number, its length and its bytes (little-endian).
 __asm__(
     ".section .rodata\n"
     ".balign 16\n"
@@ -16,10 +17,20 @@ __asm__(
     ".global ravolt_picture_pack_end\n"
     "ravolt_picture_pack_end:\n"
     ".byte 0\n"
+    ".balign 16\n"
+    ".global ravolt_design_pack_begin\n"
+    "ravolt_design_pack_begin:\n"
+    ".incbin \"" RAVOLT_DESIGN_PACK
+    "\"\n"
+    ".global ravolt_design_pack_end\n"
+    "ravolt_design_pack_end:\n"
+    ".byte 0\n"
     ".previous\n");
 
 extern "C" const std::uint8_t ravolt_picture_pack_begin[];
 extern "C" const std::uint8_t ravolt_picture_pack_end[];
+extern "C" const std::uint8_t ravolt_design_pack_begin[];
+extern "C" const std::uint8_t ravolt_design_pack_end[];
 
 namespace resources {
 
@@ -30,12 +41,9 @@ std::uint32_t le32(const std::uint8_t* p) {
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-}  // namespace
-
-void registerAll(ui::ResourceStore& store) {
-    const std::uint8_t* p = ravolt_picture_pack_begin;
-    const std::size_t size =
-        static_cast<std::size_t>(ravolt_picture_pack_end - ravolt_picture_pack_begin);
+void registerPack(ui::ResourceStore& store, std::string_view type, const std::uint8_t* p,
+                  const std::uint8_t* end) {
+    const std::size_t size = static_cast<std::size_t>(end - p);
     if (size < 8 || p[0] != 'R' || p[1] != 'V' || p[2] != 'P' || p[3] != 'K')
         return;
     std::uint32_t count = le32(p + 4);
@@ -45,10 +53,17 @@ void registerAll(ui::ResourceStore& store) {
         at += 8;
         if (length > size - at)
             return;
-        store.add("GIF", static_cast<int>(number),
+        store.add(type, static_cast<int>(number),
                   std::vector<std::uint8_t>(p + at, p + at + length));
         at += length;
     }
+}
+
+}  // namespace
+
+void registerAll(ui::ResourceStore& store) {
+    registerPack(store, "GIF", ravolt_picture_pack_begin, ravolt_picture_pack_end);
+    registerPack(store, kDesignType, ravolt_design_pack_begin, ravolt_design_pack_end);
 }
 
 }  // namespace resources

@@ -625,6 +625,8 @@ QImage drawIcon(int w, int h, const QString& kind, const QString& state) {
         p.drawLine(c + QPointF(0, -s), c + QPointF(0, s));
     } else if (kind == "minus") {
         p.drawLine(c + QPointF(-s, 0), c + QPointF(s, 0));
+    } else if (kind == "minimise") {  // a bar low in the button, where the window goes
+        p.drawLine(c + QPointF(-s, s * 0.7), c + QPointF(s, s * 0.7));
     } else if (kind == "cart") {
         p.setBrush(Qt::NoBrush);
         QPolygonF basket;
@@ -1769,6 +1771,75 @@ QImage drawJadeBanner(int w, int h) {
     return img;
 }
 
+// ---- the main window's own pictures -------------------------------------------------------
+
+// The wood of the frame, what its buttons and icon are blended on.
+const QColor kFrameWood(0x4a, 0x33, 0x20);
+
+// The frame skin: a 20-pixel title bar, 8-pixel edges and bottom, in the wood and gold of the
+// table's bars. The host stretches column 8..15 across the window and rows 20..211 down its
+// sides, so those stay uniform along the stretch; the lines are pixel-exact.
+QImage drawSkin(int w, int h) {
+    const int top = 20, edge = 8, bottom = 8;
+    QImage img = canvas(w, h);
+    QPainter p(&img);  // no antialiasing: every line on whole pixels
+    // Title bar and bottom: the bars' gradient, top to bottom.
+    QLinearGradient bar(0, 0, 0, top);
+    bar.setColorAt(0, QColor(0x6a, 0x4a, 0x2e));
+    bar.setColorAt(0.45, QColor(0x52, 0x38, 0x22));
+    bar.setColorAt(1, QColor(0x2e, 0x1f, 0x13));
+    p.fillRect(QRect(0, 0, w, top), bar);
+    QLinearGradient low(0, h - bottom, 0, h);
+    low.setColorAt(0, QColor(0x4a, 0x33, 0x20));
+    low.setColorAt(1, QColor(0x2e, 0x1f, 0x13));
+    p.fillRect(QRect(0, h - bottom, w, bottom), low);
+    // Sides: the same wood across their width.
+    for (int side = 0; side < 2; ++side) {
+        const int x0 = side == 0 ? 0 : w - edge;
+        QLinearGradient g(x0, 0, x0 + edge, 0);
+        g.setColorAt(side == 0 ? 0 : 1, QColor(0x30, 0x20, 0x14));
+        g.setColorAt(0.5, QColor(0x4a, 0x33, 0x20));
+        g.setColorAt(side == 0 ? 1 : 0, QColor(0x3a, 0x28, 0x18));
+        p.fillRect(QRect(x0, top, edge, h - top - bottom), g);
+    }
+    // The outer edge dark, a gold line inside it, a light line under the title bar's top.
+    p.setPen(QColor(0x14, 0x0d, 0x08));
+    p.drawRect(0, 0, w - 1, h - 1);
+    p.setPen(pal::goldDark);
+    p.drawRect(1, 1, w - 3, h - 3);
+    p.setPen(QColor(0x8a, 0x66, 0x40));
+    p.drawLine(2, 2, w - 3, 2);
+    // Around the table: a dark groove with a thin gold line on its outer side.
+    const QRect hole(edge, top, w - 2 * edge, h - top - bottom);
+    p.setPen(pal::goldDark);
+    p.drawRect(hole.adjusted(-2, -2, 1, 1));
+    p.setPen(QColor(0x14, 0x0d, 0x08));
+    p.drawRect(hole.adjusted(-1, -1, 0, 0));
+    // The middle is never shown (the table covers it).
+    p.fillRect(hole, QColor(0x24, 0x18, 0x0e));
+    return img;
+}
+
+// The window's icon: a card with a red heart on a gold disc, plain enough to read at 16 pixels.
+QImage drawAppIcon(int w, int h) {
+    QImage img = canvas(w, h);
+    QPainter p(&img);
+    setup(p);
+    const double s = std::min(w, h);
+    QRadialGradient disc(QPointF(w * 0.4, h * 0.35), s * 0.7);
+    disc.setColorAt(0, pal::goldLight);
+    disc.setColorAt(1, tone("gold").base);
+    p.setPen(QPen(pal::goldDark, s / 16));
+    p.setBrush(disc);
+    p.drawEllipse(QRectF(s / 32, s / 32, w - s / 16, h - s / 16));
+    QRectF card(w / 2.0 - s * 0.22, h / 2.0 - s * 0.3, s * 0.44, s * 0.6);
+    p.setPen(QPen(pal::ink, s / 32));
+    p.setBrush(pal::paper);
+    p.drawRoundedRect(card, s * 0.06, s * 0.06);
+    drawSuitCentred(p, 2, card.center(), s * 0.32, pal::suitRed);
+    return img;
+}
+
 }  // namespace
 
 Drawing drawPicture(const Row& row) {
@@ -1797,6 +1868,15 @@ Drawing drawPicture(const Row& row) {
         one(drawButton(w, h, row.caption, stateOf(k, 1), k.value(2, "blue")));
     } else if (kind == "icon") {
         one(drawIcon(w, h, k.value(1), stateOf(k, 2)));
+    } else if (kind == "framebutton") {
+        d.matte = kFrameWood.rgb();
+        one(drawIcon(w, h, k.value(1), stateOf(k, 2)));
+    } else if (kind == "skin") {
+        d.matte = kFrameWood.rgb();
+        one(drawSkin(w, h));
+    } else if (kind == "appicon") {
+        d.matte = kFrameWood.rgb();
+        one(drawAppIcon(w, h));
     } else if (kind == "avatar") {
         one(drawAvatar(w, h, k.value(1).toInt()));
     } else if (kind == "ready") {

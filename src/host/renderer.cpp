@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -152,6 +153,7 @@ struct Node {
     std::string title, focused;
     bool topMost = false;
     int alpha = 255;
+    std::uint64_t iconHash = 0;
     ui::WindowState state = ui::WindowState::Normal;
     QRect geometry;
     // child widgets
@@ -396,6 +398,13 @@ void Renderer::Impl::syncForm(ui::Form& f) {
             w->show();
     }
     int alpha = std::clamp(f.Alpha, 0, 255);
+    Hasher icon;
+    icon << f.Icon;
+    if (!n.windowInit || n.iconHash != icon.h) {
+        n.iconHash = icon.h;
+        QPixmap pm = cache.pixmap(f.Icon);
+        w->setWindowIcon(pm.isNull() ? QIcon() : QIcon(pm));
+    }
     if (!n.windowInit || n.alpha != alpha) {
         n.alpha = alpha;
         w->setWindowOpacity(alpha / 255.0);
@@ -463,13 +472,18 @@ void Renderer::Impl::syncCanvas(Node& n, ui::Container& box) {
     Hasher h;
     ui::Control& self = *n.control;
     h << self.Width << self.Height;
+    const ui::Canvas* canvas;
     if (self.kind() == ui::ControlKind::Form) {
         auto& f = static_cast<ui::Form&>(self);
         h << f.BackColor << f.picture();
+        canvas = &f;
     } else {
         auto& b = static_cast<ui::PictureBox&>(self);
         h << b.BackColor << b.picture() << b.BorderStyle;
+        canvas = &b;
     }
+    h << canvas->drawing().size();
+    for (const ui::CanvasOp& op : canvas->drawing()) h << op.picture << op.dest << op.source;
     std::vector<const ui::Control*> stack;
     const std::vector<ui::Control*> order = box.paintOrder();
     for (ui::Control* c : order) {
@@ -766,20 +780,37 @@ void Renderer::Impl::paintCanvas(CanvasWidget& w, Node& n) {
     QPainter p(&w);
     ui::Control& self = *n.control;
     const ui::Picture* pic;
+    const ui::Canvas* canvas;
     ui::Color back;
     if (self.kind() == ui::ControlKind::Form) {
         auto& f = static_cast<ui::Form&>(self);
         back = f.BackColor;
         pic = &f.picture();
+        canvas = &f;
     } else {
         auto& b = static_cast<ui::PictureBox&>(self);
         back = b.BackColor;
         pic = &b.picture();
+        canvas = &b;
     }
     p.fillRect(w.rect(), qtColor(back));
     QPixmap pm = cache.pixmap(*pic);
     if (!pm.isNull())
         p.drawPixmap(0, 0, pm);
+    // What the program drew, beneath the controls. The source rectangle is cut out before it
+    // is stretched, so no pixel from beyond it is sampled into the destination's edges.
+    for (const ui::CanvasOp& op : canvas->drawing()) {
+        QPixmap src = cache.pixmap(op.picture);
+        if (src.isNull())
+            continue;
+        QRect cut = QRectF(op.source.x, op.source.y, op.source.width, op.source.height)
+                        .toAlignedRect()
+                        .intersected(src.rect());
+        if (cut.isEmpty())
+            continue;
+        p.drawPixmap(QRectF(op.dest.x, op.dest.y, op.dest.width, op.dest.height), src.copy(cut),
+                     QRectF(0, 0, cut.width(), cut.height()));
+    }
     for (ui::Control* c : self.asContainer()->paintOrder()) {
         if (c->Visible && !c->isWindowed())
             paintLightweight(p, *c);

@@ -51,7 +51,8 @@ void DrawSkinFrame(app::Client& client) {
     // Window size in twips.
     const int W = static_cast<int>(f.Width * kTwips);
     const int H = static_cast<int>(f.Height * kTwips);
-    f.frameSlices = {
+    // The eight slices, source in the skin bitmap and destination on the window, in twips.
+    const int slices[8][8] = {
         {0, 0, 120, 300, 0, 0, 120, 300},
         {120, 0, 120, 300, 120, 0, W - 240, 300},
         {570, 0, 120, 300, W - 120, 0, 120, 300},
@@ -61,7 +62,11 @@ void DrawSkinFrame(app::Client& client) {
         {120, 3180, 120, 120, 120, H - 120, W - 240, 120},
         {570, 3180, 120, 120, W - 120, H - 120, 120, 120},
     };
-    ++f.framePaints;
+    const ui::Picture& skin = f.Skin.picture();
+    for (const auto& s : slices) {
+        f.PaintPicture(skin, s[4] / kTwips, s[5] / kTwips, s[6] / kTwips, s[7] / kTwips,
+                       s[0] / kTwips, s[1] / kTwips, s[2] / kTwips, s[3] / kTwips);
+    }
 
     if (!f.Icon.isNull()) {
         f.ImgIcon.Stretch = true;

@@ -12,11 +12,14 @@
 
 namespace table {
 
-// One slice of the frame skin copied onto the window, in twips (15 to the pixel).
-struct FrameSlice {
-    int sx, sy, sw, sh;  // source rectangle in the skin bitmap
-    int dx, dy, dw, dh;  // destination rectangle on the window
-    bool operator==(const FrameSlice&) const = default;
+// The window's own pictures: resources of the type "DESIGN", numbered apart from the
+// program's numbered "GIF" pictures.
+inline constexpr const char* kDesignType = "DESIGN";
+enum DesignPicture {
+    kDesignSkin = 1,      // the 46 x 220 frame bitmap
+    kDesignIcon = 2,      // the window's icon
+    kDesignClose = 3,     // 3, 4, 5: the close button normal, hover, pressed
+    kDesignMinimise = 6,  // 6, 7, 8: the minimise button normal, hover, pressed
 };
 
 class MainForm : public ui::Form {
@@ -126,11 +129,6 @@ class MainForm : public ui::Form {
     bool m_bFrameButtonsNormal = true;
     bool m_bWhisperPending = false;
     ui::Font Font;
-    // The window's icon; none by default.
-    ui::Picture Icon;
-    // The frame as DrawSkinFrame last painted it, and how often it was painted.
-    std::vector<FrameSlice> frameSlices;
-    int framePaints = 0;
     // Requests to the window system: move the window with the mouse (drag bar), bring it to
     // the front. The host carries them out and clears them.
     bool dragRequested = false;

@@ -210,6 +210,14 @@ void loadDesignPictures(app::Client& client) {
         {139, &f.Imgwealth}, {450, &f.Bank},
     };
     for (auto [id, image] : design) foundations::LoadResGif(client, id, "GIF", *image);
+
+    // The frame's own pictures: the skin, the three faces of each frame button, the icon.
+    foundations::LoadResGif(client, kDesignSkin, kDesignType, f.Skin);
+    for (int face = 1; face <= 3; ++face) {
+        foundations::LoadResGif(client, kDesignClose + face - 1, kDesignType, f.ImgClose[face]);
+        foundations::LoadResGif(client, kDesignMinimise + face - 1, kDesignType, f.ImgMin[face]);
+    }
+    f.Icon = foundations::LoadResGifPicture(client, kDesignIcon, kDesignType);
 }
 
 void startUp(app::Client& client) {

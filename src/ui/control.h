@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/canvas.h"
 #include "ui/picture.h"
 
 namespace ui {
@@ -179,7 +180,8 @@ public:
     void setText(const std::string& t);
 };
 
-class PictureBox : public Control, public Container {
+// A container with a picture and a canvas the program draws on.
+class PictureBox : public Control, public Container, public Canvas {
 public:
     explicit PictureBox(std::string name = {}) : Control(ControlKind::PictureBox, std::move(name)) {}
     Container* asContainer() override { return this; }

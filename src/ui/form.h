@@ -14,7 +14,8 @@ enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 
 class Desktop;
 
-class Form : public Control, public Container {
+// A window: a container with a picture and a canvas (drawn beneath all its controls).
+class Form : public Control, public Container, public Canvas {
 public:
     Form(Desktop& desktop, std::string name);
     ~Form() override;
@@ -28,6 +29,8 @@ public:
     bool TopMost = false;
     int Alpha = 255;  // 200 for the translucent windows
     std::string FocusedControl;
+    // The window's icon (title bar, task bar); none when null.
+    ui::Picture Icon;
 
     const ui::Picture& picture() const { return picture_; }
     void setPicture(const ui::Picture& p) { picture_ = p; }

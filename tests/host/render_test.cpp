@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QIcon>
 #include <QPointer>
 #include <QWidget>
 
@@ -271,4 +272,119 @@ TEST(Renderer, ActivateFiresWhenTheProgramsActiveWindowChanges) {
     QApplication::setActiveWindow(r.window(b));
     QApplication::setActiveWindow(r.window(a));
     EXPECT_EQ(log, (std::vector<std::string>{"A", "B", "A"}));
+}
+
+namespace {
+
+// A 4 x 2 picture: its left half red, its right half blue.
+ui::Picture halves() {
+    QImage img(4, 2, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 2; x < 4; ++x) img.setPixelColor(x, y, Qt::blue);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return ui::pictureFromBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+}  // namespace
+
+TEST(Renderer, DrawsEachCanvasBeneathItsControlsAndKeepsItUntilCleared) {
+    hosttest::app();
+    ui::Desktop desk;
+    ui::Form form(desk, "F");
+    form.Move(0, 0, 200, 100);
+    ui::Image green("green");
+    green.setPicture(hosttest::solidPicture(10, 10, Qt::green));
+    green.Move(30, 0);
+    ui::PictureBox box("box");
+    box.Move(100, 0, 60, 60);
+    box.BackColor = ui::rgb(255, 255, 0);
+    ui::Image inner("inner");
+    inner.setPicture(hosttest::solidPicture(10, 10, Qt::magenta));
+    inner.Move(0, 0);
+    box.add(inner);
+    form.add(green);
+    form.add(box);
+    form.Show();
+    const ui::Picture pic = halves();
+    // The red half stretched over 40 x 20, the blue half on top of part of it; the box gets the
+    // whole picture stretched to 40 x 20.
+    form.PaintPicture(pic, 0, 0, 40, 20, 0, 0, 2, 2);
+    form.PaintPicture(pic, 10, 10, 10, 10, 2, 0, 2, 2);
+    box.PaintPicture(pic, 0, 0, 40, 20);
+    host::Renderer r(desk);
+    auto check = [&](const QImage& img) {
+        struct Row {
+            int x, y;
+            QColor want;
+            const char* what;
+        };
+        const Row rows[] = {
+            {1, 1, Qt::red, "a source rectangle stretched to its destination"},
+            {39, 19, Qt::red, "to its last pixel"},
+            {41, 15, Qt::white, "and no further"},
+            {15, 15, Qt::blue, "a later operation lies on top of an earlier one"},
+            {10, 10, Qt::blue, "its edge takes nothing from beside its source"},
+            {19, 19, Qt::blue, "on either side"},
+            {35, 5, Qt::green, "the form's controls lie on its canvas"},
+            {105, 5, Qt::magenta, "a picture box's controls lie on its canvas"},
+            {115, 5, Qt::red, "the box's canvas, left half of the whole picture"},
+            {135, 15, Qt::blue, "and its right half"},
+            {145, 5, Qt::yellow, "the box's background beyond its canvas"},
+        };
+        for (const Row& row : rows)
+            EXPECT_EQ(img.pixelColor(row.x, row.y).name(), row.want.name()) << row.what;
+    };
+    check(r.grab(form));
+    // The window system's round trip: the drawing is there again after a restore.
+    form.setWindowState(ui::WindowState::Minimized);
+    r.sync();
+    QApplication::processEvents();
+    form.setWindowState(ui::WindowState::Normal);
+    check(r.grab(form));
+
+    form.Cls();
+    QImage img = r.grab(form);
+    EXPECT_EQ(img.pixelColor(1, 1).name(), QColor(Qt::white).name());
+    EXPECT_EQ(img.pixelColor(115, 5).name(), QColor(Qt::red).name()) << "the box keeps its own";
+}
+
+TEST(Renderer, GivesTheWindowTheFormsIcon) {
+    hosttest::app();
+    ui::Desktop desk;
+    ui::Form form(desk, "F");
+    form.Move(0, 0, 50, 50);
+    host::Renderer r(desk);
+    r.sync();
+    EXPECT_TRUE(r.window(form)->windowIcon().isNull());
+    form.Icon = hosttest::solidPicture(32, 32, Qt::red);
+    r.sync();
+    QIcon icon = r.window(form)->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.pixmap(32, 32).toImage().pixelColor(16, 16).name(), QColor(Qt::red).name());
+}
+
+TEST(Renderer, RepaintsWhenTheCanvasChanges) {
+    hosttest::app();
+    Scene s;
+    host::Renderer r(s.desk);
+    auto settle = [&] {
+        r.sync();
+        QApplication::processEvents();
+    };
+    settle();
+    settle();
+    int painted = r.paintCount(s.form);
+    int boxPainted = r.paintCount(s.box);
+    s.form.PaintPicture(halves(), 0, 0, 8, 4);
+    settle();
+    EXPECT_GT(r.paintCount(s.form), painted);
+    painted = r.paintCount(s.form);
+    s.form.Cls();
+    settle();
+    EXPECT_GT(r.paintCount(s.form), painted);
+    EXPECT_EQ(r.paintCount(s.box), boxPainted) << "the box did not change";
 }

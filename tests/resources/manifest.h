@@ -27,8 +27,9 @@ inline std::vector<std::string> splitTabs(const std::string& line) {
 }
 
 // Rows by number; `header` receives the first line's cells.
-inline std::map<int, Row> load(std::vector<std::string>* header = nullptr, int* lines = nullptr) {
-    std::ifstream in(RAVOLT_MANIFEST);
+inline std::map<int, Row> load(std::vector<std::string>* header = nullptr, int* lines = nullptr,
+                               const char* path = RAVOLT_MANIFEST) {
+    std::ifstream in(path);
     std::map<int, Row> rows;
     std::string line;
     bool first = true;

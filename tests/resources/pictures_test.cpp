@@ -6,6 +6,7 @@
 #include "manifest.h"
 #include "media/gif_test_reader.h"
 #include "resources/embedded.h"
+#include "table/main_form.h"
 #include "ui/picture.h"
 
 namespace {
@@ -54,7 +55,7 @@ double redShare(const std::vector<std::uint8_t>& bytes) {
 TEST(Pictures, EveryRowIsEmbeddedAndWrittenWithItsFormatAndSize) {
     auto rows = manifest_test::load();
     ASSERT_EQ(rows.size(), 500u);
-    EXPECT_EQ(store().size(), 500u);
+    EXPECT_EQ(store().numbers("GIF").size(), 500u);
     for (const auto& [n, row] : rows) {
         SCOPED_TRACE(n);
         const auto* bytes = store().find("GIF", n);
@@ -125,4 +126,35 @@ TEST(Pictures, RedSuitsAreRedAndBlackSuitsAreNot) {
             else
                 EXPECT_EQ(share, 0.0);
         }
+}
+
+TEST(Pictures, TheMainWindowsOwnPicturesAreEmbeddedApartAtTheirSizes) {
+    EXPECT_STREQ(resources::kDesignType, table::kDesignType);
+    auto rows = manifest_test::load(nullptr, nullptr, RAVOLT_DESIGN_MANIFEST);
+    EXPECT_EQ(store().numbers(resources::kDesignType).size(), rows.size());
+    struct Want {
+        int number, width, height;
+    };
+    std::vector<Want> wants = {{table::kDesignSkin, 46, 220}, {table::kDesignIcon, 32, 32}};
+    for (int face = 0; face < 3; ++face) {
+        wants.push_back({table::kDesignClose + face, 16, 16});
+        wants.push_back({table::kDesignMinimise + face, 16, 16});
+    }
+    ASSERT_EQ(rows.size(), wants.size());
+    for (const Want& w : wants) {
+        SCOPED_TRACE(w.number);
+        ASSERT_EQ(rows.count(w.number), 1u);
+        EXPECT_EQ(rows[w.number].width, w.width);
+        EXPECT_EQ(rows[w.number].height, w.height);
+        const auto* bytes = store().find(resources::kDesignType, w.number);
+        ASSERT_NE(bytes, nullptr);
+        auto info = ui::sniffPicture(bytes->data(), bytes->size());
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->format, ui::PictureFormat::Gif);
+        EXPECT_EQ(info->width, w.width);
+        EXPECT_EQ(info->height, w.height);
+        auto file =
+            readFile(std::string(RAVOLT_DESIGN_DIR) + "/" + std::to_string(w.number) + ".gif");
+        EXPECT_EQ(file, *bytes);
+    }
 }

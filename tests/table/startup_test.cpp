@@ -13,7 +13,7 @@ struct ScreenRow {
     int screenW, screenH;
     double winW, winH;
     double tableLeft, tableTop, tableW, tableH;
-    int framePaints;
+    std::size_t frameSlices;  // eight per paint of the frame
     float scale;
 };
 
@@ -31,7 +31,7 @@ TEST_P(ScreenFit, WindowTableFrameAndScale) {
     EXPECT_EQ(f.Pic1.Top, r.tableTop);
     EXPECT_EQ(f.Pic1.Width, r.tableW);
     EXPECT_EQ(f.Pic1.Height, r.tableH);
-    EXPECT_EQ(f.framePaints, r.framePaints);
+    EXPECT_EQ(f.drawing().size(), r.frameSlices);
     EXPECT_EQ(client().table.g_ScaleX, r.scale);
     EXPECT_EQ(client().table.g_ScaleY, r.scale);
     // The bottom bar sits on the table's bottom edge.
@@ -42,9 +42,9 @@ TEST_P(ScreenFit, WindowTableFrameAndScale) {
 INSTANTIATE_TEST_SUITE_P(
     Screens, ScreenFit,
     ::testing::Values(ScreenRow{1024, 768, 1024, 768, 0, 0, 1024, 768, 0, 1.0f},
-                      ScreenRow{1280, 1024, 1040, 796, 8, 20, 1024, 768, 2, 1.0f},
+                      ScreenRow{1280, 1024, 1040, 796, 8, 20, 1024, 768, 16, 1.0f},
                       ScreenRow{800, 600, 800, 600, 0, 0, 800, 600, 0, 0.78125f},
-                      ScreenRow{1280, 720, 1040, 720, 8, 0, 1024, 720, 1, 0.78125f}),
+                      ScreenRow{1280, 720, 1040, 720, 8, 0, 1024, 720, 8, 0.78125f}),
     [](const auto& info) {
         return std::to_string(info.param.screenW) + "x" + std::to_string(info.param.screenH);
     });
@@ -52,11 +52,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TableTest, LargeScreenFramePlacesButtonsAndDragBar) {
     startAt(1280, 1024);
     auto& f = form();
-    ASSERT_EQ(f.frameSlices.size(), 8u);
-    // Window 15600 x 11940 twips.
-    EXPECT_EQ(f.frameSlices[1], (table::FrameSlice{120, 0, 120, 300, 120, 0, 15360, 300}));
-    EXPECT_EQ(f.frameSlices[4], (table::FrameSlice{570, 300, 120, 2880, 15480, 300, 120, 11520}));
-    EXPECT_EQ(f.frameSlices[7], (table::FrameSlice{570, 3180, 120, 120, 15480, 11820, 120, 120}));
+    // Painted twice (height, then width); the second paint, for the final size, lies on top.
+    ASSERT_EQ(f.drawing().size(), 16u);
+    // A slice in twips: source in the skin, destination on the window 15600 x 11940 twips.
+    auto slice = [&](std::size_t i) {
+        const ui::CanvasOp& op = f.drawing()[8 + i];
+        EXPECT_EQ(op.picture, f.Skin.picture());
+        std::array<double, 8> v = {op.source.x, op.source.y, op.source.width, op.source.height,
+                                   op.dest.x,   op.dest.y,   op.dest.width,   op.dest.height};
+        for (double& x : v) x *= 15;
+        return v;
+    };
+    using S = std::array<double, 8>;
+    EXPECT_EQ(slice(0), (S{0, 0, 120, 300, 0, 0, 120, 300}));
+    EXPECT_EQ(slice(1), (S{120, 0, 120, 300, 120, 0, 15360, 300}));
+    EXPECT_EQ(slice(4), (S{570, 300, 120, 2880, 15480, 300, 120, 11520}));
+    EXPECT_EQ(slice(7), (S{570, 3180, 120, 120, 15480, 11820, 120, 120}));
     EXPECT_EQ(static_cast<int>(f.ImgClose[0].Left), 1019);
     EXPECT_EQ(static_cast<int>(f.ImgMin[0].Left), 1001);
     EXPECT_NEAR(f.ImgClose[0].Top, 25.0 / 15, 1e-9);
@@ -64,6 +75,27 @@ TEST_F(TableTest, LargeScreenFramePlacesButtonsAndDragBar) {
     EXPECT_EQ(static_cast<int>(f.LbMove.Left + f.LbMove.Width), 1001);
     EXPECT_NEAR(f.LbMove.Height, 290.0 / 15, 1e-9);
     EXPECT_EQ(f.lcaption.ForeColor, ui::rgb(255, 255, 255));
+    // The window's own pictures, loaded at start-up: the skin, the button faces and the icon.
+    EXPECT_EQ(f.Skin.picture().width, 46);
+    EXPECT_EQ(f.Skin.picture().height, 220);
+    for (int face = 1; face <= 3; ++face) {
+        EXPECT_EQ(f.ImgClose[face].picture().width, 16);
+        EXPECT_EQ(f.ImgMin[face].picture().width, 16);
+    }
+    EXPECT_EQ(f.ImgClose[0].picture(), f.ImgClose[1].picture());
+    EXPECT_EQ(f.ImgMin[0].picture(), f.ImgMin[1].picture());
+    ASSERT_FALSE(f.Icon.isNull());
+    EXPECT_EQ(f.ImgIcon.picture(), f.Icon);
+}
+
+TEST_F(TableTest, FrameWithoutItsPicturesPaintsNothingButPlacesItsControls) {
+    tc.resources = ui::ResourceStore{};
+    addPictures(tc.resources);
+    startAt(1280, 1024);
+    auto& f = form();
+    EXPECT_TRUE(f.drawing().empty());
+    EXPECT_TRUE(f.Icon.isNull());
+    EXPECT_EQ(static_cast<int>(f.ImgClose[0].Left), 1019);
 }
 
 TEST_F(TableTest, ReducedScaleSwapsTablePictureAndShrinksBars) {

@@ -53,6 +53,16 @@ inline void addPictures(ui::ResourceStore& r) {
     for (int id : {738, 782, 786}) r.add("GIF", id, gif(26, 26));
 }
 
+// The window's own pictures: the frame skin, the icon and the frame buttons' faces.
+inline void addDesignPictures(ui::ResourceStore& r) {
+    r.add(table::kDesignType, table::kDesignSkin, gif(46, 220));
+    r.add(table::kDesignType, table::kDesignIcon, gif(32, 32));
+    for (int i = 0; i < 3; ++i) {
+        r.add(table::kDesignType, table::kDesignClose + i, gif(16, 16));
+        r.add(table::kDesignType, table::kDesignMinimise + i, gif(16, 16));
+    }
+}
+
 class TableTest : public ::testing::Test {
   protected:
     TableTest() {
@@ -62,6 +72,7 @@ class TableTest : public ::testing::Test {
         tc.lobby.windows = {"Ossberg山庄"};
         tc.screen.value = {1024, 768};
         addPictures(tc.resources);
+        addDesignPictures(tc.resources);
     }
     ~TableTest() override { std::filesystem::remove_all(base); }
 

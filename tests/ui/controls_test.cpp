@@ -164,3 +164,33 @@ TEST(Timer, ZeroIntervalOrDisabledNeverTicks) {
     rt.advance(1000);
     EXPECT_EQ(ticks, 2);
 }
+
+// ---- Canvas ----
+
+TEST(Canvas, KeepsPaintedPicturesInOrderUntilCleared) {
+    ui::Desktop desk;
+    ui::Form form{desk, "F"};
+    ui::PictureBox box{"box"};
+    ui::Picture skin = ui::pictureFromBytes(gifOfSize(46, 220));
+    ui::Picture dot = ui::pictureFromBytes(gifOfSize(2, 3));
+    form.PaintPicture(skin, 8, 0, 1024, 20, 8, 0, 8, 20);
+    form.PaintPicture(dot, 0, 0, 4, 6);  // the whole picture, stretched
+    box.PaintPicture(dot, 1, 1, 2, 3);
+    ASSERT_EQ(form.drawing().size(), 2u);
+    EXPECT_EQ(form.drawing()[0], (ui::CanvasOp{skin, {8, 0, 1024, 20}, {8, 0, 8, 20}}));
+    EXPECT_EQ(form.drawing()[1], (ui::CanvasOp{dot, {0, 0, 4, 6}, {0, 0, 2, 3}}));
+    EXPECT_EQ(box.drawing().size(), 1u);
+    form.Cls();
+    EXPECT_TRUE(form.drawing().empty());
+    EXPECT_EQ(box.drawing().size(), 1u);  // each surface has its own drawing
+}
+
+TEST(Canvas, KeepsNothingForANullPictureOrAnEmptyRectangle) {
+    ui::PictureBox box{"box"};
+    ui::Picture dot = ui::pictureFromBytes(gifOfSize(2, 3));
+    box.PaintPicture(ui::Picture{}, 0, 0, 10, 10);
+    box.PaintPicture(dot, 0, 0, 0, 10);
+    box.PaintPicture(dot, 0, 0, 10, -1);
+    box.PaintPicture(dot, 0, 0, 10, 10, 0, 0, 0, 3);
+    EXPECT_TRUE(box.drawing().empty());
+}
