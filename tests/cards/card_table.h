@@ -98,8 +98,8 @@ struct CardTable : TestClient {
         st().g_zhuhuase = suit;
     }
     // Deals the cards to the own seat in this order, slot i on image i, resting and visible.
-    void deal(const std::string& cardsText) {
-        auto cards = hand(cardsText);
+    void deal(const std::string& cardsText) { deal(hand(cardsText)); }
+    void deal(const std::vector<cards::CardValue>& cards) {
         auto& own = st().custom[0];
         own.sum = static_cast<std::int16_t>(cards.size());
         for (std::size_t i = 0; i < cards.size(); ++i) {

@@ -17,9 +17,10 @@ std::vector<rules::CardSpec> sorted(const std::vector<rules::CardSpec>& cards, i
                                     int trump) {
     CardTable t;
     t.trump(rank, trump);
-    std::string text;
-    for (auto c : cards) cardtest::addWord(text, rules::cardText(c));
-    t.deal(text);
+    // Dealt as values: in the notation the jack of spades and the small joker both read "SJ".
+    std::vector<cards::CardValue> values;
+    for (auto c : cards) values.push_back(cards::makeCard(c.face, c.suit, 0));
+    t.deal(values);
     cards::sortbyhs(t.client, 0, static_cast<int>(cards.size()));
     cards::sortbyval(t.client, 0, static_cast<int>(cards.size()));
     std::vector<rules::CardSpec> out;
@@ -28,6 +29,15 @@ std::vector<rules::CardSpec> sorted(const std::vector<rules::CardSpec>& cards, i
         out.push_back({cards::pm(v), cards::hs(v)});
     }
     return out;
+}
+
+// The sorts only reorder: the same cards come out as went in.
+bool sameCards(std::vector<rules::CardSpec> a, std::vector<rules::CardSpec> b) {
+    auto key = [](rules::CardSpec c) { return c.face * 16 + c.suit; };
+    auto less = [&](rules::CardSpec x, rules::CardSpec y) { return key(x) < key(y); };
+    std::sort(a.begin(), a.end(), less);
+    std::sort(b.begin(), b.end(), less);
+    return a == b;
 }
 
 std::string describe(const rules::Case& c) {
@@ -81,6 +91,8 @@ TEST(GeneratedCases, FollowHintIsAcceptedAndHasTheLeadsCount) {
         std::vector<rules::CardSpec> ownCards(pool.begin() + m, pool.begin() + 2 * m);
         auto leader = sorted(leaderCards, rank, trump);
         auto own = sorted(ownCards, rank, trump);
+        ASSERT_TRUE(sameCards(leader, leaderCards));
+        ASSERT_TRUE(sameCards(own, ownCards));
 
         // The lead: cards of one group (a suit, or the trumps) of the leader's hand.
         rules::CardSpec pick = leader[std::uniform_int_distribution<int>(0, m - 1)(rng)];
