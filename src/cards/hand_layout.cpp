@@ -168,4 +168,25 @@ void ArrangeOwnCards(app::Client& client, int n) {
         bringMarksToFront(client);
 }
 
+void PaintCardStrip(ui::ControlArray<ui::Image>& images, ui::PictureBox& target, int n) {
+    if (n < 1 || !images.exists(0) || !images.exists(n - 1))
+        return;
+    const ui::Image& first = images[0];
+    const ui::Image& last = images[n - 1];
+    target.Width = std::abs(last.Left - first.Left) + last.Width;
+    target.Height = first.Height;
+    // The strip covers the whole box, so what was painted before is gone under it.
+    target.Cls();
+    double x = 0;
+    for (int i = 0; i < n; ++i) {
+        const ui::Image* img = images.get(i);
+        if (!img)
+            continue;
+        if (i > 0 && images.exists(i - 1))
+            x += img->Left - images[i - 1].Left;
+        const ui::Picture& p = img->picture();
+        target.PaintPicture(p, x, 0, p.width, p.height);
+    }
+}
+
 }  // namespace cards

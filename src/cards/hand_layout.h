@@ -1,6 +1,9 @@
 // Sorting the own hand (trumps first, then spades, hearts, clubs, diamonds, each from ace
-// down) and laying it out as one overlapping row.
+// down), laying it out as one overlapping row, and painting a row of cards into one box.
 #pragma once
+
+#include "ui/control.h"
+#include "ui/control_array.h"
 
 namespace app {
 class Client;
@@ -11,5 +14,8 @@ namespace cards {
 void sortbyhs(app::Client& client, int seat, int n);
 void sortbyval(app::Client& client, int seat, int n);
 void ArrangeOwnCards(app::Client& client, int n);
+// Paints the pictures of elements 0..n-1 into the box side by side, as they stand apart, each
+// at its own size and later ones over earlier ones; the box takes the strip's size.
+void PaintCardStrip(ui::ControlArray<ui::Image>& images, ui::PictureBox& target, int n);
 
 }  // namespace cards

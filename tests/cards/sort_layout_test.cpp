@@ -158,4 +158,33 @@ TEST(ArrangeOwnCards, KeepsTheSeatMarksInFront) {
     EXPECT_EQ(kids.back(), &f.Bank);
 }
 
+TEST(PaintCardStrip, PaintsTheRowIntoTheBoxAsItStands) {
+    ui::Desktop desk;
+    ui::Form form(desk, "F");
+    ui::ControlArray<ui::Image> images(form, "imgDiPai");
+    ui::PictureBox box("Picture1");
+    const double lefts[] = {10, 30, 50};
+    for (int i = 0; i < 3; ++i) {
+        auto& img = images.load(i);
+        img.setPicture(ui::pictureFromBytes(cardtest::gif(90, 120), 3 + i));
+        img.Left = lefts[i];
+    }
+    cards::PaintCardStrip(images, box, 3);
+    EXPECT_EQ(box.Width, 130);
+    EXPECT_EQ(box.Height, 120);
+    ASSERT_EQ(box.drawing().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(box.drawing()[i].dest, (ui::Rect{20.0 * i, 0, 90, 120}));
+        EXPECT_EQ(box.drawing()[i].picture.resource, 3 + i);
+    }
+    // Painting again replaces the strip rather than piling up under it.
+    cards::PaintCardStrip(images, box, 2);
+    EXPECT_EQ(box.drawing().size(), 2u);
+    EXPECT_EQ(box.Width, 110);
+    // Nothing to paint, or elements that do not exist: the box is left alone.
+    cards::PaintCardStrip(images, box, 0);
+    cards::PaintCardStrip(images, box, 9);
+    EXPECT_EQ(box.drawing().size(), 2u);
+}
+
 }  // namespace
