@@ -255,3 +255,32 @@ TEST_F(TableTest, FirstVisibilityAndArrays) {
 
 }  // namespace
 }  // namespace tabletest
+
+namespace tabletest {
+namespace {
+
+// The play buttons made by the layout start as copies of Operation(0) as it is then: button 2,
+// which gets nothing of its own, keeps that picture, size and (at the reduced scale) place.
+TEST_F(TableTest, SecondPlayButtonIsACopyOfTheFirst) {
+    for (auto [w, h] : {std::pair{1024, 768}, std::pair{800, 600}}) {
+        TestClient local;
+        local.lobby.windows = {"Ossberg山庄"};
+        local.screen.value = {w, h};
+        addPictures(local.resources);
+        local.client.table.CommandLine = join(fields());
+        table::Form_Load(local.client);
+        auto& f = local.client.MainForm();
+        const bool full = w == 1024;
+        auto& b2 = f.Operation[2];
+        EXPECT_EQ(b2.pictureNumber(), f.Operation[0].pictureNumber()) << w;
+        EXPECT_EQ(b2.Width, 66) << w;
+        EXPECT_EQ(b2.Height, 38) << w;
+        EXPECT_EQ(b2.Left, full ? 950 : 475 * kS) << w;
+        EXPECT_EQ(b2.Top, full ? 570 : 470 * kS) << w;
+        EXPECT_FALSE(b2.Visible);
+        EXPECT_FALSE(b2.Enabled);
+    }
+}
+
+}  // namespace
+}  // namespace tabletest
