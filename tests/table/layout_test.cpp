@@ -284,3 +284,20 @@ TEST_F(TableTest, SecondPlayButtonIsACopyOfTheFirst) {
 
 }  // namespace
 }  // namespace tabletest
+
+namespace tabletest {
+namespace {
+
+// The designed stretch settings the layouts and later pictures rely on.
+TEST_F(TableTest, DesignedStretchSettings) {
+    startAt(1024, 768);
+    auto& f = form();
+    for (ui::Image* on : {&f.Picture_ani[0], &f.Tou[0], &f.AnNiu[0], &f.Bank, &f.Time_Img, &f.Bird,
+                          &f.cardImage0[0], &f.cardImage3[0]})
+        EXPECT_TRUE(on->Stretch) << on->Name;
+    for (ui::Image* off : {&f.Operation[0], &f.ImageGaiPai, &f.Imgwealth, &f.Speak[0]})
+        EXPECT_FALSE(off->Stretch) << off->Name;
+}
+
+}  // namespace
+}  // namespace tabletest
