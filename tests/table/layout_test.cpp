@@ -301,3 +301,24 @@ TEST_F(TableTest, DesignedStretchSettings) {
 
 }  // namespace
 }  // namespace tabletest
+
+namespace tabletest {
+namespace {
+
+// The ready marks made by the layout carry the designed picture of OK(0) until a ready
+// picture is given to them.
+TEST_F(TableTest, ReadyMarksCarryTheDesignedPicture) {
+    tc.resources.add("GIF", 280, gif(70, 29));
+    startAt(1024, 768);
+    auto& f = form();
+    EXPECT_EQ(f.OK[0].pictureNumber(), 280);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(f.OK[i].pictureNumber(), 280) << i;
+        EXPECT_EQ(f.OK[i].Width, 70);
+        EXPECT_EQ(f.OK[i].Height, 29);
+        EXPECT_FALSE(f.OK[i].Visible);
+    }
+}
+
+}  // namespace
+}  // namespace tabletest
