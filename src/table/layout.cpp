@@ -258,7 +258,11 @@ void LayoutPlayControls(app::Client& client) {
     loadPicture(client, op[0], o0);
     o0.Visible = false;
     o0.Enabled = false;
-    for (int i = 1; i <= 4; ++i) f.Operation.load(i);
+    // Made afresh as copies of button 0 as it is now, even where the window held them already.
+    for (int i = 1; i <= 4; ++i) {
+        f.Operation.unload(i);
+        f.Operation.load(i);
+    }
     const double screenWidth = client.svc.screen.size().width;
     for (int i = 0; i <= 4; ++i) {
         auto& b = f.Operation[i];

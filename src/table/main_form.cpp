@@ -64,6 +64,7 @@ MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
     imgDinglan.Move(0, 0, 1024, 90);
 
     loadDesigned(Picture_ani, 2, false);
+    Picture_ani[0].Stretch = true;  // the first frame scales its picture to the frame
     Pic1.add(LblShuffle);
     LblShuffle.Visible = false;
     LblShuffle.Move(412, 300, 200, 24);

@@ -207,7 +207,7 @@ void loadDesignPictures(app::Client& client) {
         {130, &f.imgDilan},  {131, &f.imgDinglan},  {132, &f.imgLocation},
         {133, &f.Bird},      {134, &f.ImgShuffle},  {135, &f.ImageZhuangJia},
         {136, &f.Time_Img},  {137, &f.imgKanDiPai}, {138, &f.Img_MingxiKuang},
-        {139, &f.Imgwealth}, {450, &f.Bank},
+        {139, &f.Imgwealth}, {450, &f.Bank},        {280, &f.OK[0]},
     };
     for (auto [id, image] : design) foundations::LoadResGif(client, id, "GIF", *image);
 

@@ -255,3 +255,70 @@ TEST_F(TableTest, FirstVisibilityAndArrays) {
 
 }  // namespace
 }  // namespace tabletest
+
+namespace tabletest {
+namespace {
+
+// The play buttons made by the layout start as copies of Operation(0) as it is then: button 2,
+// which gets nothing of its own, keeps that picture, size and (at the reduced scale) place.
+TEST_F(TableTest, SecondPlayButtonIsACopyOfTheFirst) {
+    for (auto [w, h] : {std::pair{1024, 768}, std::pair{800, 600}}) {
+        TestClient local;
+        local.lobby.windows = {"Ossberg山庄"};
+        local.screen.value = {w, h};
+        addPictures(local.resources);
+        local.client.table.CommandLine = join(fields());
+        table::Form_Load(local.client);
+        auto& f = local.client.MainForm();
+        const bool full = w == 1024;
+        auto& b2 = f.Operation[2];
+        EXPECT_EQ(b2.pictureNumber(), f.Operation[0].pictureNumber()) << w;
+        EXPECT_EQ(b2.Width, 66) << w;
+        EXPECT_EQ(b2.Height, 38) << w;
+        EXPECT_EQ(b2.Left, full ? 950 : 475 * kS) << w;
+        EXPECT_EQ(b2.Top, full ? 570 : 470 * kS) << w;
+        EXPECT_FALSE(b2.Visible);
+        EXPECT_FALSE(b2.Enabled);
+    }
+}
+
+}  // namespace
+}  // namespace tabletest
+
+namespace tabletest {
+namespace {
+
+// The designed stretch settings the layouts and later pictures rely on.
+TEST_F(TableTest, DesignedStretchSettings) {
+    startAt(1024, 768);
+    auto& f = form();
+    for (ui::Image* on : {&f.Picture_ani[0], &f.Tou[0], &f.AnNiu[0], &f.Bank, &f.Time_Img, &f.Bird,
+                          &f.cardImage0[0], &f.cardImage3[0]})
+        EXPECT_TRUE(on->Stretch) << on->Name;
+    for (ui::Image* off : {&f.Operation[0], &f.ImageGaiPai, &f.Imgwealth, &f.Speak[0]})
+        EXPECT_FALSE(off->Stretch) << off->Name;
+}
+
+}  // namespace
+}  // namespace tabletest
+
+namespace tabletest {
+namespace {
+
+// The ready marks made by the layout carry the designed picture of OK(0) until a ready
+// picture is given to them.
+TEST_F(TableTest, ReadyMarksCarryTheDesignedPicture) {
+    tc.resources.add("GIF", 280, gif(70, 29));
+    startAt(1024, 768);
+    auto& f = form();
+    EXPECT_EQ(f.OK[0].pictureNumber(), 280);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(f.OK[i].pictureNumber(), 280) << i;
+        EXPECT_EQ(f.OK[i].Width, 70);
+        EXPECT_EQ(f.OK[i].Height, 29);
+        EXPECT_FALSE(f.OK[i].Visible);
+    }
+}
+
+}  // namespace
+}  // namespace tabletest

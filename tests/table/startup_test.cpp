@@ -1,4 +1,5 @@
 #include <array>
+#include <random>
 
 #include "table_fixture.h"
 
@@ -565,6 +566,47 @@ TEST_F(TableTest, OddLinesNeverBreakStartUp) {
         } catch (const platform::ProgramEnded&) {
         }
     }
+}
+
+}  // namespace
+}  // namespace tabletest
+
+namespace tabletest {
+namespace {
+
+// Lines built at random from pieces the lobby could plausibly send, plus junk: start-up either
+// completes or ends the program, and never fails in any other way.
+TEST_F(TableTest, RandomLinesNeverBreakStartUp) {
+    const std::vector<std::string> tokens = {
+        "$",     "$",     "$",          "0", "1",  "5",    "-1",   "32767",
+        "32768", "65535", "2.5",        " ", "a",  "北京", "\xff", "\x80\x80",
+        "",      "1e3",   ".",          "-", "+7", "c",    base,   "/nonexistent",
+        "\t",    "0.5",   "99999999999"};
+    std::mt19937 gen(20261213);
+    std::uniform_int_distribution<std::size_t> pick(0, tokens.size() - 1);
+    std::uniform_int_distribution<int> count(0, 40);
+    std::uniform_int_distribution<int> field(0, 16);
+    int completed = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::string line;
+        if (round % 2 == 0) {
+            for (int n = count(gen); n > 0; --n) line += tokens[pick(gen)];
+        } else {
+            // A normal line with a few fields replaced or cut short.
+            auto f = fields();
+            for (int n = count(gen) % 4; n > 0; --n) f[field(gen)] = tokens[pick(gen)];
+            line = join(f).substr(0, round % 3 == 0 ? line.npos : count(gen) * 3);
+        }
+        TestClient local;
+        local.lobby.windows = {"Ossberg山庄"};
+        local.client.table.CommandLine = line;
+        try {
+            table::Form_Load(local.client);
+            ++completed;
+        } catch (const platform::ProgramEnded&) {
+        }
+    }
+    EXPECT_GT(completed, 0);  // some lines get through the whole start-up
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/gbk.h"
 
 namespace {
@@ -44,6 +46,32 @@ TEST(Xml, DeclaredEncoding) {
     EXPECT_EQ(platform::declaredEncoding("\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8'?>"),
               "utf-8");
     EXPECT_EQ(platform::declaredEncoding("<a encoding=\"x\"/>"), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Catalogue files come from the lobby's folder: any bytes after a GBK declaration parse or are
+// refused, and never break the reader.
+TEST(Xml, RandomBytesAfterAGbkDeclaration) {
+    std::mt19937 gen(4101);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> length(0, 200);
+    const char* starts[] = {"<?xml version=\"1.0\" encoding=\"GBK\"?><a>",
+                            "<?xml version=\"1.0\" encoding=\"gb2312\"?>", "<?xml encoding=\"",
+                            "\xEF\xBB\xBF<?xml encoding='GB18030'?><a x=\""};
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes = starts[round % 4];
+        for (int n = length(gen); n > 0; --n) {
+            int b = byte(gen);
+            bytes += static_cast<char>(b == 0 && round % 7 != 0 ? 'a' : b);
+        }
+        if (round % 3 == 0)
+            bytes += "</a>";
+        pugi::xml_document doc;
+        platform::loadXml(bytes, doc);
+    }
 }
 
 }  // namespace
