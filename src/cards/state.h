@@ -7,14 +7,16 @@
 #include <functional>
 #include <string>
 
+#include "protocol/frame.h"
+
 namespace cards {
 
 // A card value: byte 0 the suit flag (0 for jokers), byte 1 the face, byte 3 the server's
 // index of the physical card. Held unsigned, so an index of 128..255 is a value like any other.
 using CardValue = std::uint32_t;
 
-// A 272-byte command frame as the senders hand it over.
-using Frame = std::array<std::uint8_t, 272>;
+// The command frame the senders hand over: the link's own frame type.
+using Frame = protocol::Frame;
 
 struct CardSlot {
     CardValue value = 0;
