@@ -2,6 +2,7 @@
 
 #include "app/client.h"
 #include "platform/files.h"
+#include "protocol/standins.h"
 
 namespace table::detail {
 
@@ -88,7 +89,9 @@ void initJadeTask(app::Client& client) {
 
 void ExitProp(app::Client& client, int mode) {
     note(client, "ExitProp " + std::to_string(mode));
-    client.economy.g_PropState = 0;
+    // One stand-in for the plug-in's shutdown serves both callers.
+    std::int16_t n = static_cast<std::int16_t>(mode);
+    protocol::standin::ExitProp(client, n);
 }
 
 void LoadWindow(app::Client& client, const std::string& name) {
