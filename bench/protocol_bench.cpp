@@ -29,9 +29,9 @@ void BM_FramesThroughRingsAndDispatcher(benchmark::State& state) {
     auto& c = tc.client;
     auto& p = c.protocol;
     // Command 100 without the plug-in: the head keeps the echo bytes, the last arm drops it.
-    protocol::Frame in{};
+    foundations::Frame in{};
     in[3] = 100;
-    protocol::Frame out{};
+    foundations::Frame out{};
     out[3] = 24;
     for (auto _ : state) {
         for (int i = 0; i < kFrames; ++i) {

@@ -2,12 +2,9 @@
 // down), laying it out as one overlapping row, and painting a row of cards into one box.
 #pragma once
 
+#include "app/client_fwd.h"
 #include "ui/control.h"
 #include "ui/control_array.h"
-
-namespace app {
-class Client;
-}
 
 namespace cards {
 

@@ -1,9 +1,7 @@
 // The play hint: raises a proposal in the own hand, as clicks would, for a lead or a follow.
 #pragma once
 
-namespace app {
-class Client;
-}
+#include "app/client_fwd.h"
 
 namespace cards {
 

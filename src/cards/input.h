@@ -2,9 +2,7 @@
 // and right clicks play the raised cards; the hint button proposes a play.
 #pragma once
 
-namespace app {
-class Client;
-}
+#include "app/client_fwd.h"
 
 namespace cards {
 

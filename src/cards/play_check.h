@@ -4,11 +4,8 @@
 
 #include <span>
 
+#include "app/client_fwd.h"
 #include "cards/state.h"
-
-namespace app {
-class Client;
-}
 
 namespace cards {
 

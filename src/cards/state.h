@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "protocol/frame.h"
+#include "foundations/frame.h"
 
 namespace cards {
 
@@ -15,8 +15,8 @@ namespace cards {
 // index of the physical card. Held unsigned, so an index of 128..255 is a value like any other.
 using CardValue = std::uint32_t;
 
-// The command frame the senders hand over: the link's own frame type.
-using Frame = protocol::Frame;
+// The command frame the senders hand over.
+using Frame = foundations::Frame;
 
 struct CardSlot {
     CardValue value = 0;

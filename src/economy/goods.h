@@ -1,9 +1,7 @@
 // The goods catalogue of the lobby's site.
 #pragma once
 
-namespace app {
-class Client;
-}
+#include "app/client_fwd.h"
 
 namespace economy {
 

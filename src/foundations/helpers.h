@@ -5,12 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "app/client_fwd.h"
 #include "platform/files.h"
 #include "ui/control.h"
-
-namespace app {
-class Client;
-}
 
 namespace foundations {
 

@@ -9,13 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/client_fwd.h"
 #include "ui/control.h"
 #include "ui/form.h"
 #include "ui/picture.h"
-
-namespace app {
-class Client;
-}
 
 namespace foundations {
 

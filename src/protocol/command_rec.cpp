@@ -5,6 +5,8 @@
 
 namespace protocol {
 
+using foundations::FrameBuilder;
+
 void SendCommandRec(app::Client& c, const CommandRec& rec) {
     State& p = c.protocol;
     FrameBuilder b;

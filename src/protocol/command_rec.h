@@ -4,9 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace app {
-class Client;
-}
+#include "app/client_fwd.h"
 
 namespace protocol {
 

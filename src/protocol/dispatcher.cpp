@@ -10,6 +10,9 @@
 
 namespace protocol {
 
+using foundations::Frame;
+using foundations::FrameReader;
+
 namespace {
 
 bool propLoaded(const app::Client& c) {

@@ -1,15 +1,12 @@
 // The dispatcher: every frame received from the server enters here.
 #pragma once
 
-#include "protocol/frame.h"
-
-namespace app {
-class Client;
-}
+#include "app/client_fwd.h"
+#include "foundations/frame.h"
 
 namespace protocol {
 
-void MsgDecode(app::Client& c, const Frame& message);
+void MsgDecode(app::Client& c, const foundations::Frame& message);
 
 // Whether a received command leaves the echo bytes as they are.
 bool KeepsEchoBytes(std::uint8_t command);

@@ -8,6 +8,9 @@
 
 namespace protocol {
 
+using foundations::Frame;
+using foundations::FrameBuilder;
+
 namespace {
 
 constexpr int kSocketCloseWaitMs = 10'000;

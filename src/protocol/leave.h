@@ -1,16 +1,13 @@
 // Leaving the table: the leave frame, and the reset to the state before login.
 #pragma once
 
-#include "protocol/frame.h"
-
-namespace app {
-class Client;
-}
+#include "app/client_fwd.h"
+#include "foundations/frame.h"
 
 namespace protocol {
 
 // The leave frame: command 16, the own seat flag, byte 14 = 1, no echo bytes.
-Frame LeaveFrame(const app::Client& c);
+foundations::Frame LeaveFrame(const app::Client& c);
 // Sends the leave frame at once when connected, stops the link's activity and pauses.
 void exitBianma(app::Client& c);
 // Takes the program back to its state before login; also stops a reconnection under way.

@@ -1,9 +1,7 @@
 // The link with the lobby window: messages both ways and the wiring of the link's events.
 #pragma once
 
-namespace app {
-class Client;
-}
+#include "app/client_fwd.h"
 
 namespace protocol {
 

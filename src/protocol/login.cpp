@@ -7,6 +7,10 @@
 
 namespace protocol {
 
+using foundations::Frame;
+using foundations::FrameBuilder;
+using foundations::FrameReader;
+
 namespace {
 
 std::string trimmed(const std::string& s) {

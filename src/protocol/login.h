@@ -1,11 +1,8 @@
 // The login reply, the keep-alive and the restoring and minimising of the lobby window.
 #pragma once
 
-#include "protocol/frame.h"
-
-namespace app {
-class Client;
-}
+#include "app/client_fwd.h"
+#include "foundations/frame.h"
 
 namespace protocol {
 
@@ -13,7 +10,7 @@ namespace protocol {
 inline constexpr const char* kPortalAddress = "www.ossberg.com";
 
 // Command 18 received: the server's answer to the login frame.
-void DecodeLogin(app::Client& c, const Frame& message);
+void DecodeLogin(app::Client& c, const foundations::Frame& message);
 void TimerKeepAlive_Timer(app::Client& c);
 
 // Restore or minimise the lobby window; without one the program ends; a blank caption does

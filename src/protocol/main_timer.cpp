@@ -17,6 +17,9 @@
 
 namespace protocol {
 
+using foundations::Frame;
+using foundations::kFrameSize;
+
 namespace {
 
 constexpr std::int32_t kFrame = static_cast<std::int32_t>(kFrameSize);

@@ -3,9 +3,7 @@
 
 #include <string>
 
-namespace app {
-class Client;
-}
+#include "app/client_fwd.h"
 
 namespace protocol {
 

@@ -9,6 +9,10 @@
 
 namespace protocol {
 
+using foundations::Frame;
+using foundations::FrameBuilder;
+using foundations::FrameReader;
+
 void ReconnectServer(app::Client& c, Frame& frame) {
     State& p = c.protocol;
     auto& form = c.MainForm();

@@ -1,19 +1,16 @@
 // Reconnection after a lost connection: the reconnect frame and the server's answer.
 #pragma once
 
-#include "protocol/frame.h"
-
-namespace app {
-class Client;
-}
+#include "app/client_fwd.h"
+#include "foundations/frame.h"
 
 namespace protocol {
 
 inline constexpr const char* kReconnectGiveUpText = "网络已断开,请退出大厅重新登陆游戏";
 
 // Turns `frame` (the stored login frame) into the reconnect frame for good and connects again.
-void ReconnectServer(app::Client& c, Frame& frame);
+void ReconnectServer(app::Client& c, foundations::Frame& frame);
 // Command 29 received.
-void DecodeReconnectAck(app::Client& c, const Frame& message);
+void DecodeReconnectAck(app::Client& c, const foundations::Frame& message);
 
 }  // namespace protocol

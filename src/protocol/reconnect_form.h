@@ -1,14 +1,11 @@
 // The reconnect window: never shown, it hosts the timers that drive a reconnection.
 #pragma once
 
+#include "app/client_fwd.h"
 #include "platform/runtime.h"
 #include "ui/control.h"
 #include "ui/form.h"
 #include "ui/timer.h"
-
-namespace app {
-class Client;
-}
 
 namespace protocol {
 

@@ -10,6 +10,11 @@
 
 namespace protocol {
 
+using foundations::Frame;
+using foundations::FrameBuilder;
+using foundations::FrameReader;
+using foundations::kFrameSize;
+
 namespace {
 
 constexpr std::int32_t kFrame = static_cast<std::int32_t>(kFrameSize);

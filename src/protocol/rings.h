@@ -4,11 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "protocol/frame.h"
-
-namespace app {
-class Client;
-}
+#include "app/client_fwd.h"
+#include "foundations/frame.h"
 
 namespace protocol {
 
@@ -20,13 +17,13 @@ std::int32_t SendWaiting(const State& p);
 
 // Queues a frame for the main timer to send: the chat payload of command 19, the check byte
 // of command 7 and the echo bytes are written into the caller's frame first.
-void SendCommand(app::Client& c, Frame& frame);
+void SendCommand(app::Client& c, foundations::Frame& frame);
 // Appends a finished frame to the send ring and marks it pending. A frame that does not fit
 // is dropped (false): unsent frames are never overwritten.
-bool QueueFrame(State& p, const Frame& frame);
+bool QueueFrame(State& p, const foundations::Frame& frame);
 // Writes g_ChatText (cut to 100 characters) from byte 16 and, with `withName`, the own name
 // from byte 217, zeroes the rest and empties g_ChatText. False when there is no chat text.
-bool WriteChatPayload(app::Client& c, FrameBuilder& b, bool withName);
+bool WriteChatPayload(app::Client& c, foundations::FrameBuilder& b, bool withName);
 
 void ResetRingBuffers(State& p);
 // Drops the bytes of an incomplete frame at the end of the receive ring; whole frames stay.

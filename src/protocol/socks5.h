@@ -6,9 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace app {
-class Client;
-}
+#include "app/client_fwd.h"
 
 namespace protocol {
 

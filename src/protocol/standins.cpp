@@ -10,6 +10,9 @@
 
 namespace protocol::standin {
 
+using foundations::Frame;
+using foundations::FrameReader;
+
 namespace {
 
 void trace(app::Client& c, const char* name) {

@@ -6,39 +6,36 @@
 #include <cstdint>
 #include <string>
 
-#include "protocol/frame.h"
-
-namespace app {
-class Client;
-}
+#include "app/client_fwd.h"
+#include "foundations/frame.h"
 
 namespace protocol::standin {
 
 // --- Command handlers of the game, seating and leaving commands ---
-void DecodeDeal(app::Client& c, const Frame& message);             // command 1
-void DecodeTakeKitty(app::Client& c, const Frame& message);        // command 3
-void DecodeBuryKitty(app::Client& c, const Frame& message);        // command 4
-void DecodeTrickPlay(app::Client& c, const Frame& message);        // command 6
-void DecodeDeclareTrump(app::Client& c, const Frame& message);     // command 10
-void DecodeContinueOrLeave(app::Client& c, const Frame& message);  // command 16
-void DecodeSitDown(app::Client& c, const Frame& message);          // command 20
-void DecodePlayerLeft(app::Client& c, const Frame& message);       // command 21
-void DecodeKickOut(app::Client& c, const Frame& message);          // command 22
-void DecodePlayerReady(app::Client& c, const Frame& message);      // command 23
+void DecodeDeal(app::Client& c, const foundations::Frame& message);             // command 1
+void DecodeTakeKitty(app::Client& c, const foundations::Frame& message);        // command 3
+void DecodeBuryKitty(app::Client& c, const foundations::Frame& message);        // command 4
+void DecodeTrickPlay(app::Client& c, const foundations::Frame& message);        // command 6
+void DecodeDeclareTrump(app::Client& c, const foundations::Frame& message);     // command 10
+void DecodeContinueOrLeave(app::Client& c, const foundations::Frame& message);  // command 16
+void DecodeSitDown(app::Client& c, const foundations::Frame& message);          // command 20
+void DecodePlayerLeft(app::Client& c, const foundations::Frame& message);       // command 21
+void DecodeKickOut(app::Client& c, const foundations::Frame& message);          // command 22
+void DecodePlayerReady(app::Client& c, const foundations::Frame& message);      // command 23
 
 // --- Hand result and history ---
-void ShowRoundScore(app::Client& c, const Frame& frame);
+void ShowRoundScore(app::Client& c, const foundations::Frame& frame);
 void ClearScoreBoard(app::Client& c);         // empties State(0..7) and hides the score board
 void ClearHeroTotals(app::Client& c);         // empties sunScore(0..3) of the hero list
 void ClearScoreAndHeroSeats(app::Client& c);  // seats of Hero and Score, g_TotalScore, OK(i)
 
 // --- Chat ---
-void ShowChatMessage(app::Client& c, const Frame& frame);
+void ShowChatMessage(app::Client& c, const foundations::Frame& frame);
 void UnloadSpeechBubbles(app::Client& c);
 
 // --- Matches ---
-void MsgDecode_47(app::Client& c, const Frame& frame);
-void MatchMsgDecode(app::Client& c, const Frame& frame);
+void MsgDecode_47(app::Client& c, const foundations::Frame& frame);
+void MatchMsgDecode(app::Client& c, const foundations::Frame& frame);
 void refreshLeftTime(app::Client& c);
 void HideMatchPanels(app::Client& c);
 
@@ -66,7 +63,7 @@ void GetSendBuff(app::Client& c);
 std::int16_t GetScoreInfo(app::Client& c);
 void InitShowNext(app::Client& c, bool flag);
 void InitShowEnd(app::Client& c);
-void Rec_MSG(app::Client& c, const Frame& frame);
+void Rec_MSG(app::Client& c, const foundations::Frame& frame);
 
 // --- Main window, toolbar and seats ---
 void Tou_Click(app::Client& c, int index);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/frame.h"
+#include "foundations/frame.h"
 #include "protocol/socks5.h"
 #include "ui/picture.h"
 
@@ -18,11 +18,11 @@ inline constexpr std::int32_t kRingSize = 139'264;
 struct State {
     // Frames: the one under dispatch, the stored login frame, the last hand result kept for
     // the plug-in, and the two plug-in frames held between a result and the next deal.
-    Frame message{};
-    Frame check{};
-    Frame ResultMsg{};
-    Frame HeldMsg1{};
-    Frame HeldMsg2{};
+    foundations::Frame message{};
+    foundations::Frame check{};
+    foundations::Frame ResultMsg{};
+    foundations::Frame HeldMsg1{};
+    foundations::Frame HeldMsg2{};
     std::array<std::uint8_t, 2> EchoBytes{};
     std::uint8_t optcheck = 0;  // check byte of the last turn, returned in every play
 

@@ -3,9 +3,7 @@
 // offer, the seats and the wealth display.
 #pragma once
 
-namespace app {
-class Client;
-}
+#include "app/client_fwd.h"
 
 namespace protocol {
 

@@ -4,9 +4,7 @@
 
 #include <string>
 
-namespace app {
-class Client;
-}
+#include "app/client_fwd.h"
 
 namespace table {
 

@@ -6,11 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/client_fwd.h"
 #include "ui/control.h"
-
-namespace app {
-class Client;
-}
 
 namespace table::detail {
 

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "foundations/frame.h"
 #include "foundations/pictures.h"
 #include "protocol/dispatcher.h"
-#include "protocol/frame.h"
 #include "protocol/lobby_link.h"
 #include "protocol/rings.h"
 #include "support/test_client.h"
@@ -19,7 +19,7 @@
 
 namespace linktest {
 
-using protocol::Frame;
+using foundations::Frame;
 
 inline constexpr const char* kHall = "Ossberg山庄";
 inline constexpr int kTickMs = 50;
@@ -38,8 +38,8 @@ inline ::testing::AssertionResult SameFrame(const Frame& actual, const Frame& ex
     if (actual == expected)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "frames differ\nactual:\n"
-                                         << protocol::DumpFrame(actual) << "\nexpected:\n"
-                                         << protocol::DumpFrame(expected);
+                                         << foundations::DumpFrame(actual) << "\nexpected:\n"
+                                         << foundations::DumpFrame(expected);
 }
 
 inline std::vector<std::uint8_t> Bytes(const std::vector<Frame>& frames) {
@@ -90,8 +90,8 @@ class Link : public ::testing::Test {
     std::vector<Frame> sentFrames() const {
         std::vector<Frame> out;
         for (const auto& chunk : tc.socket.sent) {
-            for (std::size_t at = 0; at + protocol::kFrameSize <= chunk.size();
-                 at += protocol::kFrameSize) {
+            for (std::size_t at = 0; at + foundations::kFrameSize <= chunk.size();
+                 at += foundations::kFrameSize) {
                 Frame f;
                 std::copy_n(chunk.begin() + static_cast<std::ptrdiff_t>(at), f.size(), f.begin());
                 out.push_back(f);

@@ -1,12 +1,12 @@
-#include "protocol/frame.h"
+#include "foundations/frame.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using protocol::Frame;
-using protocol::FrameBuilder;
-using protocol::FrameReader;
+using foundations::Frame;
+using foundations::FrameBuilder;
+using foundations::FrameReader;
 
 Frame Numbered() {
     Frame f{};
@@ -103,7 +103,7 @@ TEST(DumpFrame, MasksThePasswordOfLoginAndReconnectFrames) {
         f[3] = command;
         f[32] = 0xAB;  // a password byte
         f[270] = 0xCD;
-        const std::string dump = protocol::DumpFrame(f);
+        const std::string dump = foundations::DumpFrame(f);
         EXPECT_NE(dump.find("CD"), std::string::npos);
         EXPECT_EQ(dump.find("AB") == std::string::npos, command != 16) << int(command);
     }
