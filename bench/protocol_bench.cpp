@@ -2,6 +2,7 @@
 // of one main-timer tick at rest.
 #include <benchmark/benchmark.h>
 
+#include "app/main_timer.h"
 #include "protocol/dispatcher.h"
 #include "protocol/lobby_link.h"
 #include "protocol/main_timer.h"
@@ -14,10 +15,10 @@ constexpr int kFrames = 100'000;
 
 // A client linked to the hall window and connected to the server.
 void linkUp(TestClient& tc) {
-    tc.client.protocol.g_HallCaption = "hall";
+    tc.client.protocol.link.g_HallCaption = "hall";
     tc.lobby.windows = {"hall"};
     protocol::WireLink(tc.client);
-    tc.client.protocol.g_bLinked = true;
+    tc.client.protocol.link.g_bLinked = true;
     tc.socket.state = platform::SocketState::Connected;
 }
 
@@ -39,13 +40,13 @@ void BM_FramesThroughRingsAndDispatcher(benchmark::State& state) {
             tc.socket.deliver({in.begin(), in.end()});
             protocol::SendCommand(c, out);
             // Two ticks after the arrival, as the main timer would take it.
-            p.g_RecvTicks = 2;
-            p.g_SendTicks = 1;
-            protocol::TimerBong_Timer(c);
+            p.pump.g_RecvTicks = 2;
+            p.pump.g_SendTicks = 1;
+            app::TimerBong_Timer(c);
             if (tc.socket.sent.size() > 1024)
                 tc.socket.sent.clear();
         }
-        benchmark::DoNotOptimize(p.EchoBytes);
+        benchmark::DoNotOptimize(p.link.EchoBytes);
     }
     state.SetItemsProcessed(state.iterations() * kFrames);
 }
@@ -55,9 +56,9 @@ BENCHMARK(BM_FramesThroughRingsAndDispatcher)->Unit(benchmark::kMillisecond);
 void BM_MainTimerTickAtRest(benchmark::State& state) {
     TestClient tc;
     linkUp(tc);
-    tc.client.protocol.g_bInRoom = true;
-    tc.client.protocol.Disconnect_Flag = true;
-    for (auto _ : state) protocol::TimerBong_Timer(tc.client);
+    tc.client.protocol.link.g_bInRoom = true;
+    tc.client.protocol.pump.Disconnect_Flag = true;
+    for (auto _ : state) app::TimerBong_Timer(tc.client);
 }
 BENCHMARK(BM_MainTimerTickAtRest)->Unit(benchmark::kMicrosecond);
 

@@ -3,19 +3,29 @@
 #pragma once
 
 #include "cards/state.h"
+#include "chat/biaoqing_form.h"
+#include "chat/huifu_form.h"
 #include "chat/state.h"
 #include "chat/talk_form.h"
+#include "economy/exchange_form.h"
+#include "economy/goods_form.h"
 #include "economy/state.h"
 #include "foundations/state.h"
 #include "matches/state.h"
 #include "media/state.h"
+#include "media/vosset_form.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
-#include "protocol/other_exit_form.h"
 #include "protocol/reconnect_form.h"
 #include "protocol/state.h"
+#include "result/hero_form.h"
+#include "result/score_form.h"
 #include "result/state.h"
+#include "table/exit_form.h"
+#include "table/information_form.h"
 #include "table/main_form.h"
+#include "table/other_exit_form.h"
+#include "table/rule_form.h"
 #include "table/state.h"
 #include "ui/form.h"
 #include "ui/resources.h"
@@ -31,6 +41,7 @@ struct Services {
     platform::LobbyLink& lobby;
     platform::InstanceLock& instanceLock;
     const ui::ResourceStore& resources;
+    platform::Probe& probe = platform::Probe::silent();
 };
 
 class Client {
@@ -55,10 +66,21 @@ class Client {
     matches::State matches;
     economy::State economy;
 
+    // The windows, each loaded on first use.
     ui::FormSlot<table::MainForm> MainForm;
-    ui::FormSlot<chat::Talk> Talk;
+    ui::FormSlot<table::ExitForm> frmExit;
+    ui::FormSlot<table::OtherExitForm> frmOtherExit;
+    ui::FormSlot<table::InformationForm> Information;
+    ui::FormSlot<table::RuleForm> rule;
     ui::FormSlot<protocol::ReconnectForm> frmReconnect;
-    ui::FormSlot<protocol::OtherExitForm> frmOtherExit;
+    ui::FormSlot<result::ScoreForm> Score;
+    ui::FormSlot<result::HeroForm> Hero;
+    ui::FormSlot<media::VosSetForm> VosSet;
+    ui::FormSlot<chat::Talk> Talk;
+    ui::FormSlot<chat::HuifuForm> huifu;
+    ui::FormSlot<chat::BiaoqingForm> frmBiaoqing;
+    ui::FormSlot<economy::GoodsForm> FrmGoods;
+    ui::FormSlot<economy::ExchangeForm> exchangeFrm;
 };
 
 }  // namespace app

@@ -1,13 +1,85 @@
+// Connects what one subsystem hands to another: the dispatcher's table of decoders, the hooks
+// through which a subsystem reaches those above it, and the main timer.
 #include "app/client.h"
+#include "app/main_timer.h"
+#include "cards/card.h"
+#include "cards/commands.h"
+#include "chat/chat.h"
+#include "economy/prizes.h"
+#include "economy/props.h"
+#include "economy/stakes.h"
+#include "foundations/commands.h"
+#include "matches/matches.h"
+#include "media/sound.h"
+#include "protocol/commands.h"
 #include "protocol/login.h"
 #include "protocol/rings.h"
+#include "result/result.h"
+#include "table/commands.h"
+#include "table/main_window.h"
 
 namespace app {
 
-// Connects what one subsystem hands to another through the Client's state.
+namespace {
+
+// The decoder of each command the server sends; numbers without one go to the props plug-in.
+void wireDispatcher(protocol::Hooks& link) {
+    namespace cmd = foundations::cmd;
+    auto& d = link.decode;
+    d[cmd::Deal] = table::DecodeDeal;
+    d[cmd::TakeKitty] = cards::DecodeTakeKitty;
+    d[cmd::BuryKitty] = cards::DecodeBuryKitty;
+    d[cmd::TrickPlay] = cards::DecodeTrickPlay;
+    d[cmd::HandResult] = result::DecodeHandResult;
+    d[cmd::DeclareTrump] = cards::DecodeDeclareTrump;
+    d[cmd::StartCountdown] = table::DecodeStartCountdown;
+    d[cmd::ContinueOrLeave] = table::DecodeContinueOrLeave;
+    d[cmd::Login] = protocol::DecodeLogin;
+    d[cmd::ChatMsg] = chat::DecodeChatMsg;
+    d[cmd::SitDown] = table::DecodeSitDown;
+    d[cmd::PlayerLeft] = table::DecodePlayerLeft;
+    d[cmd::KickOut] = table::DecodeKickOut;
+    d[cmd::PlayerReady] = table::DecodePlayerReady;
+    d[cmd::ReconnectAck] = protocol::DecodeReconnectAck;
+    d[cmd::PropNotice] = economy::DecodeForPlugin;
+    d[cmd::PropAction] = economy::DecodeForPlugin;
+    d[cmd::PropSettle] = economy::DecodePropSettle;
+    d[cmd::MatchTable] = matches::MsgDecode_47;
+    for (int n = cmd::FirstMatchCommand; n <= cmd::LastMatchCommand; ++n)
+        d[static_cast<std::size_t>(n)] = matches::MatchMsgDecode;
+    link.decodeOther = economy::DecodeForPlugin;
+}
+
+}  // namespace
+
 void Client::wireSubsystems() {
+    protocol::Hooks& link = protocol.hooks;
+    wireDispatcher(link);
+    link.ExitProp = economy::ExitProp;
+    link.rec_state = economy::rec_state;
+    link.ClearAllCards = cards::ClearAllCards;
+    link.ResetTable = table::ResetTable;
+    link.UnloadSpeechBubbles = chat::UnloadSpeechBubbles;
+    link.HideMatchPanels = matches::HideMatchPanels;
+    link.InitChipUI = economy::InitChipUI;
+    link.initJadeTask = economy::initJadeTask;
+
+    economy::Hooks& props = economy.hooks;
+    props.Tou_Click = table::Tou_Click;
+    props.Pic1_KeyDown = table::Pic1_KeyDown;
+    props.Tou_MouseMove = table::Tou_MouseMove;
+
     cards.neighbours.SendCommand = [this](cards::Frame& frame) { protocol::SendCommand(*this, frame); };
     cards.neighbours.RestoreHall = [this] { protocol::RestoreHall(*this); };
+    cards.neighbours.PlayWav = [this](const std::string& file, int loop) {
+        media::PlayWav(*this, file, loop);
+    };
+    cards.neighbours.SetWavVolume = [this](int volume) { media::SetWavVolume(*this, volume); };
+    cards.neighbours.HideJadeTask = [this] { economy::HideJadeTask(*this); };
+
+    MainForm.onLoad = [this](table::MainForm& f) {
+        f.TimerBong.onTimer = [this] { TimerBong_Timer(*this); };
+    };
 }
 
 }  // namespace app

@@ -73,7 +73,7 @@ void emptyHands(app::Client& client) {
         for (int i = 0; i <= 24; ++i) seat.card[i].ind = -1;
     }
     client.cards.g_bDealAbort = true;
-    client.protocol.g_bPlaying = false;
+    client.table.g_bPlaying = false;
 }
 
 }  // namespace

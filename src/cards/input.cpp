@@ -22,7 +22,7 @@ void playSound(app::Client& client, const char* path) {
 }
 
 void clearAutoPlay(app::Client& client) {
-    client.protocol.g_TimeoutCount = 0;
+    client.table.g_TimeoutCount = 0;
     client.table.F1_flag = false;
 }
 
@@ -45,8 +45,8 @@ void lowerAll(app::Client& client, bool onlyInHand) {
 void cardImage0_MouseDown(app::Client& client, int Index, int Button, int, double, double) {
     auto& p = client.protocol;
     if (Button == ui::kRightButton) {
-        if (p.g_bMyTurnCanPlay && p.g_bCanPlay && p.g_bInRoom) {
-            p.g_TimeoutCount = 0;
+        if (p.g_bMyTurnCanPlay && p.g_bCanPlay && p.link.g_bInRoom) {
+            client.table.g_TimeoutCount = 0;
             if (!client.cards.g_bPlayed) {
                 judgechupai(client);
                 clearAutoPlay(client);
@@ -75,7 +75,7 @@ void Pic1_MouseDown(app::Client& client, int Button, int, double, double) {
     if (Button != ui::kRightButton)
         return;
     if (p.g_bMyTurnCanPlay && p.g_bCanPlay) {
-        if (!p.g_bInRoom)
+        if (!p.link.g_bInRoom)
             return;
         clearAutoPlay(client);
         if (!client.cards.g_bPlayed) {
@@ -83,7 +83,7 @@ void Pic1_MouseDown(app::Client& client, int Button, int, double, double) {
             clearAutoPlay(client);
         }
     }
-    if (client.MainForm().ImageGaiPai.Visible && p.g_bInRoom &&
+    if (client.MainForm().ImageGaiPai.Visible && p.link.g_bInRoom &&
         client.cards.neighbours.ImageGaiPai_Click)
         client.cards.neighbours.ImageGaiPai_Click();
 }
@@ -92,7 +92,7 @@ void Pic2_MouseDown(app::Client& client, int Button, int, double, double) {
     auto& p = client.protocol;
     // Like the other two ways to play, only while logged in to the room.
     if (Button == ui::kRightButton && p.g_bMyTurnCanPlay && p.g_bCanPlay &&
-        !client.cards.g_bPlayed && p.g_bInRoom) {
+        !client.cards.g_bPlayed && p.link.g_bInRoom) {
         judgechupai(client);
         clearAutoPlay(client);
     }
@@ -100,7 +100,7 @@ void Pic2_MouseDown(app::Client& client, int Button, int, double, double) {
 
 void Operation_Click(app::Client& client, int Index) {
     auto& p = client.protocol;
-    if (!p.g_bInRoom)
+    if (!p.link.g_bInRoom)
         return;
     client.MainForm().lblTishi[1].Visible = false;
     switch (Index) {
@@ -121,7 +121,7 @@ void Operation_Click(app::Client& client, int Index) {
             }
             break;
         case 4:
-            if (client.cards.custom[0].sum >= 1 && p.g_bPlaying)
+            if (client.cards.custom[0].sum >= 1 && client.table.g_bPlaying)
                 lowerAll(client, true);
             break;
         default:

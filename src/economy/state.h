@@ -1,8 +1,13 @@
 // The economy subsystem's own globals, held by the Client.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "economy/props.h"
+#include "ui/picture.h"
 
 namespace economy {
 
@@ -29,9 +34,23 @@ struct State {
     // Launch fields 14 and 15: the plug-in may be created; the value handed to it.
     std::int16_t g_PropEnabled = 0;
     std::int16_t g_PropParam = 0;
+    // One output of the props plug-in, as its output pump fetches it.
+    struct PropOut {
+        ui::Picture g_PropOutPic;
+        std::string g_PropOutText;
+        std::vector<std::uint8_t> g_PropOutFrame;
+        std::int16_t g_PropOutKind = 0;
+        std::vector<std::int32_t> g_PropOutRect;
+        std::vector<std::int32_t> g_PropOutParams;
+    } propOut;
+    // The plug-in's score data of a hand: a number and two texts per seat.
+    std::array<std::int32_t, 4> PropChipScore{};
+    std::array<std::array<std::string, 2>, 4> PropScoreInfo{};
     // Goods catalogue: the picture folder and the catalogue file of the site.
     std::string g_GoodsPicDir;
     std::string g_ItemInfoPath;
+
+    Hooks hooks;
 };
 
 }  // namespace economy

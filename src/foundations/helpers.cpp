@@ -90,6 +90,14 @@ std::string PadSpaces(const std::string& text, int width) {
     return std::string(static_cast<std::size_t>(width) - have, ' ') + text;
 }
 
+std::string trimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
 std::string CutString(const std::string& text, int n) {
     if (n <= 0)
         return {};

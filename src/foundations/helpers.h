@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "app/client_fwd.h"
 #include "platform/files.h"
@@ -29,6 +30,8 @@ void WaitMs(app::Client& client, int ms);
 void AddWrappedText(ui::ListBox& list, const std::string& text, int width);
 // Blanks in front of text until it is `width` characters long.
 std::string PadSpaces(const std::string& text, int width);
+// The text without leading and trailing blanks (spaces; tabs are kept).
+std::string trimBlanks(std::string_view text);
 // The first n characters of text when it is longer than n.
 std::string CutString(const std::string& text, int n);
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/runtime.h"
@@ -77,6 +78,19 @@ public:
     virtual ~InstanceLock() = default;
     // True when this process now holds the lock (or already held it).
     virtual bool acquire() = 0;
+};
+
+// Lets a test see calls that leave no other trace yet: routines whose real work is still to
+// come record their name here. The program's probe records nothing.
+class Probe {
+  public:
+    virtual ~Probe() = default;
+    virtual void record(std::string_view call) { (void)call; }
+    // The probe of a program that records nothing.
+    static Probe& silent() {
+        static Probe none;
+        return none;
+    }
 };
 
 }  // namespace platform

@@ -21,7 +21,7 @@ void SendCommandRec(app::Client& c, const CommandRec& rec) {
         if (!WriteChatPayload(c, b, kind >= 1 && kind <= 3))
             return;
     }
-    b.byte(260, p.EchoBytes[0]).byte(261, p.EchoBytes[1]);
+    b.byte(260, p.link.EchoBytes[0]).byte(261, p.link.EchoBytes[1]);
     QueueFrame(p, b.frame());
 }
 

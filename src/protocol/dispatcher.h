@@ -1,5 +1,8 @@
-// The dispatcher: every frame received from the server enters here.
+// The dispatcher: every frame received from the server enters here and goes to the decoder
+// that the command's owner registered (Hooks::decode).
 #pragma once
+
+#include <cstdint>
 
 #include "app/client_fwd.h"
 #include "foundations/frame.h"

@@ -1,44 +1,16 @@
 #include "protocol/leave.h"
 
 #include "app/client.h"
+#include "foundations/commands.h"
 #include "foundations/helpers.h"
 #include "platform/files.h"
-#include "protocol/standins.h"
 #include "protocol/table_controls.h"
 
 namespace protocol {
 
-using foundations::Frame;
-using foundations::FrameBuilder;
-
 namespace {
 
 constexpr int kSocketCloseWaitMs = 10'000;
-
-}  // namespace
-
-Frame LeaveFrame(const app::Client& c) {
-    FrameBuilder b;
-    b.command(16).byte(6, c.cards.custom[0].seat).byte(14, 1);
-    return b.frame();
-}
-
-void StopActivity(app::Client& c) {
-    State& p = c.protocol;
-    p.g_bSendPending = false;
-    p.g_bRecvPending = false;
-    p.g_bLoginPending = false;
-    p.g_bChatBlink = false;
-    p.Disconnect_Flag = false;
-    p.g_bTurnCountdown = false;
-    p.g_bReadyCountdown = false;
-    p.g_bGameClock = false;
-    p.g_WatchTicks = 0;
-    p.g_ClockTicks = 0;
-    p.g_GameClockStart = p.g_GameSeconds = c.runtime().secondsSinceMidnight();
-}
-
-namespace {
 
 void clearEmoticonState(app::Client& c) {
     c.chat.DBQS_flag = false;
@@ -46,28 +18,89 @@ void clearEmoticonState(app::Client& c) {
     c.chat.DBQ_click_time = 0;
 }
 
+// Closes the socket and waits, pumping events, while it still reports itself connected.
+void closeSocket(app::Client& c) {
+    auto& socket = c.svc.socket;
+    socket.Close();
+    c.protocol.link.g_bLoginSent = false;
+    platform::Runtime& rt = c.runtime();
+    const std::int64_t start = rt.nowMs();
+    while (socket.State() == platform::SocketState::Connected &&
+           rt.nowMs() - start < kSocketCloseWaitMs) {
+        rt.pump();
+    }
+}
+
+// The hero list and the score board forget the table's players; the ready marks go.
+void clearScoreAndHeroSeats(app::Client& c) {
+    auto* hero = c.Hero.ifLoaded();
+    auto* score = c.Score.ifLoaded();
+    for (int i = 0; i < 4; ++i) {
+        if (hero) {
+            hero->Tou[i].setPicture({});
+            hero->ID[i].Caption.clear();
+            hero->Num.Clear();
+            hero->Grade[i].Clear();
+            hero->Hide();
+        }
+        if (score) {
+            score->Tou[i].setPicture({});
+            score->ID[i].Caption.clear();
+            score->State[i].Clear();
+            score->State[i + 4].Clear();
+            score->Hide();
+        }
+        c.result.g_TotalScore[static_cast<std::size_t>(i)] = 0;
+        if (ui::Image* mark = c.MainForm().OK.get(i))
+            mark->Visible = false;
+    }
+}
+
 }  // namespace
 
+foundations::Frame LeaveFrame(const app::Client& c) {
+    foundations::FrameBuilder b;
+    b.command(foundations::cmd::ContinueOrLeave).byte(6, c.cards.custom[0].seat).byte(14, 1);
+    return b.frame();
+}
+
+void StopActivity(app::Client& c) {
+    Pump& pump = c.protocol.pump;
+    Countdowns& cd = c.protocol.countdown;
+    pump.g_bSendPending = false;
+    pump.g_bRecvPending = false;
+    pump.g_bLoginPending = false;
+    c.protocol.blink.g_bChatBlink = false;
+    pump.Disconnect_Flag = false;
+    cd.g_bTurnCountdown = false;
+    cd.g_bReadyCountdown = false;
+    cd.g_bGameClock = false;
+    pump.g_WatchTicks = 0;
+    cd.g_ClockTicks = 0;
+    cd.g_GameClockStart = cd.g_GameSeconds = c.runtime().secondsSinceMidnight();
+}
+
 void exitBianma(app::Client& c) {
-    const Frame frame = LeaveFrame(c);
+    const foundations::Frame frame = LeaveFrame(c);
     StopActivity(c);
     c.MainForm().TimerKeepAlive.setEnabled(false);
     clearEmoticonState(c);
     auto& socket = c.svc.socket;
     if (socket.State() == platform::SocketState::Connected)
         socket.SendData(frame.data(), frame.size());
-    foundations::WaitMs(c, c.protocol.g_bReconnected ? 800 : 400);
-    c.protocol.g_bCanReconnect = false;
+    foundations::WaitMs(c, c.protocol.link.g_bReconnected ? 800 : 400);
+    c.protocol.link.g_bCanReconnect = false;
     HideShuffleOffer(c);
-    c.protocol.g_bShuffleOffer = false;
+    c.table.g_bShuffleOffer = false;
 }
 
 void ResetOnLeave(app::Client& c) {
     State& p = c.protocol;
+    table::State& t = c.table;
     auto& form = c.MainForm();
-    ++p.leaveCount;
-    p.g_bPlaying = false;
-    p.AnNiuState[2] = 1;
+    ++p.link.leaveCount;
+    t.g_bPlaying = false;
+    t.AnNiuState[2] = 1;
     StopActivity(c);
     form.TimerBong.setEnabled(false);
     form.TimerKeepAlive.setEnabled(false);
@@ -76,55 +109,51 @@ void ResetOnLeave(app::Client& c) {
     clearEmoticonState(c);
     form.Sysmsg[0].Clear();
     form.Sysmsg[1].Clear();
-
-    auto& socket = c.svc.socket;
-    socket.Close();
-    p.g_bLoginSent = false;
-    platform::Runtime& rt = c.runtime();
-    const std::int64_t start = rt.nowMs();
-    while (socket.State() == platform::SocketState::Connected &&
-           rt.nowMs() - start < kSocketCloseWaitMs) {
-        rt.pump();
-    }
+    closeSocket(c);
 
     for (auto& seat : c.cards.custom) {
         seat.name.clear();
         seat.seat = 0;
     }
-    p.VipAniFrame.fill(0);
-    p.VipAniTicks.fill(0);
+    t.VipAniFrame.fill(0);
+    t.VipAniTicks.fill(0);
     ClearSeats(c);
-    standin::ClearScoreAndHeroSeats(c);
+    clearScoreAndHeroSeats(c);
 
     const std::string history = platform::joinPath(platform::programFolder(), "\\info.qv");
     if (platform::IsFileNamed(history, "info.qv"))
         platform::removeFile(history);
 
-    standin::HideRulesAndSpeech(c);
+    if (auto* rules = c.rule.ifLoaded())
+        rules->Hide();
+    for (int i = 0; i <= 2; ++i)
+        if (ui::Image* speak = form.Speak.get(i))
+            speak->Visible = false;
+    form.Img_fan.Visible = false;
     if (auto* talk = c.Talk.ifLoaded())
         talk->Text1.Clear();
-    p.g_SeatedCount = 0;
-    p.g_bPlaying = false;
-    p.g_JuNum = 0;
-    if (c.economy.g_PropState > 0) {
-        std::int16_t n = 0;
-        standin::ExitProp(c, n);
-    }
+    t.g_SeatedCount = 0;
+    t.g_bPlaying = false;
+    t.g_JuNum = 0;
+    if (c.economy.g_PropState > 0)
+        p.hooks.ExitProp(c, 0);
     form.setWindowState(ui::WindowState::Minimized);
-    p.g_TimeoutCount = 0;
-    c.table.F1_flag = false;
+    t.g_TimeoutCount = 0;
+    t.F1_flag = false;
     c.frmOtherExit.unload();
-    standin::UnloadExitConfirmation(c);
+    c.frmExit.unload();
     ResetReadyButton(c);
-    c.table.g_bNoClickYet = true;
-    standin::UnloadSpeechBubbles(c);
+    t.g_bNoClickYet = true;
+    p.hooks.UnloadSpeechBubbles(c);
     ResetWealthDisplay(c);
-    p.g_bInHand = false;
+    t.g_bInHand = false;
     c.economy.g_bSmokeOrder = false;
     c.economy.g_buy_smoke_num = 0;
-    standin::HideMatchPanels(c);
-    standin::InitChipUI(c);
-    standin::initJadeTask(c);
+    p.hooks.HideMatchPanels(c);
+    p.hooks.InitChipUI(c);
+    form.lbl_matchtime.Caption.clear();
+    form.lbl_matchtime.Visible = false;
+    p.hooks.initJadeTask(c);
 }
 
 }  // namespace protocol

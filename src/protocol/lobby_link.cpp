@@ -3,11 +3,9 @@
 #include "app/client.h"
 #include "protocol/leave.h"
 #include "protocol/login.h"
-#include "protocol/main_timer.h"
 #include "protocol/reconnect_form.h"
 #include "protocol/rings.h"
 #include "protocol/socks5.h"
-#include "protocol/standins.h"
 #include "protocol/table_controls.h"
 
 namespace protocol {
@@ -21,8 +19,8 @@ bool connected(app::Client& c) {
 // Leaves the table on the lobby's request: tells the server when connected, then resets.
 void leaveSequence(app::Client& c) {
     if (connected(c)) {
-        c.protocol.Disconnect_Flag = false;
-        c.protocol.g_WatchTicks = 0;
+        c.protocol.pump.Disconnect_Flag = false;
+        c.protocol.pump.g_WatchTicks = 0;
         exitBianma(c);
     }
     ResetOnLeave(c);
@@ -30,7 +28,7 @@ void leaveSequence(app::Client& c) {
 
 void connectRequest(app::Client& c) {
     State& p = c.protocol;
-    p.g_bLinked = true;
+    p.link.g_bLinked = true;
     if (c.table.ProxyType == 0) {
         ResetRingBuffers(p);
         auto& socket = c.svc.socket;
@@ -40,13 +38,13 @@ void connectRequest(app::Client& c) {
             socket.Close();
         socket.Connect();
         c.MainForm().TimerBong.setEnabled(true);
-        p.g_bLoginPending = true;
-        p.g_LoginTicks = 0;
+        p.pump.g_bLoginPending = true;
+        p.pump.g_LoginTicks = 0;
     } else if (c.table.ProxyType == 5) {
-        p.g_bLoginPending = false;
+        p.pump.g_bLoginPending = false;
         ConnectToSock5Server(c);
     }
-    p.AnNiuState[2] = 0;
+    c.table.AnNiuState[2] = 0;
     ResetReadyButton(c);
     HideTurnClock(c);
 }
@@ -54,7 +52,7 @@ void connectRequest(app::Client& c) {
 }  // namespace
 
 void PostLobby(app::Client& c, int msg) {
-    c.svc.lobby.post(c.protocol.g_HallCaption, msg, 0, 0);
+    c.svc.lobby.post(c.protocol.link.g_HallCaption, msg, 0, 0);
 }
 
 bool MainWndProc(app::Client& c, int msg, long, long) {
@@ -62,20 +60,20 @@ bool MainWndProc(app::Client& c, int msg, long, long) {
     auto& lobby = c.svc.lobby;
     switch (msg) {
         case WM_HALL_BUSY:
-            if (lobby.windowExists(p.g_HallCaption)) {
-                lobby.post(p.g_HallCaption, p.g_bPlaying ? WM_HALL_BUSY : WM_HALL_LEAVE, 0, 0);
+            if (lobby.windowExists(p.link.g_HallCaption)) {
+                lobby.post(p.link.g_HallCaption, c.table.g_bPlaying ? WM_HALL_BUSY : WM_HALL_LEAVE, 0, 0);
             }
             return true;
         case WM_HALL_LOGIN:
-            if (!lobby.windowExists(p.g_HallCaption))
+            if (!lobby.windowExists(p.link.g_HallCaption))
                 return true;
-            if (p.g_bLoginSent) {
-                lobby.post(p.g_HallCaption, WM_HALL_LOGGING, 0, 0);
-            } else if (p.g_bPlaying) {
-                lobby.post(p.g_HallCaption, WM_HALL_BUSY, 0, 0);
+            if (p.link.g_bLoginSent) {
+                lobby.post(p.link.g_HallCaption, WM_HALL_LOGGING, 0, 0);
+            } else if (c.table.g_bPlaying) {
+                lobby.post(p.link.g_HallCaption, WM_HALL_BUSY, 0, 0);
             } else {
                 leaveSequence(c);
-                lobby.post(p.g_HallCaption, WM_HALL_LEAVE, 0, 0);
+                lobby.post(p.link.g_HallCaption, WM_HALL_LEAVE, 0, 0);
             }
             return true;
         case WM_HALL_LEAVE:
@@ -100,7 +98,6 @@ void WireLink(app::Client& c) {
         MainWndProc(c, msg, wParam, lParam);
     };
     auto& form = c.MainForm();
-    form.TimerBong.onTimer = [&c] { TimerBong_Timer(c); };
     form.TimerKeepAlive.onTimer = [&c] { TimerKeepAlive_Timer(c); };
     c.frmReconnect.onLoad = [&c](ReconnectForm& f) {
         f.TimerReconnect.onTimer = [&c] { frmReconnect_TimerReconnect_Timer(c); };

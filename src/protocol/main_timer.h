@@ -1,18 +1,28 @@
-// The 50 ms main timer: one frame each way per tick, the login step and the watchdog.
+// The server link's steps of the 50 ms main timer: the login step, one frame out, one frame
+// in, the chat button's blinking and the connection watchdog. The tick that runs them in
+// order is the Client's (app/main_timer.h).
 #pragma once
-
-#include <string>
 
 #include "app/client_fwd.h"
 
 namespace protocol {
 
-void TimerBong_Timer(app::Client& c);
-// The once-a-second phase countdowns and their automatic actions (empty for now).
-void PhaseCountdowns(app::Client& c);
-// The decimal number at the start of a text (0 when there is none), rounded half to even;
-// how the plug-in's outputs name a seat or a key.
-double LeadingNumber(const std::string& text);
+// Raises the tick counters of the pump and the countdowns by one.
+void CountTick(app::Client& c);
+// Sends the stored login (or reconnect) frame once the connection is up, on the fourth tick
+// of a quiet connection.
+void LoginStep(app::Client& c);
+// At most one queued frame to the socket.
+void SendStep(app::Client& c);
+// At most one received frame to the dispatcher.
+void ReceiveStep(app::Client& c);
+// The chat-window button alternates while a received line is unread.
+void ChatBlinkStep(app::Client& c);
+// A connection lost after a login hands over to the reconnect window.
+void WatchdogStep(app::Client& c);
+// The countdowns' tick counters start again at 20.
+void WrapCountdownTicks(app::Client& c);
+
 // Waits, pumping events, until the socket is connected, fails or closes, or `limitMs` pass.
 void WaitForConnection(app::Client& c, int limitMs);
 

@@ -1,4 +1,4 @@
-// Reconnection after a lost connection: the reconnect frame and the server's answer.
+// Reconnection after a lost connection: the reconnect frame.
 #pragma once
 
 #include "app/client_fwd.h"
@@ -10,7 +10,5 @@ inline constexpr const char* kReconnectGiveUpText = "网络已断开,请退出�
 
 // Turns `frame` (the stored login frame) into the reconnect frame for good and connects again.
 void ReconnectServer(app::Client& c, foundations::Frame& frame);
-// Command 29 received.
-void DecodeReconnectAck(app::Client& c, const foundations::Frame& message);
 
 }  // namespace protocol

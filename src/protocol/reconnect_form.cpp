@@ -1,13 +1,10 @@
 #include "protocol/reconnect_form.h"
 
 #include "app/client.h"
-#include "cards/card.h"
 #include "foundations/pictures.h"
 #include "protocol/leave.h"
 #include "protocol/login.h"
 #include "protocol/reconnect.h"
-#include "protocol/standins.h"
-#include "table/main_window.h"
 
 namespace protocol {
 
@@ -49,8 +46,7 @@ void frmReconnect_Form_Load(app::Client& c, ReconnectForm& f) {
     f.Alpha = 200;
     foundations::LoadResGif(c, std::stoi("0" + c.foundations.DialogPicId[0]), "GIF", f.pbReconnect);
     foundations::LoadResGif(c, std::stoi("0" + c.foundations.DialogPicId[2]), "GIF", f.pbCancel);
-    c.protocol.g_ReconnectTries = 0;
-    c.protocol.g_ReconnectCount = 0;
+    c.protocol.reconnect = {};
     showCount(f, 0);
     f.TimerReconnect.setEnabled(true);
     f.TimerCount.setEnabled(false);
@@ -61,11 +57,11 @@ void frmReconnect_TimerReconnect_Timer(app::Client& c) {
     if (!f)
         return;
     State& p = c.protocol;
-    --p.g_ReconnectCount;
-    showCount(*f, p.g_ReconnectCount);
-    if (p.g_ReconnectCount < 1) {
+    --p.reconnect.g_ReconnectCount;
+    showCount(*f, p.reconnect.g_ReconnectCount);
+    if (p.reconnect.g_ReconnectCount < 1) {
         f->TimerReconnect.setEnabled(false);
-        p.g_ReconnectCount = 0;
+        p.reconnect.g_ReconnectCount = 0;
         showCount(*f, 0);
         f->TimerCount.setEnabled(true);
         f->Visible = false;
@@ -82,30 +78,26 @@ void frmReconnect_TimerCount_Timer(app::Client& c) {
         c.frmReconnect.unload();  // last: the window goes away with this handler's timer
         return;
     }
-    // The previous attempt's connection is still coming up: attempts never overlap. One that
-    // failed is retried even when its login step has not run yet.
-    if (p.g_bLoginPending && c.svc.socket.State() == platform::SocketState::Connecting)
-        return;
-    if (p.g_ReconnectTries <= kMaxRetries) {
-        ++p.g_ReconnectTries;
+    // An attempt still connecting when the next is due is abandoned: ReconnectServer closes
+    // the socket before it connects again, so the attempts keep their 3 s schedule.
+    if (p.reconnect.g_ReconnectTries <= kMaxRetries) {
+        ++p.reconnect.g_ReconnectTries;
         // Nothing of the window is touched after this: a leave handled while the attempt
         // pumps events may unload it.
-        ReconnectServer(c, p.check);
+        ReconnectServer(c, p.link.check);
         return;
     }
     // Give up. The window is unloaded (by the leave below) so that a later loss starts a
     // fresh reconnection.
     f->TimerCount.setEnabled(false);
-    if (c.economy.g_PropState > 0) {
-        std::int16_t n = 0;
-        standin::ExitProp(c, n);
-    }
+    if (c.economy.g_PropState > 0)
+        p.hooks.ExitProp(c, 0);
     c.MainForm().setWindowState(ui::WindowState::Minimized);
     RestoreHall(c);
-    p.g_bReady = false;
+    c.table.g_bReady = false;
     ResetOnLeave(c);
-    cards::ClearAllCards(c);
-    table::ResetTable(c);
+    p.hooks.ClearAllCards(c);
+    p.hooks.ResetTable(c);
     c.frmReconnect.unload();
 
     auto& main = c.MainForm();

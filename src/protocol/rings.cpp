@@ -40,20 +40,20 @@ constexpr std::size_t kChatNameEnd = 233;  // the receiver reads the 16 bytes 21
 }  // namespace
 
 std::int32_t RecvWaiting(const State& p) {
-    return waiting(p.g_RecvRead, p.g_RecvWrite);
+    return waiting(p.ring.g_RecvRead, p.ring.g_RecvWrite);
 }
 
 std::int32_t SendWaiting(const State& p) {
-    return waiting(p.g_SendRead, p.g_SendWrite);
+    return waiting(p.ring.g_SendRead, p.ring.g_SendWrite);
 }
 
 bool QueueFrame(State& p, const Frame& frame) {
     // One slot stays free: equal positions mean an empty ring.
     if (SendWaiting(p) + kFrame >= kRingSize)
         return false;
-    p.g_SendWrite = put(p.SendRing, p.g_SendWrite, frame.data(), frame.size());
-    p.g_bSendPending = true;
-    p.g_SendTicks = 0;
+    p.ring.g_SendWrite = put(p.SendRing, p.ring.g_SendWrite, frame.data(), frame.size());
+    p.pump.g_bSendPending = true;
+    p.pump.g_SendTicks = 0;
     return true;
 }
 
@@ -84,42 +84,41 @@ void SendCommand(app::Client& c, Frame& frame) {
         }
     }
     if (b.frame()[3] == 7)
-        b.byte(7, p.optcheck);
-    b.byte(260, p.EchoBytes[0]).byte(261, p.EchoBytes[1]);
+        b.byte(7, p.link.optcheck);
+    b.byte(260, p.link.EchoBytes[0]).byte(261, p.link.EchoBytes[1]);
     frame = b.frame();
     QueueFrame(p, frame);
 }
 
 void ResetRingBuffers(State& p) {
-    p.g_RecvRead = p.g_RecvWrite = 0;
-    p.g_SendRead = p.g_SendWrite = 0;
+    p.ring = {};
 }
 
 void DropPartialFrame(State& p) {
     std::int32_t partial = RecvWaiting(p) % kFrame;
-    p.g_RecvWrite = (p.g_RecvWrite - partial + kRingSize) % kRingSize;
+    p.ring.g_RecvWrite = (p.ring.g_RecvWrite - partial + kRingSize) % kRingSize;
 }
 
 void Winsock1_DataArrival(app::Client& c, const std::uint8_t* data, std::size_t size) {
     State& p = c.protocol;
     // While the proxy handshake runs, its replies go to the proxy's own buffer.
-    if (Sock5Active(c) && !p.g_bLinked) {
+    if (Sock5Active(c) && !p.link.g_bLinked) {
         Sock5OnData(c, data, size);
         return;
     }
     // Only a connection that carries game frames feeds the ring.
-    if (!p.g_bLinked || size == 0)
+    if (!p.link.g_bLinked || size == 0)
         return;
     const std::size_t room = static_cast<std::size_t>(kRingSize - 1 - RecvWaiting(p));
     if (size > room) {
         // The byte that would make the write position meet the read position fills the ring.
-        p.g_RecvWrite = put(p.RecvRing, p.g_RecvWrite, data, room);
+        p.ring.g_RecvWrite = put(p.RecvRing, p.ring.g_RecvWrite, data, room);
         RestoreHall(c);
         c.runtime().endProgram(1, "receive ring full");
     }
-    p.g_RecvWrite = put(p.RecvRing, p.g_RecvWrite, data, size);
-    p.g_bRecvPending = true;
-    p.g_RecvTicks = 0;
+    p.ring.g_RecvWrite = put(p.RecvRing, p.ring.g_RecvWrite, data, size);
+    p.pump.g_bRecvPending = true;
+    p.pump.g_RecvTicks = 0;
 }
 
 void Winsock1_Close(app::Client& c) {

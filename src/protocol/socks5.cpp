@@ -22,11 +22,13 @@ constexpr const char* kAuthRefused = "代理服务器用户验证失败！";
 constexpr const char* kConnectRefused = "通过代理连接主站失败！";
 
 // Ends the handshake: the socket is closed before the box is shown, since events run while
-// the box is up and no late byte may be judged a second time.
+// the box is up and no late byte may be judged a second time. During a reconnection the
+// failure is one more failed attempt, retried without a word.
 void Sock5Fail(app::Client& c, const char* text) {
     c.protocol.sock5.active = false;
     c.svc.socket.Close();
-    c.svc.msgbox.show(text, kProgramTitle);
+    if (!c.frmReconnect.loaded())
+        c.svc.msgbox.show(text, kProgramTitle);
 }
 
 // The four parts of a dotted IPv4 address, each 0..255 in decimal digits.
@@ -107,13 +109,13 @@ bool replyComplete(const Sock5State& s) {
 
 void Sock5Linked(app::Client& c) {
     auto& p = c.protocol;
-    p.g_bLinked = true;
+    p.link.g_bLinked = true;
     p.sock5.active = false;
     PostLobby(c, WM_HALL_LOGIN);
     auto& sysmsg = c.MainForm().Sysmsg[0];
     sysmsg.Clear();
     sysmsg.AddItem("连接代理服务器成功！");
-    c.svc.socket.SendData(p.check.data(), p.check.size());
+    c.svc.socket.SendData(p.link.check.data(), p.link.check.size());
     c.MainForm().TimerBong.setEnabled(true);
 }
 
@@ -206,7 +208,7 @@ void Sock5Reply(app::Client& c) {
 }
 
 void Sock5OnData(app::Client& c, const std::uint8_t* data, std::size_t n) {
-    if (c.protocol.g_bLinked) {
+    if (c.protocol.link.g_bLinked) {
         Winsock1_DataArrival(c, data, n);
         return;
     }
@@ -224,7 +226,7 @@ void Sock5OnData(app::Client& c, const std::uint8_t* data, std::size_t n) {
             break;
     }
     Sock5Reply(c);
-    if (used < n && c.protocol.g_bLinked)
+    if (used < n && c.protocol.link.g_bLinked)
         Winsock1_DataArrival(c, data + used, n - used);
 }
 
@@ -240,7 +242,7 @@ void ConnectToSock5Server(app::Client& c) {
     s.active = true;
 
     ResetRingBuffers(c.protocol);
-    p.g_bLinked = false;
+    p.link.g_bLinked = false;
     if (sock.State() != platform::SocketState::Closed)
         sock.Close();
     sock.RemoteHost = c.table.g_ProxyHost;
@@ -261,13 +263,13 @@ void ConnectToSock5Server(app::Client& c) {
         return;
     }
 
-    p.g_bLoginSent = true;
+    p.link.g_bLoginSent = true;
     s.g_ProxyState = 0;
     ResetProxyRead(c);
     s.g_ProxyState = 1;
     Sock5Request(c);
-    p.Disconnect_Flag = true;
-    p.g_WatchTicks = 0;
+    p.pump.Disconnect_Flag = true;
+    p.pump.g_WatchTicks = 0;
 }
 
 }  // namespace protocol

@@ -64,8 +64,8 @@ void ClearSeats(app::Client& c) {
         emptyCaption(f.lbl_sort, i);
         if (ui::Image* badge = f.img_vip.get(i))
             badge->Visible = false;
-        auto& d = c.protocol.Detail[static_cast<std::size_t>(i)];
-        State::DetailRec kept;
+        auto& d = c.table.Detail[static_cast<std::size_t>(i)];
+        table::DetailRec kept;
         kept.uid = d.uid;
         kept.nameTag = d.nameTag;
         kept.voiceSet = d.voiceSet;
@@ -81,7 +81,12 @@ void ResetWealthDisplay(app::Client& c) {
     f.lbwealth.Caption = "0";
     f.lbwealth.Visible = false;
     f.Imgwealth.Visible = false;
-    c.protocol.WealthRate.fill(0);
+    c.result.WealthRate.fill(0);
+}
+
+void ClearHeroTotals(app::Client& c) {
+    if (auto* hero = c.Hero.ifLoaded())
+        hero->sunScore.forEach([](int, ui::Label& total) { total.Caption.clear(); });
 }
 
 }  // namespace protocol

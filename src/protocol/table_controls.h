@@ -1,6 +1,6 @@
-// What the server link does to the main window's controls on its own account: the turn
-// clock, the toolbar's ready and chat buttons, the start-countdown animation, the seat-change
-// offer, the seats and the wealth display.
+// What the server link does to the windows' controls on its own account: the turn clock, the
+// toolbar's ready and chat buttons, the start-countdown animation, the seat-change offer, the
+// seats, the wealth display and the hero list's totals.
 #pragma once
 
 #include "app/client_fwd.h"
@@ -22,5 +22,7 @@ void HideShuffleOffer(app::Client& c);
 void ClearSeats(app::Client& c);
 // lbwealth "0" and hidden, Imgwealth hidden, WealthRate(0..3) 0.
 void ResetWealthDisplay(app::Client& c);
+// The hero list's four total labels sunScore(0..3) emptied.
+void ClearHeroTotals(app::Client& c);
 
 }  // namespace protocol

@@ -3,7 +3,8 @@
 #include "cards/hand_layout.h"
 #include "protocol/login.h"
 #include "table/main_window.h"
-#include "table/standins.h"
+#include "chat/chat.h"
+#include "economy/props.h"
 
 namespace table {
 
@@ -96,7 +97,7 @@ void DrawSkinFrame(app::Client& client) {
 
 void ImgClose_Click(app::Client& client, int index) {
     if (index == 0)
-        detail::AnNiu_Click(client, 8);
+        AnNiu_Click(client, 8);
 }
 void ImgClose_MouseDown(app::Client& client, int index) {
     buttonDown(client, client.MainForm().ImgClose, index);
@@ -127,7 +128,7 @@ void LbMove_MouseDown(app::Client& client, int button) {
         return;
     auto& f = client.MainForm();
     client.Talk().Hide();
-    detail::HideWindow(client, "huifu");
+    client.huifu().Hide();
     f.LbMove.MousePointer = 15;  // the four-way move arrow
     // The host moves the window with the mouse until the button is released.
     f.dragRequested = true;
@@ -152,8 +153,8 @@ void Form_Activate(app::Client& client) {
 void Form_Resize(app::Client& client) {
     auto& f = client.MainForm();
     if (f.windowState == ui::WindowState::Minimized) {
-        detail::HideSpeakBoxes(client);
-        detail::HideWindow(client, "exchangeFrm");
+        chat::HideSpeakBoxes(client);
+        client.exchangeFrm().Hide();
         return;
     }
     // Forward, as a topmost flip would bring it.
@@ -162,16 +163,16 @@ void Form_Resize(app::Client& client) {
     auto& t = client.table;
     if (t.g_bBossKey) {
         t.g_bBossMode = false;
-        client.protocol.g_MinTurnSeconds = 1;
+        client.protocol.login.g_MinTurnSeconds = 1;
         t.g_bBossKey = false;
         t.F1_flag = false;
     }
-    client.protocol.g_TimeoutCount = 0;
-    if (client.protocol.g_JuNum > 0 || client.protocol.g_bPlaying)
-        detail::ResetSpeakBoxes(client);
-    detail::HideWindow(client, "exchangeFrm");
+    client.table.g_TimeoutCount = 0;
+    if (client.table.g_JuNum > 0 || client.table.g_bPlaying)
+        chat::ResetSpeakBoxes(client);
+    client.exchangeFrm().Hide();
     if (client.economy.g_PropState > 0)
-        detail::FixBuffPos(client);
+        economy::FixBuffPos(client);
     int sum = client.cards.custom[0].sum;
     if (sum > 0)
         cards::ArrangeOwnCards(client, sum);

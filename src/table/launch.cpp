@@ -3,15 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace table {
+#include "foundations/helpers.h"
 
-std::string trimBlanks(std::string_view s) {
-    auto b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos)
-        return {};
-    auto e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
-}
+namespace table {
 
 std::vector<std::string> splitPieces(std::string_view line) {
     std::vector<std::string> out;
@@ -64,7 +58,7 @@ std::size_t scanNumber(std::string_view s, double& value) {
 }  // namespace
 
 std::optional<double> parseNumber(std::string_view text) {
-    std::string t = trimBlanks(text);
+    std::string t = foundations::trimBlanks(text);
     double v = 0;
     std::size_t used = scanNumber(t, v);
     if (used == 0 || used != t.size())
@@ -83,7 +77,7 @@ std::int16_t toInt16(std::string_view text) {
 }
 
 std::uint16_t toPort(std::string_view text, int lowest) {
-    std::string t = trimBlanks(text);
+    std::string t = foundations::trimBlanks(text);
     if (t.empty() || t.size() > 5)
         throw LaunchError("bad port");
     long v = 0;

@@ -15,8 +15,6 @@ struct LaunchError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The text without leading and trailing blanks.
-std::string trimBlanks(std::string_view s);
 // The pieces between "$" signs; a line ending in "$" gives an empty last piece.
 std::vector<std::string> splitPieces(std::string_view line);
 

@@ -6,7 +6,6 @@
 #include "app/client.h"
 #include "foundations/pictures.h"
 #include "table/main_window.h"
-#include "table/standins.h"
 
 namespace table {
 
@@ -37,7 +36,6 @@ void loadPicture(app::Client& client, const std::string& id, ui::Image& image) {
 
 void LayoutSeatControls(app::Client& client) {
     auto& f = client.MainForm();
-    auto& p = client.protocol;
     auto& t = client.table;
     const double sx = t.g_ScaleX;
     const double sy = t.g_ScaleY;
@@ -53,7 +51,7 @@ void LayoutSeatControls(app::Client& client) {
         a.Visible = false;
     }
     f.Timer_ani.setEnabled(false);
-    p.g_bStartAni = false;
+    t.g_bStartAni = false;
 
     // 2. Avatars.
     scaled.place(f.Tou[0], 10, 668);
@@ -74,10 +72,10 @@ void LayoutSeatControls(app::Client& client) {
     for (int i = 0; i <= 3; ++i) scaled.place(f.img_vip[i], vip[i][0], vip[i][1]);
     for (int i = 0; i <= 3; ++i) {
         f.img_vip[i].Visible = false;
-        p.VipAniFrame[i] = 0;
-        p.VipAniTicks[i] = 0;
+        t.VipAniFrame[i] = 0;
+        t.VipAniTicks[i] = 0;
     }
-    p.g_bVipAni = false;
+    t.g_bVipAni = false;
     scaled.place(f.img_vipshow, 360, 140);
     scaled.size(f.img_vipshow, 308, 292);
     scaled.place(f.img_buyvip, 400, 390);
@@ -100,12 +98,12 @@ void LayoutSeatControls(app::Client& client) {
     }
     for (int i = 0; i <= 8; ++i) {
         auto& b = f.AnNiu[i];
-        p.AnNiuState[i] = false;
+        t.AnNiuState[i] = false;
         t.AnNiuHover[i] = 0;
         scaled.size(b, i == 0 ? 50 : 60, 30);
         loadPicture(client, client.foundations.ButtonPicId[i <= 2 ? 2 * i : 2 * i + 2], b);
     }
-    p.AnNiuState[2] = true;
+    t.AnNiuState[2] = true;
     scaled.place(f.AnNiu[0], 573, 731);
     scaled.place(f.AnNiu[1], 648, 699);
     for (int i = 2; i <= 8; ++i) {
@@ -385,7 +383,7 @@ void LayoutPlayControls(app::Client& client) {
     }
 
     // 13, 14.
-    client.protocol.g_HandCount = 0;
+    client.table.g_HandCount = 0;
     if (reduced) {
         f.imgKanDiPai.Width = 50;
         f.imgKanDiPai.Height = 22;
@@ -413,7 +411,7 @@ void LayoutPlayControls(app::Client& client) {
     for (int i = 0; i <= 2; ++i) f.lbfont[i].Left = reduced ? 424 * sx - 10 : 424;
 
     // 17.
-    client.protocol.WealthRate.fill(0);
+    client.result.WealthRate.fill(0);
 }
 
 }  // namespace table

@@ -44,6 +44,19 @@ void ResetTable(app::Client& client);
 void LayoutSeatControls(app::Client& client);
 void LayoutPlayControls(app::Client& client);
 
+// The toolbar's buttons.
+void AnNiu_Click(app::Client& client, int index);
+// A seat's avatar: clicked (a whisper to seats 1..3), hovered (the player card).
+void Tou_Click(app::Client& client, int index);
+void Tou_MouseMove(app::Client& client, int index);
+// The table's keys.
+void Pic1_KeyDown(app::Client& client, int keyCode, int shift);
+
+// Main-timer steps: the once-a-second phase countdowns with their automatic actions, and the
+// VIP badges' animation.
+void PhaseCountdowns(app::Client& client);
+void AnimateVipBadges(app::Client& client);
+
 // Connects the main window's events to the procedures above.
 void wireMainForm(app::Client& client);
 

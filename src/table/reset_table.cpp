@@ -51,12 +51,12 @@ void ResetTable(app::Client& client) {
     for (auto& seat : c.custom) seat.sum = 0;
 
     // 5, 6.
-    p.g_bDeclareCountdown = false;
-    p.g_DeclareTicks = 0;
-    p.g_DeclareSeconds = 8;
+    p.countdown.g_bDeclareCountdown = false;
+    p.countdown.g_DeclareTicks = 0;
+    p.countdown.g_DeclareSeconds = 8;
     c.PlayedCards.fill(0);  // seats 1..3
-    p.g_ReconnectTries = 0;
-    p.g_ReconnectCount = 0;
+    p.reconnect.g_ReconnectTries = 0;
+    p.reconnect.g_ReconnectCount = 0;
 
     // 7. Play buttons.
     for (int i = 0; i <= 2; ++i) {
@@ -226,7 +226,7 @@ void ResetTable(app::Client& client) {
     p.g_bKittyTaken = false;
     f.Img_dyn.Visible = false;
     for (int i = 0; i <= 2; ++i) f.lbfont[i].Visible = false;
-    if (p.g_WealthRate == 0) {
+    if (client.result.g_WealthRate == 0) {
         f.lbwealth.Caption = "1";
         f.lbwealth.Visible = false;
         f.Imgwealth.Visible = false;

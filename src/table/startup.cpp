@@ -5,7 +5,12 @@
 #include "app/client.h"
 #include "cards/hand_layout.h"
 #include "economy/goods.h"
+#include "economy/prizes.h"
+#include "economy/stakes.h"
+#include "foundations/helpers.h"
 #include "foundations/pictures.h"
+#include "matches/matches.h"
+#include "media/sound.h"
 #include "platform/gbk.h"
 #include "protocol/lobby_link.h"
 #include "protocol/login.h"
@@ -13,7 +18,6 @@
 #include "protocol/socks5.h"
 #include "table/launch.h"
 #include "table/main_window.h"
-#include "table/standins.h"
 
 namespace table {
 
@@ -132,7 +136,7 @@ std::vector<std::string> readLaunchFields(app::Client& client, const std::string
                     auto v = parseNumber(rest);
                     if (!v)
                         throw LaunchError("spectator line without its number");
-                    client.protocol.Detail[0].extra4 = *v;
+                    client.table.Detail[0].extra4 = *v;
                 }
                 break;
             case 6:
@@ -162,7 +166,7 @@ std::vector<std::string> readLaunchFields(app::Client& client, const std::string
                     t.g_bCustomHall = true;
                 break;
             case 12:
-                client.protocol.g_HallCaption = field;
+                client.protocol.link.g_HallCaption = field;
                 break;
             case 13:
                 t.g_GameCaption = field;
@@ -182,7 +186,7 @@ std::vector<std::string> readLaunchFields(app::Client& client, const std::string
 
 // The login frame.
 void buildCheck(app::Client& client) {
-    auto& check = client.protocol.check;
+    auto& check = client.protocol.link.check;
     check.fill(0);
     check[2] = 0;
     check[3] = 18;
@@ -235,10 +239,10 @@ void startUp(app::Client& client) {
     // 2. Rings, first flags, the hidden pages.
     protocol::ResetRingBuffers(client.protocol);
     t.g_bBossMode = false;
-    p.g_MinTurnSeconds = 1;
+    p.login.g_MinTurnSeconds = 1;
     t.g_bBossKey = false;
-    p.g_bResultShowing = false;
-    p.g_bShuffleAni = false;
+    client.result.g_bResultShowing = false;
+    client.table.g_bShuffleAni = false;
     f.WebBrowser2.Visible = false;
     f.WebBrowser1.Visible = false;
     f.m_bFrameButtonsNormal = true;
@@ -248,13 +252,13 @@ void startUp(app::Client& client) {
 
     // 7. Initial state.
     t.g_bAdFailed = false;
-    p.g_bSendPending = p.g_bRecvPending = p.g_bChatBlink = p.g_bLoginPending = false;
-    p.Disconnect_Flag = p.g_bTurnCountdown = p.g_bReadyCountdown = p.g_bGameClock = false;
-    p.g_WatchTicks = 0;
-    p.g_ClockTicks = 0;
-    p.g_GameClockStart = p.g_GameSeconds = client.runtime().secondsSinceMidnight();
+    p.pump.g_bSendPending = p.pump.g_bRecvPending = p.blink.g_bChatBlink = p.pump.g_bLoginPending = false;
+    p.pump.Disconnect_Flag = p.countdown.g_bTurnCountdown = p.countdown.g_bReadyCountdown = p.countdown.g_bGameClock = false;
+    p.pump.g_WatchTicks = 0;
+    p.countdown.g_ClockTicks = 0;
+    p.countdown.g_GameClockStart = p.countdown.g_GameSeconds = client.runtime().secondsSinceMidnight();
     client.chat.g_bCanChat = true;
-    p.g_bLoginSent = false;
+    p.link.g_bLoginSent = false;
     t.F1_flag = false;
     client.media.g_bMusic = client.media.g_bSoundEffect = client.media.g_bSound = true;
     client.media.g_bBackRepaint = false;
@@ -262,44 +266,44 @@ void startUp(app::Client& client) {
     f.m_bWhisperPending = false;
 
     // 8. Sound.
-    detail::InitSoundFiles(client);
-    detail::InitMusic(client);
-    detail::InitDirectSound(client);
-    detail::StopWav(client);
-    detail::PlayWav(client, client.media.SoundPath[1], true);
-    detail::SetWavVolume(client, 3000);
+    media::InitSoundFiles(client);
+    media::InitMusic(client);
+    media::InitDirectSound(client);
+    media::StopWav(client);
+    media::PlayWav(client, client.media.SoundPath[1], 1);
+    media::SetWavVolume(client, 3000);
 
     // 9. Picture ids and the seat side of the table.
-    p.g_bReady = false;
-    p.g_ChatBlinkCount = 0;
-    p.g_SeatedCount = 0;
-    p.g_HandState = 0;
+    client.table.g_bReady = false;
+    p.blink.g_ChatBlinkCount = 0;
+    client.table.g_SeatedCount = 0;
+    p.login.g_HandState = 0;
     foundations::InitPicIds(client);
     LayoutSeatControls(client);
 
     // 10. Purchase state and the seat-change display.
     client.economy.g_bSmokeOrder = false;
     client.economy.g_buy_smoke_num = 0;
-    p.g_bInHand = false;
-    p.g_bCanReconnect = false;
-    for (auto& s : p.SeatName) s.clear();
+    client.table.g_bInHand = false;
+    p.link.g_bCanReconnect = false;
+    for (auto& s : client.table.SeatName) s.clear();
     t.g_ShuffleIndex = 0;
     f.TimerShuffle.setEnabled(false);
     f.LblShuffle.Visible = false;
     f.ImgShuffle.Visible = false;
     f.WebBrowser2.Visible = false;
-    p.g_bShuffleOffer = false;
+    client.table.g_bShuffleOffer = false;
     t.ShuffleText = {"正在随机换座中..", "正在随机换座中...", "正在随机换座中....",
                      "正在随机换座中....."};
 
     // 11. Matches and stakes.
-    detail::initMatchData(client);
-    detail::InitChipUI(client);
+    matches::initMatchData(client);
+    economy::InitChipUI(client);
     client.matches.G_MatchType = 0;
-    p.g_JuNum = 0;
+    client.table.g_JuNum = 0;
 
     // 12. The command line. The copy in the state is dropped once read.
-    std::string line = trimBlanks(t.CommandLine);
+    std::string line = foundations::trimBlanks(t.CommandLine);
     t.CommandLine.assign(t.CommandLine.size(), '\0');
     t.CommandLine.clear();
     if (line.empty())
@@ -307,8 +311,8 @@ void startUp(app::Client& client) {
     std::vector<std::string> pieces = readLaunchFields(client, line);
 
     // 13. Room type.
-    client.matches.G_MatchType = detail::GetMatchType(client, client.matches.G_MatchID);
-    detail::ShowMainFormByMatchType(client);
+    client.matches.G_MatchType = matches::GetMatchType(client, client.matches.G_MatchID);
+    matches::ShowMainFormByMatchType(client);
 
     // 14. Lobby folders and the goods catalogue.
     if (pieces.size() < 3)
@@ -320,21 +324,21 @@ void startUp(app::Client& client) {
         refuse(client, "请检查Ossberg大厅配置文件！", "goods catalogue missing");
 
     // 15. Goods window and the first system line.
-    detail::LoadWindow(client, "FrmGoods");
+    client.FrmGoods();
     f.Sysmsg[0].Clear();
     f.Sysmsg[0].AddItem("正在连接服务器...");
 
     // 16.
     f.TimerBong.setEnabled(false);
-    p.g_bLinked = true;
+    p.link.g_bLinked = true;
 
     // 17. Captions; the window becomes findable under its caption.
     if (t.g_bCustomHall) {
         f.Caption = t.g_GameCaption;
-        p.g_MinTurnSeconds = 1;
+        p.login.g_MinTurnSeconds = 1;
         t.g_bBossMode = true;
     } else {
-        p.g_HallCaption = kDefaultHall;
+        p.link.g_HallCaption = kDefaultHall;
     }
     client.svc.lobby.bindWindow(f.Caption);
 
@@ -347,10 +351,10 @@ void startUp(app::Client& client) {
         client.svc.socket.RemotePort = t.g_ServerPort;
         client.svc.socket.Connect();
         f.TimerBong.setEnabled(true);
-        p.g_bLoginPending = true;
-        p.g_LoginTicks = 0;
+        p.pump.g_bLoginPending = true;
+        p.pump.g_LoginTicks = 0;
     } else if (t.ProxyType == 5) {
-        p.g_bLoginPending = false;
+        p.pump.g_bLoginPending = false;
         protocol::ConnectToSock5Server(client);
     }
 
@@ -362,12 +366,12 @@ void startUp(app::Client& client) {
     f.AnNiu[0].Visible = true;
     f.Pic1.bringToFront(f.AnNiu[0]);
     LayoutPlayControls(client);
-    detail::initJadeTask(client);
+    economy::initJadeTask(client);
 
     // 22.
     client.cards.custom[0].seat = 0;
-    p.g_bReconnected = false;
-    p.g_bOtherExitCancel = false;
+    p.link.g_bReconnected = false;
+    client.table.g_bOtherExitCancel = false;
 
     // 23. From here on the lobby's messages reach the main window.
     t.g_OldWndProc = client.svc.lobby.onMessage;

@@ -5,9 +5,36 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace table {
+
+// A seat's player information.
+struct DetailRec {
+    std::string username;
+    std::string figure;
+    std::uint8_t sex = 0;
+    std::string area;
+    double gameScore = 0;
+    double memberLevel = 0;
+    double coin = 0;
+    double extra1 = 0;
+    std::string levelTitle;
+    double extra2 = 0;
+    double extra3 = 0;
+    double roomPlace = 0;
+    std::int32_t logins = 0;
+    std::int32_t drops = 0;
+    std::int32_t wins = 0;
+    std::int32_t losses = 0;
+    std::string uid;
+    std::string nameTag;
+    std::string voiceSet;
+    std::string voice;
+    std::uint8_t voiceSex = 0;
+    double extra4 = 0;
+    std::int16_t vip = 0;
+    bool operator==(const DetailRec&) const = default;
+};
 
 struct State {
     // Factors by which every designed control position and size is multiplied.
@@ -56,8 +83,29 @@ struct State {
     std::function<void(int, long, long)> g_OldWndProc;
     bool g_bWndProcInstalled = false;
 
-    // Calls that still go to stand-ins of other subsystems, in order (see standins.h).
-    std::vector<std::string> standinCalls;
+    // Phase of the table.
+    bool g_bPlaying = false;
+    bool g_bInHand = false;
+    bool g_bReady = false;
+    std::int32_t g_HandCount = 0;
+    std::int32_t g_JuNum = 0;
+    bool g_bStartAni = false;
+    std::int16_t g_TimeoutCount = 0;
+    bool g_bShuffleOffer = false;
+    bool g_bShuffleAni = false;
+    std::array<std::int16_t, 9> AnNiuState{};  // pressed state of each toolbar button
+    bool g_bOtherExitCancel = false;
+
+    // The seats: players seated, the names and the player-information records by relative
+    // seat (start-up stores a spectator's number in Detail(0).extra4).
+    std::int16_t g_SeatedCount = 0;
+    std::array<std::string, 3> SeatName;
+    std::array<DetailRec, 4> Detail;
+
+    // VIP badge animation per relative seat.
+    bool g_bVipAni = false;
+    std::array<std::int16_t, 4> VipAniTicks{};
+    std::array<std::int16_t, 4> VipAniFrame{};
 };
 
 }  // namespace table

@@ -127,7 +127,7 @@ struct CardTable : TestClient {
     // The own turn open, logged in.
     void openTurn(bool lead) {
         auto& p = client.protocol;
-        p.g_bInRoom = p.g_bMyTurnCanPlay = p.g_bCanPlay = p.g_bMyTurn = p.g_bPlaying = true;
+        p.link.g_bInRoom = p.g_bMyTurnCanPlay = p.g_bCanPlay = p.g_bMyTurn = client.table.g_bPlaying = true;
         p.g_bILead = lead;
         st().g_bPlayed = false;
     }

@@ -111,14 +111,14 @@ TEST(ClearCards, EmptiesTheHandsAndKeepsTheKittySlotsBinding) {
     t.deal(
         "S3 S4 S5 S6 S7 S8 S9 ST SJ SQ SK SA H3 H4 H6 H7 H8 H9 HT HJ HQ HK HA C3 C4 C6 C7 C8 C9 CT "
         "CJ CQ CK");
-    t.client.protocol.g_bPlaying = true;
+    t.client.table.g_bPlaying = true;
     t.st().g_DealCount = 25;
     cards::ClearCards(t.client);
     EXPECT_EQ(t.st().custom[0].sum, 0);
     EXPECT_EQ(t.st().custom[0].card[24].ind, -1);
     EXPECT_EQ(t.st().custom[0].card[25].ind, 25);
     EXPECT_TRUE(t.st().g_bDealAbort);
-    EXPECT_FALSE(t.client.protocol.g_bPlaying);
+    EXPECT_FALSE(t.client.table.g_bPlaying);
     EXPECT_EQ(t.st().g_DealCount, 25);
     EXPECT_EQ(jade, 1);
     cards::ClearAllCards(t.client);

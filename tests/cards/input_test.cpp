@@ -72,19 +72,19 @@ TEST(CardClick, RightClickPlaysOnlyInTurn) {
     t.deal("HA HK C3");
     heartLed(t);
     t.raise(0);
-    t.client.protocol.g_bInRoom = true;
-    t.client.protocol.g_TimeoutCount = 2;
+    t.client.protocol.link.g_bInRoom = true;
+    t.client.table.g_TimeoutCount = 2;
     click(t, 0, ui::kRightButton);  // not the own turn
     EXPECT_TRUE(t.sent.empty());
-    EXPECT_EQ(t.client.protocol.g_TimeoutCount, 2);
+    EXPECT_EQ(t.client.table.g_TimeoutCount, 2);
 
     t.openTurn(false);
     t.st().g_bPlayed = true;  // already played this turn: only the run-out count is cleared
-    t.client.protocol.g_TimeoutCount = 2;
+    t.client.table.g_TimeoutCount = 2;
     t.client.table.F1_flag = true;
     click(t, 0, ui::kRightButton);
     EXPECT_TRUE(t.sent.empty());
-    EXPECT_EQ(t.client.protocol.g_TimeoutCount, 0);
+    EXPECT_EQ(t.client.table.g_TimeoutCount, 0);
     EXPECT_TRUE(t.client.table.F1_flag);
 
     t.st().g_bPlayed = false;
@@ -109,7 +109,7 @@ TEST(TableClick, RightClickPlaysAndBuries) {
     out.deal("HA");
     out.raise(0);
     out.openTurn(false);
-    out.client.protocol.g_bInRoom = false;
+    out.client.protocol.link.g_bInRoom = false;
     out.client.MainForm().ImageGaiPai.Visible = true;
     out.client.MainForm().Pic1.MouseDown(ui::kRightButton, 0, 10, 10);
     EXPECT_TRUE(out.sent.empty());
@@ -123,10 +123,10 @@ TEST(TableClick, Pic2PlaysOnlyWhileInTheRoom) {
     heartLed(t);
     t.raise(0);
     t.openTurn(false);
-    t.client.protocol.g_bInRoom = false;
+    t.client.protocol.link.g_bInRoom = false;
     t.client.MainForm().Pic2.MouseDown(ui::kRightButton, 0, 1, 1);
     EXPECT_TRUE(t.sent.empty());
-    t.client.protocol.g_bInRoom = true;
+    t.client.protocol.link.g_bInRoom = true;
     t.client.MainForm().Pic2.MouseDown(ui::kRightButton, 0, 1, 1);
     EXPECT_EQ(t.sent.size(), 1u);
 }
@@ -241,7 +241,7 @@ TEST(Buttons, NothingOutsideTheRoom) {
     CardTable t;
     t.deal("SA HA");
     t.openTurn(true);
-    t.client.protocol.g_bInRoom = false;
+    t.client.protocol.link.g_bInRoom = false;
     t.raise(0);
     t.client.MainForm().Operation.Click(0);
     t.client.MainForm().Operation.Click(4);
@@ -252,12 +252,12 @@ TEST(Buttons, NothingOutsideTheRoom) {
 TEST(Buttons, LowerAllOnlyDuringAHand) {
     CardTable t;
     t.deal("SA HA HK");
-    t.client.protocol.g_bInRoom = true;
+    t.client.protocol.link.g_bInRoom = true;
     t.raise(0);
     t.raise(2);
     t.client.MainForm().Operation.Click(4);
     EXPECT_EQ(t.raisedCards(), "SA HK");
-    t.client.protocol.g_bPlaying = true;
+    t.client.table.g_bPlaying = true;
     t.client.MainForm().Operation.Click(4);
     EXPECT_EQ(t.raisedCards(), "");
     EXPECT_TRUE(t.sounds.empty());

@@ -61,9 +61,9 @@ struct ProxyEndToEnd : ::testing::Test {
         setCredentials("player", "pw1234");
         c.table.g_ServerHost = "127.0.0.1";
         c.table.g_ServerPort = static_cast<std::int16_t>(serverPort);
-        c.protocol.g_HallCaption = "Ossberg山庄";
+        c.protocol.link.g_HallCaption = "Ossberg山庄";
         rc.lobby.windows = {"Ossberg山庄"};
-        auto& check = c.protocol.check;
+        auto& check = c.protocol.link.check;
         check[3] = 18;
         check[14] = 1;
         std::string account = "bob", password = "secret";
@@ -81,15 +81,15 @@ struct ProxyEndToEnd : ::testing::Test {
 TEST_F(ProxyEndToEnd, LogsInThroughTheProxy) {
     protocol::ConnectToSock5Server(c);
     EXPECT_EQ(rc.socket.State(), platform::SocketState::Connected);
-    EXPECT_TRUE(c.protocol.Disconnect_Flag);
-    ASSERT_TRUE(rc.rt.runUntil([&] { return c.protocol.g_RecvWrite >= 272; }, 5000));
+    EXPECT_TRUE(c.protocol.pump.Disconnect_Flag);
+    ASSERT_TRUE(rc.rt.runUntil([&] { return c.protocol.ring.g_RecvWrite >= 272; }, 5000));
     EXPECT_TRUE(rc.msgbox.shown.empty());
-    EXPECT_TRUE(c.protocol.g_bLinked);
+    EXPECT_TRUE(c.protocol.link.g_bLinked);
     EXPECT_TRUE(c.MainForm().TimerBong.Enabled());
     ASSERT_EQ(rc.lobby.posted.size(), 1u);
     EXPECT_EQ(rc.lobby.posted[0].msg, 771);
     // The server's login reply is the first thing in the receive ring.
-    EXPECT_EQ(c.protocol.g_RecvWrite, 272);
+    EXPECT_EQ(c.protocol.ring.g_RecvWrite, 272);
     EXPECT_EQ(c.protocol.RecvRing[3], 18);
     EXPECT_EQ(c.protocol.RecvRing[15], 1);
     EXPECT_EQ(c.protocol.RecvRing[260], 5);
@@ -100,7 +100,7 @@ TEST_F(ProxyEndToEnd, LogsInThroughTheProxy) {
     std::string head = "cmd=18 seat=0 echo=0,0 bytes=";
     for (int i = 0; i < 16; ++i) {
         char hex[3];
-        std::snprintf(hex, sizeof hex, "%02x", c.protocol.check[static_cast<std::size_t>(i)]);
+        std::snprintf(hex, sizeof hex, "%02x", c.protocol.link.check[static_cast<std::size_t>(i)]);
         head += hex;
     }
     EXPECT_NE(recv[0].find(head + "**"), std::string::npos) << recv[0];
@@ -127,7 +127,7 @@ TEST_F(ProxyEndToEnd, RefusalsOfTheRealProxy) {
         ASSERT_TRUE(rc.rt.runUntil([&] { return !rc.msgbox.shown.empty(); }, 5000));
         EXPECT_EQ(rc.msgbox.shown[0].text, r.text);
         EXPECT_EQ(rc.socket.State(), platform::SocketState::Closed);
-        EXPECT_FALSE(c.protocol.g_bLinked);
+        EXPECT_FALSE(c.protocol.link.g_bLinked);
         EXPECT_TRUE(rc.lobby.posted.empty());
     }
 }

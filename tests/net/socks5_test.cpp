@@ -30,11 +30,11 @@ void configure(TestClient& t) {
     c.table.g_ProxyPassLen = 3;
     c.table.g_ServerHost = "10.0.0.5";
     c.table.g_ServerPort = 8000;
-    c.protocol.g_HallCaption = "Ossberg山庄";
+    c.protocol.link.g_HallCaption = "Ossberg山庄";
     t.lobby.windows = {"Ossberg山庄"};
-    c.protocol.check[3] = 18;
-    c.protocol.check[14] = 1;
-    c.protocol.check[16] = 'u';
+    c.protocol.link.check[3] = 18;
+    c.protocol.link.check[14] = 1;
+    c.protocol.link.check[16] = 'u';
     t.socket.connectDelayMs = 20;
 }
 
@@ -48,7 +48,7 @@ struct Sock5 : ::testing::Test {
 
     void SetUp() override { configure(tc); }
     void deliver(const Bytes& b) { deliverTo(tc, b); }
-    Bytes frameCheck() const { return Bytes(c.protocol.check.begin(), c.protocol.check.end()); }
+    Bytes frameCheck() const { return Bytes(c.protocol.link.check.begin(), c.protocol.link.check.end()); }
     std::vector<std::string> shown() const {
         std::vector<std::string> out;
         for (const auto& s : tc.msgbox.shown) out.push_back(s.text);
@@ -58,16 +58,16 @@ struct Sock5 : ::testing::Test {
         EXPECT_EQ(shown(), std::vector<std::string>{text});
         EXPECT_EQ(tc.msgbox.shown.back().title, "Ravolt");
         EXPECT_EQ(tc.socket.state, platform::SocketState::Closed);
-        EXPECT_FALSE(c.protocol.g_bLinked);
+        EXPECT_FALSE(c.protocol.link.g_bLinked);
         EXPECT_FALSE(protocol::Sock5Active(c));
         EXPECT_FALSE(c.MainForm().TimerBong.Enabled());
     }
 };
 
 TEST_F(Sock5, ConnectsToTheProxyAndSendsTheGreeting) {
-    c.protocol.g_bLinked = true;
-    c.protocol.g_RecvWrite = 544;
-    c.protocol.g_SendRead = 272;
+    c.protocol.link.g_bLinked = true;
+    c.protocol.ring.g_RecvWrite = 544;
+    c.protocol.ring.g_SendRead = 272;
     std::int64_t start = tc.rt.nowMs();
     protocol::ConnectToSock5Server(c);
     EXPECT_GE(tc.rt.nowMs() - start, 20);  // it waited for the connection
@@ -75,12 +75,12 @@ TEST_F(Sock5, ConnectsToTheProxyAndSendsTheGreeting) {
               (std::vector<std::pair<std::string, int>>{{"127.0.0.1", 1080}}));
     EXPECT_EQ(tc.socket.sent, std::vector<Bytes>{kGreeting});
     EXPECT_EQ(c.protocol.sock5.g_ProxyState, 2);
-    EXPECT_FALSE(c.protocol.g_bLinked);
-    EXPECT_TRUE(c.protocol.g_bLoginSent);
-    EXPECT_TRUE(c.protocol.Disconnect_Flag);
-    EXPECT_EQ(c.protocol.g_WatchTicks, 0);
-    EXPECT_EQ(c.protocol.g_RecvWrite, 0);
-    EXPECT_EQ(c.protocol.g_SendRead, 0);
+    EXPECT_FALSE(c.protocol.link.g_bLinked);
+    EXPECT_TRUE(c.protocol.link.g_bLoginSent);
+    EXPECT_TRUE(c.protocol.pump.Disconnect_Flag);
+    EXPECT_EQ(c.protocol.pump.g_WatchTicks, 0);
+    EXPECT_EQ(c.protocol.ring.g_RecvWrite, 0);
+    EXPECT_EQ(c.protocol.ring.g_SendRead, 0);
     EXPECT_TRUE(protocol::Sock5Active(c));
 }
 
@@ -117,10 +117,10 @@ TEST_F(Sock5, CompletesWhateverTheCutsOfTheReplies) {
         configure(t);
         protocol::ConnectToSock5Server(t.client);
         for (const auto& a : r.arrivals) deliverTo(t, a);
-        const Bytes check(t.client.protocol.check.begin(), t.client.protocol.check.end());
+        const Bytes check(t.client.protocol.link.check.begin(), t.client.protocol.link.check.end());
         EXPECT_EQ(t.socket.sent, (std::vector<Bytes>{kGreeting, kAuth, kConnect, check}));
         EXPECT_TRUE(t.msgbox.shown.empty());
-        EXPECT_TRUE(t.client.protocol.g_bLinked);
+        EXPECT_TRUE(t.client.protocol.link.g_bLinked);
         EXPECT_FALSE(protocol::Sock5Active(t.client));
         EXPECT_TRUE(t.client.MainForm().TimerBong.Enabled());
         EXPECT_EQ(t.client.MainForm().Sysmsg[0].items(),
@@ -130,7 +130,7 @@ TEST_F(Sock5, CompletesWhateverTheCutsOfTheReplies) {
         // Only the bytes behind the whole reply are game data.
         const Bytes& last = r.arrivals.back();
         const auto n = static_cast<std::ptrdiff_t>(r.gameBytes);
-        EXPECT_EQ(t.client.protocol.g_RecvWrite, n);
+        EXPECT_EQ(t.client.protocol.ring.g_RecvWrite, n);
         EXPECT_EQ(Bytes(t.client.protocol.RecvRing.begin(), t.client.protocol.RecvRing.begin() + n),
                   Bytes(last.end() - n, last.end()));
     }
@@ -182,7 +182,7 @@ TEST_F(Sock5, RefusalsShowTheirStepsMessageAndCloseTheSocket) {
         EXPECT_EQ(t.msgbox.shown[0].title, "Ravolt");
         EXPECT_EQ(t.socket.state, platform::SocketState::Closed);
         EXPECT_EQ(t.client.protocol.sock5.g_ProxyState, r.state);
-        EXPECT_FALSE(t.client.protocol.g_bLinked);
+        EXPECT_FALSE(t.client.protocol.link.g_bLinked);
         EXPECT_FALSE(protocol::Sock5Active(t.client));
         EXPECT_TRUE(t.lobby.posted.empty());
         for (const auto& s : t.socket.sent) EXPECT_NE(s.size(), 272u);
@@ -236,8 +236,8 @@ TEST_F(Sock5, AProxyThatNeverAcceptsIsGivenUpAfterThirtySeconds) {
     EXPECT_LT(tc.rt.nowMs() - start, protocol::kSock5ConnectWaitMs + 100);
     expectFailed("请求代理失败！");
     EXPECT_TRUE(tc.socket.sent.empty());
-    EXPECT_FALSE(c.protocol.g_bLoginSent);
-    EXPECT_FALSE(c.protocol.Disconnect_Flag);
+    EXPECT_FALSE(c.protocol.link.g_bLoginSent);
+    EXPECT_FALSE(c.protocol.pump.Disconnect_Flag);
 }
 
 TEST_F(Sock5, ARefusedProxyConnectionEndsTheWaitAtOnce) {

@@ -9,7 +9,7 @@ namespace {
 using namespace linktest;
 using protocol::CommandRec;
 
-class CommandRecSender : public Link {
+class CommandRecSender : public LinkFixture {
   protected:
     Frame queued() const {
         Frame f;
@@ -19,7 +19,7 @@ class CommandRecSender : public Link {
 };
 
 TEST_F(CommandRecSender, ReadyRecord) {
-    p.EchoBytes = {0x31, 0x32};
+    p.link.EchoBytes = {0x31, 0x32};
     protocol::SendCommandRec(c, CommandRec{16, 0, 4, 0, {0, 0, 0, 1}});
     Frame expected{};
     expected[3] = 16;
@@ -28,8 +28,8 @@ TEST_F(CommandRecSender, ReadyRecord) {
     expected[260] = 0x31;
     expected[261] = 0x32;
     EXPECT_TRUE(SameFrame(queued(), expected));
-    EXPECT_TRUE(p.g_bSendPending);
-    EXPECT_EQ(p.g_SendTicks, 0);
+    EXPECT_TRUE(p.pump.g_bSendPending);
+    EXPECT_EQ(p.pump.g_SendTicks, 0);
 }
 
 TEST_F(CommandRecSender, ParametersAreBigEndianTwosComplement) {
@@ -64,7 +64,7 @@ TEST_F(CommandRecSender, ChatRecords) {
         c2.chat.g_ChatText = row.text;
         c2.cards.custom[0].name = "Li";
         protocol::SendCommandRec(c2, CommandRec{19, 0, 4, 0, {row.kind, 2, 0, 7}});
-        EXPECT_EQ(c2.protocol.g_bSendPending, row.queued) << row.name;
+        EXPECT_EQ(c2.protocol.pump.g_bSendPending, row.queued) << row.name;
         if (!row.queued)
             continue;
         Frame f;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <set>
+#include <string>
 
 #include "link_fixture.h"
 
@@ -12,8 +14,17 @@ using namespace linktest;
 
 // Random frames, with the command byte drawn mostly from the handled range, straight into the
 // dispatcher and through the rings and the main timer. The only acceptable end is one the
-// program means (a refused login or reconnection, a missing lobby window).
-class Fuzz : public Link {
+// program means; a fault while handling a frame is not.
+const std::set<std::string> kMeantEnds = {"login refused", "starting the game failed",
+                                         "reconnection refused", "receive ring full"};
+
+::testing::AssertionResult MeantEnd(const platform::ProgramEnded& e) {
+    if (kMeantEnds.count(e.reason))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the program ended: " << e.reason;
+}
+
+class Fuzz : public LinkFixture {
   protected:
     Fuzz() {
         home =
@@ -42,14 +53,15 @@ TEST_F(Fuzz, DispatcherSurvivesRandomFrames) {
     int ended = 0;
     for (int i = 0; i < 20'000; ++i) {
         c.economy.g_PropState = static_cast<std::int16_t>(rng() % 3);
-        p.message = randomFrame();
+        p.link.message = randomFrame();
         try {
-            protocol::MsgDecode(c, p.message);
-        } catch (const platform::ProgramEnded&) {
+            protocol::MsgDecode(c, p.link.message);
+        } catch (const platform::ProgramEnded& e) {
+            EXPECT_TRUE(MeantEnd(e));
             ++ended;
         }
-        if (p.standinCalls.size() > 1000)
-            p.standinCalls.clear();
+        calls().clear();
+        dispatched.clear();
     }
     EXPECT_GT(ended, 0);
     EXPECT_LT(ended, 20'000);
@@ -65,14 +77,15 @@ TEST_F(Fuzz, RingsAndTimerSurviveRandomChunks) {
         try {
             tc.socket.deliver(bytes);
             ticks(static_cast<int>(rng() % 3));
-        } catch (const platform::ProgramEnded&) {
+        } catch (const platform::ProgramEnded& e) {
+            EXPECT_TRUE(MeantEnd(e));
             // The tick that ended stays stopped; a new connection starts it again.
             c.MainForm().TimerBong.setEnabled(true);
         }
         if (tc.socket.state != platform::SocketState::Connected) {
             tc.socket.state = platform::SocketState::Connected;
         }
-        p.g_bLinked = true;
+        p.link.g_bLinked = true;
         // A kick-out or a lobby-less leave stops the timer; keep the frames flowing.
         if (!c.MainForm().TimerBong.Enabled())
             c.MainForm().TimerBong.setEnabled(true);

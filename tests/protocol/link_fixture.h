@@ -42,33 +42,51 @@ inline ::testing::AssertionResult SameFrame(const Frame& actual, const Frame& ex
                                          << foundations::DumpFrame(expected);
 }
 
+// Records the command number of every frame the dispatcher hands on, then lets it go on to
+// its decoder as before.
+inline void RecordDispatch(app::Client& c, std::vector<int>& dispatched) {
+    auto record = [&dispatched](protocol::Decoder inner) {
+        return [&dispatched, inner](app::Client& client, const Frame& f) {
+            dispatched.push_back(f[3]);
+            if (inner)
+                inner(client, f);
+        };
+    };
+    auto& hooks = c.protocol.hooks;
+    for (auto& decoder : hooks.decode)
+        if (decoder)
+            decoder = record(decoder);
+    hooks.decodeOther = record(hooks.decodeOther);
+}
+
 inline std::vector<std::uint8_t> Bytes(const std::vector<Frame>& frames) {
     std::vector<std::uint8_t> out;
     for (const Frame& f : frames) out.insert(out.end(), f.begin(), f.end());
     return out;
 }
 
-class Link : public ::testing::Test {
+class LinkFixture : public ::testing::Test {
   protected:
-    Link() {
+    LinkFixture() {
         tc.lobby.windows = {kHall};
-        p.g_HallCaption = kHall;
+        p.link.g_HallCaption = kHall;
         c.table.g_ServerHost = "127.0.0.1";
         c.table.g_ServerPort = 7000;
         c.cards.custom[0].seat = 4;
         c.cards.custom[0].name = "Li";
         // The stored login frame as start-up builds it: account "li", password "pw".
-        p.check = MakeFrame(18, {{14, 1}, {16, 'l'}, {17, 'i'}, {32, 'p'}, {33, 'w'}});
+        p.link.check = MakeFrame(18, {{14, 1}, {16, 'l'}, {17, 'i'}, {32, 'p'}, {33, 'w'}});
         // The table laid out as at the main window's load.
         foundations::InitPicIds(c);
         table::LayoutSeatControls(c);
         table::LayoutPlayControls(c);
         protocol::WireLink(c);
+        RecordDispatch(c, dispatched);
     }
 
     // Game frames flow and the main timer runs, without a login.
     void startPump() {
-        p.g_bLinked = true;
+        p.link.g_bLinked = true;
         c.MainForm().TimerBong.setEnabled(true);
     }
     void ticks(int n) { tc.rt.advance(static_cast<std::int64_t>(n) * kTickMs); }
@@ -110,11 +128,14 @@ class Link : public ::testing::Test {
                 return true;
         return false;
     }
-    std::vector<std::string>& calls() { return p.standinCalls; }
+    // Calls of routines whose real work is still to come.
+    std::vector<std::string>& calls() { return tc.probe.calls; }
 
     TestClient tc;
     app::Client& c = tc.client;
     protocol::State& p = tc.client.protocol;
+    // Command numbers of the frames dispatched, in order.
+    std::vector<int> dispatched;
 };
 
 }  // namespace linktest

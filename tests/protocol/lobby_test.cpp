@@ -12,7 +12,7 @@ namespace {
 using namespace linktest;
 using namespace protocol;
 
-class Lobby : public Link {};
+class Lobby : public LinkFixture {};
 
 TEST_F(Lobby, StatusQueriesAreAnsweredAsTheStateIs) {
     struct Row {
@@ -56,9 +56,9 @@ TEST_F(Lobby, StatusQueriesAreAnsweredAsTheStateIs) {
         auto& c2 = fresh.client;
         if (row.window)
             fresh.lobby.windows = {kHall};
-        c2.protocol.g_HallCaption = kHall;
-        c2.protocol.g_bLoginSent = row.loginSent;
-        c2.protocol.g_bPlaying = row.playing;
+        c2.protocol.link.g_HallCaption = kHall;
+        c2.protocol.link.g_bLoginSent = row.loginSent;
+        c2.table.g_bPlaying = row.playing;
         WireLink(c2);
         c2.MainForm().TimerBong.setEnabled(true);
         fresh.lobby.receive(row.msg);
@@ -75,7 +75,7 @@ TEST_F(Lobby, StatusQueriesAreAnsweredAsTheStateIs) {
 
 TEST_F(Lobby, LeaveFrameByteForByte) {
     login();
-    p.EchoBytes = {0x77, 0x88};
+    p.link.EchoBytes = {0x77, 0x88};
     const auto before = sentFrames().size();
     const auto start = tc.rt.nowMs();
     tc.lobby.receive(WM_HALL_LEAVE);
@@ -90,15 +90,15 @@ TEST_F(Lobby, LeaveFrameByteForByte) {
     EXPECT_EQ(tc.socket.state, platform::SocketState::Closed);
     EXPECT_FALSE(c.MainForm().TimerBong.Enabled());
     EXPECT_FALSE(c.MainForm().TimerKeepAlive.Enabled());
-    EXPECT_FALSE(p.g_bLoginSent);
-    EXPECT_FALSE(p.g_bCanReconnect);
-    EXPECT_EQ(p.AnNiuState[2], 1);
+    EXPECT_FALSE(p.link.g_bLoginSent);
+    EXPECT_FALSE(p.link.g_bCanReconnect);
+    EXPECT_EQ(c.table.AnNiuState[2], 1);
     EXPECT_EQ(c.cards.custom[0].seat, 0);
 }
 
 TEST_F(Lobby, LeavingAfterAReconnectionPausesLonger) {
     login();
-    p.g_bReconnected = true;
+    p.link.g_bReconnected = true;
     const auto start = tc.rt.nowMs();
     exitBianma(c);
     EXPECT_GE(tc.rt.nowMs() - start, 800);
@@ -138,17 +138,17 @@ TEST_F(Lobby, ConnectRequestByProxyType) {
         c2.table.g_ServerPort = 8000;
         c2.table.g_ProxyHost = "10.0.0.9";
         c2.table.g_ProxyPort = 1080;
-        p2.g_bLoginPending = true;
-        p2.g_RecvWrite = p2.g_SendWrite = 544;
-        p2.AnNiuState[2] = 1;
+        p2.pump.g_bLoginPending = true;
+        p2.ring.g_RecvWrite = p2.ring.g_SendWrite = 544;
+        c2.table.AnNiuState[2] = 1;
         if (row.socketOpen)
             fresh.socket.state = platform::SocketState::Connected;
         WireLink(c2);
         fresh.lobby.receive(WM_HALL_CONNECT);
         EXPECT_EQ(fresh.socket.connects, row.directConnects + row.proxyConnects) << row.name;
-        EXPECT_EQ(p2.g_bLoginPending, row.loginPending) << row.name;
-        EXPECT_EQ(p2.AnNiuState[2], 0) << row.name;
-        EXPECT_EQ(p2.g_bLinked, row.linked) << row.name;
+        EXPECT_EQ(p2.pump.g_bLoginPending, row.loginPending) << row.name;
+        EXPECT_EQ(c2.table.AnNiuState[2], 0) << row.name;
+        EXPECT_EQ(p2.link.g_bLinked, row.linked) << row.name;
         if (row.proxyConnects) {
             EXPECT_EQ(fresh.socket.connectTargets.back(),
                       (std::pair<std::string, int>{"10.0.0.9", 1080}));
@@ -156,10 +156,10 @@ TEST_F(Lobby, ConnectRequestByProxyType) {
         if (row.directConnects) {
             EXPECT_EQ(fresh.socket.connectTargets.back(),
                       (std::pair<std::string, int>{"10.0.0.5", 8000}));
-            EXPECT_EQ(p2.g_RecvWrite, 0) << row.name;
-            EXPECT_EQ(p2.g_SendWrite, 0) << row.name;
+            EXPECT_EQ(p2.ring.g_RecvWrite, 0) << row.name;
+            EXPECT_EQ(p2.ring.g_SendWrite, 0) << row.name;
             EXPECT_TRUE(c2.MainForm().TimerBong.Enabled()) << row.name;
-            EXPECT_EQ(p2.g_LoginTicks, 0) << row.name;
+            EXPECT_EQ(p2.pump.g_LoginTicks, 0) << row.name;
         }
     }
 }
@@ -184,15 +184,15 @@ namespace {
 
 using namespace linktest;
 
-class Leaving : public Link {};
+class Leaving : public LinkFixture {};
 
 TEST_F(Leaving, TheSeatsBadgeAnimationStartsAfresh) {
-    p.g_bVipAni = true;
-    p.VipAniFrame = {1, 2, 3, 1};
-    p.VipAniTicks = {4, 9, 0, 7};
+    c.table.g_bVipAni = true;
+    c.table.VipAniFrame = {1, 2, 3, 1};
+    c.table.VipAniTicks = {4, 9, 0, 7};
     protocol::ResetOnLeave(c);
-    EXPECT_EQ(p.VipAniFrame, (std::array<std::int16_t, 4>{}));
-    EXPECT_EQ(p.VipAniTicks, (std::array<std::int16_t, 4>{}));
+    EXPECT_EQ(c.table.VipAniFrame, (std::array<std::int16_t, 4>{}));
+    EXPECT_EQ(c.table.VipAniTicks, (std::array<std::int16_t, 4>{}));
 }
 
 TEST_F(Leaving, TheTableIsEmptiedOfSeatsOffersAndTheWealthDisplay) {
@@ -203,7 +203,7 @@ TEST_F(Leaving, TheTableIsEmptiedOfSeatsOffersAndTheWealthDisplay) {
         f.Nid[i].Caption = f.Cash[i].Caption = f.Level[i].Caption = "x";
         f.lbl_score[i].Caption = f.lbl_sort[i].Caption = "1";
         f.img_vip[i].Visible = true;
-        auto& d = p.Detail[static_cast<std::size_t>(i)];
+        auto& d = c.table.Detail[static_cast<std::size_t>(i)];
         d.username = "Wu";
         d.coin = 500;
         d.vip = 3;
@@ -214,7 +214,7 @@ TEST_F(Leaving, TheTableIsEmptiedOfSeatsOffersAndTheWealthDisplay) {
     f.TimerShuffle.setEnabled(true);
     f.lbwealth.Caption = "4";
     f.lbwealth.Visible = f.Imgwealth.Visible = true;
-    p.WealthRate = {2, 4, 0, 1};
+    c.result.WealthRate = {2, 4, 0, 1};
     c.table.g_bNoClickYet = false;
 
     protocol::exitBianma(c);
@@ -227,7 +227,7 @@ TEST_F(Leaving, TheTableIsEmptiedOfSeatsOffersAndTheWealthDisplay) {
         EXPECT_EQ(f.Nid[i].Caption + f.Cash[i].Caption + f.Level[i].Caption, "");
         EXPECT_EQ(f.lbl_score[i].Caption + f.lbl_sort[i].Caption, "");
         EXPECT_FALSE(f.img_vip[i].Visible);
-        const auto& d = p.Detail[static_cast<std::size_t>(i)];
+        const auto& d = c.table.Detail[static_cast<std::size_t>(i)];
         EXPECT_EQ(d.username, "");
         EXPECT_EQ(d.coin, 0);
         EXPECT_EQ(d.vip, 0);
@@ -238,7 +238,7 @@ TEST_F(Leaving, TheTableIsEmptiedOfSeatsOffersAndTheWealthDisplay) {
     EXPECT_TRUE(c.table.g_bNoClickYet);
     EXPECT_EQ(f.lbwealth.Caption, "0");
     EXPECT_FALSE(f.lbwealth.Visible || f.Imgwealth.Visible);
-    EXPECT_EQ(p.WealthRate, (std::array<std::int32_t, 4>{}));
+    EXPECT_EQ(c.result.WealthRate, (std::array<std::int32_t, 4>{}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "economy/props.h"
 #include "link_fixture.h"
 #include "protocol/login.h"
 
@@ -11,25 +12,25 @@ using namespace linktest;
 using protocol::WM_HALL_CONNECT;
 using protocol::WM_HALL_LOGIN;
 
-class MainTimer : public Link {};
+class MainTimer : public LinkFixture {};
 
 TEST_F(MainTimer, LoginFrameGoesOutOnTheFourthTick) {
-    p.EchoBytes = {0x0E, 0x0F};
+    p.link.EchoBytes = {0x0E, 0x0F};
     tc.lobby.receive(WM_HALL_CONNECT);
     ticks(3);
     EXPECT_TRUE(tc.socket.sent.empty());
     EXPECT_TRUE(tc.lobby.posted.empty());
     ticks(1);
     ASSERT_EQ(sentFrames().size(), 1u);
-    Frame expected = p.check;
+    Frame expected = p.link.check;
     EXPECT_EQ(expected[3], 18);
     expected[260] = 0x0E;
     expected[261] = 0x0F;
     EXPECT_TRUE(SameFrame(sentFrames()[0], expected));
     EXPECT_EQ(postedMessages(), (std::vector<int>{WM_HALL_CONNECT, WM_HALL_LOGIN}));
-    EXPECT_TRUE(p.g_bLoginSent);
-    EXPECT_TRUE(p.Disconnect_Flag);
-    EXPECT_FALSE(p.g_bLoginPending);
+    EXPECT_TRUE(p.link.g_bLoginSent);
+    EXPECT_TRUE(p.pump.Disconnect_Flag);
+    EXPECT_FALSE(p.pump.g_bLoginPending);
 }
 
 TEST_F(MainTimer, LoginWaitForTheConnectionIsBounded) {
@@ -40,8 +41,8 @@ TEST_F(MainTimer, LoginWaitForTheConnectionIsBounded) {
     EXPECT_GE(tc.rt.nowMs() - start, 10'000);
     EXPECT_LT(tc.rt.nowMs() - start, 10'500);
     EXPECT_TRUE(tc.socket.sent.empty());
-    EXPECT_FALSE(p.g_bLoginPending);
-    EXPECT_TRUE(p.Disconnect_Flag) << "the watchdog takes over";
+    EXPECT_FALSE(p.pump.g_bLoginPending);
+    EXPECT_TRUE(p.pump.Disconnect_Flag) << "the watchdog takes over";
     ticks(20);
     EXPECT_FALSE(c.frmReconnect.loaded()) << "no login yet: nothing to reconnect";
     EXPECT_TRUE(c.MainForm().TimerBong.Enabled());
@@ -57,13 +58,13 @@ TEST_F(MainTimer, AConnectionThatDidNotComeUpIsNotReportedAsALogin) {
     for (const auto& row : rows) {
         TestClient fresh;
         fresh.lobby.windows = {kHall};
-        fresh.client.protocol.g_HallCaption = kHall;
+        fresh.client.protocol.link.g_HallCaption = kHall;
         protocol::WireLink(fresh.client);
         fresh.socket.onConnectDo = row.onConnect;
         fresh.lobby.receive(WM_HALL_CONNECT);
         fresh.rt.advance(4 * kTickMs);
-        EXPECT_FALSE(fresh.client.protocol.g_bLoginSent) << row.name;
-        EXPECT_TRUE(fresh.client.protocol.Disconnect_Flag) << row.name;
+        EXPECT_FALSE(fresh.client.protocol.link.g_bLoginSent) << row.name;
+        EXPECT_TRUE(fresh.client.protocol.pump.Disconnect_Flag) << row.name;
         // The lobby's query is answered as the table stands: nothing is logging in.
         fresh.lobby.receive(WM_HALL_LOGIN);
         std::vector<int> posted;
@@ -76,13 +77,13 @@ TEST_F(MainTimer, BurstOfTenIsDispatchedFromTheSecondTickOnePerTick) {
     startPump();
     deliver(std::vector<Frame>(10, MakeFrame(3)));
     ticks(1);
-    EXPECT_EQ(calls().size(), 0u);
+    EXPECT_EQ(dispatched.size(), 0u);
     for (std::size_t n = 1; n <= 10; ++n) {
         ticks(1);
-        EXPECT_EQ(calls().size(), n);
+        EXPECT_EQ(dispatched.size(), n);
     }
     ticks(3);
-    EXPECT_EQ(calls().size(), 10u);
+    EXPECT_EQ(dispatched.size(), 10u);
 }
 
 TEST_F(MainTimer, ArrivalsOnEveryTickHoldTheDispatch) {
@@ -91,9 +92,9 @@ TEST_F(MainTimer, ArrivalsOnEveryTickHoldTheDispatch) {
         deliver({MakeFrame(3)});
         ticks(1);
     }
-    EXPECT_TRUE(calls().empty());
+    EXPECT_TRUE(dispatched.empty());
     ticks(1);
-    EXPECT_EQ(calls().size(), 1u);
+    EXPECT_EQ(dispatched.size(), 1u);
 }
 
 TEST_F(MainTimer, TwoQueuedFramesLeaveOnConsecutiveTicks) {
@@ -120,14 +121,14 @@ TEST_F(MainTimer, FramesDequeuedWhileNotConnectedAreDropped) {
 
 TEST_F(MainTimer, PlayerLeftWaitsWhileAResultIsShowing) {
     startPump();
-    p.g_bResultShowing = true;
+    c.result.g_bResultShowing = true;
     deliver({MakeFrame(21), MakeFrame(3)});
     ticks(10);
-    EXPECT_TRUE(calls().empty());
-    EXPECT_EQ(p.g_RecvRead, 0);
-    p.g_bResultShowing = false;
+    EXPECT_TRUE(dispatched.empty());
+    EXPECT_EQ(p.ring.g_RecvRead, 0);
+    c.result.g_bResultShowing = false;
     ticks(3);
-    EXPECT_EQ(calls(), (std::vector<std::string>{"DecodePlayerLeft", "DecodeTakeKitty"}));
+    EXPECT_EQ(dispatched, (std::vector<int>{21, 3}));
 }
 
 TEST_F(MainTimer, KeepAliveEveryFiveSecondsAfterLogin) {
@@ -146,13 +147,13 @@ TEST_F(MainTimer, KeepAliveEveryFiveSecondsAfterLogin) {
 
 TEST_F(MainTimer, WatchdogHandsALostConnectionToTheReconnectWindow) {
     login();
-    ASSERT_TRUE(p.g_bCanReconnect);
+    ASSERT_TRUE(p.link.g_bCanReconnect);
     tc.socket.peerClose();
     ticks(1);
     EXPECT_TRUE(c.frmReconnect.loaded());
     EXPECT_FALSE(c.frmReconnect->Visible);
-    EXPECT_FALSE(p.g_bInRoom);
-    EXPECT_FALSE(p.Disconnect_Flag);
+    EXPECT_FALSE(p.link.g_bInRoom);
+    EXPECT_FALSE(p.pump.Disconnect_Flag);
 }
 
 TEST_F(MainTimer, WatchdogEndsTheProgramWithoutALobbyWindow) {
@@ -164,15 +165,15 @@ TEST_F(MainTimer, WatchdogEndsTheProgramWithoutALobbyWindow) {
 
 TEST_F(MainTimer, HeldPluginFramesAfterAResult) {
     login();
-    p.g_bHold1 = true;
+    p.held.g_bHold1 = true;
     const auto before = sentFrames().size();
     Frame held = MakeFrame(45, {{8, 0x04}, {9, 0x08}});  // 1032 / 8 = 129
     Frame again = held;
     protocol::SendCommand(c, held);
     protocol::SendCommand(c, again);
     ticks(2);
-    EXPECT_FALSE(p.g_bHold1);
-    EXPECT_EQ(p.HeldMsg1[9], 0x08);
+    EXPECT_FALSE(p.held.g_bHold1);
+    EXPECT_EQ(p.held.HeldMsg1[9], 0x08);
     EXPECT_EQ(sentFrames().size(), before + 1) << "the hold takes only the first";
 }
 
@@ -183,7 +184,7 @@ TEST_F(MainTimer, ChatBlinkAlternatesThenStops) {
     startPump();
     deliver({MakeFrame(19)});
     ticks(2);
-    ASSERT_TRUE(p.g_bChatBlink);
+    ASSERT_TRUE(p.blink.g_bChatBlink);
     auto& button = c.MainForm().AnNiu[1];
     std::vector<int> shown;
     for (int i = 0; i < 9 * 8; ++i) {
@@ -193,7 +194,7 @@ TEST_F(MainTimer, ChatBlinkAlternatesThenStops) {
             shown.push_back(button.pictureNumber());
     }
     EXPECT_EQ(shown, (std::vector<int>{153, 152, 153, 152, 153, 152, 153, 152}));
-    EXPECT_FALSE(p.g_bChatBlink);
+    EXPECT_FALSE(p.blink.g_bChatBlink);
 }
 
 }  // namespace
@@ -211,7 +212,7 @@ TEST(PluginOutputNumber, OnlyADecimalNumberAtTheStartCounts) {
         {"inf", 0}, {"nan", 0}, {"1e999", 0}, {"-", 0},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(protocol::LeadingNumber(row.text), row.value) << '"' << row.text << '"';
+        EXPECT_EQ(economy::LeadingNumber(row.text), row.value) << '"' << row.text << '"';
     }
 }
 

@@ -9,7 +9,7 @@ namespace {
 using namespace linktest;
 using namespace protocol;
 
-class Reconnect : public Link {
+class Reconnect : public LinkFixture {
   protected:
     // Logged in, a hand dealt with a room key, then the server goes away for good.
     void loseConnection() {
@@ -28,21 +28,21 @@ class Reconnect : public Link {
 };
 
 TEST_F(Reconnect, CheckBecomesTheReconnectFrameWithTheRoomKey) {
-    p.EchoBytes = {0x0A, 0x0B};
-    p.g_RoomKey = 0x8899AABB;
-    p.g_bLinked = false;
-    ReconnectServer(c, p.check);
-    EXPECT_EQ(p.check[3], 28);
-    EXPECT_EQ(p.check[14], 1);
-    EXPECT_EQ(p.check[16], 'l');
-    EXPECT_EQ(p.check[260], 0x0A);
-    EXPECT_EQ(p.check[261], 0x0B);
-    EXPECT_EQ(p.check[268], 0xBB);
-    EXPECT_EQ(p.check[269], 0xAA);
-    EXPECT_EQ(p.check[270], 0x99);
-    EXPECT_EQ(p.check[271], 0x88);
-    EXPECT_TRUE(p.g_bLinked);
-    EXPECT_TRUE(p.g_bLoginPending);
+    p.link.EchoBytes = {0x0A, 0x0B};
+    p.link.g_RoomKey = 0x8899AABB;
+    p.link.g_bLinked = false;
+    ReconnectServer(c, p.link.check);
+    EXPECT_EQ(p.link.check[3], 28);
+    EXPECT_EQ(p.link.check[14], 1);
+    EXPECT_EQ(p.link.check[16], 'l');
+    EXPECT_EQ(p.link.check[260], 0x0A);
+    EXPECT_EQ(p.link.check[261], 0x0B);
+    EXPECT_EQ(p.link.check[268], 0xBB);
+    EXPECT_EQ(p.link.check[269], 0xAA);
+    EXPECT_EQ(p.link.check[270], 0x99);
+    EXPECT_EQ(p.link.check[271], 0x88);
+    EXPECT_TRUE(p.link.g_bLinked);
+    EXPECT_TRUE(p.pump.g_bLoginPending);
     EXPECT_EQ(tc.socket.connects, 1);
     EXPECT_EQ(c.MainForm().Sysmsg[0].items(), std::vector<std::string>{"正在重新连接服务器..."});
 }
@@ -52,12 +52,12 @@ TEST_F(Reconnect, AnIncompleteFrameIsDroppedWholeFramesKept) {
     auto bytes = Bytes({MakeFrame(3), MakeFrame(4)});
     bytes.resize(272 + 100);
     tc.socket.deliver(bytes);
-    ReconnectServer(c, p.check);
+    ReconnectServer(c, p.link.check);
     EXPECT_EQ(RecvWaiting(p), 272);
     tc.socket.state = platform::SocketState::Connected;
     deliver({MakeFrame(6)});
     ticks(4);
-    EXPECT_EQ(calls(), (std::vector<std::string>{"DecodeTakeKitty", "DecodeTrickPlay"}));
+    EXPECT_EQ(dispatched, (std::vector<int>{3, 6}));
 }
 
 TEST_F(Reconnect, RetriesEveryThreeSecondsWithTheReconnectFrame) {
@@ -68,10 +68,10 @@ TEST_F(Reconnect, RetriesEveryThreeSecondsWithTheReconnectFrame) {
     EXPECT_EQ(attempts(), 1);
     tc.rt.advance(3'000);
     EXPECT_EQ(attempts(), 2);
-    EXPECT_EQ(p.check[3], 28);
-    EXPECT_EQ(p.check[268], 0x44);
-    EXPECT_EQ(p.check[271], 0x91);
-    EXPECT_EQ(p.check[260], 0x21);
+    EXPECT_EQ(p.link.check[3], 28);
+    EXPECT_EQ(p.link.check[268], 0x44);
+    EXPECT_EQ(p.link.check[271], 0x91);
+    EXPECT_EQ(p.link.check[260], 0x21);
     // The server comes back: the next attempt logs in with the reconnect frame.
     tc.socket.onConnectDo = fakes::Socket::OnConnect::Succeed;
     const auto before = sentFrames().size();
@@ -123,22 +123,24 @@ TEST_F(Reconnect, LeavingStopsTheReconnection) {
 TEST_F(Reconnect, LeavingWhileAnAttemptWaitsForTheConnection) {
     loseConnection();
     tc.socket.onConnectDo = fakes::Socket::OnConnect::Hang;
-    tc.rt.advance(3'300);  // the attempt's login step is now waiting for the socket
-    ASSERT_EQ(attempts(), 1);
-    tc.rt.after(1'000, [this] { tc.lobby.receive(WM_HALL_LEAVE); });
+    // The first attempt starts at 3 s; its login step then waits for the socket.
+    tc.rt.after(4'300, [this] {
+        ASSERT_EQ(attempts(), 1);
+        tc.lobby.receive(WM_HALL_LEAVE);
+    });
     tc.rt.advance(60'000);
     EXPECT_EQ(attempts(), 1);
     EXPECT_FALSE(c.frmReconnect.loaded());
     EXPECT_FALSE(c.MainForm().TimerBong.Enabled());
-    EXPECT_FALSE(p.g_bLoginSent);
+    EXPECT_FALSE(p.link.g_bLoginSent);
 }
 
-TEST_F(Reconnect, ASlowConnectionIsNotCutByTheNextAttempt) {
+TEST_F(Reconnect, ASlowConnectionWithinTheIntervalSucceeds) {
     loseConnection();
     tc.socket.onConnectDo = fakes::Socket::OnConnect::Succeed;
-    tc.socket.connectDelayMs = 4'000;
+    tc.socket.connectDelayMs = 2'000;
     const auto before = sentFrames().size();
-    tc.rt.advance(3'100 + 4'500);
+    tc.rt.advance(3'100 + 2'500);
     EXPECT_EQ(attempts(), 1);
     ASSERT_EQ(sentFrames().size(), before + 1);
     EXPECT_EQ(sentFrames().back()[3], 28);
@@ -146,11 +148,35 @@ TEST_F(Reconnect, ASlowConnectionIsNotCutByTheNextAttempt) {
     EXPECT_FALSE(c.frmReconnect.loaded());
 }
 
+TEST_F(Reconnect, AttemptsKeepTheirScheduleWhenConnectsHang) {
+    loseConnection();
+    tc.socket.onConnectDo = fakes::Socket::OnConnect::Hang;
+    // Each attempt still connecting when the next is due is abandoned: one every 3 s.
+    std::vector<int> seen;
+    for (int k = 0; k < 6; ++k)
+        tc.rt.after(3'100 + k * 3'000, [&] { seen.push_back(attempts()); });
+    tc.rt.advance(30'000);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(c.frmReconnect.loaded());
+}
+
+TEST_F(Reconnect, AConnectAbandonedByTheLoginWaitCannotLandLater) {
+    login();
+    tc.socket.onConnectDo = fakes::Socket::OnConnect::Succeed;
+    tc.socket.connectDelayMs = 20'000;
+    tc.lobby.receive(WM_HALL_CONNECT);
+    const auto before = sentFrames().size();
+    // The login step gives the connection 10 s, then closes the socket.
+    tc.rt.advance(60'000);
+    EXPECT_EQ(sentFrames().size(), before) << "no late connection without its login frame";
+    EXPECT_NE(tc.socket.state, platform::SocketState::Connected);
+}
+
 TEST_F(Reconnect, AFailedAttemptIsRetriedWhileTheLoginStepCannotRun) {
     login();
     // A player-left frame held while a result shows keeps the receive ring from emptying, so
     // the login step does not run.
-    p.g_bResultShowing = true;
+    c.result.g_bResultShowing = true;
     deliver({MakeFrame(21)});
     ticks(2);
     tc.socket.onConnectDo = fakes::Socket::OnConnect::Fail;
@@ -163,18 +189,18 @@ TEST_F(Reconnect, AFailedAttemptIsRetriedWhileTheLoginStepCannotRun) {
 }
 
 TEST_F(Reconnect, SuccessfulReplyPutsThePlayerBackInTheRoom) {
-    p.g_bLoginSent = true;
-    p.g_bStartAni = true;
+    p.link.g_bLoginSent = true;
+    c.table.g_bStartAni = true;
     auto& f = c.MainForm();
     f.Picture_ani[1].Visible = true;
     f.Timer_ani.Tag = "2";
     f.Timer_ani.setEnabled(true);
     MsgDecode(c, MakeFrame(29, {{15, 1}}));
-    EXPECT_TRUE(p.g_bInRoom);
-    EXPECT_TRUE(p.g_bReconnected);
-    EXPECT_TRUE(p.g_bSendPending);
-    EXPECT_FALSE(p.g_bLoginSent);
-    EXPECT_FALSE(p.g_bStartAni);
+    EXPECT_TRUE(p.link.g_bInRoom);
+    EXPECT_TRUE(p.link.g_bReconnected);
+    EXPECT_TRUE(p.pump.g_bSendPending);
+    EXPECT_FALSE(p.link.g_bLoginSent);
+    EXPECT_FALSE(c.table.g_bStartAni);
     EXPECT_FALSE(f.Picture_ani[1].Visible);
     EXPECT_FALSE(f.Timer_ani.Enabled());
     EXPECT_EQ(f.Timer_ani.Tag, "0");
@@ -191,7 +217,7 @@ TEST_F(Reconnect, FailedReplyTellsThePlayerAndEnds) {
 }
 
 TEST_F(Reconnect, LaterConnectRequestSendsTheReconnectFrameAgain) {
-    ReconnectServer(c, p.check);
+    ReconnectServer(c, p.link.check);
     tc.socket.Close();
     connect();
     ASSERT_FALSE(sentFrames().empty());
@@ -204,7 +230,7 @@ namespace {
 
 using namespace linktest;
 
-class ReconnectWindow : public Link {};
+class ReconnectWindow : public LinkFixture {};
 
 TEST_F(ReconnectWindow, LabelsAsDesigned) {
     auto& f = c.frmReconnect();

@@ -11,10 +11,9 @@ using namespace linktest;
 std::vector<Frame> ThreeFrames() {
     return {MakeFrame(3), MakeFrame(4), MakeFrame(6)};
 }
-const std::vector<std::string> kThreeCalls = {"DecodeTakeKitty", "DecodeBuryKitty",
-                                              "DecodeTrickPlay"};
+const std::vector<int> kThreeCommands = {3, 4, 6};
 
-class Rings : public Link {};
+class Rings : public LinkFixture {};
 
 TEST_F(Rings, SameFramesWhateverTheChunking) {
     struct Row {
@@ -30,10 +29,12 @@ TEST_F(Rings, SameFramesWhateverTheChunking) {
     for (const auto& row : rows) {
         TestClient fresh;
         auto& c2 = fresh.client;
-        c2.protocol.g_HallCaption = kHall;
+        c2.protocol.link.g_HallCaption = kHall;
         fresh.lobby.windows = {kHall};
         protocol::WireLink(c2);
-        c2.protocol.g_bLinked = true;
+        std::vector<int> dispatched2;
+        RecordDispatch(c2, dispatched2);
+        c2.protocol.link.g_bLinked = true;
         c2.MainForm().TimerBong.setEnabled(true);
         const auto bytes = Bytes(ThreeFrames());
         std::size_t at = 0;
@@ -44,20 +45,20 @@ TEST_F(Rings, SameFramesWhateverTheChunking) {
         }
         fresh.socket.deliver({bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end()});
         fresh.rt.advance(10 * kTickMs);
-        EXPECT_EQ(c2.protocol.standinCalls, kThreeCalls) << row.name;
+        EXPECT_EQ(dispatched2, kThreeCommands) << row.name;
     }
 }
 
 TEST_F(Rings, FramesWrapAtTheRingsEnd) {
     startPump();
-    p.g_RecvRead = p.g_RecvWrite = 138'992;
+    p.ring.g_RecvRead = p.ring.g_RecvWrite = 138'992;
     deliver({MakeFrame(3), MakeFrame(4)});
     EXPECT_EQ(p.RecvRing[138'992 + 3], 3);  // the first frame ends on byte 139,263
     EXPECT_EQ(p.RecvRing[3], 4);            // the next starts at 0
     ticks(4);
-    EXPECT_EQ(calls(), (std::vector<std::string>{"DecodeTakeKitty", "DecodeBuryKitty"}));
-    EXPECT_EQ(p.g_RecvRead, 272);
-    EXPECT_EQ(p.g_RecvWrite, 272);
+    EXPECT_EQ(dispatched, (std::vector<int>{3, 4}));
+    EXPECT_EQ(p.ring.g_RecvRead, 272);
+    EXPECT_EQ(p.ring.g_RecvWrite, 272);
 }
 
 TEST_F(Rings, FullReceiveRingRestoresTheLobbyAndEnds) {
@@ -72,9 +73,9 @@ TEST_F(Rings, BytesWhileNotLinkedNeverReachTheRing) {
     c.MainForm().TimerBong.setEnabled(true);
     deliver({MakeFrame(3)});
     ticks(5);
-    EXPECT_EQ(p.g_RecvWrite, 0);
-    EXPECT_FALSE(p.g_bRecvPending);
-    EXPECT_TRUE(calls().empty());
+    EXPECT_EQ(p.ring.g_RecvWrite, 0);
+    EXPECT_FALSE(p.pump.g_bRecvPending);
+    EXPECT_TRUE(dispatched.empty());
 }
 
 TEST_F(Rings, SendRingDropsAFrameThatDoesNotFit) {
@@ -90,22 +91,22 @@ TEST_F(Rings, SendRingDropsAFrameThatDoesNotFit) {
 }
 
 TEST_F(Rings, CommandSevenCarriesTheCheckByteAndEveryFrameTheEchoBytes) {
-    p.optcheck = 0x5A;
-    p.EchoBytes = {0xAB, 0xCD};
+    p.link.optcheck = 0x5A;
+    p.link.EchoBytes = {0xAB, 0xCD};
     Frame f = MakeFrame(7, {{7, 1}});
     protocol::SendCommand(c, f);
     EXPECT_EQ(f[7], 0x5A);
     EXPECT_EQ(f[260], 0xAB);
     EXPECT_EQ(f[261], 0xCD);
     EXPECT_EQ(p.SendRing[7], 0x5A);
-    EXPECT_TRUE(p.g_bSendPending);
+    EXPECT_TRUE(p.pump.g_bSendPending);
 }
 
 TEST_F(Rings, KeepAliveCarriesTheEchoBytesOfTheLastFrameReceived) {
     startPump();
     deliver({MakeFrame(3, {{260, 0x12}, {261, 0x34}})});
     ticks(2);
-    ASSERT_EQ(p.EchoBytes[0], 0x12);
+    ASSERT_EQ(p.link.EchoBytes[0], 0x12);
     protocol::TimerKeepAlive_Timer(c);
     EXPECT_EQ(p.SendRing[3], 24);
     EXPECT_EQ(p.SendRing[6], 4);
@@ -173,7 +174,7 @@ TEST_F(Rings, ChatFrameRules) {
     for (const auto& row : rows) {
         TestClient fresh;
         auto& c2 = fresh.client;
-        c2.protocol.EchoBytes = {0xAB, 0xCD};
+        c2.protocol.link.EchoBytes = {0xAB, 0xCD};
         c2.chat.g_ChatText = row.text;
         c2.cards.custom[0].name = row.ownName;
         Frame f{};
@@ -186,7 +187,7 @@ TEST_F(Rings, ChatFrameRules) {
         f[238] = static_cast<std::uint8_t>(row.marker >> 8);
         f[239] = static_cast<std::uint8_t>(row.marker);
         protocol::SendCommand(c2, f);
-        EXPECT_EQ(c2.protocol.g_bSendPending, row.queued) << row.name;
+        EXPECT_EQ(c2.protocol.pump.g_bSendPending, row.queued) << row.name;
         if (!row.queued) {
             EXPECT_EQ(protocol::SendWaiting(c2.protocol), 0) << row.name;
             continue;

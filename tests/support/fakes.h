@@ -124,4 +124,10 @@ struct InstanceLock : platform::InstanceLock {
     bool acquire() override { return available; }
 };
 
+// Keeps every call recorded, in order.
+struct Probe : platform::Probe {
+    std::vector<std::string> calls;
+    void record(std::string_view call) override { calls.emplace_back(call); }
+};
+
 }  // namespace fakes

@@ -21,5 +21,7 @@ struct TestClient {
     fakes::LobbyLink lobby;
     fakes::InstanceLock lock;
     ui::ResourceStore resources;
-    app::Client client{app::Services{rt, msgbox, screen, random, socket, lobby, lock, resources}};
+    fakes::Probe probe;
+    app::Client client{
+        app::Services{rt, msgbox, screen, random, socket, lobby, lock, resources, probe}};
 };

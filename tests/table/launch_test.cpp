@@ -1,3 +1,4 @@
+#include "foundations/helpers.h"
 #include "table/launch.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@ TEST(Launch, PiecesBetweenDollars) {
     EXPECT_EQ(table::splitPieces("a$b$"), (V{"a", "b", ""}));
     EXPECT_EQ(table::splitPieces("a$$b"), (V{"a", "", "b"}));
     EXPECT_EQ(table::splitPieces("x"), (V{"x"}));
-    EXPECT_EQ(table::trimBlanks("  a b  "), "a b");
+    EXPECT_EQ(foundations::trimBlanks("  a b  "), "a b");
 }
 
 TEST(Launch, SixteenBitNumbers) {

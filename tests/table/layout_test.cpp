@@ -245,11 +245,10 @@ TEST_F(TableTest, FirstVisibilityAndArrays) {
         EXPECT_EQ(f.AnNiu[3].pictureNumber(), full ? 158 : 289);
         EXPECT_EQ(f.AnNiu[8].pictureNumber(), full ? 168 : 299);
         // Reset state of the layouts.
-        auto& p = local.client.protocol;
-        EXPECT_TRUE(p.AnNiuState[2]);
-        EXPECT_FALSE(p.AnNiuState[0]);
+        EXPECT_TRUE(local.client.table.AnNiuState[2]);
+        EXPECT_FALSE(local.client.table.AnNiuState[0]);
         EXPECT_FALSE(f.Timer_ani.Enabled());
-        EXPECT_EQ(p.g_HandCount, 0);
+        EXPECT_EQ(local.client.table.g_HandCount, 0);
     }
 }
 

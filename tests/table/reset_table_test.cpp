@@ -54,12 +54,12 @@ void dirty(app::Client& c) {
     cs.PlayedSlot[2][27] = 4;
     cs.TrickSlot2[3][0] = 6;
     cs.PlayedCards[2] = 7;
-    p.g_DeclareSeconds = 10;
-    p.g_bDeclareCountdown = true;
+    p.countdown.g_DeclareSeconds = 10;
+    p.countdown.g_bDeclareCountdown = true;
     p.g_bKittyTaken = true;
     p.g_bCanPlay = true;
-    p.g_bPlaying = true;
-    p.g_bReady = true;
+    c.table.g_bPlaying = true;
+    c.table.g_bReady = true;
     c.table.F1_flag = true;
     c.economy.g_bPropExitPending = true;
 }
@@ -84,7 +84,7 @@ std::string snapshot(app::Client& c) {
     auto& cs = c.cards;
     o << cs.g_CardTop << ' ' << cs.g_DealLeft << ' ' << cs.g_bClickJiaoZhu << cs.g_bFanFlag;
     for (auto& seat : cs.custom) o << ' ' << seat.rowLeft << ',' << seat.rowTop << ',' << seat.sum;
-    o << ' ' << c.protocol.g_DeclareSeconds << ' ' << f.lbwealth.Caption << f.Bank.Visible
+    o << ' ' << c.protocol.countdown.g_DeclareSeconds << ' ' << f.lbwealth.Caption << f.Bank.Visible
       << c.Talk().Visible;
     return o.str();
 }
@@ -194,15 +194,15 @@ TEST_P(Reset, EmptyTableTwiceInARow) {
             EXPECT_EQ(cs.TrickPm[seat][k], 0);
             EXPECT_EQ(cs.TrickSlot2[seat][k], 0);
         }
-    EXPECT_EQ(p.g_DeclareSeconds, 8);
-    EXPECT_FALSE(p.g_bDeclareCountdown);
+    EXPECT_EQ(p.countdown.g_DeclareSeconds, 8);
+    EXPECT_FALSE(p.countdown.g_bDeclareCountdown);
     EXPECT_FALSE(p.g_bKittyTaken);
     EXPECT_FALSE(p.g_bCanPlay);
     EXPECT_FALSE(client().table.F1_flag);
     EXPECT_FALSE(client().economy.g_bPropExitPending);
     // Left alone.
-    EXPECT_TRUE(p.g_bPlaying);
-    EXPECT_TRUE(p.g_bReady);
+    EXPECT_TRUE(client().table.g_bPlaying);
+    EXPECT_TRUE(client().table.g_bReady);
 
     if (full) {
         EXPECT_EQ(f.imgKanDiPai.Left, 950);
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TableTest, ResetKeepsTheWealthLabelOfARoomWithAMultiplier) {
     start(join(fields()));
-    client().protocol.g_WealthRate = 3;
+    client().result.g_WealthRate = 3;
     form().lbwealth.Caption = "3";
     form().lbwealth.Visible = true;
     form().Imgwealth.Visible = true;

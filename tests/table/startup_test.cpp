@@ -130,7 +130,7 @@ TEST_F(TableTest, SeventeenFieldsStartADirectConnection) {
     EXPECT_EQ(t.ProxyType, 0);
     EXPECT_FALSE(t.g_bCustomHall);
     EXPECT_FALSE(t.g_bSpectator);
-    EXPECT_EQ(p.g_HallCaption, "Ossberg山庄");
+    EXPECT_EQ(p.link.g_HallCaption, "Ossberg山庄");
     EXPECT_EQ(t.g_SiteNo, 5);
     EXPECT_EQ(t.g_BaseDir, base);
     EXPECT_EQ(client().economy.g_ItemInfoPath, base + "/site5/iteminfo.xml");
@@ -139,9 +139,9 @@ TEST_F(TableTest, SeventeenFieldsStartADirectConnection) {
     ASSERT_EQ(tc.socket.connectTargets.size(), 1u);
     EXPECT_EQ(tc.socket.connectTargets[0], (std::pair<std::string, int>{"c", 1234}));
     EXPECT_TRUE(f.TimerBong.Enabled());
-    EXPECT_TRUE(p.g_bLoginPending);
-    EXPECT_EQ(p.g_LoginTicks, 0);
-    EXPECT_TRUE(p.g_bLinked);
+    EXPECT_TRUE(p.pump.g_bLoginPending);
+    EXPECT_EQ(p.pump.g_LoginTicks, 0);
+    EXPECT_TRUE(p.link.g_bLinked);
     // The lobby came forward; the main window is shown minimised with its caption.
     ASSERT_EQ(tc.lobby.posted.size(), 1u);
     EXPECT_EQ(tc.lobby.posted[0].caption, "Ossberg山庄");
@@ -173,13 +173,13 @@ TEST_F(TableTest, InitialStateAfterStartUp) {
     EXPECT_FALSE(client().media.g_bSound);  // no sound device
     EXPECT_TRUE(t.g_bNoClickYet);
     EXPECT_FALSE(t.g_bAdFailed);
-    EXPECT_EQ(p.g_GameClockStart, tc.rt.secondsSinceMidnight());
+    EXPECT_EQ(p.countdown.g_GameClockStart, tc.rt.secondsSinceMidnight());
     EXPECT_EQ(t.ShuffleText[0], "正在随机换座中..");
     EXPECT_EQ(t.ShuffleText[3], "正在随机换座中.....");
     EXPECT_FALSE(form().WebBrowser1.Visible);
     EXPECT_FALSE(form().WebBrowser2.Visible);
-    EXPECT_TRUE(p.AnNiuState[2]);
-    EXPECT_FALSE(p.g_bReconnected);
+    EXPECT_TRUE(client().table.AnNiuState[2]);
+    EXPECT_FALSE(p.link.g_bReconnected);
     EXPECT_EQ(client().media.SoundPath[1].substr(client().media.SoundPath[1].size() - 25),
               "/common/music/majiang.wav");
 }
@@ -195,8 +195,8 @@ TEST_F(TableTest, StartUpWiresTheCardInput) {
     img.MouseDown(ui::kLeftButton, 0, 5, 5);
     EXPECT_DOUBLE_EQ(img.Top, client().cards.g_CardTop - img.Height / 5);
     // The lower-all button puts it back while a hand is played.
-    client().protocol.g_bInRoom = true;
-    client().protocol.g_bPlaying = true;
+    client().protocol.link.g_bInRoom = true;
+    client().table.g_bPlaying = true;
     form().Operation[4].Click();
     EXPECT_DOUBLE_EQ(img.Top, client().cards.g_CardTop);
 }
@@ -209,11 +209,11 @@ TEST_F(TableTest, CustomLobbyTakesBothCaptions) {
     tc.lobby.windows = {"我的大厅"};
     start(join(f));
     EXPECT_TRUE(client().table.g_bCustomHall);
-    EXPECT_EQ(client().protocol.g_HallCaption, "我的大厅");
+    EXPECT_EQ(client().protocol.link.g_HallCaption, "我的大厅");
     EXPECT_EQ(form().Caption, "牌桌一");
     EXPECT_EQ(tc.lobby.bound, "牌桌一");
     EXPECT_TRUE(client().table.g_bBossMode);
-    EXPECT_EQ(client().protocol.g_MinTurnSeconds, 1);
+    EXPECT_EQ(client().protocol.login.g_MinTurnSeconds, 1);
     ASSERT_EQ(tc.lobby.posted.size(), 1u);
     EXPECT_EQ(tc.lobby.posted[0].caption, "我的大厅");
 }
@@ -248,7 +248,7 @@ TEST_F(TableTest, FewerThanFifteenFieldsKeepInitialValues) {
     EXPECT_EQ(client().economy.g_PropEnabled, 0);
     EXPECT_EQ(t.g_SiteNo, 5);
     EXPECT_EQ(t.g_BaseDir, base);
-    EXPECT_EQ(client().protocol.g_HallCaption, "Ossberg山庄");
+    EXPECT_EQ(client().protocol.link.g_HallCaption, "Ossberg山庄");
 }
 
 TEST_F(TableTest, FewFieldsUsuallyEndAtTheCatalogue) {
@@ -264,7 +264,7 @@ TEST_F(TableTest, SpectatorLineStoresItsNumber) {
     writeCatalogue(1234);
     start("a$b$c$1234$" + base + "$77");
     EXPECT_TRUE(client().table.g_bSpectator);
-    EXPECT_EQ(client().protocol.Detail[0].extra4, 77);
+    EXPECT_EQ(client().table.Detail[0].extra4, 77);
     EXPECT_EQ(client().table.g_BaseDir, base);
     EXPECT_EQ(client().table.g_SiteNo, 1234);
     EXPECT_EQ(form().Location.Font.Size, 10);  // more than 10 characters
@@ -430,7 +430,7 @@ TEST_F(TableTest, ProxyTypeChoosesTheConnection) {
     // The socket goes to the proxy; the login waits for the handshake.
     ASSERT_GE(tc.socket.connectTargets.size(), 1u);
     EXPECT_EQ(tc.socket.connectTargets[0], (std::pair<std::string, int>{"127.0.0.1", 1080}));
-    EXPECT_FALSE(client().protocol.g_bLoginPending);
+    EXPECT_FALSE(client().protocol.pump.g_bLoginPending);
 }
 
 TEST_F(TableTest, ProxyWithoutAPortTakesTheErrorPath) {
@@ -478,7 +478,7 @@ TEST_F(TableTest, PasswordIsNeverInWhatTheProgramReports) {
     f[3] = "";  // error path after the password was read
     auto ended = startEnds(join(f));
     EXPECT_EQ(std::string(ended.what()).find("s3cret"), std::string::npos);
-    for (auto& call : client().table.standinCalls)
+    for (auto& call : tc.probe.calls)
         EXPECT_EQ(call.find("s3cret"), std::string::npos);
 }
 
@@ -511,7 +511,7 @@ TEST_F(TableTest, CheckByteForByte) {
         f[1] = r.password;
         local.client.table.CommandLine = join(f);
         table::Form_Load(local.client);
-        EXPECT_EQ(local.client.protocol.check, expectedCheck(r.account, r.password)) << r.account;
+        EXPECT_EQ(local.client.protocol.link.check, expectedCheck(r.account, r.password)) << r.account;
     }
 }
 

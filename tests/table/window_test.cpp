@@ -21,10 +21,10 @@ class Window : public TableTest {
         }
         form().ImgClose[0].setPicture(form().ImgClose[1].picture());
         form().ImgMin[0].setPicture(form().ImgMin[1].picture());
-        client().table.standinCalls.clear();
+        tc.probe.calls.clear();
         tc.lobby.posted.clear();
     }
-    std::vector<std::string>& calls() { return client().table.standinCalls; }
+    std::vector<std::string>& calls() { return tc.probe.calls; }
 };
 
 TEST_F(Window, CloseButtonFacesAndClick) {
@@ -72,31 +72,36 @@ TEST_F(Window, MinimiseClickAndResizeBranches) {
     EXPECT_EQ(tc.lobby.posted[0].wParam, 61472);  // the lobby is minimised
     EXPECT_TRUE(f.raiseRequested);
     calls().clear();
+    client().exchangeFrm().Show();
     f.ImgMin[0].Click();
     EXPECT_EQ(f.windowState, ui::WindowState::Minimized);
-    EXPECT_EQ(calls(), (std::vector<std::string>{"hide speakbox", "hide exchangeFrm"}));
+    EXPECT_EQ(calls(), std::vector<std::string>{"HideSpeakBoxes"});
+    EXPECT_FALSE(client().exchangeFrm().Visible);
 }
 
 TEST_F(Window, RestoreDuringAHand) {
     auto& f = form();
     client().table.g_bBossKey = true;
     client().table.F1_flag = true;
-    client().protocol.g_TimeoutCount = 2;
-    client().protocol.g_bPlaying = true;
+    client().table.g_TimeoutCount = 2;
+    client().table.g_bPlaying = true;
     client().cards.custom[0].sum = 25;
     client().economy.g_PropState = 1;
+    client().exchangeFrm().Show();
     f.setWindowState(ui::WindowState::Normal);
     EXPECT_FALSE(client().table.g_bBossKey);
     EXPECT_FALSE(client().table.g_bBossMode);
     EXPECT_FALSE(client().table.F1_flag);
-    EXPECT_EQ(client().protocol.g_TimeoutCount, 0);
-    EXPECT_EQ(calls(),
-              (std::vector<std::string>{"reset speakbox", "hide exchangeFrm", "FixBuffPos"}));
+    EXPECT_EQ(client().table.g_TimeoutCount, 0);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"ResetSpeakBoxes", "FixBuffPos"}));
+    EXPECT_FALSE(client().exchangeFrm().Visible);
 }
 
 TEST_F(Window, RestoreWithNoHandLeavesBubbles) {
+    client().exchangeFrm().Show();
     form().setWindowState(ui::WindowState::Normal);
-    EXPECT_EQ(calls(), std::vector<std::string>{"hide exchangeFrm"});
+    EXPECT_TRUE(calls().empty());
+    EXPECT_FALSE(client().exchangeFrm().Visible);
 }
 
 TEST_F(Window, RestoreWithoutLobbyEndsTheProgram) {
@@ -106,12 +111,13 @@ TEST_F(Window, RestoreWithoutLobbyEndsTheProgram) {
 
 TEST_F(Window, DragBarHidesChatAndAsksToMove) {
     client().Talk().Show();
+    client().huifu().Show();
     form().LbMove.MouseDown(ui::kRightButton, 0, 1, 1);
     EXPECT_FALSE(form().dragRequested);
     form().LbMove.MouseDown(ui::kLeftButton, 0, 1, 1);
     EXPECT_TRUE(form().dragRequested);
     EXPECT_FALSE(client().Talk().Visible);
-    EXPECT_EQ(calls(), std::vector<std::string>{"hide huifu"});
+    EXPECT_FALSE(client().huifu().Visible);
 }
 
 TEST_F(Window, ActivateFocusesTheChatBox) {
@@ -187,11 +193,24 @@ TEST_F(Window, TeardownOrder) {
     client().table.g_OldWndProc = [&](int, long, long) { oldHandlerCalled = true; };
     client().media.g_bSound = true;
     client().economy.g_PropState = 2;
-    client().Talk();
-    client().frmOtherExit();
-    client().frmReconnect();
-    client().frmOtherExit.onUnload = [this](auto&) { calls().push_back("unload frmOtherExit"); };
-    client().frmReconnect.onUnload = [this](auto&) { calls().push_back("unload frmReconnect"); };
+    auto& c = client();
+    auto watch = [this](auto& slot, const char* name) {
+        slot();
+        slot.onUnload = [this, name](auto&) { calls().push_back(std::string("unload ") + name); };
+    };
+    watch(c.frmExit, "frmExit");
+    watch(c.frmOtherExit, "frmOtherExit");
+    watch(c.frmReconnect, "frmReconnect");
+    watch(c.Hero, "Hero");
+    watch(c.huifu, "huifu");
+    watch(c.Information, "Information");
+    watch(c.Score, "Score");
+    watch(c.Talk, "Talk");
+    watch(c.VosSet, "VosSet");
+    watch(c.rule, "rule");
+    watch(c.FrmGoods, "FrmGoods");
+    watch(c.frmBiaoqing, "frmBiaoqing");
+    watch(c.exchangeFrm, "exchangeFrm");
     try {
         client().MainForm.unload();
         ADD_FAILURE() << "teardown did not end the program";
@@ -200,18 +219,12 @@ TEST_F(Window, TeardownOrder) {
     }
     tc.lobby.receive(1024);
     EXPECT_TRUE(oldHandlerCalled);
-    EXPECT_FALSE(client().Talk.loaded());
-    EXPECT_FALSE(client().frmOtherExit.loaded());
-    EXPECT_FALSE(client().frmReconnect.loaded());
-    std::vector<std::string> expected = {"StopMusic",           "StopWav",
-                                         "unload frmExit",      "unload frmOtherExit",
-                                         "unload frmReconnect", "unload frmSpeakBox",
-                                         "unload Hero",         "unload huifu",
-                                         "unload Information",  "unload Score",
-                                         "unload VosSet",       "unload rule",
-                                         "unload FrmGoods",     "unload frmBiaoqing",
-                                         "unload exchangeFrm",  "unload speakbox",
-                                         "ExitProp 1"};
+    const std::vector<std::string> expected = {
+        "StopMusic",          "StopWav",           "unload frmExit",     "unload frmOtherExit",
+        "unload frmReconnect", "unload Hero",       "unload huifu",       "unload Information",
+        "unload Score",       "unload Talk",       "unload VosSet",      "unload rule",
+        "unload FrmGoods",    "unload frmBiaoqing", "unload exchangeFrm", "UnloadSpeechBubbles",
+        "ExitProp 1"};
     EXPECT_EQ(calls(), expected);
     EXPECT_EQ(client().economy.g_PropState, 0);
 }

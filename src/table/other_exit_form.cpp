@@ -1,6 +1,6 @@
-#include "protocol/other_exit_form.h"
+#include "table/other_exit_form.h"
 
-namespace protocol {
+namespace table {
 
 OtherExitForm::OtherExitForm(ui::Desktop& desktop) : ui::Form(desktop, "frmOtherExit") {
     Caption = "退出";
@@ -15,4 +15,4 @@ OtherExitForm::OtherExitForm(ui::Desktop& desktop) : ui::Form(desktop, "frmOther
     add(imgCancel);
 }
 
-}  // namespace protocol
+}  // namespace table

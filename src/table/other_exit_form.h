@@ -4,7 +4,7 @@
 #include "ui/control.h"
 #include "ui/form.h"
 
-namespace protocol {
+namespace table {
 
 class OtherExitForm : public ui::Form {
   public:
@@ -15,4 +15,4 @@ class OtherExitForm : public ui::Form {
     ui::Image imgCancel{"imgCancel"};
 };
 
-}  // namespace protocol
+}  // namespace table

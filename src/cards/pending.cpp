@@ -1,0 +1,24 @@
+// Decoders whose real work comes with the kitty, the tricks and the declarations. Each
+// records its call for the tests.
+#include "app/client.h"
+#include "cards/commands.h"
+
+namespace cards {
+
+void DecodeTakeKitty(app::Client& c, const foundations::Frame&) {
+    c.svc.probe.record("DecodeTakeKitty");
+}
+
+void DecodeBuryKitty(app::Client& c, const foundations::Frame&) {
+    c.svc.probe.record("DecodeBuryKitty");
+}
+
+void DecodeTrickPlay(app::Client& c, const foundations::Frame&) {
+    c.svc.probe.record("DecodeTrickPlay");
+}
+
+void DecodeDeclareTrump(app::Client& c, const foundations::Frame&) {
+    c.svc.probe.record("DecodeDeclareTrump");
+}
+
+}  // namespace cards

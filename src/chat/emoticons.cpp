@@ -1,0 +1,18 @@
+// The seats' emoticons stay 3 s (60 ticks of the main timer).
+#include "app/client.h"
+#include "chat/chat.h"
+
+namespace chat {
+
+void ExpireSeatEmoticons(app::Client& c) {
+    State& chat = c.chat;
+    if (chat.DBQS_flag && chat.DBQS_Num >= 60) {
+        ClearSeatEmoticons(c);
+        chat.DBQS_flag = false;
+        chat.DBQS_Num = 0;
+    }
+    if (chat.DBQS_Num >= 60)
+        chat.DBQS_Num = 0;
+}
+
+}  // namespace chat

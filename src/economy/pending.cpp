@@ -1,0 +1,131 @@
+// Routines whose real work comes with the props plug-in, the stakes and the prize panels.
+// Each does what its callers rely on and records its call for the tests.
+#include "app/client.h"
+#include "economy/prizes.h"
+#include "economy/props.h"
+#include "economy/stakes.h"
+
+namespace economy {
+
+namespace {
+
+void record(app::Client& c, std::string_view call) {
+    c.svc.probe.record(call);
+}
+
+}  // namespace
+
+void ExitProp(app::Client& c, std::int16_t n) {
+    record(c, "ExitProp " + std::to_string(n));
+    State& e = c.economy;
+    if (e.g_PropState <= 0)
+        return;
+    e.g_PropState = 0;
+    e.g_bPropReady = false;
+    e.g_bBaoCountdown = false;
+}
+
+void ResetPropShow(app::Client& c) {
+    record(c, "ResetPropShow");
+}
+
+void FixBuffPos(app::Client& c) {
+    record(c, "FixBuffPos");
+}
+
+void rec_state(app::Client& c, int kind, bool flag) {
+    record(c, "rec_state " + std::to_string(kind) + (flag ? " true" : " false"));
+}
+
+std::int16_t CheckSendBuff(app::Client&) {
+    return 0;
+}
+
+void GetSendBuff(app::Client& c) {
+    record(c, "GetSendBuff");
+}
+
+std::int16_t GetScoreInfo(app::Client&) {
+    return 0;
+}
+
+void InitShowNext(app::Client& c, bool) {
+    record(c, "InitShowNext");
+}
+
+void InitShowEnd(app::Client& c) {
+    record(c, "InitShowEnd");
+}
+
+void Rec_MSG(app::Client& c, const foundations::Frame&) {
+    record(c, "Rec_MSG");
+}
+
+void ErasePropScores(app::Client& c) {
+    State& e = c.economy;
+    e.PropChipScore.fill(0);
+    e.PropScoreInfo = {};
+}
+
+void ShowPropText(app::Client& c, const std::string&) {
+    record(c, "ShowPropText");
+}
+
+void ShowPropMessage(app::Client& c) {
+    record(c, "ShowPropMessage");
+}
+
+void PlayBaoXiang(app::Client& c) {
+    record(c, "PlayBaoXiang");
+}
+
+void UseProp(app::Client& c, int n) {
+    record(c, "UseProp " + std::to_string(n));
+}
+
+void ShowChestText(app::Client& c, const std::string&) {
+    record(c, "ShowChestText");
+}
+
+void RefreshMyPrize(app::Client& c) {
+    record(c, "RefreshMyPrize");
+}
+
+void EndJadePrize(app::Client& c) {
+    record(c, "EndJadePrize");
+}
+
+void CheckPrizeAniEnd(app::Client& c) {
+    record(c, "CheckPrizeAniEnd");
+}
+
+void JadeSendReady(app::Client& c) {
+    record(c, "JadeSendReady");
+}
+
+void RefreshPrizePool(app::Client& c) {
+    record(c, "RefreshPrizePool");
+}
+
+void initJadeTask(app::Client& c) {
+    record(c, "initJadeTask");
+}
+
+void HideJadeTask(app::Client& c) {
+    record(c, "HideJadeTask");
+}
+
+void Send93(app::Client& c, int kind, int item, std::int32_t count) {
+    record(c, "Send93 " + std::to_string(kind) + " " + std::to_string(item) + " " +
+                  std::to_string(count));
+}
+
+void InitChipUI(app::Client& c) {
+    record(c, "InitChipUI");
+}
+
+void ApplyStake(app::Client& c, bool) {
+    record(c, "ApplyStake");
+}
+
+}  // namespace economy

@@ -1,0 +1,53 @@
+// Command 29 received: the server's answer to the reconnect frame.
+#include "app/client.h"
+#include "protocol/commands.h"
+#include "protocol/login.h"
+#include "protocol/table_controls.h"
+
+namespace protocol {
+
+namespace {
+
+// Byte 15: 1 back in the room; anything else, the seat is lost.
+std::optional<bool> readReconnectAck(const foundations::Frame& m) {
+    foundations::FrameReader r(m);
+    const bool success = r.byte(15) == 1;
+    if (!r.ok())
+        return std::nullopt;
+    return success;
+}
+
+}  // namespace
+
+void DecodeReconnectAck(app::Client& c, const foundations::Frame& message) {
+    const std::optional<bool> success = readReconnectAck(message);
+    if (!success)
+        return;
+    State& p = c.protocol;
+    if (*success) {
+        p.link.g_bInRoom = true;
+        p.link.g_bReconnected = true;
+        // The reconnect frame has had its answer, as a login reply would clear it.
+        p.link.g_bLoginSent = false;
+        auto& form = c.MainForm();
+        form.Sysmsg[0].Clear();
+        form.Sysmsg[1].Clear();
+        form.Sysmsg[0].AddItem("正在重连服务器，请等待...！");
+        p.pump.g_bSendPending = true;
+        if (c.table.g_bStartAni) {
+            StopStartAnimation(c);
+            c.table.g_bStartAni = false;
+        }
+        if (c.economy.g_PropState > 0)
+            p.hooks.rec_state(c, 3, true);
+        return;
+    }
+    if (c.economy.g_PropState > 0)
+        p.hooks.ExitProp(c, 0);
+    c.svc.msgbox.show("重连服务器失败，退出后请重新入座！", "Ravolt");
+    RestoreHall(c);
+    ClearHeroTotals(c);
+    c.runtime().endProgram(0, "reconnection refused");
+}
+
+}  // namespace protocol

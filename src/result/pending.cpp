@@ -1,0 +1,20 @@
+// Routines whose real work comes with the score board. Each does what its callers rely on.
+#include "app/client.h"
+#include "economy/props.h"
+#include "result/result.h"
+
+namespace result {
+
+void ShowRoundScore(app::Client& c, const foundations::Frame&) {
+    c.svc.probe.record("ShowRoundScore");
+    auto& cd = c.protocol.countdown;
+    cd.g_bReadyCountdown = true;
+    cd.g_ReadyTicks = 0;
+    c.result.g_bResultShowing = false;
+    if (c.economy.g_bPropExitPending)
+        economy::ExitProp(c, 0);
+    else
+        c.economy.g_PropResultState = 2;
+}
+
+}  // namespace result

@@ -1,0 +1,17 @@
+// The hand result: its command, its display and the display that waits for the props plug-in.
+#pragma once
+
+#include "app/client_fwd.h"
+#include "foundations/frame.h"
+
+namespace result {
+
+// Command 9.
+void DecodeHandResult(app::Client& c, const foundations::Frame& message);
+// Shows a command-9 frame on the score board and the table and starts the ready countdown.
+void ShowRoundScore(app::Client& c, const foundations::Frame& frame);
+// The main timer's score pass: a hand result that waited for the plug-in is shown once the
+// plug-in is ready (or gone).
+void ShowDeferredResult(app::Client& c);
+
+}  // namespace result
