@@ -1,10 +1,5 @@
 // ravolt: the player's client. The lobby starts it with the launch fields on its command line;
 // it runs until the lobby window goes away or the main window is closed.
-#include <QApplication>
-#include <QEvent>
-#include <QTimer>
-#include <QWidget>
-#include <QWindow>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +10,7 @@
 #include <vector>
 
 #include "app/client.h"
+#include "host/application.h"
 #include "host/qt_runtime.h"
 #include "host/qt_services.h"
 #include "host/renderer.h"
@@ -57,77 +53,29 @@ void scrubArguments(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) std::memset(argv[i], 0, std::strlen(argv[i]));
 }
 
-// Carries out the main window's requests to the window system: moving the window with the
-// mouse from the drag bar, coming to the front when restored; and routes a close from outside
-// to the window's unload.
-class MainWindowBridge : public QObject {
-  public:
-    MainWindowBridge(app::Client& client, host::Renderer& renderer)
-        : client_(client), renderer_(renderer) {}
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        auto* w = qobject_cast<QWidget*>(watched);
-        switch (e->type()) {
-            case QEvent::Close:
-                client_.MainForm.unload();  // teardown ends the program
-                return true;
-            case QEvent::MouseButtonPress:
-            case QEvent::WindowStateChange:
-                // After the model has handled the event.
-                QTimer::singleShot(0, this, [this, w] { carryOut(w); });
-                break;
-            default:
-                break;
-        }
-        return QObject::eventFilter(watched, e);
-    }
-
-  private:
-    void carryOut(QWidget* w) {
-        table::MainForm* f = client_.MainForm.ifLoaded();
-        if (!f || !w)
-            return;
-        if (f->dragRequested) {
-            f->dragRequested = false;
-            if (w->windowHandle())
-                w->windowHandle()->startSystemMove();
-        }
-        if (f->raiseRequested) {
-            f->raiseRequested = false;
-            w->raise();
-            w->activateWindow();
-        }
-    }
-
-    app::Client& client_;
-    host::Renderer& renderer_;
-};
-
 // With RAVOLT_TRACE_SYSMSG set, every change of the two system-message lines under the table
 // is printed on standard error ("sysmsg <line> <text>" for each item), so that scripted runs
 // can follow what the player reads there.
-void traceSystemMessages(app::Client& client, QObject* owner) {
+void traceSystemMessages(app::Client& client, platform::Runtime& rt) {
     const char* on = std::getenv("RAVOLT_TRACE_SYSMSG");
     if (on == nullptr || *on == '\0')
         return;
-    auto* timer = new QTimer(owner);
-    QObject::connect(timer, &QTimer::timeout, owner,
-                     [&client, shown = std::array<std::vector<std::string>, 2>{}]() mutable {
-                         table::MainForm* f = client.MainForm.ifLoaded();
-                         if (!f)
-                             return;
-                         for (int i = 0; i < 2; ++i) {
-                             if (!f->Sysmsg.exists(i) || f->Sysmsg[i].items() == shown[i])
-                                 continue;
-                             shown[i] = f->Sysmsg[i].items();
-                             for (const auto& item : shown[i])
-                                 std::fprintf(stderr, "sysmsg %d %s\n", i, item.c_str());
-                             if (shown[i].empty())
-                                 std::fprintf(stderr, "sysmsg %d\n", i);
-                         }
-                     });
-    timer->start(50);
+    const platform::TimerId timer =
+        rt.createTimer([&client, shown = std::array<std::vector<std::string>, 2>{}]() mutable {
+            table::MainForm* f = client.MainForm.ifLoaded();
+            if (!f)
+                return;
+            for (int i = 0; i < 2; ++i) {
+                if (!f->Sysmsg.exists(i) || f->Sysmsg[i].items() == shown[i])
+                    continue;
+                shown[i] = f->Sysmsg[i].items();
+                for (const auto& item : shown[i])
+                    std::fprintf(stderr, "sysmsg %d %s\n", i, item.c_str());
+                if (shown[i].empty())
+                    std::fprintf(stderr, "sysmsg %d\n", i);
+            }
+        });
+    rt.startTimer(timer, 50);
 }
 
 }  // namespace
@@ -136,9 +84,7 @@ int main(int argc, char** argv) {
     std::string line = launchLine(argc, argv);
     scrubArguments(argc, argv);
 
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    QApplication application(qtArgc, qtArgv);
+    host::Application application(argv[0]);
 
     host::QtRuntime rt;
     host::QtMessageBox msgbox;
@@ -156,7 +102,7 @@ int main(int argc, char** argv) {
 
     host::Renderer renderer(client.desktop);
     renderer.follow(rt);
-    msgbox.parent = [&]() -> QWidget* {
+    msgbox.parent = [&] {
         table::MainForm* f = client.MainForm.ifLoaded();
         return f ? renderer.window(*f) : nullptr;
     };
@@ -165,9 +111,6 @@ int main(int argc, char** argv) {
     table::Form_Load(client);
 
     renderer.sync();
-    MainWindowBridge bridge(client, renderer);
-    if (QWidget* w = renderer.window(client.MainForm()))
-        w->installEventFilter(&bridge);
-    traceSystemMessages(client, &application);
+    traceSystemMessages(client, rt);
     return application.exec();
 }

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWindow>
 #include <QToolTip>
 #include <QWidget>
 #include <cstdio>
@@ -150,6 +151,8 @@ struct Node {
     std::vector<const ui::Control*> stack;
     // windows
     bool windowInit = false;
+    int dragsDone = 0;   // window-system requests of the form carried out so far
+    int raisesDone = 0;
     std::string title, focused;
     bool topMost = false;
     int alpha = 255;
@@ -295,8 +298,21 @@ class CanvasWidget : public QWidget {
         node->state = s;
         static_cast<ui::Form*>(node->control)->setWindowState(s);
     }
-    // Windows close through the program's own exit paths, not the window system's.
-    void closeEvent(QCloseEvent* e) override { e->ignore(); }
+    // The window system's close goes to the form's QueryUnload, after this event: the form may
+    // unload, and its window with it.
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();
+        if (!isWindow() || !node)
+            return;
+        const ui::Control* form = node->control;
+        QTimer::singleShot(0, this, [this, form] {
+            if (!r_.isLive(form))
+                return;
+            auto* f = static_cast<ui::Form*>(const_cast<ui::Control*>(form));
+            if (f->QueryUnload)
+                f->QueryUnload();
+        });
+    }
 
   private:
     void keyEvent(QKeyEvent* e) {
@@ -421,6 +437,11 @@ void Renderer::Impl::syncForm(ui::Form& f) {
     }
     n.windowInit = true;
     n.pushing = false;
+    if (n.dragsDone != f.dragRequests()) {
+        n.dragsDone = f.dragRequests();
+        if (w->windowHandle())
+            w->windowHandle()->startSystemMove();
+    }
     syncCanvas(n, f);
     if (f.Visible && w->isHidden()) {
         n.pushing = true;
@@ -428,6 +449,11 @@ void Renderer::Impl::syncForm(ui::Form& f) {
         n.pushing = false;
     } else if (!f.Visible && !w->isHidden()) {
         w->hide();
+    }
+    if (n.raisesDone != f.raiseRequests()) {
+        n.raisesDone = f.raiseRequests();
+        w->raise();
+        w->activateWindow();
     }
     if (f.FocusedControl != n.focused) {
         n.focused = f.FocusedControl;

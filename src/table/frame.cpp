@@ -131,7 +131,7 @@ void LbMove_MouseDown(app::Client& client, int button) {
     client.huifu().Hide();
     f.LbMove.MousePointer = 15;  // the four-way move arrow
     // The host moves the window with the mouse until the button is released.
-    f.dragRequested = true;
+    f.requestDrag();
 }
 
 void LbMove_MouseMove(app::Client& client) {
@@ -158,7 +158,7 @@ void Form_Resize(app::Client& client) {
         return;
     }
     // Forward, as a topmost flip would bring it.
-    f.raiseRequested = true;
+    f.requestRaise();
     protocol::MinimizeHall(client);
     auto& t = client.table;
     if (t.g_bBossKey) {

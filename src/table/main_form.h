@@ -129,10 +129,6 @@ class MainForm : public ui::Form {
     bool m_bFrameButtonsNormal = true;
     bool m_bWhisperPending = false;
     ui::Font Font;
-    // Requests to the window system: move the window with the mouse (drag bar), bring it to
-    // the front. The host carries them out and clears them.
-    bool dragRequested = false;
-    bool raiseRequested = false;
 };
 
 }  // namespace table

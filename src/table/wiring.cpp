@@ -31,6 +31,7 @@ void wireMainForm(app::Client& client) {
     // Card selection and play input: the own cards, the table, Pic2 and the play buttons.
     cards::wireCardInput(client);
     // Closing the window from outside unloads it; teardown then ends the program.
+    f.QueryUnload = [c] { c->MainForm.unload(); };
     client.MainForm.onUnload = [c](MainForm&) { Form_Unload(*c); };
 }
 

@@ -39,15 +39,26 @@ public:
     void Hide();
     void setWindowState(WindowState s);
 
-    // Window events.
+    // Window events. QueryUnload: the window system asks the window to close.
     std::function<void()> Resize;
     std::function<void()> Activate;
+    std::function<void()> QueryUnload;
+
+    // Requests to the window system, which the host carries out: move the window with the
+    // mouse (from a drag bar, while the button is down), bring it to the front. Each request
+    // counts once.
+    void requestDrag() { ++dragRequests_; }
+    void requestRaise() { ++raiseRequests_; }
+    int dragRequests() const { return dragRequests_; }
+    int raiseRequests() const { return raiseRequests_; }
 
     Desktop& desktop() const { return desktop_; }
 
 private:
     Desktop& desktop_;
     ui::Picture picture_;
+    int dragRequests_ = 0;
+    int raiseRequests_ = 0;
 };
 
 // The loaded top-level windows, in the order they were loaded; the host draws these.

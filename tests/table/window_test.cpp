@@ -70,7 +70,7 @@ TEST_F(Window, MinimiseClickAndResizeBranches) {
     f.setWindowState(ui::WindowState::Normal);
     ASSERT_EQ(tc.lobby.posted.size(), 1u);
     EXPECT_EQ(tc.lobby.posted[0].wParam, 61472);  // the lobby is minimised
-    EXPECT_TRUE(f.raiseRequested);
+    EXPECT_EQ(f.raiseRequests(), 1);
     calls().clear();
     client().exchangeFrm().Show();
     f.ImgMin[0].Click();
@@ -113,9 +113,9 @@ TEST_F(Window, DragBarHidesChatAndAsksToMove) {
     client().Talk().Show();
     client().huifu().Show();
     form().LbMove.MouseDown(ui::kRightButton, 0, 1, 1);
-    EXPECT_FALSE(form().dragRequested);
+    EXPECT_EQ(form().dragRequests(), 0);
     form().LbMove.MouseDown(ui::kLeftButton, 0, 1, 1);
-    EXPECT_TRUE(form().dragRequested);
+    EXPECT_EQ(form().dragRequests(), 1);
     EXPECT_FALSE(client().Talk().Visible);
     EXPECT_FALSE(client().huifu().Visible);
 }
