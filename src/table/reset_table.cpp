@@ -55,8 +55,7 @@ void ResetTable(app::Client& client) {
     p.countdown.g_DeclareTicks = 0;
     p.countdown.g_DeclareSeconds = 8;
     c.PlayedCards.fill(0);  // seats 1..3
-    p.reconnect.g_ReconnectTries = 0;
-    p.reconnect.g_ReconnectCount = 0;
+    p.reconnect = {};
 
     // 7. Play buttons.
     for (int i = 0; i <= 2; ++i) {

@@ -249,6 +249,24 @@ TEST_F(Sock5, ARefusedProxyConnectionEndsTheWaitAtOnce) {
     EXPECT_TRUE(tc.socket.sent.empty());
 }
 
+// During a reconnection a proxy that fails is one more failed attempt: no box interrupts the
+// retries, and the socket is closed all the same.
+TEST_F(Sock5, FailuresDuringAReconnectionAreSilent) {
+    c.frmReconnect();
+    tc.socket.onConnectDo = fakes::Socket::OnConnect::Fail;
+    protocol::ConnectToSock5Server(c);
+    EXPECT_TRUE(tc.msgbox.shown.empty());
+    EXPECT_EQ(tc.socket.state, platform::SocketState::Closed);
+    EXPECT_FALSE(protocol::Sock5Active(c));
+
+    tc.socket.onConnectDo = fakes::Socket::OnConnect::Succeed;
+    protocol::ConnectToSock5Server(c);
+    tc.rt.advance(100);
+    deliver({5, 0xFF});  // no acceptable method
+    EXPECT_TRUE(tc.msgbox.shown.empty());
+    EXPECT_EQ(tc.socket.state, platform::SocketState::Closed);
+}
+
 // A lobby connect request handled while the first connect waits starts a second handshake;
 // the first one ends without a second greeting.
 TEST_F(Sock5, AConnectDuringTheWaitTakesOver) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "link_fixture.h"
+#include "protocol/login.h"
 #include "platform/files.h"
 #include "protocol/leave.h"
 
@@ -239,6 +240,75 @@ TEST_F(Leaving, TheTableIsEmptiedOfSeatsOffersAndTheWealthDisplay) {
     EXPECT_EQ(f.lbwealth.Caption, "0");
     EXPECT_FALSE(f.lbwealth.Visible || f.Imgwealth.Visible);
     EXPECT_EQ(c.result.WealthRate, (std::array<std::int32_t, 4>{}));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace linktest;
+
+class LeavingWindows : public LinkFixture {};
+
+// The table's own controls that leaving hides: the ready marks, the speech pictures, the
+// counter-declaring banner and the match time; and the windows of the score board, the hero
+// list and the rules, where they are loaded.
+TEST_F(LeavingWindows, ControlsAndWindowsOfTheTableAreCleared) {
+    auto& f = c.MainForm();
+    for (int i = 0; i < 4; ++i) f.OK[i].Visible = true;
+    for (int i = 0; i < 3; ++i) f.Speak[i].Visible = true;
+    f.Img_fan.Visible = true;
+    f.lbl_matchtime.Caption = "12:00";
+    f.lbl_matchtime.Visible = true;
+    auto& hero = c.Hero();
+    auto& score = c.Score();
+    for (int i = 0; i < 4; ++i) {
+        hero.ID[i].Caption = score.ID[i].Caption = "Wu";
+        hero.Grade[i].AddItem("+2");
+        score.State[i].AddItem("sheet");
+        score.State[i + 4].AddItem("final");
+    }
+    hero.Num.AddItem("1");
+    hero.Show();
+    score.Show();
+    c.rule().Show();
+    c.result.g_TotalScore = {5, 6, 7, 8};
+    c.frmExit();
+
+    protocol::ResetOnLeave(c);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(f.OK[i].Visible);
+        EXPECT_EQ(hero.ID[i].Caption + score.ID[i].Caption, "");
+        EXPECT_EQ(hero.Grade[i].ListCount() + score.State[i].ListCount() +
+                      score.State[i + 4].ListCount(),
+                  0);
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(f.Speak[i].Visible);
+    EXPECT_FALSE(f.Img_fan.Visible);
+    EXPECT_EQ(f.lbl_matchtime.Caption, "");
+    EXPECT_FALSE(f.lbl_matchtime.Visible);
+    EXPECT_EQ(hero.Num.ListCount(), 0);
+    EXPECT_FALSE(hero.Visible || score.Visible || c.rule().Visible);
+    EXPECT_EQ(c.result.g_TotalScore, (std::array<std::int32_t, 4>{}));
+    EXPECT_FALSE(c.frmExit.loaded());
+}
+
+// RestoreHall and MinimizeHall look for no window only when the caption is blanks; a tab is
+// part of a caption like any other character.
+TEST_F(LeavingWindows, OnlyBlanksMakeTheLobbyCaptionEmpty) {
+    struct Row {
+        std::string caption;
+        bool looksForTheWindow;
+    } rows[] = {{"   ", false}, {"", false}, {"\t", true}, {" \t ", true}, {"\tHall ", true}};
+    for (const auto& row : rows) {
+        TestClient fresh;
+        fresh.client.protocol.link.g_HallCaption = row.caption;
+        fresh.lobby.windows = {row.caption};
+        protocol::RestoreHall(fresh.client);
+        EXPECT_EQ(fresh.lobby.posted.size(), row.looksForTheWindow ? 1u : 0u)
+            << "[" << row.caption << "]";
+    }
 }
 
 }  // namespace
