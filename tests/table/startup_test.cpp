@@ -1,4 +1,5 @@
 #include <array>
+#include <functional>
 #include <random>
 
 #include "table_fixture.h"
@@ -271,73 +272,87 @@ TEST_F(TableTest, SpectatorLineStoresItsNumber) {
     EXPECT_EQ(client().table.ProxyType, 0);
 }
 
-TEST_F(TableTest, SpectatorLineWithoutANumberTakesTheErrorPath) {
-    auto ended = startEnds("a$b$c$1234$loc$x$y$");
-    // "$y$" ends in "$", so this one is not a spectator; the site "x" is not a number.
-    EXPECT_EQ(ended.code, 1);
-    auto ended2 = [&] {
-        TestClient local;
-        local.client.table.CommandLine = "a$b$c$1234$loc$12abc";
-        try {
-            table::Form_Load(local.client);
-        } catch (const platform::ProgramEnded& e) {
-            EXPECT_TRUE(local.msgbox.shown.empty());
-            return e.code;
-        }
-        return -1;
-    }();
-    EXPECT_EQ(ended2, 1);
-}
-
-TEST_F(TableTest, EmptyLineIsRefused) {
-    for (const char* line : {"", "   "}) {
+// Every refusal of start-up in one table: how the program ends, the box it shows first (if
+// any), whether the lobby was told, and that nothing was connected.
+TEST_F(TableTest, RefusalsEndStartUp) {
+    const std::string brokenCatalogue =
+        "<?xml version=\"1.0\" encoding=\"GBK\"?><iteminfo><item>";
+    struct Row {
+        const char* name;
+        std::function<std::string(TestClient&)> prepare;  // returns the launch line
+        int code;
+        std::string box;  // "" for none
+        bool lobbyRestored;
+        int connects = 0;
+    };
+    const Row rows[] = {
+        {"an empty line", [](TestClient&) { return std::string(); }, 0,
+         "本游戏需从游戏大厅中启动！", false},
+        {"a line of blanks", [](TestClient&) { return std::string("   "); }, 0,
+         "本游戏需从游戏大厅中启动！", false},
+        {"a site without a catalogue",
+         [&](TestClient&) {
+             auto f = fields();
+             f[15] = "6";
+             return join(f);
+         },
+         0, "请检查Ossberg大厅配置文件！", false},
+        {"a broken catalogue",
+         [&](TestClient&) {
+             writeCatalogue(7);
+             platform::writeFile(base + "/site7/iteminfo.xml", brokenCatalogue.data(),
+                                 brokenCatalogue.size());
+             auto f = fields();
+             f[15] = "7";
+             return join(f);
+         },
+         0, "请检查Ossberg大厅配置文件！", false},
+        {"no lobby window",
+         [&](TestClient& t) {
+             t.lobby.windows.clear();
+             return join(fields());
+         },
+         0, "", false, 1},
+        {"a second instance",
+         [&](TestClient& t) {
+             t.lock.available = false;
+             return join(fields());
+         },
+         0, "Ravolt已经运行！", false},
+        {"a site that is not a number", [](TestClient&) { return std::string("a$b$c$1234$loc$x$y$"); },
+         1, "", false},
+        {"a spectator line without its number",
+         [](TestClient&) { return std::string("a$b$c$1234$loc$12abc"); }, 1, "", false},
+        {"a proxy without a port",
+         [&](TestClient&) {
+             auto f = fields();
+             f[5] = "5";
+             return join(f);
+         },
+         1, "", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
         TestClient local;
         local.lobby.windows = {"Ossberg山庄"};
-        local.client.table.CommandLine = line;
-        EXPECT_THROW(table::Form_Load(local.client), platform::ProgramEnded);
-        ASSERT_EQ(local.msgbox.shown.size(), 1u);
-        EXPECT_EQ(local.msgbox.shown[0].text, "本游戏需从游戏大厅中启动！");
-        EXPECT_EQ(local.msgbox.shown[0].title, "警告");
-        EXPECT_TRUE(local.lobby.posted.empty());
-        EXPECT_EQ(local.socket.connects, 0);
+        local.client.table.CommandLine = row.prepare(local);
+        try {
+            table::Form_Load(local.client);
+            ADD_FAILURE() << "start-up went on";
+        } catch (const platform::ProgramEnded& e) {
+            EXPECT_EQ(e.code, row.code);
+        }
+        if (row.box.empty()) {
+            EXPECT_TRUE(local.msgbox.shown.empty());
+        } else {
+            ASSERT_EQ(local.msgbox.shown.size(), 1u);
+            EXPECT_EQ(local.msgbox.shown[0].text, row.box);
+            EXPECT_EQ(local.msgbox.shown[0].title, "警告");
+        }
+        EXPECT_EQ(local.lobby.posted.size(), row.lobbyRestored ? 1u : 0u);
+        EXPECT_EQ(local.socket.connects, row.connects);
+        EXPECT_FALSE(local.client.MainForm().Visible) << "ended before the window was shown";
     }
-}
-
-TEST_F(TableTest, MissingCatalogueIsRefused) {
-    auto f = fields();
-    f[15] = "6";  // no site6 folder
-    auto ended = startEnds(join(f));
-    EXPECT_EQ(ended.code, 0);
-    ASSERT_EQ(tc.msgbox.shown.size(), 1u);
-    EXPECT_EQ(tc.msgbox.shown[0].text, "请检查Ossberg大厅配置文件！");
-    EXPECT_EQ(tc.socket.connects, 0);
-}
-
-TEST_F(TableTest, BrokenCatalogueIsRefused) {
-    std::string bad = "<?xml version=\"1.0\" encoding=\"GBK\"?><iteminfo><item>";
-    platform::writeFile(base + "/site5/iteminfo.xml", bad.data(), bad.size());
-    startEnds(join(fields()));
-    ASSERT_EQ(tc.msgbox.shown.size(), 1u);
-    EXPECT_EQ(tc.msgbox.shown[0].text, "请检查Ossberg大厅配置文件！");
-}
-
-TEST_F(TableTest, NoLobbyWindowEndsSilently) {
-    tc.lobby.windows.clear();
-    auto ended = startEnds(join(fields()));
-    EXPECT_EQ(ended.code, 0);
-    EXPECT_TRUE(tc.msgbox.shown.empty());
-    EXPECT_FALSE(form().Visible);  // ended before the window was shown
-}
-
-TEST_F(TableTest, SecondInstanceIsRefusedAndTheLobbyLeftAlone) {
-    tc.lock.available = false;
-    auto ended = startEnds(join(fields()));
-    EXPECT_EQ(ended.code, 0);
-    ASSERT_EQ(tc.msgbox.shown.size(), 1u);
-    EXPECT_EQ(tc.msgbox.shown[0].text, "Ravolt已经运行！");
-    EXPECT_EQ(tc.msgbox.shown[0].title, "警告");
-    EXPECT_TRUE(tc.lobby.posted.empty());
-    EXPECT_EQ(tc.socket.connects, 0);
 }
 
 // Bad fields end start-up through the error path; the lobby is restored when its caption is
@@ -431,12 +446,6 @@ TEST_F(TableTest, ProxyTypeChoosesTheConnection) {
     ASSERT_GE(tc.socket.connectTargets.size(), 1u);
     EXPECT_EQ(tc.socket.connectTargets[0], (std::pair<std::string, int>{"127.0.0.1", 1080}));
     EXPECT_FALSE(client().protocol.pump.g_bLoginPending);
-}
-
-TEST_F(TableTest, ProxyWithoutAPortTakesTheErrorPath) {
-    auto f = fields();
-    f[5] = "5";
-    EXPECT_EQ(startEnds(join(f)).code, 1);
 }
 
 TEST_F(TableTest, OtherProxyTypeStartsWithoutAConnection) {
