@@ -1,7 +1,7 @@
 // The hint's proposals for a lead and for a follow.
 #include <gtest/gtest.h>
 
-#include "card_table.h"
+#include "rules/rule_rows.h"
 
 namespace {
 
@@ -19,17 +19,8 @@ void PrintTo(const HintRow& r, std::ostream* os) {
 }
 
 std::string hintOf(const HintRow& r) {
-    std::vector<std::string> args{"--rank", r.rank, "--trump", r.trump, "--hand", r.hand};
-    if (r.lead)
-        args.insert(args.end(), {"--lead", r.lead});
-    std::string error;
-    auto c = rules::parseArgs(args, error);
-    EXPECT_TRUE(c) << error;
-    auto o = rules::evaluate(*c, error);
-    EXPECT_TRUE(o) << error;
-    std::string s;
-    for (auto card : o->hint) cardtest::addWord(s, rules::cardText(card));
-    return s;
+    return cardtest::cardsText(
+        cardtest::evaluate(cardtest::ruleCase(r.rank, r.trump, r.hand, nullptr, r.lead)).hint);
 }
 
 class Hint : public testing::TestWithParam<HintRow> {};
@@ -65,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         HintRow{"tractor_from_a_longer_one", "A", "S", "HK HK HQ HQ HJ HJ H2 H2 C3", "H3 H3 H4 H4",
                 "HQ HQ HJ HJ"},
         // Throws: the count is always the lead's, also when the passes leave it short.
-        HintRow{"throw_with_pair_completed_over_jokers", "5", "S", "BJ BJ SJ SJ H5 H5 C4 D6",
+        HintRow{"throw_with_pair_completed_over_jokers", "5", "S", "BJ BJ LJ LJ H5 H5 C4 D6",
                 "SK SK S3", "BJ H5 H5"},
         HintRow{"throw_of_singles", "5", "S", "HK HQ HJ H9 C3", "HA H2", "HK HQ"},
         HintRow{"throw_of_tractors_hand_holds_one_as_long", "A", "S",
@@ -73,6 +64,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "HK HK HQ HQ HJ HJ HT HT"},
         HintRow{"throw_tractor_and_single", "2", "S", "HK HK HQ HQ H9 H8 C3", "HA H4 H4 H3 H3",
                 "HK HK HQ HQ H8"}),
-    [](const auto& info) { return std::string(info.param.what); });
+    cardtest::RowName{});
 
 }  // namespace
