@@ -8,6 +8,7 @@
 #include "cards/hint.h"
 #include "cards/play_check.h"
 #include "cards/trick_lead.h"
+#include "rules/hint.h"
 
 namespace {
 
@@ -68,6 +69,26 @@ TEST(ClientRules, HintAndPlayButtonApplyTheRules) {
         else
             cards::ChuPaiTishi(hint.client);
         EXPECT_EQ(hint.raisedCards(), cardtest::cardsText(hinted.hint));
+
+        // With a card already up, the follow hint raises the rules' proposal around it.
+        if (c.lead) {
+            CardTable up;
+            prepare(up, c);
+            int first = std::uniform_int_distribution<int>(0, m - 1)(rng);
+            up.raise(first);
+            std::vector<rules::Slot> slots(c.hand.size(), rules::Slot::Down);
+            slots[static_cast<std::size_t>(first)] = rules::Slot::Up;
+            std::vector<bool> expected(c.hand.size(), false);
+            expected[static_cast<std::size_t>(first)] = true;
+            for (int slot : rules::YaPaiTishi(up.st().trump(), up.st().lead, up.values(), slots))
+                expected[static_cast<std::size_t>(slot)] = true;
+            std::string text;
+            for (std::size_t i = 0; i < c.hand.size(); ++i)
+                if (expected[i])
+                    cardtest::addWord(text, rulestool::cardText(c.hand[i]));
+            cards::YaPaiTishi(up.client);
+            EXPECT_EQ(up.raisedCards(), text);
+        }
 
         for (const auto& sel : selections) {
             c.select = sel;

@@ -1,4 +1,6 @@
 // The hint's proposals for a lead and for a follow.
+#include "rules/hint.h"
+
 #include <gtest/gtest.h>
 
 #include "rules/rule_rows.h"
@@ -65,5 +67,37 @@ INSTANTIATE_TEST_SUITE_P(
         HintRow{"throw_tractor_and_single", "2", "S", "HK HK HQ HQ H9 H8 C3", "HA H4 H4 H3 H3",
                 "HK HK HQ HQ H8"}),
     cardtest::RowName{});
+
+// Slots already up when the hint starts: 'u' up, 'f' fixed (no picture), '.' down.
+struct SlotRow {
+    const char* what;
+    const char* hand;
+    const char* lead;
+    const char* slots;
+    std::vector<int> raised;  // the slots the hint raises, in its order
+};
+
+TEST(Hint, SlotsAlreadyUpAreNeitherRaisedAgainNorCounted) {
+    const SlotRow rows[] = {
+        // The pair of kings is taken by its first card being up: the next hearts complete it.
+        {"pair_partly_up", "HK HK H9 H7 C3", "HQ HQ", "u....", {1, 2}},
+        {"pair_all_down", "HK HK H9 H7 C3", "HQ HQ", ".....", {0, 1}},
+        // A fixed slot is never raised nor counted; the hand's right end makes up the count.
+        {"throw_with_a_fixed_slot", "H9 H7 C3 D4", "HK HQ", "f...", {1, 3}},
+        // A single is raised whatever it stands at.
+        {"single_already_up", "H9 C3", "HQ", "u.", {0}},
+    };
+    for (const SlotRow& r : rows) {
+        rulestool::Case c = cardtest::ruleCase("5", "S", r.hand, nullptr, r.lead);
+        rules::RecordedLead led = rules::recordLead(*rulestool::leadFrame(c));
+        std::vector<rules::Slot> slots;
+        for (const char* p = r.slots; *p; ++p)
+            slots.push_back(*p == 'u'   ? rules::Slot::Up
+                            : *p == 'f' ? rules::Slot::Fixed
+                                        : rules::Slot::Down);
+        auto hand = cardtest::hand(r.hand);
+        EXPECT_EQ(rules::YaPaiTishi({5, 8}, led.lead, hand, slots), r.raised) << r.what;
+    }
+}
 
 }  // namespace
