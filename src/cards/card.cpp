@@ -3,28 +3,12 @@
 #include <string>
 
 #include "app/client.h"
-#include "foundations/helpers.h"
 #include "foundations/pictures.h"
 
 namespace cards {
 
-bool isTrump(const State& st, CardValue v) {
-    int f = pm(v);
-    return f == 15 || f == 16 || f == st.g_ZhuPaiMian || hs(v) == st.g_zhuhuase;
-}
-
-int pictureCode(CardValue v) {
-    int f = pm(v);
-    int r = f == 2 ? 15 : f == 15 ? 16 : f == 16 ? 17 : f;
-    return 16 * foundations::GetLog2(hs(v)) + r;
-}
-
-bool isValidPictureCode(int code) {
-    return (code >= 3 && code <= 31) || (code >= 35 && code <= 47) || (code >= 51 && code <= 63);
-}
-
 void ShowCardPicture(app::Client& client, int seat, int index, int code) {
-    if (!isValidPictureCode(code)) {
+    if (!rules::isValidPictureCode(code)) {
         client.MainForm().setWindowState(ui::WindowState::Minimized);
         if (client.cards.neighbours.RestoreHall)
             client.cards.neighbours.RestoreHall();
@@ -53,9 +37,9 @@ int CheckJokerPair(const app::Client& client, int n) {
     const CustomRec& own = client.cards.custom[0];
     int big = 0, small = 0;
     for (int i = 0; i < n && i < 33; ++i) {
-        if (pm(own.card[i].value) == 16)
+        if (rules::pm(own.card[i].value) == 16)
             ++big;
-        if (pm(own.card[i].value) == 15)
+        if (rules::pm(own.card[i].value) == 15)
             ++small;
     }
     if (big == 2)

@@ -6,7 +6,7 @@
 
 #include "app/client.h"
 #include "cards/card.h"
-#include "foundations/helpers.h"
+#include "rules/sort.h"
 
 namespace cards {
 
@@ -29,7 +29,18 @@ void hideHand(app::Client& client, int n) {
 void repaint(app::Client& client, int n) {
     auto& own = client.cards.custom[0];
     for (int i = 0; i < n; ++i)
-        ShowCardPicture(client, 0, own.card[i].ind, pictureCode(own.card[i].value));
+        ShowCardPicture(client, 0, own.card[i].ind, rules::pictureCode(own.card[i].value));
+}
+
+// Puts the first n values of the own hand through a sort of the rules, slot by slot; the
+// slots keep their images.
+template <typename Sort>
+void sortOwnValues(app::Client& client, int n, Sort sort) {
+    auto& card = client.cards.custom[0].card;
+    std::vector<CardValue> values;
+    for (int i = 0; i < n; ++i) values.push_back(card[i].value);
+    std::vector<CardValue> sorted = sort(client.cards.trump(), values);
+    for (int i = 0; i < n; ++i) card[i].value = sorted[static_cast<std::size_t>(i)];
 }
 
 void bringMarksToFront(app::Client& client) {
@@ -44,76 +55,18 @@ void bringMarksToFront(app::Client& client) {
 }  // namespace
 
 void sortbyhs(app::Client& client, int /*seat*/, int n) {
-    State& st = client.cards;
-    auto& card = st.custom[0].card;
     n = slotCount(n);
     hideHand(client, n);
-    auto swapValues = [&](int a, int b) { std::swap(card[a].value, card[b].value); };
-
-    int k = 0;
-    for (int i = 0; i < n && k < 2; ++i)
-        if (pm(card[i].value) == 16)
-            swapValues(i, k++);
-    for (int i = k; i < n && k < 4; ++i)
-        if (pm(card[i].value) == 15)
-            swapValues(i, k++);
-    for (int s = 3; s >= 0; --s) {
-        int suit = foundations::GetPow2(s);
-        for (int i = k; i < n; ++i)
-            if (pm(card[i].value) == st.g_ZhuPaiMian && hs(card[i].value) == suit)
-                swapValues(i, k++);
-    }
-    int k0 = k;
-    std::vector<int> groupSize;
-    for (int s = 3; s >= 0; --s) {
-        int suit = foundations::GetPow2(s), count = 0;
-        for (int i = k0; i < n; ++i)
-            if (i >= k && pm(card[i].value) != st.g_ZhuPaiMian && hs(card[i].value) == suit) {
-                swapValues(i, k++);
-                ++count;
-            }
-        groupSize.push_back(count);
-    }
-    int from = k0;
-    for (int size : groupSize) {
-        for (int a = from; a < from + size; ++a)
-            for (int b = a + 1; b < from + size; ++b)
-                if (pm(card[a].value) < pm(card[b].value))
-                    swapValues(a, b);
-        from += size;
-    }
+    sortOwnValues(client, n, rules::sortbyhs);
     repaint(client, n);
     if (n > 10)
         bringMarksToFront(client);
 }
 
 void sortbyval(app::Client& client, int /*seat*/, int n) {
-    State& st = client.cards;
-    auto& card = st.custom[0].card;
     n = slotCount(n);
-    std::vector<CardValue> work;
-    for (int i = 0; i < n; ++i) work.push_back(card[i].value);
     hideHand(client, n);
-
-    auto insertAt = [&](int from, int to) {
-        CardValue v = work[from];
-        work.erase(work.begin() + from);
-        work.insert(work.begin() + to, v);
-    };
-    int j = static_cast<int>(
-        std::count_if(work.begin(), work.end(), [](CardValue v) { return isJoker(v); }));
-    int t = j;
-    for (int p = j; p < n; ++p)
-        if (pm(work[p]) == st.g_ZhuPaiMian)
-            ++t;
-    for (int p = j, end = t; p < end; ++p)
-        if (pm(work[p]) == st.g_ZhuPaiMian && hs(work[p]) == st.g_zhuhuase)
-            insertAt(p, j++);
-    for (int p = t; p < n; ++p)
-        if (hs(work[p]) == st.g_zhuhuase)
-            insertAt(p, t++);
-
-    for (int i = 0; i < n; ++i) card[i].value = work[i];
+    sortOwnValues(client, n, rules::sortbyval);
     repaint(client, n);
     if (n > 10)
         bringMarksToFront(client);
@@ -127,45 +80,59 @@ void ArrangeOwnCards(app::Client& client, int n) {
     if (n < 1)
         return;
     double F = form.Width;
-    auto image = [&](int slot) { return form.cardImage0.get(own.card[slot].ind); };
     if (n == 1) {
-        if (ui::Image* img = image(0))
+        if (ui::Image* img = form.cardImage0.get(own.card[0].ind))
             img->Left = F / 2 - 60;
         return;
     }
 
     // Group boundaries: the last trump, then every change of suit, then the last card. Any
-    // number of them is handled, whatever the order of the cards.
-    std::vector<int> bounds;
+    // number of them is handled, whatever the order of the cards; each widens the row that is
+    // centred by one step.
+    int bounds = 0;
     int lastTrump = -1;
     for (int i = 0; i < n; ++i)
-        if (isTrump(st, own.card[i].value))
+        if (rules::isTrump(st.trump(), own.card[i].value))
             lastTrump = i;
     if (lastTrump >= 0)
-        bounds.push_back(lastTrump);
+        ++bounds;
     for (int i = lastTrump + 1; i <= n - 2; ++i) {
         CardValue v = own.card[i].value;
-        if (pm(v) != st.g_ZhuPaiMian && hs(v) != hs(own.card[i + 1].value))
-            bounds.push_back(i);
+        if (rules::pm(v) != st.g_ZhuPaiMian && rules::hs(v) != rules::hs(own.card[i + 1].value))
+            ++bounds;
     }
-    bounds.push_back(n - 1);
+    ++bounds;
 
     double w = form.cardImage0[0].Width;
     double scale = client.table.g_ScaleX;
     double c = scale == 1.0 ? 0.22 : 0.19;
-    int T = n + static_cast<int>(bounds.size());
+    int T = n + bounds;
     double W = std::nearbyint(T * w * c * scale);
     double X = (F - W) / 2;
 
-    int p = 0, next = 0;
-    for (int b : bounds) {
-        for (int slot = next; slot <= b; ++slot, ++p)
-            if (ui::Image* img = image(slot))
-                img->Left = X + 0.22 * w * p;
-        next = std::max(next, b + 1);
-    }
+    // One step is 0.22 of the first card's width as it stands (already at the table's scale),
+    // given in pixels.
+    CardRow row;
+    row.left = X;
+    row.spread = 0.22 * w;
+    row.unit = 1.0;
+    std::vector<std::int16_t> indexes;
+    for (int slot = 0; slot < n; ++slot) indexes.push_back(own.card[slot].ind);
+    LayCardRow(form.cardImage0, indexes, row);
     if (n > 5)
         bringMarksToFront(client);
+}
+
+void LayCardRow(ui::ControlArray<ui::Image>& images, std::span<const std::int16_t> indexes,
+                const CardRow& row) {
+    for (std::size_t i = 0; i < indexes.size(); ++i) {
+        ui::Image* img = images.get(indexes[i]);
+        if (!img)
+            continue;
+        if (row.top)
+            img->Top = *row.top;
+        img->Left = cardRowLeft(row, static_cast<int>(i), img->Width);
+    }
 }
 
 void PaintCardStrip(ui::ControlArray<ui::Image>& images, ui::PictureBox& target, int n) {

@@ -4,295 +4,51 @@
 #include <vector>
 
 #include "app/client.h"
-#include "cards/analysis.h"
-#include "cards/card.h"
+#include "rules/hint.h"
 
 namespace cards {
 
 namespace {
 
-// The proposal under construction: the follow cards S of the hand and the cards raised so far.
-class Proposal {
-  public:
-    explicit Proposal(app::Client& client)
-        : client_(client), st_(client.cards), own_(client.cards.custom[0]) {
-        sum_ = std::clamp<int>(own_.sum, 0, 33);
-    }
-
-    void lead() {
-        if (sum_ < 1)
-            return;
-        if (sum_ <= 2) {
-            raise(0);
-            return;
-        }
-        if (sameCard(own_.card[sum_ - 2].value, own_.card[sum_ - 1].value))
-            raise(sum_ - 2);
-        raise(sum_ - 1);
-    }
-
-    void follow() {
-        want_ = st_.formerNum;
-        if (sum_ == want_) {
-            for (int i = 0; i < sum_; ++i) raiseIfDown(i);
-            return;
-        }
-        for (int i = 0; i < sum_; ++i) {
-            CardValue v = own_.card[i].value;
-            bool follows = st_.formerZhu ? isTrump(st_, v)
-                                         : hs(v) == st_.formerHS && pm(v) != st_.g_ZhuPaiMian;
-            if (follows) {
-                s_.push_back(i);
-                values_.push_back(v);
-            }
-        }
-        int c = static_cast<int>(s_.size());
-        switch (st_.formerType) {
-            case kSingle:
-                if (c == 0)
-                    raise(sum_ - 1);
-                else
-                    raise(s_[0]);
-                return;
-            case kPair:
-                followPair(c);
-                break;
-            case kThrow:
-                followThrow(c);
-                break;
-            case kTractor:
-                followTractor(c);
-                break;
-            default:
-                return;
-        }
-        complete();
-    }
-
-  private:
-    ui::Image* image(int slot) {
-        if (slot < 0 || slot >= sum_)
-            return nullptr;
-        return client_.MainForm().cardImage0.get(own_.card[slot].ind);
-    }
-    bool isUp(int slot) {
-        ui::Image* img = image(slot);
-        return img && img->Top < st_.g_CardTop;
-    }
-    void raise(int slot) {
-        if (slot < 0 || slot >= sum_)
-            return;
-        if (ui::Image* img = image(slot))
-            img->Top = st_.g_CardTop - 0.2 * img->Height;
-    }
-    bool raiseIfDown(int slot) {
-        if (slot < 0 || slot >= sum_ || isUp(slot) || !image(slot))
-            return false;
-        raise(slot);
-        ++k_;
-        return true;
-    }
-    // Card at position p of S, by its hand slot.
-    int sSlot(int p) const { return p >= 0 && p < static_cast<int>(s_.size()) ? s_[p] : -1; }
-    const FaceDetail& face(int f) const { return st_.PaiMianDetail[f]; }
-    bool full() const { return k_ >= want_; }
-
-    void raiseAllOfS() {
-        for (int slot : s_) raiseIfDown(slot);
-    }
-    void fillFromRight() {
-        for (int i = sum_ - 1; i >= 0 && !full(); --i) raiseIfDown(i);
-    }
-    // Raises the pair of face f when both cards are down and it still fits.
-    bool raisePair(int f) {
-        if (face(f).count != 2 || k_ + 2 > want_)
-            return false;
-        int a = sSlot(face(f).first), b = sSlot(face(f).second);
-        if (a < 0 || b < 0 || isUp(a) || isUp(b))
-            return false;
-        raiseIfDown(a);
-        raiseIfDown(b);
-        return true;
-    }
-    bool raiseSingle(int f) {
-        if (face(f).count != 1 || full())
-            return false;
-        return raiseIfDown(sSlot(face(f).first));
-    }
-    void analyseS() {
-        newchupaidetail(st_, values_, static_cast<int>(values_.size()), st_.formerHS);
-    }
-
-    // The first formerNum / 2 pairs of the lowest run at least as long as the lead.
-    bool raiseTractorOfLead() {
-        int start = 0;
-        for (int f = 2; f <= 20 && !start; ++f)
-            if (face(f).count == 2 && face(f).runLength >= want_)
-                start = f;
-        if (!start)
-            return false;
-        int len = face(start).runLength;
-        for (int f = start; f <= 20 && !full(); ++f)
-            if (face(f).runLength == len)
-                raisePair(f);
-        return true;
-    }
-
-    void followPair(int c) {
-        if (c == 0) {
-            fillFromRight();
-        } else if (c == 1) {
-            raiseIfDown(s_[0]);
-            raiseIfDown(s_[0] == sum_ - 1 ? sum_ - 2 : sum_ - 1);
-        } else if (c == 2) {
-            raiseAllOfS();
-        } else {
-            analyseS();
-            for (int f = 2; f <= 20; ++f)
-                if (face(f).count == 2) {
-                    raisePair(f);
-                    return;
-                }
-            raiseIfDown(s_[0]);
-            raiseIfDown(s_[1]);
-        }
-    }
-
-    void followTractor(int c) {
-        if (c < 4 || c <= want_) {
-            raiseAllOfS();
-            fillFromRight();
-            return;
-        }
-        analyseS();
-        // A hand holding a tractor as long as the lead must play one.
-        if (st_.m_LDlength >= want_ && raiseTractorOfLead())
-            return;
-        for (int f = 2; f <= 20 && !full(); ++f) raisePair(f);
-        for (int f = 2; f <= 20 && !full(); ++f) raiseSingle(f);
-    }
-
-    void followThrow(int c) {
-        if (c <= want_) {
-            raiseAllOfS();
-            fillFromRight();
-            return;
-        }
-        if (st_.formerKind == 1) {
-            for (int p = 0; p < want_; ++p) raiseIfDown(sSlot(p));
-            return;
-        }
-        analyseS();
-        auto pairsWhere = [&](auto pred) {
-            for (int f = 2; f <= 20 && !full(); ++f)
-                if (pred(face(f)))
-                    raisePair(f);
-        };
-        auto singles = [&] {
-            for (int f = 2; f <= 20 && !full(); ++f) raiseSingle(f);
-        };
-        auto fillOne = [&](int lastFace) {
-            for (int f = 2; f <= lastFace && !full(); ++f)
-                if (face(f).count >= 1)
-                    raiseIfDown(sSlot(face(f).first));
-        };
-        auto fillTwo = [&](int lastFace) {
-            for (int f = 2; f <= lastFace && !full(); ++f)
-                if (face(f).count >= 2)
-                    raiseIfDown(sSlot(face(f).second));
-        };
-        switch (st_.formerKind) {
-            case 2:
-                pairsWhere([](const FaceDetail&) { return true; });
-                singles();
-                break;
-            case 3: {
-                int pairCards = want_ - st_.LeadSingles;
-                for (int f = 2; f <= 20 && k_ < pairCards; ++f)
-                    if (face(f).count == 2 && k_ + 2 <= pairCards)
-                        raisePair(f);
-                singles();
-                fillOne(16);
-                fillTwo(16);
-                break;
-            }
-            case 4:
-            case 6:
-                // Tractors only: a hand holding one as long as the lead must play it.
-                if (st_.formerKind == 4 && st_.m_LDlength >= want_ && raiseTractorOfLead())
-                    break;
-                pairsWhere([](const FaceDetail& d) { return d.runLength >= 4; });
-                pairsWhere([](const FaceDetail& d) { return d.runLength == 2; });
-                singles();
-                break;
-            case 5:
-            case 7:
-                for (int t = 0; t < st_.LeadTractors && t < 13 && !full(); ++t)
-                    tractorPass(2 * st_.LeadTractorLen[t]);
-                pairsWhere([](const FaceDetail& d) { return d.runLength == 2; });
-                singles();
-                fillOne(20);
-                fillTwo(20);
-                break;
-            default:
-                break;
-        }
-    }
-
-    // One pass for a tractor of the lead with len cards: pairs of runs at least as long first,
-    // shorter tractors only when there is none.
-    void tractorPass(int len) {
-        bool found = false;
-        for (int f = 2; f <= 20; ++f) {
-            const FaceDetail& d = face(f);
-            if (d.count != 2 || d.runLength < len || isUp(sSlot(d.first)) || isUp(sSlot(d.second)))
-                continue;
-            found = true;
-            if (k_ + 2 > want_)
-                break;
-            raisePair(f);
-        }
-        if (found)
-            return;
-        for (int f = 2; f <= 20; ++f) {
-            const FaceDetail& d = face(f);
-            if (d.count != 2 || d.runLength >= len || d.runLength < 4 || isUp(sSlot(d.first)) ||
-                isUp(sSlot(d.second)))
-                continue;
-            if (k_ + 2 > want_)
-                break;
-            raisePair(f);
-        }
-    }
-
-    // Whatever the passes left short: the other cards of S, then the hand from the right end.
-    void complete() {
-        for (int slot : s_) {
-            if (full())
-                break;
-            raiseIfDown(slot);
-        }
-        fillFromRight();
-    }
-
-    app::Client& client_;
-    State& st_;
-    CustomRec& own_;
-    int sum_ = 0;
-    int want_ = 0;
-    int k_ = 0;
-    std::vector<int> s_;  // hand slots of the cards that follow the lead, in hand order
-    std::vector<CardValue> values_;
+struct OwnHand {
+    std::vector<CardValue> values;
+    std::vector<rules::Slot> slots;
 };
+
+// The own hand's values and how each slot's picture stands: up when above the resting line,
+// fixed when the slot has no picture.
+OwnHand readHand(app::Client& client) {
+    const State& st = client.cards;
+    const CustomRec& own = st.custom[0];
+    OwnHand h;
+    int sum = std::clamp<int>(own.sum, 0, 33);
+    for (int i = 0; i < sum; ++i) {
+        h.values.push_back(own.card[i].value);
+        const ui::Image* img = client.MainForm().cardImage0.get(own.card[i].ind);
+        h.slots.push_back(!img                      ? rules::Slot::Fixed
+                          : img->Top < st.g_CardTop ? rules::Slot::Up
+                                                    : rules::Slot::Down);
+    }
+    return h;
+}
+
+void raise(app::Client& client, const std::vector<int>& slots) {
+    const State& st = client.cards;
+    for (int slot : slots)
+        if (ui::Image* img = client.MainForm().cardImage0.get(st.custom[0].card[slot].ind))
+            img->Top = st.g_CardTop - 0.2 * img->Height;
+}
 
 }  // namespace
 
 void ChuPaiTishi(app::Client& client) {
-    Proposal(client).lead();
+    raise(client, rules::ChuPaiTishi(readHand(client).values));
 }
 
 void YaPaiTishi(app::Client& client) {
-    Proposal(client).follow();
+    OwnHand h = readHand(client);
+    const State& st = client.cards;
+    raise(client, rules::YaPaiTishi(st.trump(), st.lead, h.values, h.slots));
 }
 
 }  // namespace cards

@@ -1,4 +1,5 @@
-// The play hint: raises a proposal in the own hand, as clicks would, for a lead or a follow.
+// The hint button: raises the rules' proposal (rules/hint.h) in the own hand, as clicks would,
+// for a lead or a follow.
 #pragma once
 
 #include "app/client_fwd.h"

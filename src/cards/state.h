@@ -1,5 +1,5 @@
 // The cards subsystem's own globals, held by the Client: the four hands, the trump state, the
-// trick lead state and records, the shared play analysis and the own play in flight.
+// trick lead state and records, and the own play in flight.
 #pragma once
 
 #include <array>
@@ -8,12 +8,12 @@
 #include <string>
 
 #include "foundations/frame.h"
+#include "rules/card.h"
+#include "rules/trick_lead.h"
 
 namespace cards {
 
-// A card value: byte 0 the suit flag (0 for jokers), byte 1 the face, byte 3 the server's
-// index of the physical card. Held unsigned, so an index of 128..255 is a value like any other.
-using CardValue = std::uint32_t;
+using CardValue = rules::CardValue;
 
 // The command frame the senders hand over.
 using Frame = foundations::Frame;
@@ -30,15 +30,6 @@ struct CustomRec {
     std::int16_t rowTop = 0;
     std::array<CardSlot, 33> card{};
     std::int16_t sum = 0;
-};
-
-// One record of the per-face analysis table.
-struct FaceDetail {
-    std::int16_t count = 0;
-    std::int16_t first = 0;   // position of the first card filed here
-    std::int16_t second = 0;  // position of the second card filed here
-    std::int16_t runLength = 0;
-    std::int16_t reserved = 0;
 };
 
 // Seat-by-element records; element 27 holds the count.
@@ -62,6 +53,7 @@ struct State {
     // Trump state: the trump rank and the trump suit flag (0 none yet, 9 and 10 no trump suit).
     int g_ZhuPaiMian = 0;
     int g_zhuhuase = 0;
+    rules::Trump trump() const { return {g_ZhuPaiMian, g_zhuhuase}; }
 
     // Deal state read by the hand: the resting Top of the own cards and the deal's counters.
     std::int16_t g_CardTop = 0;
@@ -69,15 +61,7 @@ struct State {
     bool g_bDealAbort = false;
 
     // Trick lead state, recorded from the frame that carries a trick's lead.
-    int formerNum = 0;
-    int formerType = 0;
-    int formerHS = 0;
-    bool formerZhu = false;
-    int formerKind = 0;
-    // Make-up of a thrown lead, for the hint.
-    int LeadSingles = 0;
-    int LeadTractors = 0;
-    std::array<int, 13> LeadTractorLen{};
+    rules::Lead lead;
 
     // Trick records.
     TrickTable TrickPm{};
@@ -90,12 +74,6 @@ struct State {
     std::array<CardSlot, 26> OwnPlayed{};
     std::int16_t OwnPlayedCount = 0;
     std::array<std::int16_t, 25> PlaySlots{};
-
-    // Results of the last play analysis, indexed by effective face 2..20 (0 and 1 unused).
-    std::array<FaceDetail, 21> PaiMianDetail{};
-    int m_LDlength = 0;
-    int ChuPaiKind = 0;
-    bool ZhuFlag = false;
 
     // The own play of this turn.
     bool g_bPlayOK = false;

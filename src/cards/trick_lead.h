@@ -5,8 +5,8 @@
 
 namespace cards {
 
-// Records bytes 17..21 of a lead frame as the lead, and, for a lead sent as groups, its
-// singles and tractors for the hint. A suit of 9 or more clears the suit and the trump suit.
+// Records the lead the frame carries (rules::recordLead); a suit of 9 or more clears the trump
+// suit too.
 void recordLead(State& st, const Frame& frame);
 
 }  // namespace cards

@@ -1,6 +1,6 @@
 // A client with the table laid out at a scale (the card images created), a dealt own hand in
-// card notation, and the card core's neighbours recorded: frames sent, sounds played, the lobby
-// restored, burying pressed.
+// card notation (rules/rule_rows.h), and the card core's neighbours recorded: frames sent,
+// sounds played, the lobby restored, burying pressed.
 #pragma once
 
 #include <string>
@@ -9,39 +9,11 @@
 #include "cards/card.h"
 #include "cards/input.h"
 #include "foundations/pictures.h"
+#include "rules/rule_rows.h"
 #include "support/test_client.h"
 #include "table/main_window.h"
-#include "tools/rules/rules_harness.h"
 
 namespace cardtest {
-
-inline cards::CardValue card(const std::string& text, int index = 0) {
-    auto c = rules::parseCard(text);
-    if (!c)
-        throw std::invalid_argument(std::string("bad card ").append(text));
-    return cards::makeCard(c->face, c->suit, index);
-}
-
-// Cards in notation, server indexes from `firstIndex` on.
-inline std::vector<cards::CardValue> hand(const std::string& text, int firstIndex = 0) {
-    auto list = rules::parseCards(text);
-    if (!list)
-        throw std::invalid_argument(std::string("bad cards ").append(text));
-    std::vector<cards::CardValue> out;
-    for (auto c : *list) out.push_back(cards::makeCard(c.face, c.suit, firstIndex++));
-    return out;
-}
-
-inline std::string text(cards::CardValue v) {
-    return rules::cardText({cards::pm(v), cards::hs(v)});
-}
-
-// Appends a word to a blank-separated list.
-inline void addWord(std::string& list, const std::string& word) {
-    if (!list.empty())
-        list += ' ';
-    list += word;
-}
 
 inline std::vector<std::uint8_t> gif(int w, int h) {
     return {'G',
@@ -93,6 +65,12 @@ struct CardTable : TestClient {
     ui::Image& image(int index) { return client.MainForm().cardImage0[index]; }
     ui::Image& slotImage(int slot) { return image(st().custom[0].card[slot].ind); }
 
+    // The own hand's values, in hand order.
+    std::vector<cards::CardValue> values() {
+        std::vector<cards::CardValue> out;
+        for (int i = 0; i < st().custom[0].sum; ++i) out.push_back(st().custom[0].card[i].value);
+        return out;
+    }
     void trump(int rank, int suit) {
         st().g_ZhuPaiMian = rank;
         st().g_zhuhuase = suit;

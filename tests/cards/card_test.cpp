@@ -1,43 +1,11 @@
-// Card values, picture codes and pictures, and the small operations on the hands.
+// Card pictures and the small operations on the hands.
 #include <gtest/gtest.h>
 
 #include "card_table.h"
-#include "cards/play_check.h"
 
 namespace {
 
-using cardtest::card;
 using cardtest::CardTable;
-
-TEST(CardValue, PartsAreReadUnsigned) {
-    cards::CardValue v = cards::makeCard(13, 4, 200);
-    EXPECT_EQ(cards::pm(v), 13);
-    EXPECT_EQ(cards::hs(v), 4);
-    EXPECT_EQ(cards::serverIndex(v), 200);  // an index of 128..255 is a value, not an error
-    EXPECT_TRUE(cards::sameCard(v, cards::makeCard(13, 4, 7)));
-}
-
-TEST(CardValue, PictureCodes) {
-    struct Row {
-        const char* card;
-        int code;
-    } rows[] = {{"S2", 63}, {"DA", 14}, {"H3", 35}, {"D3", 3},
-                {"C2", 31}, {"SJ", 16}, {"BJ", 17}, {"SA", 62}};
-    for (auto r : rows) EXPECT_EQ(cards::pictureCode(card(r.card)), r.code) << r.card;
-}
-
-TEST(CardValue, TrumpTest) {
-    cards::State st;
-    st.g_ZhuPaiMian = 5;
-    st.g_zhuhuase = 0;
-    EXPECT_TRUE(isTrump(st, card("SJ")));
-    EXPECT_TRUE(isTrump(st, card("C5")));
-    EXPECT_FALSE(isTrump(st, card("C6")));
-    st.g_zhuhuase = 2;
-    EXPECT_TRUE(isTrump(st, card("C6")));
-    st.g_zhuhuase = 9;  // no trump suit: matches no card's suit
-    EXPECT_FALSE(isTrump(st, card("D6")));
-}
 
 TEST(ShowCardPicture, ShowsTheCardsPictureAtEachScale) {
     CardTable full;
@@ -84,11 +52,11 @@ TEST(CheckJokerPair, CountsExactlyTwo) {
     struct Row {
         const char* hand;
         int n, result;
-    } rows[] = {{"BJ BJ SJ SJ H3", 5, 2},
-                {"BJ SJ SJ H3", 4, 1},
-                {"SJ H3", 1, 0},
-                {"SJ SJ H3", 1, 0},
-                {"H3 H4 SJ SJ", 2, 0}};
+    } rows[] = {{"BJ BJ LJ LJ H3", 5, 2},
+                {"BJ LJ LJ H3", 4, 1},
+                {"LJ H3", 1, 0},
+                {"LJ LJ H3", 1, 0},
+                {"H3 H4 LJ LJ", 2, 0}};
     for (auto r : rows) {
         CardTable t;
         t.deal(r.hand);
@@ -109,7 +77,7 @@ TEST(ClearCards, EmptiesTheHandsAndKeepsTheKittySlotsBinding) {
     int jade = 0;
     t.st().neighbours.HideJadeTask = [&] { ++jade; };
     t.deal(
-        "S3 S4 S5 S6 S7 S8 S9 ST SJ SQ SK SA H3 H4 H6 H7 H8 H9 HT HJ HQ HK HA C3 C4 C6 C7 C8 C9 CT "
+        "S3 S4 S5 S6 S7 S8 S9 ST LJ SQ SK SA H3 H4 H6 H7 H8 H9 HT HJ HQ HK HA C3 C4 C6 C7 C8 C9 CT "
         "CJ CQ CK");
     t.client.table.g_bPlaying = true;
     t.st().g_DealCount = 25;

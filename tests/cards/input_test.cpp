@@ -229,7 +229,7 @@ TEST(PlayButton, HighServerIndexIsSentAsIs) {
     CardTable t;
     t.trump(5, 8);
     t.deal("SA HA");
-    t.st().custom[0].card[1].value = cards::makeCard(14, 4, 200);
+    t.st().custom[0].card[1].value = rules::makeCard(14, 4, 200);
     t.openTurn(true);
     t.raise(1);
     t.client.MainForm().Operation.Click(0);

@@ -37,7 +37,7 @@ TEST_P(Sorting, BothSorts) {
     for (int i = 0; i < n; ++i) {
         const auto& slot = t.st().custom[0].card[i];
         EXPECT_EQ(slot.ind, i);
-        EXPECT_EQ(t.image(i).pictureNumber(), cards::pictureCode(slot.value));
+        EXPECT_EQ(t.image(i).pictureNumber(), rules::pictureCode(slot.value));
         EXPECT_FALSE(t.image(i).Visible);
         EXPECT_FALSE(t.image(i).Enabled);
     }
@@ -46,9 +46,9 @@ TEST_P(Sorting, BothSorts) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Sorting,
     testing::Values(
-        SortRow{"trump_hearts_rank_ten", 10, 4, "D3 HT S4 BJ SJ HA ST CT DT C9 H2 SJ BJ",
-                "BJ BJ SJ SJ ST HT CT DT S4 HA H2 C9 D3", "BJ BJ SJ SJ HT ST CT DT HA H2 S4 C9 D3"},
-        SortRow{"jokers_big_first", 5, 8, "SJ BJ SJ BJ", "BJ BJ SJ SJ", "BJ BJ SJ SJ"},
+        SortRow{"trump_hearts_rank_ten", 10, 4, "D3 HT S4 BJ LJ HA ST CT DT C9 H2 LJ BJ",
+                "BJ BJ LJ LJ ST HT CT DT S4 HA H2 C9 D3", "BJ BJ LJ LJ HT ST CT DT HA H2 S4 C9 D3"},
+        SortRow{"jokers_big_first", 5, 8, "LJ BJ LJ BJ", "BJ BJ LJ LJ", "BJ BJ LJ LJ"},
         SortRow{"rank_two_without_trump_suit", 2, 0, "D2 C2 H2 S2 S3 HA", "S2 H2 C2 D2 S3 HA",
                 "S2 H2 C2 D2 S3 HA"},
         SortRow{"rank_two_no_trump_declared_value_9", 2, 9, "D2 S2 D3", "S2 D2 D3", "S2 D2 D3"},
@@ -64,9 +64,9 @@ TEST(Sorting, NeverFailsOnAnyHand) {
     // Values no deal produces: a suit flag of 3, a face of 0, three big jokers.
     auto& own = t.st().custom[0];
     own.sum = 6;
-    cards::CardValue odd[] = {cards::makeCard(7, 3, 0),  cards::makeCard(0, 4, 1),
-                              cards::makeCard(16, 0, 2), cards::makeCard(16, 0, 3),
-                              cards::makeCard(16, 0, 4), cards::makeCard(9, 4, 5)};
+    cards::CardValue odd[] = {rules::makeCard(7, 3, 0),  rules::makeCard(0, 4, 1),
+                              rules::makeCard(16, 0, 2), rules::makeCard(16, 0, 3),
+                              rules::makeCard(16, 0, 4), rules::makeCard(9, 4, 5)};
     for (int i = 0; i < 6; ++i) own.card[i] = {odd[i], static_cast<std::int16_t>(i)};
     cards::sortbyhs(t.client, 0, 40);
     cards::sortbyval(t.client, 0, 40);
@@ -99,7 +99,7 @@ TEST(ArrangeOwnCards, ThirtyThreeCardsAtTheReducedScale) {
     CardTable t(0.78125);
     t.trump(5, 8);
     t.deal(
-        "BJ BJ SJ S5 SA SK SQ ST S9 HA HK HQ HJ HT H9 H8 C9 C8 C7 C6 C4 C3 D9 D8 D7 D6 D4 D3 D2 DA "
+        "BJ BJ LJ S5 SA SK SQ ST S9 HA HK HQ HJ HT H9 H8 C9 C8 C7 C6 C4 C3 D9 D8 D7 D6 D4 D3 D2 DA "
         "DK DQ DJ");
     // Four boundaries: T = 37; W = round(37 x 70.3125 x 0.19 x 0.78125) = round(386.17) = 386.
     double w = 90 * 0.78125;
@@ -111,7 +111,7 @@ TEST(ArrangeOwnCards, ThirtyThreeCardsAtTheReducedScale) {
 TEST(ArrangeOwnCards, OnlyTrumpsCountTheLastCardTwice) {
     CardTable t;
     t.trump(5, 8);
-    t.deal("BJ SJ S5 H5 SA SK");
+    t.deal("BJ LJ S5 H5 SA SK");
     // T = 6 + 2; W = round(8 x 19.8) = 158.
     EXPECT_DOUBLE_EQ(layout(t).firstLeft, (1024 - 158) / 2.0);
 }

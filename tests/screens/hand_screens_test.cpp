@@ -16,7 +16,7 @@ namespace {
 
 // Two packs' worth of cards in a fixed order; the first n make the hand.
 const char* kDeal =
-    "SA S5 H3 BJ C9 D2 HK S5 D7 CQ H8 SJ DA C4 HT S9 D9 C2 HQ SK H2 DT C7 S3 BJ HA C5 DK S8 "
+    "SA S5 H3 BJ C9 D2 HK S5 D7 CQ H8 LJ DA C4 HT S9 D9 C2 HQ SK H2 DT C7 S3 BJ HA C5 DK S8 "
     "H6 CA D4 ST";
 
 std::string firstCards(int n) {

@@ -11,6 +11,12 @@ elseif(CASE STREQUAL "trump_throw")
     set(ARGS --rank 5 --trump S --hand "SA SA S5 S5 H5 H5 D5 D5 C3" --select "SA SA S5 S5 H5 H5 D5 D5")
     set(EXPECTED_RC 0)
     set(EXPECTED "verdict: accepted\nframe: 02 00 08 03 08 01 06 04 03 00 01 04 05 02 03 00 02 06 07 00\nhint: C3\n")
+elseif(CASE STREQUAL "notation")
+    # SJ is the jack of spades, LJ the small joker: a spade single led, trump hearts, the hint
+    # passes over the small joker for the jack, which is sent as a plain spade (suit 08, no trump).
+    set(ARGS --rank 5 --trump H --hand "LJ SJ C3" --select "SJ" --lead "SK")
+    set(EXPECTED_RC 0)
+    set(EXPECTED "verdict: accepted\nframe: 01 00 01 01 08 00 00 01\nhint: SJ\n")
 elseif(CASE STREQUAL "bad_arguments")
     set(ARGS --rank 1 --trump S --hand "SA")
     set(EXPECTED_RC 2)

@@ -4,92 +4,31 @@
 #include <map>
 #include <sstream>
 
-#include "app/client.h"
-#include "cards/card.h"
-#include "cards/hint.h"
-#include "cards/play_check.h"
-#include "cards/trick_lead.h"
-#include "platform/virtual_runtime.h"
-#include "table/main_window.h"
+#include "rules/hint.h"
+#include "rules/play_check.h"
+#include "rules/trick_lead.h"
 
-namespace rules {
+namespace rulestool {
 
 namespace {
 
 const char* kFaces = "23456789TJQKA";
 
-struct NoBox : platform::MessageBox {
-    void show(const std::string&, const std::string&) override {}
-};
-struct FixedScreen : platform::Screen {
-    platform::ScreenSize size() const override { return {1024, 768}; }
-};
-struct Stride : platform::Random {
-    double v = 0;
-    double next() override { return v = v + 0.25 >= 1 ? 0 : v + 0.25; }
-};
-struct NoSocket : platform::Socket {
-    void Connect() override {}
-    platform::SocketState State() const override { return platform::SocketState::Closed; }
-    void SendData(const std::uint8_t*, std::size_t) override {}
-    void Close() override {}
-};
-struct NoLobby : platform::LobbyLink {
-    bool bindWindow(const std::string&) override { return false; }
-    bool windowExists(const std::string&) override { return false; }
-    bool post(const std::string&, int, long, long) override { return false; }
-};
-struct FreeLock : platform::InstanceLock {
-    bool acquire() override { return true; }
-};
+// The own seat's flag in every case.
+inline constexpr std::uint8_t kSeat = 1;
 
-// A client of its own for one evaluation, with the own hand dealt in the given order.
-struct Table {
-    platform::VirtualRuntime rt;
-    NoBox box;
-    FixedScreen screen;
-    Stride random;
-    NoSocket socket;
-    NoLobby lobby;
-    FreeLock lock;
-    ui::ResourceStore resources;
-    app::Client client{app::Services{rt, box, screen, random, socket, lobby, lock, resources}};
-    std::vector<cards::Frame> sent;
-
-    Table(const Case& c) {
-        auto& st = client.cards;
-        st.g_ZhuPaiMian = c.rank;
-        st.g_zhuhuase = c.trump;
-        st.g_CardTop = 535;
-        client.MainForm().Width = 1024;
-        table::LayoutSeatControls(client);
-        table::LayoutPlayControls(client);
-        auto& own = st.custom[0];
-        own.seat = 1;
-        own.rowLeft = 500;
-        own.rowTop = 380;
-        own.sum = static_cast<std::int16_t>(c.hand.size());
-        for (std::size_t i = 0; i < c.hand.size(); ++i) {
-            own.card[i].value =
-                cards::makeCard(c.hand[i].face, c.hand[i].suit, static_cast<int>(i));
-            own.card[i].ind = static_cast<std::int16_t>(i);
-            ui::Image& img = client.MainForm().cardImage0[static_cast<int>(i)];
-            img.Top = st.g_CardTop;
-            img.Visible = true;
-        }
-        st.neighbours.SendCommand = [this](cards::Frame& f) { sent.push_back(f); };
-    }
-
-    ui::Image& image(int slot) {
-        return client.MainForm().cardImage0[client.cards.custom[0].card[slot].ind];
-    }
-    bool raised(int slot) { return image(slot).Top < client.cards.g_CardTop; }
-};
+// The cards as values, each with its position as the server's index.
+std::vector<rules::CardValue> valuesOf(const std::vector<CardSpec>& cards) {
+    std::vector<rules::CardValue> out;
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        out.push_back(rules::makeCard(cards[i].face, cards[i].suit, static_cast<int>(i)));
+    return out;
+}
 
 // The command 6 that the server broadcasts for a play whose command 7 is `sent`: the same
 // header, and the cards as (face, suit) pairs, grouped as the sender grouped them.
-cards::Frame trickPlayFrom(const cards::Frame& sent, const std::vector<cards::CardValue>& byIndex) {
-    cards::Frame out{};
+rules::Frame trickPlayFrom(const rules::Frame& sent, const std::vector<rules::CardValue>& byIndex) {
+    rules::Frame out{};
     out[3] = 6;
     for (int b = 17; b <= 21; ++b) out[b] = sent[b];
     auto card = [&](int index) {
@@ -106,9 +45,9 @@ cards::Frame trickPlayFrom(const cards::Frame& sent, const std::vector<cards::Ca
                 out[o++] = sent[in + 1];
             in += kind == 4 ? 2 : 1;
             for (int k = 0; k < count; ++k) {
-                cards::CardValue v = card(sent[in++]);
-                out[o++] = static_cast<std::uint8_t>(cards::pm(v));
-                out[o++] = static_cast<std::uint8_t>(cards::hs(v));
+                rules::CardValue v = card(sent[in++]);
+                out[o++] = static_cast<std::uint8_t>(rules::pm(v));
+                out[o++] = static_cast<std::uint8_t>(rules::hs(v));
             }
             ++in;  // the group's closing 0
             ++o;   // the spare byte
@@ -116,9 +55,9 @@ cards::Frame trickPlayFrom(const cards::Frame& sent, const std::vector<cards::Ca
         }
     } else {
         for (int k = 0; k < n; ++k) {
-            cards::CardValue v = card(sent[22 + k]);
-            out[o++] = static_cast<std::uint8_t>(cards::pm(v));
-            out[o++] = static_cast<std::uint8_t>(cards::hs(v));
+            rules::CardValue v = card(sent[22 + k]);
+            out[o++] = static_cast<std::uint8_t>(rules::pm(v));
+            out[o++] = static_cast<std::uint8_t>(rules::hs(v));
         }
     }
     return out;
@@ -127,7 +66,7 @@ cards::Frame trickPlayFrom(const cards::Frame& sent, const std::vector<cards::Ca
 }  // namespace
 
 std::optional<CardSpec> parseCard(std::string_view t) {
-    if (t == "SJ")
+    if (t == "LJ")
         return CardSpec{15, 0};
     if (t == "BJ")
         return CardSpec{16, 0};
@@ -143,7 +82,7 @@ std::optional<CardSpec> parseCard(std::string_view t) {
 
 std::string cardText(CardSpec c) {
     if (c.face == 15)
-        return "SJ";
+        return "LJ";
     if (c.face == 16)
         return "BJ";
     char suit = c.suit == 8 ? 'S' : c.suit == 4 ? 'H' : c.suit == 2 ? 'C' : c.suit == 1 ? 'D' : '?';
@@ -246,51 +185,46 @@ std::optional<Case> parseArgs(const std::vector<std::string>& args, std::string&
     return c;
 }
 
+std::optional<rules::Frame> leadFrame(const Case& c) {
+    if (!c.lead)
+        return std::nullopt;
+    std::vector<rules::CardValue> byIndex = valuesOf(*c.lead);
+    auto v = rules::checkPlay({c.rank, c.trump}, rules::Lead{}, true, kSeat, byIndex, byIndex);
+    if (!v.accepted)
+        return std::nullopt;
+    return trickPlayFrom(v.frame, byIndex);
+}
+
 std::optional<Outcome> evaluate(const Case& c, std::string& error) {
     Outcome out;
+    rules::Trump trump{c.rank, c.trump};
 
-    // The lead, as the leading client would have sent it and this client would record it.
-    std::optional<cards::Frame> leadFrame;
+    // The lead, as this client would record it.
+    rules::Lead lead;
     if (c.lead) {
-        Case leader = c;
-        leader.hand = *c.lead;
-        Table lt(leader);
-        std::vector<cards::CardValue> byIndex;
-        for (int i = 0; i < lt.client.cards.custom[0].sum; ++i)
-            byIndex.push_back(lt.client.cards.custom[0].card[i].value);
-        auto v = cards::checkPlay(lt.client.cards, true, 1, byIndex, byIndex);
-        if (!v.accepted) {
+        auto frame = leadFrame(c);
+        if (!frame) {
             error = "--lead: not a play a client would lead";
             return std::nullopt;
         }
-        leadFrame = trickPlayFrom(v.frame, byIndex);
+        rules::RecordedLead recorded = rules::recordLead(*frame);
+        lead = recorded.lead;
+        if (recorded.clearsTrumpSuit)
+            trump.g_zhuhuase = 0;
     }
-    auto prepare = [&](Table& t) {
-        t.client.protocol.g_bILead = !c.lead;
-        if (leadFrame)
-            cards::recordLead(t.client.cards, *leadFrame);
-    };
+    std::vector<rules::CardValue> hand = valuesOf(c.hand);
 
-    // The hint.
-    {
-        Table t(c);
-        prepare(t);
-        if (c.lead)
-            cards::YaPaiTishi(t.client);
-        else
-            cards::ChuPaiTishi(t.client);
-        for (std::size_t i = 0; i < c.hand.size(); ++i)
-            if (t.raised(static_cast<int>(i)))
-                out.hint.push_back(c.hand[i]);
-    }
-
-    // The verdict, through the play check itself.
-    Table t(c);
-    prepare(t);
-    std::vector<bool> used(c.hand.size(), false);
-    std::vector<cards::CardValue> hand, sel;
+    // The hint, from a hand with every card down.
+    std::vector<int> hinted =
+        c.lead ? rules::YaPaiTishi(trump, lead, hand) : rules::ChuPaiTishi(hand);
+    std::vector<bool> up(c.hand.size(), false);
+    for (int slot : hinted) up[static_cast<std::size_t>(slot)] = true;
     for (std::size_t i = 0; i < c.hand.size(); ++i)
-        hand.push_back(t.client.cards.custom[0].card[i].value);
+        if (up[i])
+            out.hint.push_back(c.hand[i]);
+
+    // The verdict on the selection, taken from the hand in hand order.
+    std::vector<bool> used(c.hand.size(), false);
     for (CardSpec s : c.select) {
         std::size_t i = 0;
         while (i < c.hand.size() && (used[i] || !(c.hand[i] == s))) ++i;
@@ -300,20 +234,14 @@ std::optional<Outcome> evaluate(const Case& c, std::string& error) {
         }
         used[i] = true;
     }
+    std::vector<rules::CardValue> sel;
     for (std::size_t i = 0; i < c.hand.size(); ++i)
-        if (used[i]) {
+        if (used[i])
             sel.push_back(hand[i]);
-            ui::Image& img = t.image(static_cast<int>(i));
-            img.Top = t.client.cards.g_CardTop - img.Height / 5;
-        }
-    cards::State probe = t.client.cards;
-    auto expected = cards::checkPlay(probe, !c.lead, 1, hand, sel);
-    cards::judgechupai(t.client);
-    out.accepted = !t.sent.empty();
-    if (out.accepted) {
-        const cards::Frame& f = t.sent.back();
-        for (int b = 15; b < expected.frameEnd && b < 272; ++b) out.frame.push_back(f[b]);
-    }
+    auto v = rules::checkPlay(trump, lead, !c.lead, kSeat, hand, sel);
+    out.accepted = v.accepted;
+    if (out.accepted)
+        for (int b = 15; b < v.frameEnd && b < 272; ++b) out.frame.push_back(v.frame[b]);
     return out;
 }
 
@@ -337,4 +265,4 @@ std::string formatOutcome(const Outcome& o) {
     return s;
 }
 
-}  // namespace rules
+}  // namespace rulestool

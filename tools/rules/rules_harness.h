@@ -1,6 +1,6 @@
 // A rule case from the shell or a test table: trump rank and suit, an optional lead (recorded
-// as a received lead), the own hand and a selection; evaluated through the client's own play
-// check and hint.
+// as a received lead), the own hand and a selection; evaluated with the rules' play check and
+// hint.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
-namespace rules {
+#include "rules/card.h"
+
+namespace rulestool {
 
 struct CardSpec {
     int face = 0;  // 2..14, 15 small joker, 16 big joker
@@ -17,7 +19,8 @@ struct CardSpec {
     bool operator==(const CardSpec&) const = default;
 };
 
-// "S5", "HT", "DA", "SJ" (small joker), "BJ" (big joker).
+// Suit S, H, C, D then face 2-9, T, J, Q, K, A ("S5", "HT", "SJ" the jack of spades); "LJ" the
+// small joker, "BJ" the big joker.
 std::optional<CardSpec> parseCard(std::string_view text);
 std::string cardText(CardSpec c);
 // Blank-separated cards; nullopt naming the first bad one in `bad`.
@@ -40,6 +43,10 @@ struct Outcome {
     std::vector<CardSpec> hint;       // the cards the hint raises, in hand order
 };
 
+// The command 6 that a follower receives for the case's lead, as the leading client would have
+// sent it; nullopt without a lead or for a lead that no client would send.
+std::optional<rules::Frame> leadFrame(const Case& c);
+
 // Evaluates the case; nullopt with a message when it cannot be evaluated (a lead that no client
 // would send, a selection not in the hand).
 std::optional<Outcome> evaluate(const Case& c, std::string& error);
@@ -47,4 +54,4 @@ std::optional<Outcome> evaluate(const Case& c, std::string& error);
 // The tool's output lines.
 std::string formatOutcome(const Outcome& o);
 
-}  // namespace rules
+}  // namespace rulestool

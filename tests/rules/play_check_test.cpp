@@ -1,14 +1,10 @@
 // The play check: lead and follow verdicts and the exact bytes 15.. of every command 7
 // encoding, case by case through the same path as the rules tool.
-#include "cards/play_check.h"
+#include "rules/play_check.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
-#include "card_table.h"
-#include "cards/analysis.h"
-#include "cards/trick_lead.h"
+#include "rules/rule_rows.h"
 
 namespace {
 
@@ -26,38 +22,15 @@ void PrintTo(const PlayRow& r, std::ostream* os) {
     *os << r.what;
 }
 
-std::string hex(const std::vector<std::uint8_t>& bytes) {
-    std::string s;
-    char buf[4];
-    for (auto b : bytes) {
-        std::snprintf(buf, sizeof buf, "%s%02x", s.empty() ? "" : " ", b);
-        s += buf;
-    }
-    return s;
-}
-
-rules::Outcome run(const char* rank, const char* trump, const char* handText, const char* select,
-                   const char* lead) {
-    std::vector<std::string> args{"--rank", rank,     "--trump",  trump,
-                                  "--hand", handText, "--select", select};
-    if (lead)
-        args.insert(args.end(), {"--lead", lead});
-    std::string error;
-    auto c = rules::parseArgs(args, error);
-    EXPECT_TRUE(c) << error;
-    auto o = rules::evaluate(*c, error);
-    EXPECT_TRUE(o) << error;
-    return o.value_or(rules::Outcome{});
-}
-
 class PlayCheck : public testing::TestWithParam<PlayRow> {};
 
 TEST_P(PlayCheck, VerdictAndFrame) {
     const PlayRow& r = GetParam();
-    rules::Outcome o = run(r.rank, r.trump, r.hand, r.select, r.lead);
+    rulestool::Outcome o =
+        cardtest::evaluate(cardtest::ruleCase(r.rank, r.trump, r.hand, r.select, r.lead));
     EXPECT_EQ(o.accepted, r.frame != nullptr);
     if (r.frame) {
-        EXPECT_EQ(hex(o.frame), r.frame);
+        EXPECT_EQ(cardtest::hex(o.frame), r.frame);
     }
 }
 
@@ -72,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "02 00 01 01 00 01 00 00"},
         PlayRow{"single_plain", "5", "S", "HK C3", "C3", nullptr, "02 00 01 01 02 00 00 01"},
         PlayRow{"pair", "5", "S", "HK HK C3", "HK HK", nullptr, "02 00 02 02 04 00 00 00 01"},
-        PlayRow{"joker_pair", "5", "S", "SJ SJ C3", "SJ SJ", nullptr, "02 00 02 02 08 01 00 00 01"},
+        PlayRow{"joker_pair", "5", "S", "LJ LJ C3", "LJ LJ", nullptr, "02 00 02 02 08 01 00 00 01"},
         PlayRow{"tractor", "4", "S", "H6 H6 H5 H5", "H6 H6 H5 H5", nullptr,
                 "02 00 04 04 04 00 04 00 01 02 03"},
         PlayRow{"tractor_over_the_rank_3355_rank_4", "4", "S", "H5 H5 H3 H3 C2", "H5 H5 H3 H3",
@@ -92,9 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         PlayRow{"throw_always_sent_even_if_beatable", "5", "S", "H3 H3 H2 C4", "H3 H3 H2", nullptr,
                 "02 00 03 03 04 00 03 01 02 00 02 00 01 00"},
         PlayRow{"mixed_suits_refused", "5", "S", "H3 S4", "H3 S4", nullptr, nullptr},
-        PlayRow{"jokers_and_rank_cards_no_trump_suit", "5", "N", "BJ BJ SJ SJ S5", "BJ BJ SJ SJ S5",
+        PlayRow{"jokers_and_rank_cards_no_trump_suit", "5", "N", "BJ BJ LJ LJ S5", "BJ BJ LJ LJ S5",
                 nullptr, "02 00 05 03 00 01 05 01 04 00 04 02 02 03 00 01 00"}),
-    [](const auto& info) { return std::string(info.param.what); });
+    cardtest::RowName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Follows, PlayCheck,
@@ -104,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlayRow{"single_of_the_suit", "5", "S", "SA H3 C4", "H3", "H9", "01 00 01 01 04 00 00 01"},
         PlayRow{"single_off_suit_while_holding_it", "5", "S", "SA H3 C4", "C4", "H9", nullptr},
         PlayRow{"single_trump_when_void", "5", "S", "SA C4", "SA", "H9", "01 00 01 01 08 01 00 00"},
-        PlayRow{"small_joker_sends_suit_0", "5", "S", "SJ C3", "SJ", "SK",
+        PlayRow{"small_joker_sends_suit_0", "5", "S", "LJ C3", "LJ", "SK",
                 "01 00 01 01 00 01 00 00"},
         PlayRow{"rank_card_of_other_suit_follows_trump", "5", "S", "H5 C3", "H5", "SK",
                 "01 00 01 01 04 01 00 00"},
@@ -170,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "HK HK H3", "01 00 03 03 04 00 03 01 02 00 02 00 01 00"},
         PlayRow{"two_trumps_thrown_trump_pair_as_type_2", "5", "S", "SQ SQ C3", "SQ SQ", "SK S9",
                 "01 00 02 02 08 01 02 00 01"},
-        PlayRow{"two_trumps_thrown_small_jokers_as_group", "5", "S", "SJ SJ C3", "SJ SJ", "SK S9",
+        PlayRow{"two_trumps_thrown_small_jokers_as_group", "5", "S", "LJ LJ C3", "LJ LJ", "SK S9",
                 "01 00 02 03 08 01 02 02 00 01 00"},
         PlayRow{"two_hearts_thrown_heart_pair_as_group", "5", "S", "HQ HQ C3", "HQ HQ", "HK H9",
                 "01 00 02 03 04 00 02 02 00 01 00"},
@@ -179,85 +152,25 @@ INSTANTIATE_TEST_SUITE_P(
         PlayRow{"tractor_and_single_thrown_with_tractor", "2", "S", "HK HK HQ HQ H9 H8",
                 "HK HK HQ HQ H9", "HA H4 H4 H3 H3",
                 "01 00 05 03 04 00 05 01 04 00 04 02 02 03 00 01 00"}),
-    [](const auto& info) { return std::string(info.param.what); });
+    cardtest::RowName{});
+
+// The groups FormatSend writes from byte 22 for the cards, analysed as of suit `suit`.
+std::string groupsOf(rules::Trump t, const std::vector<rules::CardValue>& cards, int suit,
+                     int top) {
+    rules::Analysis a = rules::newchupaidetail(t, cards, static_cast<int>(cards.size()), suit);
+    foundations::FrameBuilder f;
+    int end = rules::FormatSend(t, a, f, cards, top, 22);
+    return cardtest::hex({f.frame().begin() + 22, f.frame().begin() + end});
+}
 
 TEST(FormatSend, TractorWithTheRankLevelAndItsLonePair) {
-    cards::State st;
-    st.g_ZhuPaiMian = 5;
-    st.g_zhuhuase = 8;
-    auto cards = cardtest::hand("SA SA H5 H5 D5 D5 S5 S5", 10);
-    newchupaidetail(st, cards, 8, 8);
-    cards::Frame f{};
-    int end = cards::FormatSend(st, f, cards, 20, 22);
-    std::vector<std::uint8_t> written(f.begin() + 22, f.begin() + end);
-    EXPECT_EQ(hex(written), "04 03 0a 0b 0c 0d 10 11 00 02 0e 0f 00");
+    EXPECT_EQ(groupsOf({5, 8}, cardtest::hand("SA SA H5 H5 D5 D5 S5 S5", 10), 8, 20),
+              "04 03 0a 0b 0c 0d 10 11 00 02 0e 0f 00");
 }
 
 TEST(FormatSend, GroupsInAscendingOrder) {
-    cards::State st;
-    st.g_ZhuPaiMian = 14;
-    st.g_zhuhuase = 8;
-    auto cards = cardtest::hand("HK HQ HQ H7 H7 H6 H6 H2");
-    newchupaidetail(st, cards, 8, 4);
-    cards::Frame f{};
-    int end = cards::FormatSend(st, f, cards, 14, 22);
-    std::vector<std::uint8_t> written(f.begin() + 22, f.begin() + end);
-    EXPECT_EQ(hex(written), "01 07 00 04 02 05 06 03 04 00 02 01 02 00 01 00 00");
-}
-
-TEST(RecordLead, ThrownLeadMakeUp) {
-    cards::State st;
-    st.g_zhuhuase = 4;
-    cards::Frame m{};
-    m[17] = 9;
-    m[18] = 3;
-    m[19] = 4;
-    m[21] = 7;
-    const std::uint8_t groups[] = {1, 9, 4, 0, 2, 12, 4, 12, 4, 0, 4, 3, 5,
-                                   4, 5, 4, 6, 4, 6,  4, 7,  4, 7, 4, 0};
-    std::copy(std::begin(groups), std::end(groups), m.begin() + 22);
-    st.LeadTractorLen[5] = 9;
-    cards::recordLead(st, m);
-    EXPECT_EQ(st.formerNum, 9);
-    EXPECT_EQ(st.formerType, 3);
-    EXPECT_EQ(st.formerHS, 4);
-    EXPECT_EQ(st.formerKind, 7);
-    EXPECT_FALSE(st.formerZhu);
-    EXPECT_EQ(st.LeadSingles, 1);
-    EXPECT_EQ(st.LeadTractors, 1);
-    EXPECT_EQ(st.LeadTractorLen[0], 3);
-    EXPECT_EQ(st.LeadTractorLen[5], 0);
-}
-
-TEST(RecordLead, PlainSingleAndNoTrumpSuit) {
-    cards::State st;
-    st.g_zhuhuase = 10;
-    cards::Frame m{};
-    m[17] = 1;
-    m[18] = 1;
-    m[19] = 10;
-    m[20] = 1;
-    st.LeadSingles = 4;
-    cards::recordLead(st, m);
-    EXPECT_EQ(st.formerNum, 1);
-    EXPECT_EQ(st.formerType, 1);
-    EXPECT_TRUE(st.formerZhu);
-    EXPECT_EQ(st.LeadSingles, 0);
-    EXPECT_EQ(st.formerHS, 0);
-    EXPECT_EQ(st.g_zhuhuase, 0);
-}
-
-TEST(RecordLead, UnknownGroupKindStopsTheDecoding) {
-    cards::State st;
-    cards::Frame m{};
-    m[17] = 25;
-    m[18] = 3;
-    m[19] = 4;
-    m[22] = 1;
-    m[26] = 7;  // not a group the senders produce
-    cards::recordLead(st, m);
-    EXPECT_EQ(st.LeadSingles, 1);
-    EXPECT_EQ(st.LeadTractors, 0);
+    EXPECT_EQ(groupsOf({14, 8}, cardtest::hand("HK HQ HQ H7 H7 H6 H6 H2"), 4, 14),
+              "01 07 00 04 02 05 06 03 04 00 02 01 02 00 01 00 00");
 }
 
 }  // namespace

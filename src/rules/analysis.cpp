@@ -1,29 +1,25 @@
-#include "cards/analysis.h"
+#include "rules/analysis.h"
 
 #include <algorithm>
-#include <vector>
 
-#include "cards/card.h"
-#include "foundations/helpers.h"
-
-namespace cards {
+namespace rules {
 
 namespace {
 
-bool isRank(const State& st, CardValue v) {
-    return pm(v) == st.g_ZhuPaiMian;
+bool isRank(const Trump& t, CardValue v) {
+    return pm(v) == t.g_ZhuPaiMian;
 }
 
 // The effective face of a card in the trump filing: the trump rank by suit at 15..18, the
 // jokers at 19 and 20, every other card at its face.
-int trumpFace(const State& st, CardValue v) {
+int trumpFace(const Trump& t, CardValue v) {
     int f = pm(v);
     if (f == 15)
         return 19;
     if (f == 16)
         return 20;
-    if (f == st.g_ZhuPaiMian)
-        return 15 + foundations::GetLog2(hs(v));
+    if (f == t.g_ZhuPaiMian)
+        return 15 + suitIndex(hs(v));
     return f;
 }
 
@@ -32,29 +28,36 @@ int fileFace(int face) {
     return face >= 2 && face <= 20 ? face : 0;
 }
 
-// Marks a run of `steps` faces: each gets run length 2 x steps.
-void markRun(State& st, const std::vector<int>& faces) {
-    int len = 2 * static_cast<int>(faces.size());
-    for (int f : faces) st.PaiMianDetail[f].runLength = static_cast<std::int16_t>(len);
+// A run of consecutive paired faces being collected; a run has at most 19 faces.
+struct Run {
+    std::array<int, 21> faces{};
+    int size = 0;
+    void push(int f) { faces[static_cast<std::size_t>(size++)] = f; }
+};
+
+// Marks a run: each of its faces gets run length 2 x its number of faces.
+void markRun(Analysis& a, const Run& run) {
+    auto len = static_cast<std::int16_t>(2 * run.size);
+    for (int i = 0; i < run.size; ++i) a.PaiMianDetail[run.faces[i]].runLength = len;
 }
 
 // Plain-suit order: the faces 2..14 without the trump rank. Runs of one face are plain pairs;
 // only runs of two faces or more are tractors.
-void plainRuns(State& st) {
-    std::vector<int> run;
+void plainRuns(const Trump& t, Analysis& a) {
+    Run run;
     auto close = [&] {
-        if (run.empty())
+        if (run.size == 0)
             return;
-        markRun(st, run);
-        if (run.size() >= 2)
-            st.m_LDlength = std::max(st.m_LDlength, 2 * static_cast<int>(run.size()));
-        run.clear();
+        markRun(a, run);
+        if (run.size >= 2)
+            a.m_LDlength = std::max(a.m_LDlength, 2 * run.size);
+        run.size = 0;
     };
     for (int f = 2; f <= 14; ++f) {
-        if (f == st.g_ZhuPaiMian)
+        if (f == t.g_ZhuPaiMian)
             continue;
-        if (st.PaiMianDetail[f].count == 2)
-            run.push_back(f);
+        if (a.PaiMianDetail[f].count == 2)
+            run.push(f);
         else
             close();
     }
@@ -63,23 +66,23 @@ void plainRuns(State& st) {
 
 // Trump order: the trump suit's plain faces, the off-suit rank level (15..17, one step), then
 // 18, 19, 20. Every run counts towards the longest, a lone pair too, except a lone joker pair.
-void trumpRuns(State& st) {
-    std::vector<int> run;
+void trumpRuns(const Trump& t, Analysis& a) {
+    Run run;
     auto close = [&] {
-        if (run.empty())
+        if (run.size == 0)
             return;
-        markRun(st, run);
-        bool loneJokers = run.size() == 1 && (run[0] == 19 || run[0] == 20);
+        markRun(a, run);
+        bool loneJokers = run.size == 1 && (run.faces[0] == 19 || run.faces[0] == 20);
         if (!loneJokers)
-            st.m_LDlength = std::max(st.m_LDlength, 2 * static_cast<int>(run.size()));
-        run.clear();
+            a.m_LDlength = std::max(a.m_LDlength, 2 * run.size);
+        run.size = 0;
     };
-    auto& d = st.PaiMianDetail;
+    auto& d = a.PaiMianDetail;
     for (int f = 2; f <= 14; ++f) {
-        if (f == st.g_ZhuPaiMian)
+        if (f == t.g_ZhuPaiMian)
             continue;
         if (d[f].count == 2)
-            run.push_back(f);
+            run.push(f);
         else
             close();
     }
@@ -91,13 +94,13 @@ void trumpRuns(State& st) {
             break;
         }
     if (joined) {
-        run.push_back(joined);
+        run.push(joined);
     } else {
         close();
     }
     for (int f = 18; f <= 20; ++f) {
         if (d[f].count == 2)
-            run.push_back(f);
+            run.push(f);
         else
             close();
     }
@@ -115,36 +118,35 @@ bool IsPair(std::span<const CardValue> cards, int n, int start) {
     return sameCard(cards[start], cards[start + 1]);
 }
 
-int GetSameHS(const State& st, std::span<const CardValue> cards, int n) {
+int GetSameHS(const Trump& t, std::span<const CardValue> cards, int n) {
     n = std::min<int>(n, static_cast<int>(cards.size()));
-    int candidate = st.g_zhuhuase;
+    int candidate = t.g_zhuhuase;
     for (int i = 0; i < n; ++i)
-        if (!isJoker(cards[i]) && !isRank(st, cards[i])) {
+        if (!isJoker(cards[i]) && !isRank(t, cards[i])) {
             candidate = hs(cards[i]);
             break;
         }
     for (int i = 0; i < n; ++i) {
         CardValue v = cards[i];
-        bool ok = candidate == st.g_zhuhuase ? isTrump(st, v)
-                                             : hs(v) == candidate && !isRank(st, v) && !isJoker(v);
+        bool ok = candidate == t.g_zhuhuase ? isTrump(t, v)
+                                            : hs(v) == candidate && !isRank(t, v) && !isJoker(v);
         if (!ok)
             return kMixedSuit;
     }
     return candidate;
 }
 
-void newchupaidetail(State& st, std::span<const CardValue> cards, int n, int hsOfList) {
+Analysis newchupaidetail(const Trump& t, std::span<const CardValue> cards, int n, int hsOfList) {
     n = std::clamp<int>(n, 0, static_cast<int>(cards.size()));
-    st.m_LDlength = 0;
-    st.PaiMianDetail.fill(FaceDetail{});
-    st.ZhuFlag = hsOfList == st.g_zhuhuase;
-    bool trumpFiling = st.g_zhuhuase == 0 || st.ZhuFlag;
-    bool trumpWalk = st.g_zhuhuase != 0 && st.ZhuFlag;
+    Analysis a;
+    a.ZhuFlag = hsOfList == t.g_zhuhuase;
+    bool trumpFiling = t.g_zhuhuase == 0 || a.ZhuFlag;
+    bool trumpWalk = t.g_zhuhuase != 0 && a.ZhuFlag;
 
-    auto& d = st.PaiMianDetail;
+    auto& d = a.PaiMianDetail;
     for (int i = 0; i < n; ++i) {
         CardValue v = cards[i];
-        int f = fileFace(trumpFiling && isTrump(st, v) ? trumpFace(st, v) : pm(v));
+        int f = fileFace(trumpFiling && isTrump(t, v) ? trumpFace(t, v) : pm(v));
         if (!f)
             continue;
         ++d[f].count;
@@ -155,22 +157,22 @@ void newchupaidetail(State& st, std::span<const CardValue> cards, int n, int hsO
     }
     if (trumpFiling) {
         // The trump suit's rank cards take record 18; that suit's own record goes to spades.
-        int idx = foundations::GetLog2(st.g_zhuhuase);
+        int idx = suitIndex(t.g_zhuhuase);
         if (idx != 3)
             std::swap(d[15 + idx], d[18]);
     }
 
     if (trumpWalk)
-        trumpRuns(st);
+        trumpRuns(t, a);
     else
-        plainRuns(st);
+        plainRuns(t, a);
 
-    if (st.g_zhuhuase == 0 && st.ZhuFlag) {
+    if (t.g_zhuhuase == 0 && a.ZhuFlag) {
         // No trump suit: the only trump tractor is both joker pairs.
         for (int f = 2; f <= 20; ++f) d[f].runLength = d[f].count;
         if (d[19].count == 2 && d[20].count == 2) {
             d[19].runLength = d[20].runLength = 4;
-            st.m_LDlength = std::max(st.m_LDlength, 4);
+            a.m_LDlength = std::max(a.m_LDlength, 4);
         }
     }
     for (int f = 2; f <= 20; ++f)
@@ -186,19 +188,19 @@ void newchupaidetail(State& st, std::span<const CardValue> cards, int n, int hsO
         if (d[f].runLength == 1)
             kind |= 1;
     }
-    st.ChuPaiKind = kind;
+    a.ChuPaiKind = kind;
+    return a;
 }
 
-int GetChuPaiType(State& st, int n, std::span<const CardValue> cards) {
+int GetChuPaiType(const Trump& t, int n, std::span<const CardValue> cards) {
     if (n == 1)
         return kSingle;
     if (n == 2)
         return IsPair(cards, 2, 0) ? kPair : kThrow;
     if (n % 2 != 0 || n < 4)
         return kThrow;
-    int s = GetSameHS(st, cards, n);
-    newchupaidetail(st, cards, n, s);
-    return st.m_LDlength == n ? kTractor : kThrow;
+    int s = GetSameHS(t, cards, n);
+    return newchupaidetail(t, cards, n, s).m_LDlength == n ? kTractor : kThrow;
 }
 
 int countAdjacentPairs(std::span<const CardValue> cards) {
@@ -214,4 +216,4 @@ int countAdjacentPairs(std::span<const CardValue> cards) {
     return pairs;
 }
 
-}  // namespace cards
+}  // namespace rules

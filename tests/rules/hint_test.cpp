@@ -1,7 +1,9 @@
 // The hint's proposals for a lead and for a follow.
+#include "rules/hint.h"
+
 #include <gtest/gtest.h>
 
-#include "card_table.h"
+#include "rules/rule_rows.h"
 
 namespace {
 
@@ -19,17 +21,8 @@ void PrintTo(const HintRow& r, std::ostream* os) {
 }
 
 std::string hintOf(const HintRow& r) {
-    std::vector<std::string> args{"--rank", r.rank, "--trump", r.trump, "--hand", r.hand};
-    if (r.lead)
-        args.insert(args.end(), {"--lead", r.lead});
-    std::string error;
-    auto c = rules::parseArgs(args, error);
-    EXPECT_TRUE(c) << error;
-    auto o = rules::evaluate(*c, error);
-    EXPECT_TRUE(o) << error;
-    std::string s;
-    for (auto card : o->hint) cardtest::addWord(s, rules::cardText(card));
-    return s;
+    return cardtest::cardsText(
+        cardtest::evaluate(cardtest::ruleCase(r.rank, r.trump, r.hand, nullptr, r.lead)).hint);
 }
 
 class Hint : public testing::TestWithParam<HintRow> {};
@@ -65,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         HintRow{"tractor_from_a_longer_one", "A", "S", "HK HK HQ HQ HJ HJ H2 H2 C3", "H3 H3 H4 H4",
                 "HQ HQ HJ HJ"},
         // Throws: the count is always the lead's, also when the passes leave it short.
-        HintRow{"throw_with_pair_completed_over_jokers", "5", "S", "BJ BJ SJ SJ H5 H5 C4 D6",
+        HintRow{"throw_with_pair_completed_over_jokers", "5", "S", "BJ BJ LJ LJ H5 H5 C4 D6",
                 "SK SK S3", "BJ H5 H5"},
         HintRow{"throw_of_singles", "5", "S", "HK HQ HJ H9 C3", "HA H2", "HK HQ"},
         HintRow{"throw_of_tractors_hand_holds_one_as_long", "A", "S",
@@ -73,6 +66,38 @@ INSTANTIATE_TEST_SUITE_P(
                 "HK HK HQ HQ HJ HJ HT HT"},
         HintRow{"throw_tractor_and_single", "2", "S", "HK HK HQ HQ H9 H8 C3", "HA H4 H4 H3 H3",
                 "HK HK HQ HQ H8"}),
-    [](const auto& info) { return std::string(info.param.what); });
+    cardtest::RowName{});
+
+// Slots already up when the hint starts: 'u' up, 'f' fixed (no picture), '.' down.
+struct SlotRow {
+    const char* what;
+    const char* hand;
+    const char* lead;
+    const char* slots;
+    std::vector<int> raised;  // the slots the hint raises, in its order
+};
+
+TEST(Hint, SlotsAlreadyUpAreNeitherRaisedAgainNorCounted) {
+    const SlotRow rows[] = {
+        // The pair of kings is taken by its first card being up: the next hearts complete it.
+        {"pair_partly_up", "HK HK H9 H7 C3", "HQ HQ", "u....", {1, 2}},
+        {"pair_all_down", "HK HK H9 H7 C3", "HQ HQ", ".....", {0, 1}},
+        // A fixed slot is never raised nor counted; the hand's right end makes up the count.
+        {"throw_with_a_fixed_slot", "H9 H7 C3 D4", "HK HQ", "f...", {1, 3}},
+        // A single is raised whatever it stands at.
+        {"single_already_up", "H9 C3", "HQ", "u.", {0}},
+    };
+    for (const SlotRow& r : rows) {
+        rulestool::Case c = cardtest::ruleCase("5", "S", r.hand, nullptr, r.lead);
+        rules::RecordedLead led = rules::recordLead(*rulestool::leadFrame(c));
+        std::vector<rules::Slot> slots;
+        for (const char* p = r.slots; *p; ++p)
+            slots.push_back(*p == 'u'   ? rules::Slot::Up
+                            : *p == 'f' ? rules::Slot::Fixed
+                                        : rules::Slot::Down);
+        auto hand = cardtest::hand(r.hand);
+        EXPECT_EQ(rules::YaPaiTishi({5, 8}, led.lead, hand, slots), r.raised) << r.what;
+    }
+}
 
 }  // namespace
