@@ -10,7 +10,6 @@
 #include "economy/stakes.h"
 #include "foundations/commands.h"
 #include "matches/matches.h"
-#include "media/sound.h"
 #include "protocol/commands.h"
 #include "protocol/login.h"
 #include "protocol/rings.h"
@@ -69,13 +68,9 @@ void Client::wireSubsystems() {
     props.Pic1_KeyDown = table::Pic1_KeyDown;
     props.Tou_MouseMove = table::Tou_MouseMove;
 
-    cards.neighbours.SendCommand = [this](cards::Frame& frame) { protocol::SendCommand(*this, frame); };
-    cards.neighbours.RestoreHall = [this] { protocol::RestoreHall(*this); };
-    cards.neighbours.PlayWav = [this](const std::string& file, int loop) {
-        media::PlayWav(*this, file, loop);
-    };
-    cards.neighbours.SetWavVolume = [this](int volume) { media::SetWavVolume(*this, volume); };
-    cards.neighbours.HideJadeTask = [this] { economy::HideJadeTask(*this); };
+    cards.hooks.SendCommand = [this](cards::Frame& frame) { protocol::SendCommand(*this, frame); };
+    cards.hooks.RestoreHall = [this] { protocol::RestoreHall(*this); };
+    cards.hooks.HideJadeTask = [this] { economy::HideJadeTask(*this); };
 
     MainForm.onLoad = [this](table::MainForm& f) {
         f.TimerBong.onTimer = [this] { TimerBong_Timer(*this); };

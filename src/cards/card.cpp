@@ -10,8 +10,8 @@ namespace cards {
 void ShowCardPicture(app::Client& client, int seat, int index, int code) {
     if (!rules::isValidPictureCode(code)) {
         client.MainForm().setWindowState(ui::WindowState::Minimized);
-        if (client.cards.neighbours.RestoreHall)
-            client.cards.neighbours.RestoreHall();
+        if (client.cards.hooks.RestoreHall)
+            client.cards.hooks.RestoreHall();
         return;
     }
     if (seat < 0 || seat > 3)
@@ -64,15 +64,15 @@ void emptyHands(app::Client& client) {
 
 void ClearCards(app::Client& client) {
     emptyHands(client);
-    if (client.cards.neighbours.HideJadeTask)
-        client.cards.neighbours.HideJadeTask();
+    if (client.cards.hooks.HideJadeTask)
+        client.cards.hooks.HideJadeTask();
 }
 
 void ClearAllCards(app::Client& client) {
     emptyHands(client);
     client.cards.g_DealCount = 0;
-    if (client.cards.neighbours.HideJadeTask)
-        client.cards.neighbours.HideJadeTask();
+    if (client.cards.hooks.HideJadeTask)
+        client.cards.hooks.HideJadeTask();
 }
 
 }  // namespace cards

@@ -3,7 +3,9 @@
 #include "app/client.h"
 #include "cards/card.h"
 #include "cards/hint.h"
+#include "cards/kitty.h"
 #include "cards/play_check.h"
+#include "media/sound.h"
 #include "platform/files.h"
 
 namespace cards {
@@ -14,11 +16,8 @@ void playSound(app::Client& client, const char* path) {
     if (!client.media.g_bSoundEffect)
         return;
     client.media.g_SoundFile = platform::joinPath(platform::programFolder(), path);
-    auto& nb = client.cards.neighbours;
-    if (nb.PlayWav)
-        nb.PlayWav(client.media.g_SoundFile, 0);
-    if (nb.SetWavVolume)
-        nb.SetWavVolume(3000);
+    media::PlayWav(client, client.media.g_SoundFile, 0);
+    media::SetWavVolume(client, 3000);
 }
 
 void clearAutoPlay(app::Client& client) {
@@ -45,7 +44,7 @@ void lowerAll(app::Client& client, bool onlyInHand) {
 void cardImage0_MouseDown(app::Client& client, int Index, int Button, int, double, double) {
     auto& p = client.protocol;
     if (Button == ui::kRightButton) {
-        if (p.g_bMyTurnCanPlay && p.g_bCanPlay && p.link.g_bInRoom) {
+        if (client.cards.g_bMyTurnCanPlay && client.cards.g_bCanPlay && p.link.g_bInRoom) {
             client.table.g_TimeoutCount = 0;
             if (!client.cards.g_bPlayed) {
                 judgechupai(client);
@@ -74,7 +73,7 @@ void Pic1_MouseDown(app::Client& client, int Button, int, double, double) {
     auto& p = client.protocol;
     if (Button != ui::kRightButton)
         return;
-    if (p.g_bMyTurnCanPlay && p.g_bCanPlay) {
+    if (client.cards.g_bMyTurnCanPlay && client.cards.g_bCanPlay) {
         if (!p.link.g_bInRoom)
             return;
         clearAutoPlay(client);
@@ -83,15 +82,14 @@ void Pic1_MouseDown(app::Client& client, int Button, int, double, double) {
             clearAutoPlay(client);
         }
     }
-    if (client.MainForm().ImageGaiPai.Visible && p.link.g_bInRoom &&
-        client.cards.neighbours.ImageGaiPai_Click)
-        client.cards.neighbours.ImageGaiPai_Click();
+    if (client.MainForm().ImageGaiPai.Visible && p.link.g_bInRoom)
+        ImageGaiPai_Click(client);
 }
 
 void Pic2_MouseDown(app::Client& client, int Button, int, double, double) {
     auto& p = client.protocol;
     // Like the other two ways to play, only while logged in to the room.
-    if (Button == ui::kRightButton && p.g_bMyTurnCanPlay && p.g_bCanPlay &&
+    if (Button == ui::kRightButton && client.cards.g_bMyTurnCanPlay && client.cards.g_bCanPlay &&
         !client.cards.g_bPlayed && p.link.g_bInRoom) {
         judgechupai(client);
         clearAutoPlay(client);
@@ -114,7 +112,7 @@ void Operation_Click(app::Client& client, int Index) {
             playSound(client, "\\..\\common\\pk\\sys110.wav");
             lowerAll(client, false);
             if (!client.cards.g_bPlayed) {
-                if (p.g_bILead)
+                if (client.cards.g_bILead)
                     ChuPaiTishi(client);
                 else
                     YaPaiTishi(client);

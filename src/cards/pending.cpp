@@ -1,7 +1,8 @@
-// Decoders whose real work comes with the kitty, the tricks and the declarations. Each
-// records its call for the tests.
+// Routines whose real work comes with the kitty, the tricks and the declarations. Each records
+// its call for the tests.
 #include "app/client.h"
 #include "cards/commands.h"
+#include "cards/kitty.h"
 
 namespace cards {
 
@@ -19,6 +20,10 @@ void DecodeTrickPlay(app::Client& c, const foundations::Frame&) {
 
 void DecodeDeclareTrump(app::Client& c, const foundations::Frame&) {
     c.svc.probe.record("DecodeDeclareTrump");
+}
+
+void ImageGaiPai_Click(app::Client& c) {
+    c.svc.probe.record("ImageGaiPai_Click");
 }
 
 }  // namespace cards

@@ -40,7 +40,7 @@ void judgechupai(app::Client& client) {
     ui::Label& tishi = form.lblTishi[1];
     tishi.Visible = false;
     rules::PlayVerdict v =
-        rules::checkPlay(st.trump(), st.lead, client.protocol.g_bILead, own.seat, hand, sel);
+        rules::checkPlay(st.trump(), st.lead, client.cards.g_bILead, own.seat, hand, sel);
     if (!v.accepted) {
         tishi.Caption = kRefusal;
         tishi.ZOrder(0);
@@ -51,9 +51,9 @@ void judgechupai(app::Client& client) {
 
     // Queue the frame, close the turn.
     st.g_bPlayOK = false;
-    if (st.neighbours.SendCommand)
-        st.neighbours.SendCommand(v.frame);
-    client.protocol.g_bMyTurn = false;
+    if (st.hooks.SendCommand)
+        st.hooks.SendCommand(v.frame);
+    client.cards.g_bMyTurn = false;
     form.Time_Img.Visible = false;
     form.Number.Visible = false;
     for (int b : {0, 1}) {

@@ -35,15 +35,12 @@ struct CustomRec {
 // Seat-by-element records; element 27 holds the count.
 using TrickTable = std::array<std::array<std::int16_t, 28>, 4>;
 
-// What the card core hands to its neighbours (the frame sender, sound, the lobby window, the
-// jade panel, burying). Each is plugged in by the subsystem that owns it; unset ones do nothing.
-struct Neighbours {
+// What the card core calls in the subsystems above it (the frame sender, the lobby window, the
+// jade panel), set when the Client is wired; unset ones do nothing.
+struct Hooks {
     std::function<void(Frame&)> SendCommand;
-    std::function<void(const std::string& file, int loop)> PlayWav;
-    std::function<void(int volume)> SetWavVolume;
     std::function<void()> RestoreHall;
     std::function<void()> HideJadeTask;
-    std::function<void()> ImageGaiPai_Click;
 };
 
 struct State {
@@ -75,9 +72,14 @@ struct State {
     std::int16_t OwnPlayedCount = 0;
     std::array<std::int16_t, 25> PlaySlots{};
 
-    // The own play of this turn.
+    // The own play of this turn, and the turn: the own seat's turn, play allowed, the next play
+    // leads a trick.
     bool g_bPlayOK = false;
     bool g_bPlayed = false;
+    bool g_bMyTurn = false;
+    bool g_bMyTurnCanPlay = false;
+    bool g_bCanPlay = false;
+    bool g_bILead = false;
 
     // Deal, declaration, kitty and points state that the table reset clears or sets.
     std::int16_t g_DealLeft = 0;
@@ -97,8 +99,13 @@ struct State {
     int g_TrickTurn = 0;
     int g_PointTotal = 0;
     int g_PointCardCount = 0;
+    bool g_bDeclared = false;
+    std::int16_t g_DeclareCount = 0;
+    std::int16_t g_KittyMode = 0;
+    bool g_bKittyTaken = false;
+    std::int16_t g_TrickCount = 0;
 
-    Neighbours neighbours;
+    Hooks hooks;
 };
 
 }  // namespace cards

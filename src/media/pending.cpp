@@ -23,13 +23,13 @@ void InitDirectSound(app::Client& c) {
     c.media.g_bSound = false;
 }
 
-void PlayWav(app::Client& c, const std::string&, int) {
-    c.svc.probe.record("PlayWav");
+void PlayWav(app::Client& c, const std::string& file, int) {
+    c.svc.probe.record("PlayWav " + file);
     c.media.g_bSound = false;
 }
 
-void SetWavVolume(app::Client& c, int) {
-    c.svc.probe.record("SetWavVolume");
+void SetWavVolume(app::Client& c, int volume) {
+    c.svc.probe.record("SetWavVolume " + std::to_string(volume));
 }
 
 void StopWav(app::Client& c) {

@@ -121,19 +121,6 @@ struct State {
     Reconnection reconnect;
     Sock5State sock5;
 
-    // Turn and automatic-play flags read and written by the card input.
-    bool g_bMyTurn = false;
-    bool g_bMyTurnCanPlay = false;
-    bool g_bCanPlay = false;
-    bool g_bILead = false;
-
-    // Declaration and kitty bookkeeping of a hand, and the trick count.
-    bool g_bDeclared = false;
-    std::int16_t g_DeclareCount = 0;
-    std::int16_t g_KittyMode = 0;
-    bool g_bKittyTaken = false;
-    std::int16_t g_TrickCount = 0;
-
     Hooks hooks;
 };
 

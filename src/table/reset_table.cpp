@@ -127,7 +127,7 @@ void ResetTable(app::Client& client) {
     c.g_DeclareSeat = c.g_BankerSeat = c.g_ZhuPaiMian = c.g_PointCardCount = c.g_TrickTurn = 0;
     c.g_bKittyCover = false;
     c.g_bPlayOK = false;
-    p.g_bCanPlay = false;
+    c.g_bCanPlay = false;
 
     // 15. Points cards: two rows of twelve.
     for (int i = 0; i <= 23; ++i) {
@@ -162,7 +162,7 @@ void ResetTable(app::Client& client) {
     f.Pic1.bringToFront(d1);
 
     // 17. Trick records.
-    p.g_TrickCount = 0;
+    c.g_TrickCount = 0;
     for (int s = 0; s < 4; ++s)
         for (int k = 0; k < 28; ++k) {
             c.TrickPm[s][k] = 0;
@@ -210,7 +210,7 @@ void ResetTable(app::Client& client) {
     }
 
     // 24, 25.
-    p.g_bDeclared = false;
+    c.g_bDeclared = false;
     c.g_bLastCards = false;
     f.Img_fan.Height = 108 * sx;
     f.Img_fan.Width = 250 * sx;
@@ -220,9 +220,9 @@ void ResetTable(app::Client& client) {
     f.Img_fan.Stretch = reduced;
 
     // 26, 27.
-    p.g_DeclareCount = 0;
-    p.g_KittyMode = 0;
-    p.g_bKittyTaken = false;
+    c.g_DeclareCount = 0;
+    c.g_KittyMode = 0;
+    c.g_bKittyTaken = false;
     f.Img_dyn.Visible = false;
     for (int i = 0; i <= 2; ++i) f.lbfont[i].Visible = false;
     if (client.result.g_WealthRate == 0) {

@@ -1,6 +1,6 @@
 // A client with the table laid out at a scale (the card images created), a dealt own hand in
-// card notation (rules/rule_rows.h), and the card core's neighbours recorded: frames sent,
-// sounds played, the lobby restored, burying pressed.
+// card notation (rules/rule_rows.h), and what the card core calls recorded: frames sent, sounds
+// played, the lobby restored, burying pressed.
 #pragma once
 
 #include <string>
@@ -33,10 +33,7 @@ inline std::vector<std::uint8_t> gif(int w, int h) {
 
 struct CardTable : TestClient {
     std::vector<cards::Frame> sent;
-    std::vector<std::string> sounds;
-    std::vector<int> volumes;
     int restoreHallCalls = 0;
-    int buryCalls = 0;
 
     explicit CardTable(double scale = 1.0) {
         for (int n = 3; n <= 63; ++n) resources.add("GIF", n, gif(92, 122));
@@ -53,15 +50,27 @@ struct CardTable : TestClient {
         st.custom[0].seat = 1;
         st.custom[0].rowLeft = static_cast<std::int16_t>(500 * scale);
         st.custom[0].rowTop = static_cast<std::int16_t>(380 * scale);
-        st.neighbours.SendCommand = [this](cards::Frame& f) { sent.push_back(f); };
-        st.neighbours.PlayWav = [this](const std::string& f, int) { sounds.push_back(f); };
-        st.neighbours.SetWavVolume = [this](int v) { volumes.push_back(v); };
-        st.neighbours.RestoreHall = [this] { ++restoreHallCalls; };
-        st.neighbours.ImageGaiPai_Click = [this] { ++buryCalls; };
+        st.hooks.SendCommand = [this](cards::Frame& f) { sent.push_back(f); };
+        st.hooks.RestoreHall = [this] { ++restoreHallCalls; };
         cards::wireCardInput(client);
     }
 
     cards::State& st() { return client.cards; }
+    // What the sound played and the volumes it set, and the presses of the bury button.
+    std::vector<std::string> sounds() const { return recorded("PlayWav "); }
+    std::vector<int> volumes() const {
+        std::vector<int> out;
+        for (const auto& v : recorded("SetWavVolume ")) out.push_back(std::stoi(v));
+        return out;
+    }
+    int buryCalls() const { return static_cast<int>(recorded("ImageGaiPai_Click").size()); }
+    std::vector<std::string> recorded(const std::string& call) const {
+        std::vector<std::string> out;
+        for (const auto& c : probe.calls)
+            if (c.rfind(call, 0) == 0)
+                out.push_back(c.substr(call.size()));
+        return out;
+    }
     ui::Image& image(int index) { return client.MainForm().cardImage0[index]; }
     ui::Image& slotImage(int slot) { return image(st().custom[0].card[slot].ind); }
 
@@ -105,8 +114,8 @@ struct CardTable : TestClient {
     // The own turn open, logged in.
     void openTurn(bool lead) {
         auto& p = client.protocol;
-        p.link.g_bInRoom = p.g_bMyTurnCanPlay = p.g_bCanPlay = p.g_bMyTurn = client.table.g_bPlaying = true;
-        p.g_bILead = lead;
+        p.link.g_bInRoom = client.cards.g_bMyTurnCanPlay = client.cards.g_bCanPlay = client.cards.g_bMyTurn = client.table.g_bPlaying = true;
+        client.cards.g_bILead = lead;
         st().g_bPlayed = false;
     }
 };

@@ -75,7 +75,7 @@ TEST(IsCardInHand, OnlyImagesOfHeldSlots) {
 TEST(ClearCards, EmptiesTheHandsAndKeepsTheKittySlotsBinding) {
     CardTable t;
     int jade = 0;
-    t.st().neighbours.HideJadeTask = [&] { ++jade; };
+    t.st().hooks.HideJadeTask = [&] { ++jade; };
     t.deal(
         "S3 S4 S5 S6 S7 S8 S9 ST LJ SQ SK SA H3 H4 H6 H7 H8 H9 HT HJ HQ HK HA C3 C4 C6 C7 C8 C9 CT "
         "CJ CQ CK");

@@ -35,19 +35,19 @@ TEST(CardClick, LeftClickRaisesByAFifthAndLowersBack) {
     t.deal("HA HK HQ");
     click(t, 1, ui::kLeftButton);
     EXPECT_DOUBLE_EQ(t.image(1).Top, 535 - 120 / 5.0);
-    ASSERT_EQ(t.sounds.size(), 1u);
-    EXPECT_TRUE(endsWith(t.sounds[0], "common/pk/sys020.wav"));
-    EXPECT_EQ(t.client.media.g_SoundFile, t.sounds[0]);
-    EXPECT_EQ(t.volumes, std::vector<int>{3000});
+    ASSERT_EQ(t.sounds().size(), 1u);
+    EXPECT_TRUE(endsWith(t.sounds()[0], "common/pk/sys020.wav"));
+    EXPECT_EQ(t.client.media.g_SoundFile, t.sounds()[0]);
+    EXPECT_EQ(t.volumes(), std::vector<int>{3000});
     click(t, 1, ui::kLeftButton);
     EXPECT_DOUBLE_EQ(t.image(1).Top, 535);
-    ASSERT_EQ(t.sounds.size(), 2u);
-    EXPECT_TRUE(endsWith(t.sounds[1], "common/pk/sys030.wav"));
+    ASSERT_EQ(t.sounds().size(), 2u);
+    EXPECT_TRUE(endsWith(t.sounds()[1], "common/pk/sys030.wav"));
     // Any time, also outside the own turn; no sound without event sounds.
     t.client.media.g_bSoundEffect = false;
     click(t, 1, ui::kLeftButton);
     EXPECT_TRUE(t.raised(1));
-    EXPECT_EQ(t.sounds.size(), 2u);
+    EXPECT_EQ(t.sounds().size(), 2u);
 }
 
 TEST(CardClick, ReducedScaleRaisesByAFifthOfTheScaledHeight) {
@@ -63,7 +63,7 @@ TEST(CardClick, ImagesOutsideTheHandIgnoreClicks) {
     t.image(5).Top = 535;
     click(t, 5, ui::kLeftButton);
     EXPECT_EQ(t.image(5).Top, 535);
-    EXPECT_TRUE(t.sounds.empty());
+    EXPECT_TRUE(t.sounds().empty());
 }
 
 TEST(CardClick, RightClickPlaysOnlyInTurn) {
@@ -103,7 +103,7 @@ TEST(TableClick, RightClickPlaysAndBuries) {
     t.client.MainForm().ImageGaiPai.Visible = true;
     t.client.MainForm().Pic1.MouseDown(ui::kRightButton, 0, 10, 10);
     EXPECT_EQ(t.sent.size(), 1u);
-    EXPECT_EQ(t.buryCalls, 1);
+    EXPECT_EQ(t.buryCalls(), 1);
 
     CardTable out;
     out.deal("HA");
@@ -113,7 +113,7 @@ TEST(TableClick, RightClickPlaysAndBuries) {
     out.client.MainForm().ImageGaiPai.Visible = true;
     out.client.MainForm().Pic1.MouseDown(ui::kRightButton, 0, 10, 10);
     EXPECT_TRUE(out.sent.empty());
-    EXPECT_EQ(out.buryCalls, 0);
+    EXPECT_EQ(out.buryCalls(), 0);
 }
 
 TEST(TableClick, Pic2PlaysOnlyWhileInTheRoom) {
@@ -142,8 +142,8 @@ TEST(HintButton, LowersRaisedCardsThenRaisesTheProposal) {
     t.client.MainForm().Operation.Click(1);
     EXPECT_EQ(t.raisedCards(), "HA");
     EXPECT_DOUBLE_EQ(t.slotImage(1).Top, 535 - 0.2 * 120);
-    ASSERT_EQ(t.sounds.size(), 1u);
-    EXPECT_TRUE(endsWith(t.sounds[0], "common/pk/sys110.wav"));
+    ASSERT_EQ(t.sounds().size(), 1u);
+    EXPECT_TRUE(endsWith(t.sounds()[0], "common/pk/sys110.wav"));
     // Pressing again proposes the same cards.
     t.client.MainForm().Operation.Click(1);
     EXPECT_EQ(t.raisedCards(), "HA");
@@ -205,7 +205,7 @@ TEST(PlayButton, AcceptedPlayMovesTheCardsToTheOwnRow) {
     // The turn is closed.
     EXPECT_TRUE(t.st().g_bPlayed);
     EXPECT_FALSE(t.st().g_bPlayOK);
-    EXPECT_FALSE(t.client.protocol.g_bMyTurn);
+    EXPECT_FALSE(t.client.cards.g_bMyTurn);
     EXPECT_FALSE(form.Operation[0].Visible);
     EXPECT_FALSE(form.Operation[1].Enabled);
     EXPECT_FALSE(form.Time_Img.Visible);
@@ -260,7 +260,7 @@ TEST(Buttons, LowerAllOnlyDuringAHand) {
     t.client.table.g_bPlaying = true;
     t.client.MainForm().Operation.Click(4);
     EXPECT_EQ(t.raisedCards(), "");
-    EXPECT_TRUE(t.sounds.empty());
+    EXPECT_TRUE(t.sounds().empty());
 }
 
 }  // namespace

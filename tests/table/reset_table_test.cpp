@@ -56,8 +56,8 @@ void dirty(app::Client& c) {
     cs.PlayedCards[2] = 7;
     p.countdown.g_DeclareSeconds = 10;
     p.countdown.g_bDeclareCountdown = true;
-    p.g_bKittyTaken = true;
-    p.g_bCanPlay = true;
+    cs.g_bKittyTaken = true;
+    cs.g_bCanPlay = true;
     c.table.g_bPlaying = true;
     c.table.g_bReady = true;
     c.table.F1_flag = true;
@@ -196,8 +196,8 @@ TEST_P(Reset, EmptyTableTwiceInARow) {
         }
     EXPECT_EQ(p.countdown.g_DeclareSeconds, 8);
     EXPECT_FALSE(p.countdown.g_bDeclareCountdown);
-    EXPECT_FALSE(p.g_bKittyTaken);
-    EXPECT_FALSE(p.g_bCanPlay);
+    EXPECT_FALSE(cs.g_bKittyTaken);
+    EXPECT_FALSE(cs.g_bCanPlay);
     EXPECT_FALSE(client().table.F1_flag);
     EXPECT_FALSE(client().economy.g_bPropExitPending);
     // Left alone.
