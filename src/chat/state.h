@@ -14,7 +14,6 @@ struct State {
     std::int32_t DBQS_Num = 0;
     std::int64_t DBQ_click_time = 0;
     bool g_bCanChat = false;  // the 800 ms send gate
-
 };
 
 }  // namespace chat

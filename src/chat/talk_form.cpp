@@ -2,6 +2,8 @@
 
 namespace chat {
 
-Talk::Talk(ui::Desktop& desktop) : ui::Form(desktop, "Talk") { add(Text1); }
+Talk::Talk(ui::Desktop& desktop) : ui::Form(desktop, "Talk") {
+    add(Text1);
+}
 
 }  // namespace chat

@@ -6,7 +6,7 @@
 namespace chat {
 
 class Talk : public ui::Form {
-public:
+  public:
     explicit Talk(ui::Desktop& desktop);
     ui::ListBox Text1{"Text1"};  // chat and system lines, newest last
 };

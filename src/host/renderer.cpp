@@ -15,9 +15,9 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
-#include <QWindow>
 #include <QToolTip>
 #include <QWidget>
+#include <QWindow>
 #include <cstdio>
 #include <unordered_map>
 
@@ -151,7 +151,7 @@ struct Node {
     std::vector<const ui::Control*> stack;
     // windows
     bool windowInit = false;
-    int dragsDone = 0;   // window-system requests of the form carried out so far
+    int dragsDone = 0;  // window-system requests of the form carried out so far
     int raisesDone = 0;
     std::string title, focused;
     bool topMost = false;

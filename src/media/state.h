@@ -14,7 +14,6 @@ struct State {
     bool g_bMusic = false;
     bool g_bBackRepaint = false;
     std::array<std::string, 7> SoundPath;  // 1..6 used
-
 };
 
 }  // namespace media

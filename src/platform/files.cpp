@@ -10,10 +10,12 @@
 namespace platform {
 
 std::string programFolder() {
-    if (const char* home = std::getenv("RAVOLT_HOME"); home && *home) return home;
+    if (const char* home = std::getenv("RAVOLT_HOME"); home && *home)
+        return home;
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return ".";
+    if (n <= 0)
+        return ".";
     std::string exe(buf, static_cast<size_t>(n));
     auto slash = exe.rfind('/');
     return slash == std::string::npos ? std::string(".") : exe.substr(0, slash == 0 ? 1 : slash);
@@ -28,7 +30,8 @@ std::string joinPath(std::string_view folder, std::string_view relative) {
             part.clear();
             return;
         }
-        if (!out.empty() && out.back() != '/') out += '/';
+        if (!out.empty() && out.back() != '/')
+            out += '/';
         out += part;
         part.clear();
     };
@@ -44,18 +47,21 @@ std::string joinPath(std::string_view folder, std::string_view relative) {
 }
 
 bool isPlainFileName(std::string_view name) {
-    if (name.empty() || name.front() == '.') return false;
+    if (name.empty() || name.front() == '.')
+        return false;
     for (char c : name) {
         bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                   c == '.' || c == '_' || c == '-';
-        if (!ok) return false;
+        if (!ok)
+            return false;
     }
     return true;
 }
 
 bool IsFileNamed(const std::string& path, const std::string& name) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
     auto slash = path.find_last_of('/');
     std::string own = slash == std::string::npos ? path : path.substr(slash + 1);
     return own == name;
@@ -68,19 +74,25 @@ bool fileExists(const std::string& path) {
 
 std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    if (!in)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::nullopt;
     return bytes;
 }
 
 bool writeFile(const std::string& path, const void* data, std::size_t size) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+    if (!out)
+        return false;
     out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
     return static_cast<bool>(out);
 }
 
-bool removeFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
+bool removeFile(const std::string& path) {
+    return std::remove(path.c_str()) == 0;
+}
 
 }  // namespace platform

@@ -24,7 +24,7 @@ using TimerId = std::uint64_t;
 using WatchId = std::uint64_t;
 
 class Runtime {
-public:
+  public:
     virtual ~Runtime() = default;
 
     // Monotonic millisecond clock; every tick comparison uses it.
@@ -43,7 +43,8 @@ public:
     virtual void destroyTimer(TimerId id) = 0;
 
     // Calls `ready` whenever the descriptor is readable (and writable, when asked for).
-    virtual WatchId watchFd(int fd, bool wantWrite, std::function<void(bool readable, bool writable)> ready) = 0;
+    virtual WatchId watchFd(int fd, bool wantWrite,
+                            std::function<void(bool readable, bool writable)> ready) = 0;
     virtual void setWantWrite(WatchId id, bool wantWrite) = 0;
     virtual void unwatchFd(WatchId id) = 0;
 

@@ -14,7 +14,7 @@ namespace platform {
 
 // Modal message box with an OK button; events keep running while it is up.
 class MessageBox {
-public:
+  public:
     virtual ~MessageBox() = default;
     virtual void show(const std::string& text, const std::string& title) = 0;
 };
@@ -25,14 +25,14 @@ struct ScreenSize {
 };
 
 class Screen {
-public:
+  public:
     virtual ~Screen() = default;
     virtual ScreenSize size() const = 0;
 };
 
 // The program's pseudo-random sequence: fractions from 0 (included) to 1 (excluded).
 class Random {
-public:
+  public:
     virtual ~Random() = default;
     virtual double next() = 0;
 };
@@ -41,7 +41,7 @@ enum class SocketState { Closed, Connecting, Connected, Closing, Error };
 
 // A TCP client socket with asynchronous events, delivered by the runtime.
 class Socket {
-public:
+  public:
     virtual ~Socket() = default;
 
     std::string RemoteHost;
@@ -61,7 +61,7 @@ public:
 
 // Windows of other programs found by caption, and messages between them.
 class LobbyLink {
-public:
+  public:
     virtual ~LobbyLink() = default;
     // Makes the program's own window findable by caption; messages to it arrive in onMessage.
     virtual bool bindWindow(const std::string& caption) = 0;
@@ -74,7 +74,7 @@ public:
 
 // Only one client runs at a time.
 class InstanceLock {
-public:
+  public:
     virtual ~InstanceLock() = default;
     // True when this process now holds the lock (or already held it).
     virtual bool acquire() = 0;

@@ -21,7 +21,8 @@ TimerId VirtualRuntime::createTimer(std::function<void()> tick) {
 
 void VirtualRuntime::startTimer(TimerId id, int intervalMs) {
     auto it = timers_.find(id);
-    if (it == timers_.end()) return;
+    if (it == timers_.end())
+        return;
     it->second.interval = effectiveInterval(intervalMs);
     it->second.running = true;
     it->second.due = now_ + it->second.interval;
@@ -30,10 +31,13 @@ void VirtualRuntime::startTimer(TimerId id, int intervalMs) {
 
 void VirtualRuntime::stopTimer(TimerId id) {
     auto it = timers_.find(id);
-    if (it != timers_.end()) it->second.running = false;
+    if (it != timers_.end())
+        it->second.running = false;
 }
 
-void VirtualRuntime::destroyTimer(TimerId id) { timers_.erase(id); }
+void VirtualRuntime::destroyTimer(TimerId id) {
+    timers_.erase(id);
+}
 
 bool VirtualRuntime::timerRunning(TimerId id) const {
     auto it = timers_.find(id);
@@ -45,9 +49,13 @@ int VirtualRuntime::timerInterval(TimerId id) const {
     return it == timers_.end() ? 0 : it->second.interval;
 }
 
-void VirtualRuntime::post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
+void VirtualRuntime::post(std::function<void()> fn) {
+    posted_.push_back(std::move(fn));
+}
 
-void VirtualRuntime::endProgram(int code, const std::string& why) { throw ProgramEnded(code, why); }
+void VirtualRuntime::endProgram(int code, const std::string& why) {
+    throw ProgramEnded(code, why);
+}
 
 void VirtualRuntime::at(std::int64_t atMs, std::function<void()> fn) {
     events_.emplace(std::make_pair(atMs, ++seq_), std::move(fn));
@@ -55,9 +63,11 @@ void VirtualRuntime::at(std::int64_t atMs, std::function<void()> fn) {
 
 std::int64_t VirtualRuntime::nextDue() const {
     std::int64_t best = -1;
-    if (!events_.empty()) best = events_.begin()->first.first;
+    if (!events_.empty())
+        best = events_.begin()->first.first;
     for (const auto& [id, t] : timers_) {
-        if (t.running && (best < 0 || t.due < best)) best = t.due;
+        if (t.running && (best < 0 || t.due < best))
+            best = t.due;
     }
     return best;
 }
@@ -74,7 +84,8 @@ bool VirtualRuntime::runOneDue() {
         found = true;
     }
     for (const auto& [id, t] : timers_) {
-        if (!t.running || t.due > now_) continue;
+        if (!t.running || t.due > now_)
+            continue;
         if (!found || t.due < bestAt || (t.due == bestAt && t.generation < bestSeq)) {
             bestAt = t.due;
             bestSeq = t.generation;
@@ -82,7 +93,8 @@ bool VirtualRuntime::runOneDue() {
             found = true;
         }
     }
-    if (!found) return false;
+    if (!found)
+        return false;
     if (timer != 0) {
         TimerState& t = timers_[timer];
         t.due = std::max(t.due + t.interval, now_ + 1);
@@ -120,12 +132,15 @@ void VirtualRuntime::advance(std::int64_t ms) {
     runDue();
     for (;;) {
         std::int64_t due = nextDue();
-        if (due < 0 || due > end) break;
-        if (due > now_) now_ = due;
+        if (due < 0 || due > end)
+            break;
+        if (due > now_)
+            now_ = due;
         runDue();
     }
     // Waits inside handlers may have moved the clock past the end already.
-    if (now_ < end) now_ = end;
+    if (now_ < end)
+        now_ = end;
     runDue();
 }
 

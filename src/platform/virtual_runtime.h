@@ -11,9 +11,10 @@
 namespace platform {
 
 class VirtualRuntime : public Runtime {
-public:
+  public:
     // The clock starts at `startMs`; the time of day at `startSecondsOfDay`.
-    explicit VirtualRuntime(std::int64_t startMs = 1'000'000, double startSecondsOfDay = 12 * 3600.0);
+    explicit VirtualRuntime(std::int64_t startMs = 1'000'000,
+                            double startSecondsOfDay = 12 * 3600.0);
 
     // Runtime, as documented there. pump() runs posted work and every event due now; when
     // nothing is due, it moves the clock to the next due event (at most `maxStepMs` ahead) and
@@ -33,7 +34,9 @@ public:
 
     // Schedules `fn` to run at absolute time `atMs` (an outside event: data, a message).
     void at(std::int64_t atMs, std::function<void()> fn);
-    void after(std::int64_t delayMs, std::function<void()> fn) { at(now_ + delayMs, std::move(fn)); }
+    void after(std::int64_t delayMs, std::function<void()> fn) {
+        at(now_ + delayMs, std::move(fn));
+    }
 
     // Runs everything due up to now + ms, in order, then leaves the clock at now + ms.
     void advance(std::int64_t ms);
@@ -45,7 +48,7 @@ public:
     bool timerRunning(TimerId id) const;
     int timerInterval(TimerId id) const;
 
-private:
+  private:
     struct TimerState {
         std::function<void()> tick;
         int interval = 0;

@@ -61,7 +61,8 @@ bool MainWndProc(app::Client& c, int msg, long, long) {
     switch (msg) {
         case WM_HALL_BUSY:
             if (lobby.windowExists(p.link.g_HallCaption)) {
-                lobby.post(p.link.g_HallCaption, c.table.g_bPlaying ? WM_HALL_BUSY : WM_HALL_LEAVE, 0, 0);
+                lobby.post(p.link.g_HallCaption, c.table.g_bPlaying ? WM_HALL_BUSY : WM_HALL_LEAVE,
+                           0, 0);
             }
             return true;
         case WM_HALL_LOGIN:

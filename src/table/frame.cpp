@@ -1,10 +1,10 @@
 // The painted window frame, its buttons and drag bar, and the window's own state changes.
 #include "app/client.h"
 #include "cards/hand_layout.h"
-#include "protocol/login.h"
-#include "table/main_window.h"
 #include "chat/chat.h"
 #include "economy/props.h"
+#include "protocol/login.h"
+#include "table/main_window.h"
 
 namespace table {
 

@@ -42,7 +42,7 @@ void LayoutSeatControls(app::Client& client) {
     const bool reduced = t.g_ScaleX < 1.0f;
     const Scaled scaled{sx, sy};
 
-    // 1. Start-countdown frames.
+    // Start-countdown frames.
     for (int i = 0; i <= 2; ++i) {
         auto& a = f.Picture_ani[i];
         scaled.place(a, 458, 370);
@@ -53,7 +53,7 @@ void LayoutSeatControls(app::Client& client) {
     f.Timer_ani.setEnabled(false);
     t.g_bStartAni = false;
 
-    // 2. Avatars.
+    // Avatars.
     scaled.place(f.Tou[0], 10, 668);
     scaled.size(f.Tou[0], 85, 90);
     f.Pic1.bringToFront(f.Tou[0]);
@@ -67,7 +67,7 @@ void LayoutSeatControls(app::Client& client) {
     scaled.place(f.Tou[2], 350, 15);
     scaled.place(f.Tou[3], 693, 15);
 
-    // 3. VIP badges and the membership pop-up.
+    // VIP badges and the membership pop-up.
     static const int vip[4][2] = {{68, 730}, {50, 60}, {394, 60}, {740, 60}};
     for (int i = 0; i <= 3; ++i) scaled.place(f.img_vip[i], vip[i][0], vip[i][1]);
     for (int i = 0; i <= 3; ++i) {
@@ -84,13 +84,13 @@ void LayoutSeatControls(app::Client& client) {
     scaled.size(f.img_vipclose, 25, 25);
     f.img_vipshow.Visible = f.img_buyvip.Visible = f.img_vipclose.Visible = false;
 
-    // 4. Jade exchange.
+    // Jade exchange.
     scaled.place(f.ImgJadeExch, 3, 623);
     f.ImgJadeExch.Tag = "0";
     f.ImgJadeExch.Visible = true;
     loadPicture(client, 738, f.ImgJadeExch);
 
-    // 5. Toolbar.
+    // Toolbar.
     for (int i = 1; i <= 8; ++i) {
         auto& b = f.AnNiu.load(i);
         b.Visible = true;
@@ -117,7 +117,7 @@ void LayoutSeatControls(app::Client& client) {
         }
     }
 
-    // 6. Seat labels.
+    // Seat labels.
     for (int s = 1; s <= 3; ++s) {
         for (auto* a : {&f.Nid, &f.Cash, &f.Level, &f.lbl_score, &f.lbl_sort})
             a->load(s).Visible = true;
@@ -140,7 +140,7 @@ void LayoutSeatControls(app::Client& client) {
         scaled.place(f.Level[s], labels[s][2][0], labels[s][2][1]);
     }
 
-    // 7. Bottom bar.
+    // Bottom bar.
     scaled.place(f.Location, 760, 668);
     f.Pic1.bringToFront(f.Location);
     scaled.place(f.imgword1, 640, 660);
@@ -153,19 +153,18 @@ void LayoutSeatControls(app::Client& client) {
     scaled.place(f.imgLocation, 632, 654);
     scaled.size(f.imgLocation, 394, 39);
 
-    // 8. Ready marks.
+    // Ready marks.
     for (int i = 1; i <= 3; ++i) f.OK.load(i).Visible = false;
     static const int ok[4][2] = {{460, 530}, {90, 330}, {460, 128}, {900, 330}};
     for (int i = 0; i <= 3; ++i) scaled.place(f.OK[i], ok[i][0], ok[i][1]);
 
-    // 9.
     f.imgBaopai.Visible = false;
     f.Img_MingxiKuang.Visible = false;
     f.Img_BaopaiHS[0].Visible = false;
     f.Img_BaopaiHS[1].Visible = false;
     for (int i = 0; i <= 3; ++i) f.lblMingXi[i].Visible = false;
 
-    // 10. Kitty: eight overlapping cards.
+    // Kitty: eight overlapping cards.
     for (int i = 1; i <= 7; ++i) f.imgDiPai.load(i);
     for (int i = 0; i <= 7; ++i) {
         f.imgDiPai[i].Stretch = reduced;
@@ -182,7 +181,6 @@ void LayoutSeatControls(app::Client& client) {
         d.Left = static_cast<float>(f.imgDiPai[0].Left + i * k * f.imgDiPai[0].Width);
     }
 
-    // 11, 12.
     f.ImageGaiPai.Visible = false;
     f.ImageZhuangJia.Visible = false;
     f.imgXianShiDiPai[0].Visible = false;
@@ -192,11 +190,10 @@ void LayoutSeatControls(app::Client& client) {
     scaled.place(f.Img_fan, 460, 304);
     f.Img_fan.Stretch = reduced;
 
-    // 13.
     client.economy.g_bPropExitPending = false;
     client.economy.g_PropResultState = 0;
 
-    // 14. Declare buttons.
+    // Declare buttons.
     auto& j0 = f.jiaozhu[0];
     scaled.size(j0, 29, 26);
     j0.Top = 470 * sy + j0.Height;
@@ -213,7 +210,7 @@ void LayoutSeatControls(app::Client& client) {
         f.jiaozhu[i].Visible = false;
     }
 
-    // 15. Goods button.
+    // Goods button.
     if (reduced) {
         f.Bank.Width *= sx;
         f.Bank.Height *= sy;
@@ -222,7 +219,6 @@ void LayoutSeatControls(app::Client& client) {
     f.Bank.Visible = true;
     f.Pic1.bringToFront(f.Bank);
 
-    // 16.
     f.lbl_matchtime.Caption.clear();
     f.lbl_matchtime.Visible = false;
 }
@@ -236,7 +232,7 @@ void LayoutPlayControls(app::Client& client) {
     const auto& op = client.foundations.OperationPicId;
     const Scaled scaled{sx, sy};
 
-    // 1. Turn countdown, below the table until the dispatcher places it.
+    // Turn countdown, below the table until the dispatcher places it.
     scaled.size(f.Time_Img, 81, 38);
     scaled.place(f.Time_Img, 920, 668 + 90 + 20);
     scaled.size(f.Number, 24, 24);
@@ -249,7 +245,7 @@ void LayoutPlayControls(app::Client& client) {
     f.Time_Img.Visible = false;
     f.Number.Visible = false;
 
-    // 2. Play buttons; each takes its picture's size, and the places follow from it.
+    // Play buttons; each takes its picture's size, and the places follow from it.
     auto& o0 = f.Operation[0];
     o0.Top = 470 * sy;
     o0.Left = (reduced ? 475 : 500) * sx;
@@ -286,7 +282,7 @@ void LayoutPlayControls(app::Client& client) {
         b.Visible = false;
     }
 
-    // 3. Full scale only.
+    // Full scale only.
     if (!reduced) {
         f.ImageGaiPai.Move(450, 440);
         loadPicture(client, 193, f.ImageGaiPai);
@@ -301,7 +297,7 @@ void LayoutPlayControls(app::Client& client) {
         f.Operation[4].Visible = true;
     }
 
-    // 4. Card rows.
+    // Card rows.
     for (int k = 1; k <= 32; ++k)
         for (int s = 0; s <= 3; ++s) f.cardImage(s).load(k);
     for (int k = 0; k <= 32; ++k) {
@@ -313,7 +309,7 @@ void LayoutPlayControls(app::Client& client) {
         }
     }
 
-    // 5. Speech pictures.
+    // Speech pictures.
     scaled.place(f.Speak[0], 94, 513);
     scaled.place(f.Speak[1], 8, 280);
     auto& tou2 = f.Tou[2];
@@ -321,7 +317,7 @@ void LayoutPlayControls(app::Client& client) {
     f.Speak[2].Left = tou2.Left + 0.8 * tou2.Width;
     for (int i = 0; i <= 2; ++i) f.Speak[i].Visible = false;
 
-    // 6. System-message lines; the second sits under the first as the first really is.
+    // System-message lines; the second sits under the first as the first really is.
     auto& m0 = f.Sysmsg[0];
     auto& m1 = f.Sysmsg[1];
     m0.Height = reduced ? (20 * sy + 4) / 2 : 26.0 / 2;
@@ -336,7 +332,7 @@ void LayoutPlayControls(app::Client& client) {
     m1.Left = m0.Left;
     m0.Visible = m1.Visible = true;
 
-    // 7, 8. Window font and the chat box.
+    // Window font and the chat box.
     f.Font.Size = 10;
     f.Chat.Visible = true;
     f.Chat.Height = reduced ? 25 : 33 * sy;
@@ -344,7 +340,7 @@ void LayoutPlayControls(app::Client& client) {
     f.Chat.Left = 312 * sx;
     f.Chat.Top = 732 * sy;
 
-    // 9. Advertisement corner.
+    // Advertisement corner.
     scaled.size(f.Bird, 82, 80);
     scaled.place(f.Bird, 936, 680);
     f.Bird.Visible = true;
@@ -353,7 +349,7 @@ void LayoutPlayControls(app::Client& client) {
     f.WebBrowser1.Left = f.Bird.Left + 2;
     scaled.size(f.WebBrowser1, 82, 80);
 
-    // 10. Declaring display.
+    // Declaring display.
     auto declaring = [&](ui::Image& img) {
         if (reduced)
             scaled.size(img, 45, 60);
@@ -365,13 +361,12 @@ void LayoutPlayControls(app::Client& client) {
     declaring(f.imgJiaoZhu[0]);
     for (int i = 1; i <= 15; ++i) declaring(f.imgJiaoZhu.load(i));
 
-    // 11. Points cards.
+    // Points cards.
     scaled.size(f.imgDeFen[0], 9, 24);
     f.imgDeFen[0].Visible = false;
     f.imgDeFen[0].Stretch = true;
     for (int i = 1; i <= 23; ++i) f.imgDeFen.load(i);
 
-    // 12.
     for (int i = 0; i <= 1; ++i) {
         auto& d = f.imgXianShiDiPai[i];
         if (reduced)
@@ -382,7 +377,6 @@ void LayoutPlayControls(app::Client& client) {
         d.Stretch = true;
     }
 
-    // 13, 14.
     client.table.g_HandCount = 0;
     if (reduced) {
         f.imgKanDiPai.Width = 50;
@@ -390,7 +384,7 @@ void LayoutPlayControls(app::Client& client) {
         f.imgKanDiPai.Stretch = true;
     }
 
-    // 15. Wealth display.
+    // Wealth display.
     scaled.place(f.Imgwealth, 3, 174);
     f.Pic1.bringToFront(f.Imgwealth);
     f.Imgwealth.Visible = false;
@@ -400,7 +394,7 @@ void LayoutPlayControls(app::Client& client) {
     f.Pic1.bringToFront(f.lbwealth);
     f.lbwealth.Visible = false;
 
-    // 16. Banners and notices.
+    // Banners and notices.
     static const int bannerTops[3] = {280, 312, 344};
     for (int i = 0; i <= 2; ++i) {
         f.lbfont[i].Visible = false;
@@ -410,7 +404,6 @@ void LayoutPlayControls(app::Client& client) {
     f.lblTishi[1].Visible = false;
     for (int i = 0; i <= 2; ++i) f.lbfont[i].Left = reduced ? 424 * sx - 10 : 424;
 
-    // 17.
     client.result.WealthRate.fill(0);
 }
 

@@ -22,12 +22,11 @@ void ResetTable(app::Client& client) {
     const double sy = client.table.g_ScaleY;
     const bool reduced = client.table.g_ScaleX < 1.0f;
 
-    // 1.
     c.g_bKittyView = false;
     for (int i = 0; i <= 2; ++i) f.Speak[i].Visible = false;
     client.Talk().Hide();
 
-    // 2. Deal geometry and the seats' rows of played cards.
+    // Deal geometry and the seats' rows of played cards.
     c.g_CardTop = rounded(535 * sy);
     c.g_DealLeft = rounded(220 * sx);
     c.g_DealCount = 0;
@@ -37,7 +36,7 @@ void ResetTable(app::Client& client) {
         c.custom[s].rowTop = rounded(rows[s][1] * sy);
     }
 
-    // 3, 4. Cards.
+    // Cards.
     for (int i = 0; i <= 32; ++i) {
         auto& own = f.cardImage0[i];
         own.Visible = false;
@@ -50,14 +49,13 @@ void ResetTable(app::Client& client) {
     }
     for (auto& seat : c.custom) seat.sum = 0;
 
-    // 5, 6.
     p.countdown.g_bDeclareCountdown = false;
     p.countdown.g_DeclareTicks = 0;
     p.countdown.g_DeclareSeconds = 8;
     c.PlayedCards.fill(0);  // seats 1..3
     p.reconnect = {};
 
-    // 7. Play buttons.
+    // Play buttons.
     for (int i = 0; i <= 2; ++i) {
         f.Operation[i].Visible = false;
         f.Operation[i].Enabled = false;
@@ -68,7 +66,6 @@ void ResetTable(app::Client& client) {
     }
     for (int i = 2; i <= 4; ++i) f.Pic1.bringToFront(f.Operation[i]);
 
-    // 8.
     if (reduced) {
         f.imgKanDiPai.Width = 52;
         f.imgKanDiPai.Height = 25;
@@ -77,7 +74,7 @@ void ResetTable(app::Client& client) {
         f.imgKanDiPai.Top = 510 * sy;
     }
 
-    // 9, 10. Notices at fixed places.
+    // Notices at fixed places.
     c.g_bClickJiaoZhu = true;
     c.g_bFanFlag = false;
     auto& tishi0 = f.lblTishi[0];
@@ -92,7 +89,6 @@ void ResetTable(app::Client& client) {
     tishi1.Top = 368;
     tishi1.Visible = false;
 
-    // 11, 12.
     f.jiaozhu.forEach([](int, ui::Image& b) { b.Visible = false; });
     f.Time_Img.Visible = false;
     f.Number.Visible = false;
@@ -107,7 +103,7 @@ void ResetTable(app::Client& client) {
     f.ImageGaiPai.Visible = false;
     f.ImageZhuangJia.Visible = false;
 
-    // 13. The detail box and its anchors.
+    // The detail box and its anchors.
     f.imgBaopai.Left = f.Tou[3].Left + 235 * sx;
     f.imgBaopai.Top = f.imgDinglan.Top + f.imgDinglan.Height * 0.95 * sy;
     auto& box = f.Img_MingxiKuang;
@@ -122,14 +118,13 @@ void ResetTable(app::Client& client) {
     f.Img_BaopaiHS[1].Move(box.Left + 161 * sx, f.Img_BaopaiHS[0].Top, 20 * sx, 20 * sy);
     f.Pic1.bringToFront(f.ImageGaiPai);
 
-    // 14.
     c.g_zhuhuase = c.g_JokerPairCount = c.g_DeclareCards = c.g_DeclareState = 0;
     c.g_DeclareSeat = c.g_BankerSeat = c.g_ZhuPaiMian = c.g_PointCardCount = c.g_TrickTurn = 0;
     c.g_bKittyCover = false;
     c.g_bPlayOK = false;
     c.g_bCanPlay = false;
 
-    // 15. Points cards: two rows of twelve.
+    // Points cards: two rows of twelve.
     for (int i = 0; i <= 23; ++i) {
         auto& card = f.imgDeFen[i];
         card.Visible = false;
@@ -148,7 +143,7 @@ void ResetTable(app::Client& client) {
         }
     }
 
-    // 16. Declaration cards from their anchor.
+    // Declaration cards from their anchor.
     auto& d0 = f.imgXianShiDiPai[0];
     auto& d1 = f.imgXianShiDiPai[1];
     const double below = (reduced ? 75 : 60) * sx;
@@ -161,7 +156,7 @@ void ResetTable(app::Client& client) {
     f.Pic1.bringToFront(d0);
     f.Pic1.bringToFront(d1);
 
-    // 17. Trick records.
+    // Trick records.
     c.g_TrickCount = 0;
     for (int s = 0; s < 4; ++s)
         for (int k = 0; k < 28; ++k) {
@@ -176,14 +171,13 @@ void ResetTable(app::Client& client) {
             c.TrickSlot2[s][k] = 0;
         }
 
-    // 18. The banker badge keeps its picture's own scale at the reduced size.
+    // The banker badge keeps its picture's own scale at the reduced size.
     if (reduced) {
         f.ImageZhuangJia.Width = 60 * sx;
         f.ImageZhuangJia.Height = 50 * sx;
         f.ImageZhuangJia.Stretch = false;
     }
 
-    // 19, 20.
     c.g_PointTotal = 0;
     for (int i = 0; i <= 3; ++i) f.lblMingXi[i].Caption.clear();
     if (reduced)
@@ -193,7 +187,6 @@ void ResetTable(app::Client& client) {
             f.Speak[i].Stretch = true;
         }
 
-    // 21, 22.
     client.table.F1_flag = false;
     f.imgKanDiPai.Visible = false;
     f.imgKanDiPai.Enabled = false;
@@ -203,13 +196,12 @@ void ResetTable(app::Client& client) {
     c.g_bDeclareClosed = false;
     c.RecvDiPai.fill(0);
 
-    // 23. Kitty cards.
+    // Kitty cards.
     for (int i = 0; i <= 7; ++i) {
         f.imgDiPai[i].Stretch = reduced;
         f.imgDiPai[i].Visible = false;
     }
 
-    // 24, 25.
     c.g_bDeclared = false;
     c.g_bLastCards = false;
     f.Img_fan.Height = 108 * sx;
@@ -219,7 +211,6 @@ void ResetTable(app::Client& client) {
     f.Img_fan.Top = 304 * sy;
     f.Img_fan.Stretch = reduced;
 
-    // 26, 27.
     c.g_DeclareCount = 0;
     c.g_KittyMode = 0;
     c.g_bKittyTaken = false;
@@ -231,7 +222,6 @@ void ResetTable(app::Client& client) {
         f.Imgwealth.Visible = false;
     }
 
-    // 28, 29.
     client.economy.g_bPropExitPending = false;
     client.economy.g_PropResultState = 0;
     f.Bank.Visible = true;

@@ -236,7 +236,7 @@ void startUp(app::Client& client) {
     client.svc.lobby.onMessage = previousHandler;
     loadDesignPictures(client);
 
-    // 2. Rings, first flags, the hidden pages.
+    // Rings, first flags, the hidden pages.
     protocol::ResetRingBuffers(client.protocol);
     t.g_bBossMode = false;
     p.login.g_MinTurnSeconds = 1;
@@ -247,16 +247,19 @@ void startUp(app::Client& client) {
     f.WebBrowser1.Visible = false;
     f.m_bFrameButtonsNormal = true;
 
-    // 3..6. Screen fit and scale.
+    // Screen fit and scale.
     fitScreen(client);
 
-    // 7. Initial state.
+    // Initial state.
     t.g_bAdFailed = false;
-    p.pump.g_bSendPending = p.pump.g_bRecvPending = p.blink.g_bChatBlink = p.pump.g_bLoginPending = false;
-    p.pump.Disconnect_Flag = p.countdown.g_bTurnCountdown = p.countdown.g_bReadyCountdown = p.countdown.g_bGameClock = false;
+    p.pump.g_bSendPending = p.pump.g_bRecvPending = p.blink.g_bChatBlink = p.pump.g_bLoginPending =
+        false;
+    p.pump.Disconnect_Flag = p.countdown.g_bTurnCountdown = p.countdown.g_bReadyCountdown =
+        p.countdown.g_bGameClock = false;
     p.pump.g_WatchTicks = 0;
     p.countdown.g_ClockTicks = 0;
-    p.countdown.g_GameClockStart = p.countdown.g_GameSeconds = client.runtime().secondsSinceMidnight();
+    p.countdown.g_GameClockStart = p.countdown.g_GameSeconds =
+        client.runtime().secondsSinceMidnight();
     client.chat.g_bCanChat = true;
     p.link.g_bLoginSent = false;
     t.F1_flag = false;
@@ -265,7 +268,7 @@ void startUp(app::Client& client) {
     t.g_bNoClickYet = true;
     f.m_bWhisperPending = false;
 
-    // 8. Sound.
+    // Sound.
     media::InitSoundFiles(client);
     media::InitMusic(client);
     media::InitDirectSound(client);
@@ -273,7 +276,7 @@ void startUp(app::Client& client) {
     media::PlayWav(client, client.media.SoundPath[1], 1);
     media::SetWavVolume(client, 3000);
 
-    // 9. Picture ids and the seat side of the table.
+    // Picture ids and the seat side of the table.
     client.table.g_bReady = false;
     p.blink.g_ChatBlinkCount = 0;
     client.table.g_SeatedCount = 0;
@@ -281,7 +284,7 @@ void startUp(app::Client& client) {
     foundations::InitPicIds(client);
     LayoutSeatControls(client);
 
-    // 10. Purchase state and the seat-change display.
+    // Purchase state and the seat-change display.
     client.economy.g_bSmokeOrder = false;
     client.economy.g_buy_smoke_num = 0;
     client.table.g_bInHand = false;
@@ -296,13 +299,13 @@ void startUp(app::Client& client) {
     t.ShuffleText = {"正在随机换座中..", "正在随机换座中...", "正在随机换座中....",
                      "正在随机换座中....."};
 
-    // 11. Matches and stakes.
+    // Matches and stakes.
     matches::initMatchData(client);
     economy::InitChipUI(client);
     client.matches.G_MatchType = 0;
     client.table.g_JuNum = 0;
 
-    // 12. The command line. The copy in the state is dropped once read.
+    // The command line. The copy in the state is dropped once read.
     std::string line = foundations::trimBlanks(t.CommandLine);
     t.CommandLine.assign(t.CommandLine.size(), '\0');
     t.CommandLine.clear();
@@ -310,11 +313,11 @@ void startUp(app::Client& client) {
         refuse(client, "本游戏需从游戏大厅中启动！", "started without the lobby");
     std::vector<std::string> pieces = readLaunchFields(client, line);
 
-    // 13. Room type.
+    // Room type.
     client.matches.G_MatchType = matches::GetMatchType(client, client.matches.G_MatchID);
     matches::ShowMainFormByMatchType(client);
 
-    // 14. Lobby folders and the goods catalogue.
+    // Lobby folders and the goods catalogue.
     if (pieces.size() < 3)
         throw LaunchError("too few pieces for the lobby folders");
     t.g_BaseDir = pieces[pieces.size() - 2];
@@ -323,16 +326,15 @@ void startUp(app::Client& client) {
     if (!economy::GetAllGoods(client))
         refuse(client, "请检查Ossberg大厅配置文件！", "goods catalogue missing");
 
-    // 15. Goods window and the first system line.
+    // Goods window and the first system line.
     client.FrmGoods();
     f.Sysmsg[0].Clear();
     f.Sysmsg[0].AddItem("正在连接服务器...");
 
-    // 16.
     f.TimerBong.setEnabled(false);
     p.link.g_bLinked = true;
 
-    // 17. Captions; the window becomes findable under its caption.
+    // Captions; the window becomes findable under its caption.
     if (t.g_bCustomHall) {
         f.Caption = t.g_GameCaption;
         p.login.g_MinTurnSeconds = 1;
@@ -342,10 +344,10 @@ void startUp(app::Client& client) {
     }
     client.svc.lobby.bindWindow(f.Caption);
 
-    // 18. The login frame.
+    // The login frame.
     buildCheck(client);
 
-    // 19. Connect.
+    // Connect.
     if (t.ProxyType == 0) {
         client.svc.socket.RemoteHost = t.g_ServerHost;
         client.svc.socket.RemotePort = t.g_ServerPort;
@@ -358,22 +360,21 @@ void startUp(app::Client& client) {
         protocol::ConnectToSock5Server(client);
     }
 
-    // 20. The lobby comes forward; without it the program ends here.
+    // The lobby comes forward; without it the program ends here.
     protocol::RestoreHall(client);
 
-    // 21. Show the window (minimised) and lay out the play side.
+    // Show the window (minimised) and lay out the play side.
     f.Show();
     f.AnNiu[0].Visible = true;
     f.Pic1.bringToFront(f.AnNiu[0]);
     LayoutPlayControls(client);
     economy::initJadeTask(client);
 
-    // 22.
     client.cards.custom[0].seat = 0;
     p.link.g_bReconnected = false;
     client.table.g_bOtherExitCancel = false;
 
-    // 23. From here on the lobby's messages reach the main window.
+    // From here on the lobby's messages reach the main window.
     t.g_OldWndProc = client.svc.lobby.onMessage;
     t.g_bWndProcInstalled = true;
     client.svc.lobby.onMessage = [&client](int msg, long wParam, long lParam) {
@@ -387,7 +388,7 @@ void startUp(app::Client& client) {
 }  // namespace
 
 void Form_Load(app::Client& client) {
-    // 1. One instance only; the lobby is not known yet, so it is left alone.
+    // One instance only; the lobby is not known yet, so it is left alone.
     if (!client.svc.instanceLock.acquire())
         refuse(client, "Ravolt已经运行！", "already running");
     try {

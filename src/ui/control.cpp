@@ -5,7 +5,8 @@
 namespace ui {
 
 Control::~Control() {
-    if (parent_) parent_->remove(*this);
+    if (parent_)
+        parent_->remove(*this);
 }
 
 Control::Control(const Control& o)
@@ -48,7 +49,8 @@ void Control::Move(double left, double top, double width, double height) {
 }
 
 void Control::ZOrder(int position) {
-    if (!parent_) return;
+    if (!parent_)
+        return;
     if (position == 0) {
         parent_->bringToFront(*this);
     } else {
@@ -61,27 +63,32 @@ Container::~Container() {
 }
 
 void Container::add(Control& c) {
-    if (c.parent_) c.parent_->remove(c);
+    if (c.parent_)
+        c.parent_->remove(c);
     c.parent_ = this;
     children_.push_back(&c);
 }
 
 void Container::remove(Control& c) {
     auto it = std::find(children_.begin(), children_.end(), &c);
-    if (it != children_.end()) children_.erase(it);
-    if (c.parent_ == this) c.parent_ = nullptr;
+    if (it != children_.end())
+        children_.erase(it);
+    if (c.parent_ == this)
+        c.parent_ = nullptr;
 }
 
 void Container::bringToFront(Control& c) {
     auto it = std::find(children_.begin(), children_.end(), &c);
-    if (it == children_.end()) return;
+    if (it == children_.end())
+        return;
     children_.erase(it);
     children_.push_back(&c);
 }
 
 void Container::sendToBack(Control& c) {
     auto it = std::find(children_.begin(), children_.end(), &c);
-    if (it == children_.end()) return;
+    if (it == children_.end())
+        return;
     children_.erase(it);
     children_.insert(children_.begin(), &c);
 }
@@ -90,9 +97,11 @@ std::vector<Control*> Container::paintOrder() const {
     std::vector<Control*> out;
     out.reserve(children_.size());
     for (Control* c : children_)
-        if (!c->isWindowed()) out.push_back(c);
+        if (!c->isWindowed())
+            out.push_back(c);
     for (Control* c : children_)
-        if (c->isWindowed()) out.push_back(c);
+        if (c->isWindowed())
+            out.push_back(c);
     return out;
 }
 
@@ -100,9 +109,11 @@ Control* Container::hitTest(double x, double y) const {
     auto order = paintOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Control* c = *it;
-        if (!c->Visible || !c->Enabled || !c->contains(x, y)) continue;
+        if (!c->Visible || !c->Enabled || !c->contains(x, y))
+            continue;
         if (Container* inner = c->asContainer()) {
-            if (Control* hit = inner->hitTest(x - c->Left, y - c->Top)) return hit;
+            if (Control* hit = inner->hitTest(x - c->Left, y - c->Top))
+                return hit;
         }
         return c;
     }
@@ -134,9 +145,11 @@ void ListBox::AddItem(const std::string& text, int index) {
 }
 
 void ListBox::RemoveItem(int index) {
-    if (index < 0 || index >= ListCount()) return;
+    if (index < 0 || index >= ListCount())
+        return;
     items_.erase(items_.begin() + index);
-    if (ListIndex >= ListCount()) ListIndex = ListCount() - 1;
+    if (ListIndex >= ListCount())
+        ListIndex = ListCount() - 1;
 }
 
 void ListBox::Clear() {
@@ -146,13 +159,15 @@ void ListBox::Clear() {
 }
 
 std::string ListBox::List(int index) const {
-    if (index < 0 || index >= ListCount()) return {};
+    if (index < 0 || index >= ListCount())
+        return {};
     return items_[static_cast<size_t>(index)];
 }
 
 void TextBox::setText(const std::string& t) {
     Text = t;
-    if (onChange) onChange();
+    if (onChange)
+        onChange();
 }
 
 }  // namespace ui

@@ -12,7 +12,17 @@
 
 namespace ui {
 
-enum class ControlKind { Form, Image, Label, ListBox, TextBox, PictureBox, WebView, RichText, Shape };
+enum class ControlKind {
+    Form,
+    Image,
+    Label,
+    ListBox,
+    TextBox,
+    PictureBox,
+    WebView,
+    RichText,
+    Shape
+};
 
 // Mouse buttons and shift states as the handlers receive them.
 enum MouseButton { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
@@ -21,7 +31,8 @@ enum ShiftState { kShiftMask = 1, kCtrlMask = 2, kAltMask = 4 };
 // Colours are 0x00BBGGRR, as the program's colour constants are written.
 using Color = std::uint32_t;
 inline constexpr Color rgb(int r, int g, int b) {
-    return static_cast<Color>(r & 0xFF) | (static_cast<Color>(g & 0xFF) << 8) | (static_cast<Color>(b & 0xFF) << 16);
+    return static_cast<Color>(r & 0xFF) | (static_cast<Color>(g & 0xFF) << 8) |
+           (static_cast<Color>(b & 0xFF) << 16);
 }
 
 class Container;
@@ -52,8 +63,9 @@ struct Font {
 };
 
 class Control : public MouseHandlers, public KeyHandlers {
-public:
-    explicit Control(ControlKind kind, std::string name = {}) : Name(std::move(name)), kind_(kind) {}
+  public:
+    explicit Control(ControlKind kind, std::string name = {})
+        : Name(std::move(name)), kind_(kind) {}
     virtual ~Control();
     // A copy has the same properties and handlers but belongs to no container.
     Control(const Control& o);
@@ -79,9 +91,11 @@ public:
     void Move(double left, double top, double width, double height);
     // 0: to the front of its kind; 1: to the back.
     void ZOrder(int position = 0);
-    bool contains(double x, double y) const { return x >= Left && y >= Top && x < Left + Width && y < Top + Height; }
+    bool contains(double x, double y) const {
+        return x >= Left && y >= Top && x < Left + Width && y < Top + Height;
+    }
 
-private:
+  private:
     friend class Container;
     ControlKind kind_;
     Container* parent_ = nullptr;
@@ -89,7 +103,7 @@ private:
 
 // Holds child controls back to front; forms and picture boxes are containers.
 class Container {
-public:
+  public:
     Container() = default;
     Container(const Container&) : Container() {}
     Container& operator=(const Container&) = delete;
@@ -106,12 +120,12 @@ public:
     void bringToFront(Control& c);
     void sendToBack(Control& c);
 
-private:
+  private:
     std::vector<Control*> children_;
 };
 
 class Image : public Control {
-public:
+  public:
     explicit Image(std::string name = {}) : Control(ControlKind::Image, std::move(name)) {}
     bool Stretch = false;
 
@@ -121,14 +135,14 @@ public:
     // The resource number shown, or -1.
     int pictureNumber() const { return picture_.resource; }
 
-private:
+  private:
     ui::Picture picture_;
 };
 
 enum class Alignment { Left = 0, Right = 1, Center = 2 };
 
 class Label : public Control {
-public:
+  public:
     explicit Label(std::string name = {}) : Control(ControlKind::Label, std::move(name)) {}
     std::string Caption;
     ui::Font Font;
@@ -141,7 +155,7 @@ public:
 };
 
 class ListBox : public Control {
-public:
+  public:
     explicit ListBox(std::string name = {}) : Control(ControlKind::ListBox, std::move(name)) {}
     ui::Font Font;
     Color ForeColor = 0x000000;
@@ -159,12 +173,12 @@ public:
 
     std::function<void()> onChange;
 
-private:
+  private:
     std::vector<std::string> items_;
 };
 
 class TextBox : public Control {
-public:
+  public:
     explicit TextBox(std::string name = {}) : Control(ControlKind::TextBox, std::move(name)) {}
     std::string Text;
     ui::Font Font;
@@ -182,8 +196,9 @@ public:
 
 // A container with a picture and a canvas the program draws on.
 class PictureBox : public Control, public Container, public Canvas {
-public:
-    explicit PictureBox(std::string name = {}) : Control(ControlKind::PictureBox, std::move(name)) {}
+  public:
+    explicit PictureBox(std::string name = {})
+        : Control(ControlKind::PictureBox, std::move(name)) {}
     Container* asContainer() override { return this; }
     bool AutoSize = false;
     Color BackColor = 0xFFFFFF;
@@ -194,12 +209,12 @@ public:
     void setPicture(const ui::Picture& p);
     int pictureNumber() const { return picture_.resource; }
 
-private:
+  private:
     ui::Picture picture_;
 };
 
 class Shape : public Control {
-public:
+  public:
     explicit Shape(std::string name = {}) : Control(ControlKind::Shape, std::move(name)) {}
     Color BorderColor = 0x000000;
     Color FillColor = 0x000000;

@@ -21,7 +21,7 @@ struct ArrayHandlers {
 
 template <class T>
 class ControlArray : public ArrayHandlers {
-public:
+  public:
     // Element 0 is created in the container; `designed` sets its properties.
     ControlArray(Container& parent, std::string name) : parent_(parent), name_(std::move(name)) {
         auto first = std::make_unique<T>(name_);
@@ -35,7 +35,8 @@ public:
     bool exists(int i) const { return elements_.count(i) != 0; }
     T& operator[](int i) {
         auto it = elements_.find(i);
-        if (it == elements_.end()) throw std::out_of_range(name_ + ": element " + std::to_string(i) + " not loaded");
+        if (it == elements_.end())
+            throw std::out_of_range(name_ + ": element " + std::to_string(i) + " not loaded");
         return *it->second;
     }
     const T& operator[](int i) const { return const_cast<ControlArray&>(*this)[i]; }
@@ -46,7 +47,8 @@ public:
 
     // Loads element i as a hidden copy of element 0; an element already loaded is kept.
     T& load(int i) {
-        if (auto* e = get(i)) return *e;
+        if (auto* e = get(i))
+            return *e;
         auto copy = std::make_unique<T>(static_cast<const T&>((*this)[0]));
         copy->Index = i;
         copy->Visible = false;
@@ -57,9 +59,11 @@ public:
         return ref;
     }
     void unload(int i) {
-        if (i == 0) return;
+        if (i == 0)
+            return;
         auto it = elements_.find(i);
-        if (it == elements_.end()) return;
+        if (it == elements_.end())
+            return;
         parent_.remove(*it->second);
         elements_.erase(it);
     }
@@ -71,13 +75,28 @@ public:
         for (auto& [i, e] : elements_) fn(i, *e);
     }
 
-private:
+  private:
     void wire(T& c, int i) {
-        c.Click = [this, i] { if (ArrayHandlers::Click) ArrayHandlers::Click(i); };
-        c.DblClick = [this, i] { if (ArrayHandlers::DblClick) ArrayHandlers::DblClick(i); };
-        c.MouseDown = [this, i](int b, int s, double x, double y) { if (ArrayHandlers::MouseDown) ArrayHandlers::MouseDown(i, b, s, x, y); };
-        c.MouseMove = [this, i](int b, int s, double x, double y) { if (ArrayHandlers::MouseMove) ArrayHandlers::MouseMove(i, b, s, x, y); };
-        c.MouseUp = [this, i](int b, int s, double x, double y) { if (ArrayHandlers::MouseUp) ArrayHandlers::MouseUp(i, b, s, x, y); };
+        c.Click = [this, i] {
+            if (ArrayHandlers::Click)
+                ArrayHandlers::Click(i);
+        };
+        c.DblClick = [this, i] {
+            if (ArrayHandlers::DblClick)
+                ArrayHandlers::DblClick(i);
+        };
+        c.MouseDown = [this, i](int b, int s, double x, double y) {
+            if (ArrayHandlers::MouseDown)
+                ArrayHandlers::MouseDown(i, b, s, x, y);
+        };
+        c.MouseMove = [this, i](int b, int s, double x, double y) {
+            if (ArrayHandlers::MouseMove)
+                ArrayHandlers::MouseMove(i, b, s, x, y);
+        };
+        c.MouseUp = [this, i](int b, int s, double x, double y) {
+            if (ArrayHandlers::MouseUp)
+                ArrayHandlers::MouseUp(i, b, s, x, y);
+        };
     }
 
     Container& parent_;

@@ -4,7 +4,8 @@
 
 namespace ui {
 
-Form::Form(Desktop& desktop, std::string name) : Control(ControlKind::Form, std::move(name)), desktop_(desktop) {
+Form::Form(Desktop& desktop, std::string name)
+    : Control(ControlKind::Form, std::move(name)), desktop_(desktop) {
     Visible = false;
     desktop_.forms_.push_back(this);
 }
@@ -14,19 +15,26 @@ Form::~Form() {
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
-void Form::Show() { Visible = true; }
+void Form::Show() {
+    Visible = true;
+}
 
-void Form::Hide() { Visible = false; }
+void Form::Hide() {
+    Visible = false;
+}
 
 void Form::setWindowState(WindowState s) {
-    if (windowState == s) return;
+    if (windowState == s)
+        return;
     windowState = s;
-    if (Resize) Resize();
+    if (Resize)
+        Resize();
 }
 
 Form* Desktop::find(const std::string& name) const {
     for (Form* f : forms_)
-        if (f->Name == name) return f;
+        if (f->Name == name)
+            return f;
     return nullptr;
 }
 

@@ -16,7 +16,7 @@ class Desktop;
 
 // A window: a container with a picture and a canvas (drawn beneath all its controls).
 class Form : public Control, public Container, public Canvas {
-public:
+  public:
     Form(Desktop& desktop, std::string name);
     ~Form() override;
     Form(const Form&) = delete;
@@ -54,7 +54,7 @@ public:
 
     Desktop& desktop() const { return desktop_; }
 
-private:
+  private:
     Desktop& desktop_;
     ui::Picture picture_;
     int dragRequests_ = 0;
@@ -63,11 +63,11 @@ private:
 
 // The loaded top-level windows, in the order they were loaded; the host draws these.
 class Desktop {
-public:
+  public:
     const std::vector<Form*>& forms() const { return forms_; }
     Form* find(const std::string& name) const;
 
-private:
+  private:
     friend class Form;
     std::vector<Form*> forms_;
 };
@@ -76,14 +76,15 @@ private:
 // afresh from its design.
 template <class F>
 class FormSlot {
-public:
+  public:
     explicit FormSlot(std::function<std::unique_ptr<F>()> make) : make_(std::move(make)) {}
 
     // The window, loaded (hidden) when it is not yet.
     F& operator()() {
         if (!form_) {
             form_ = make_();
-            if (onLoad) onLoad(*form_);
+            if (onLoad)
+                onLoad(*form_);
         }
         return *form_;
     }
@@ -91,8 +92,10 @@ public:
     bool loaded() const { return form_ != nullptr; }
     F* ifLoaded() const { return form_.get(); }
     void unload() {
-        if (!form_) return;
-        if (onUnload) onUnload(*form_);
+        if (!form_)
+            return;
+        if (onUnload)
+            onUnload(*form_);
         form_.reset();
     }
 
@@ -100,7 +103,7 @@ public:
     std::function<void(F&)> onLoad;
     std::function<void(F&)> onUnload;
 
-private:
+  private:
     std::function<std::unique_ptr<F>()> make_;
     std::unique_ptr<F> form_;
 };

@@ -23,7 +23,8 @@ std::vector<int> ResourceStore::numbers(std::string_view type) const {
     std::vector<int> out;
     std::string k = key(type);
     for (const auto& [id, bytes] : items_)
-        if (id.first == k) out.push_back(id.second);
+        if (id.first == k)
+            out.push_back(id.second);
     return out;
 }
 

@@ -12,14 +12,14 @@
 namespace ui {
 
 class ResourceStore {
-public:
+  public:
     void add(std::string_view type, int number, std::vector<std::uint8_t> bytes);
     // nullptr when there is no such resource.
     const std::vector<std::uint8_t>* find(std::string_view type, int number) const;
     std::size_t size() const { return items_.size(); }
     std::vector<int> numbers(std::string_view type) const;
 
-private:
+  private:
     static std::string key(std::string_view type);
     std::map<std::pair<std::string, int>, std::vector<std::uint8_t>> items_;
 };

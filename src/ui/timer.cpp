@@ -31,7 +31,8 @@ void Timer::reschedule() {
 }
 
 void Timer::fire() {
-    if (inHandler_ || !onTimer) return;
+    if (inHandler_ || !onTimer)
+        return;
     // The handler may destroy this timer (a window unloading itself from its own tick).
     auto alive = alive_;
     inHandler_ = true;
@@ -39,7 +40,8 @@ void Timer::fire() {
         Timer* self;
         std::shared_ptr<bool> alive;
         ~Reset() {
-            if (*alive) self->inHandler_ = false;
+            if (*alive)
+                self->inHandler_ = false;
         }
     } reset{this, alive};
     auto handler = onTimer;

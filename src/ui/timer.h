@@ -11,7 +11,7 @@
 namespace ui {
 
 class Timer {
-public:
+  public:
     Timer(platform::Runtime& rt, int intervalMs = 0, bool enabled = false);
     ~Timer();
     Timer(const Timer&) = delete;
@@ -29,7 +29,7 @@ public:
     void fire();
     bool inHandler() const { return inHandler_; }
 
-private:
+  private:
     void reschedule();
 
     platform::Runtime& rt_;

@@ -114,7 +114,8 @@ struct CardTable : TestClient {
     // The own turn open, logged in.
     void openTurn(bool lead) {
         auto& p = client.protocol;
-        p.link.g_bInRoom = client.cards.g_bMyTurnCanPlay = client.cards.g_bCanPlay = client.cards.g_bMyTurn = client.table.g_bPlaying = true;
+        p.link.g_bInRoom = client.cards.g_bMyTurnCanPlay = client.cards.g_bCanPlay =
+            client.cards.g_bMyTurn = client.table.g_bPlaying = true;
         client.cards.g_bILead = lead;
         st().g_bPlayed = false;
     }

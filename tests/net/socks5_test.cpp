@@ -48,7 +48,9 @@ struct Sock5 : ::testing::Test {
 
     void SetUp() override { configure(tc); }
     void deliver(const Bytes& b) { deliverTo(tc, b); }
-    Bytes frameCheck() const { return Bytes(c.protocol.link.check.begin(), c.protocol.link.check.end()); }
+    Bytes frameCheck() const {
+        return Bytes(c.protocol.link.check.begin(), c.protocol.link.check.end());
+    }
     std::vector<std::string> shown() const {
         std::vector<std::string> out;
         for (const auto& s : tc.msgbox.shown) out.push_back(s.text);

@@ -1,13 +1,14 @@
+#include "platform/files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "platform/files.h"
-
 using namespace platform;
 
 TEST(Files, JoinsBackslashPaths) {
-    EXPECT_EQ(joinPath("/opt/ravolt", "\\..\\common\\music\\x.wav"), "/opt/ravolt/../common/music/x.wav");
+    EXPECT_EQ(joinPath("/opt/ravolt", "\\..\\common\\music\\x.wav"),
+              "/opt/ravolt/../common/music/x.wav");
     EXPECT_EQ(joinPath("/opt/ravolt/", "info.qv"), "/opt/ravolt/info.qv");
 }
 
@@ -15,8 +16,8 @@ TEST(Files, AcceptsOnlyPlainNames) {
     struct Case {
         const char* name;
         bool ok;
-    } cases[] = {{"a.gif", true}, {"A_b-1.xml", true}, {"", false}, {".hidden", false},
-                 {"../x", false},  {"a/b", false},       {"a b", false}, {"名.gif", false}};
+    } cases[] = {{"a.gif", true}, {"A_b-1.xml", true}, {"", false},    {".hidden", false},
+                 {"../x", false}, {"a/b", false},      {"a b", false}, {"名.gif", false}};
     for (auto& c : cases) EXPECT_EQ(isPlainFileName(c.name), c.ok) << c.name;
 }
 

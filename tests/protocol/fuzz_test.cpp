@@ -16,7 +16,7 @@ using namespace linktest;
 // dispatcher and through the rings and the main timer. The only acceptable end is one the
 // program means; a fault while handling a frame is not.
 const std::set<std::string> kMeantEnds = {"login refused", "starting the game failed",
-                                         "reconnection refused", "receive ring full"};
+                                          "reconnection refused", "receive ring full"};
 
 ::testing::AssertionResult MeantEnd(const platform::ProgramEnded& e) {
     if (kMeantEnds.count(e.reason))

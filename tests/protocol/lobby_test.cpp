@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "link_fixture.h"
-#include "protocol/login.h"
 #include "platform/files.h"
 #include "protocol/leave.h"
+#include "protocol/login.h"
 
 namespace {
 
@@ -280,9 +280,9 @@ TEST_F(LeavingWindows, ControlsAndWindowsOfTheTableAreCleared) {
         SCOPED_TRACE(i);
         EXPECT_FALSE(f.OK[i].Visible);
         EXPECT_EQ(hero.ID[i].Caption + score.ID[i].Caption, "");
-        EXPECT_EQ(hero.Grade[i].ListCount() + score.State[i].ListCount() +
-                      score.State[i + 4].ListCount(),
-                  0);
+        EXPECT_EQ(
+            hero.Grade[i].ListCount() + score.State[i].ListCount() + score.State[i + 4].ListCount(),
+            0);
     }
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(f.Speak[i].Visible);
     EXPECT_FALSE(f.Img_fan.Visible);

@@ -153,8 +153,7 @@ TEST_F(Reconnect, AttemptsKeepTheirScheduleWhenConnectsHang) {
     tc.socket.onConnectDo = fakes::Socket::OnConnect::Hang;
     // Each attempt still connecting when the next is due is abandoned: one every 3 s.
     std::vector<int> seen;
-    for (int k = 0; k < 6; ++k)
-        tc.rt.after(3'100 + k * 3'000, [&] { seen.push_back(attempts()); });
+    for (int k = 0; k < 6; ++k) tc.rt.after(3'100 + k * 3'000, [&] { seen.push_back(attempts()); });
     tc.rt.advance(30'000);
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_TRUE(c.frmReconnect.loaded());

@@ -29,7 +29,9 @@ TEST_F(ResetGroups, EachResetStartsItsGroupAfresh) {
     };
     const Row rows[] = {
         {"a login reply forgets the held plug-in frames",
-         [&] { protocol::MsgDecode(c, MakeFrame(18, {{15, 1}})); },
+         [&] {
+             protocol::MsgDecode(c, MakeFrame(18, {{15, 1}}));
+         },
          [&] { return p.held == protocol::Held{}; }},
         {"the rings start empty", [&] { protocol::ResetRingBuffers(p); },
          [&] { return p.ring == protocol::RingPositions{}; }},

@@ -20,7 +20,8 @@ struct MessageBox : platform::MessageBox {
     std::function<void()> whileShown;
     void show(const std::string& text, const std::string& title) override {
         shown.push_back({text, title});
-        if (whileShown) whileShown();
+        if (whileShown)
+            whileShown();
     }
 };
 
@@ -40,7 +41,8 @@ struct Random : platform::Random {
             return v;
         }
         seed += 0.618034;
-        if (seed >= 1.0) seed -= 1.0;
+        if (seed >= 1.0)
+            seed -= 1.0;
         return seed;
     }
 };
@@ -60,33 +62,40 @@ struct Socket : platform::Socket {
         ++connects;
         connectTargets.emplace_back(RemoteHost, RemotePort);
         state = platform::SocketState::Connecting;
-        if (onConnectDo == OnConnect::Hang) return;
+        if (onConnectDo == OnConnect::Hang)
+            return;
         int attempt = connects;
         rt.after(connectDelayMs, [this, attempt] {
-            if (attempt != connects || state != platform::SocketState::Connecting) return;
+            if (attempt != connects || state != platform::SocketState::Connecting)
+                return;
             if (onConnectDo == OnConnect::Succeed) {
                 state = platform::SocketState::Connected;
-                if (onConnect) onConnect();
+                if (onConnect)
+                    onConnect();
             } else {
                 state = platform::SocketState::Error;
-                if (onError) onError(10061, "connection refused");
+                if (onError)
+                    onError(10061, "connection refused");
             }
         });
     }
     platform::SocketState State() const override { return state; }
     void SendData(const std::uint8_t* data, std::size_t size) override {
-        if (state != platform::SocketState::Connected) return;
+        if (state != platform::SocketState::Connected)
+            return;
         sent.emplace_back(data, data + size);
     }
     void Close() override { state = platform::SocketState::Closed; }
 
     // The server's bytes arrive now.
     void deliver(const std::vector<std::uint8_t>& bytes) {
-        if (onDataArrival) onDataArrival(bytes.data(), bytes.size());
+        if (onDataArrival)
+            onDataArrival(bytes.data(), bytes.size());
     }
     void peerClose() {
         state = platform::SocketState::Closed;
-        if (onClose) onClose();
+        if (onClose)
+            onClose();
     }
 };
 
@@ -105,17 +114,20 @@ struct LobbyLink : platform::LobbyLink {
     }
     bool windowExists(const std::string& caption) override {
         for (auto& w : windows)
-            if (w == caption) return true;
+            if (w == caption)
+                return true;
         return false;
     }
     bool post(const std::string& caption, int msg, long wParam, long lParam) override {
-        if (!windowExists(caption)) return false;
+        if (!windowExists(caption))
+            return false;
         posted.push_back({caption, msg, wParam, lParam});
         return true;
     }
     // The lobby sends the program's window a message.
     void receive(int msg, long wParam = 0, long lParam = 0) {
-        if (onMessage) onMessage(msg, wParam, lParam);
+        if (onMessage)
+            onMessage(msg, wParam, lParam);
     }
 };
 

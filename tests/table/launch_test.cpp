@@ -1,7 +1,8 @@
-#include "foundations/helpers.h"
 #include "table/launch.h"
 
 #include <gtest/gtest.h>
+
+#include "foundations/helpers.h"
 
 namespace {
 

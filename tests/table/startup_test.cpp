@@ -275,8 +275,7 @@ TEST_F(TableTest, SpectatorLineStoresItsNumber) {
 // Every refusal of start-up in one table: how the program ends, the box it shows first (if
 // any), whether the lobby was told, and that nothing was connected.
 TEST_F(TableTest, RefusalsEndStartUp) {
-    const std::string brokenCatalogue =
-        "<?xml version=\"1.0\" encoding=\"GBK\"?><iteminfo><item>";
+    const std::string brokenCatalogue = "<?xml version=\"1.0\" encoding=\"GBK\"?><iteminfo><item>";
     struct Row {
         const char* name;
         std::function<std::string(TestClient&)> prepare;  // returns the launch line
@@ -319,8 +318,8 @@ TEST_F(TableTest, RefusalsEndStartUp) {
              return join(fields());
          },
          0, "Ravolt已经运行！", false},
-        {"a site that is not a number", [](TestClient&) { return std::string("a$b$c$1234$loc$x$y$"); },
-         1, "", false},
+        {"a site that is not a number",
+         [](TestClient&) { return std::string("a$b$c$1234$loc$x$y$"); }, 1, "", false},
         {"a spectator line without its number",
          [](TestClient&) { return std::string("a$b$c$1234$loc$12abc"); }, 1, "", false},
         {"a proxy without a port",
@@ -487,8 +486,7 @@ TEST_F(TableTest, PasswordIsNeverInWhatTheProgramReports) {
     f[3] = "";  // error path after the password was read
     auto ended = startEnds(join(f));
     EXPECT_EQ(std::string(ended.what()).find("s3cret"), std::string::npos);
-    for (auto& call : tc.probe.calls)
-        EXPECT_EQ(call.find("s3cret"), std::string::npos);
+    for (auto& call : tc.probe.calls) EXPECT_EQ(call.find("s3cret"), std::string::npos);
 }
 
 // ---- The login frame ----
@@ -520,7 +518,8 @@ TEST_F(TableTest, CheckByteForByte) {
         f[1] = r.password;
         local.client.table.CommandLine = join(f);
         table::Form_Load(local.client);
-        EXPECT_EQ(local.client.protocol.link.check, expectedCheck(r.account, r.password)) << r.account;
+        EXPECT_EQ(local.client.protocol.link.check, expectedCheck(r.account, r.password))
+            << r.account;
     }
 }
 

@@ -219,12 +219,15 @@ TEST_F(Window, TeardownOrder) {
     }
     tc.lobby.receive(1024);
     EXPECT_TRUE(oldHandlerCalled);
-    const std::vector<std::string> expected = {
-        "StopMusic",          "StopWav",           "unload frmExit",     "unload frmOtherExit",
-        "unload frmReconnect", "unload Hero",       "unload huifu",       "unload Information",
-        "unload Score",       "unload Talk",       "unload VosSet",      "unload rule",
-        "unload FrmGoods",    "unload frmBiaoqing", "unload exchangeFrm", "UnloadSpeechBubbles",
-        "ExitProp 1"};
+    const std::vector<std::string> expected = {"StopMusic",           "StopWav",
+                                               "unload frmExit",      "unload frmOtherExit",
+                                               "unload frmReconnect", "unload Hero",
+                                               "unload huifu",        "unload Information",
+                                               "unload Score",        "unload Talk",
+                                               "unload VosSet",       "unload rule",
+                                               "unload FrmGoods",     "unload frmBiaoqing",
+                                               "unload exchangeFrm",  "UnloadSpeechBubbles",
+                                               "ExitProp 1"};
     EXPECT_EQ(calls(), expected);
     EXPECT_EQ(client().economy.g_PropState, 0);
 }

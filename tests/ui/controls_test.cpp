@@ -10,8 +10,19 @@ namespace {
 
 // A 1x1 GIF header with the given size.
 std::vector<std::uint8_t> gifOfSize(int w, int h) {
-    return {'G', 'I', 'F', '8', '9', 'a', static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(w >> 8),
-            static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(h >> 8), 0, 0, 0};
+    return {'G',
+            'I',
+            'F',
+            '8',
+            '9',
+            'a',
+            static_cast<std::uint8_t>(w),
+            static_cast<std::uint8_t>(w >> 8),
+            static_cast<std::uint8_t>(h),
+            static_cast<std::uint8_t>(h >> 8),
+            0,
+            0,
+            0};
 }
 
 }  // namespace
@@ -22,14 +33,15 @@ TEST(Picture, ReadsSizesFromHeaders) {
     EXPECT_EQ(gif->format, ui::PictureFormat::Gif);
     EXPECT_EQ(gif->width, 92);
     EXPECT_EQ(gif->height, 122);
-    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                     0, 0, 1, 0, 0, 0, 0, 64};
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13,
+                                     'I',  'H', 'D', 'R', 0,    0,    1,    0,    0, 0, 0, 64};
     auto p = ui::sniffPicture(png.data(), png.size());
     ASSERT_TRUE(p);
     EXPECT_EQ(p->format, ui::PictureFormat::Png);
     EXPECT_EQ(p->width, 256);
     EXPECT_EQ(p->height, 64);
-    std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0, 0xFF, 0xC0, 0, 11, 8, 0, 30, 0, 40, 3};
+    std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4,  0, 0,  0xFF,
+                                      0xC0, 0,    11,   8,    0, 30, 0, 40, 3};
     auto j = ui::sniffPicture(jpeg.data(), jpeg.size());
     ASSERT_TRUE(j);
     EXPECT_EQ(j->width, 40);
