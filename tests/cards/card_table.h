@@ -10,26 +10,13 @@
 #include "cards/input.h"
 #include "foundations/pictures.h"
 #include "rules/rule_rows.h"
+#include "support/pictures.h"
 #include "support/test_client.h"
 #include "table/main_window.h"
 
 namespace cardtest {
 
-inline std::vector<std::uint8_t> gif(int w, int h) {
-    return {'G',
-            'I',
-            'F',
-            '8',
-            '9',
-            'a',
-            static_cast<std::uint8_t>(w),
-            static_cast<std::uint8_t>(w >> 8),
-            static_cast<std::uint8_t>(h),
-            static_cast<std::uint8_t>(h >> 8),
-            0,
-            0,
-            0};
-}
+inline constexpr auto gif = fakes::gifHeader;
 
 struct CardTable : TestClient {
     std::vector<cards::Frame> sent;

@@ -242,18 +242,10 @@ TEST_F(Leaving, TheTableIsEmptiedOfSeatsOffersAndTheWealthDisplay) {
     EXPECT_EQ(c.result.WealthRate, (std::array<std::int32_t, 4>{}));
 }
 
-}  // namespace
-
-namespace {
-
-using namespace linktest;
-
-class LeavingWindows : public LinkFixture {};
-
 // The table's own controls that leaving hides: the ready marks, the speech pictures, the
 // counter-declaring banner and the match time; and the windows of the score board, the hero
 // list and the rules, where they are loaded.
-TEST_F(LeavingWindows, ControlsAndWindowsOfTheTableAreCleared) {
+TEST_F(Leaving, ControlsAndWindowsOfTheTableAreCleared) {
     auto& f = c.MainForm();
     for (int i = 0; i < 4; ++i) f.OK[i].Visible = true;
     for (int i = 0; i < 3; ++i) f.Speak[i].Visible = true;
@@ -296,7 +288,7 @@ TEST_F(LeavingWindows, ControlsAndWindowsOfTheTableAreCleared) {
 
 // RestoreHall and MinimizeHall look for no window only when the caption is blanks; a tab is
 // part of a caption like any other character.
-TEST_F(LeavingWindows, OnlyBlanksMakeTheLobbyCaptionEmpty) {
+TEST_F(Leaving, OnlyBlanksMakeTheLobbyCaptionEmpty) {
     struct Row {
         std::string caption;
         bool looksForTheWindow;

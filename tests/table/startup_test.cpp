@@ -275,6 +275,12 @@ TEST_F(TableTest, SpectatorLineStoresItsNumber) {
 // Every refusal of start-up in one table: how the program ends, the box it shows first (if
 // any), whether the lobby was told, and that nothing was connected.
 TEST_F(TableTest, RefusalsEndStartUp) {
+    // The normal launch line with one field changed.
+    auto withField = [&](std::size_t index, const std::string& value) {
+        auto f = fields();
+        f[index] = value;
+        return join(f);
+    };
     const std::string brokenCatalogue = "<?xml version=\"1.0\" encoding=\"GBK\"?><iteminfo><item>";
     struct Row {
         const char* name;
@@ -289,21 +295,14 @@ TEST_F(TableTest, RefusalsEndStartUp) {
          "本游戏需从游戏大厅中启动！", false},
         {"a line of blanks", [](TestClient&) { return std::string("   "); }, 0,
          "本游戏需从游戏大厅中启动！", false},
-        {"a site without a catalogue",
-         [&](TestClient&) {
-             auto f = fields();
-             f[15] = "6";
-             return join(f);
-         },
-         0, "请检查Ossberg大厅配置文件！", false},
+        {"a site without a catalogue", [&](TestClient&) { return withField(15, "6"); }, 0,
+         "请检查Ossberg大厅配置文件！", false},
         {"a broken catalogue",
          [&](TestClient&) {
              writeCatalogue(7);
              platform::writeFile(base + "/site7/iteminfo.xml", brokenCatalogue.data(),
                                  brokenCatalogue.size());
-             auto f = fields();
-             f[15] = "7";
-             return join(f);
+             return withField(15, "7");
          },
          0, "请检查Ossberg大厅配置文件！", false},
         {"no lobby window",
@@ -322,13 +321,7 @@ TEST_F(TableTest, RefusalsEndStartUp) {
          [](TestClient&) { return std::string("a$b$c$1234$loc$x$y$"); }, 1, "", false},
         {"a spectator line without its number",
          [](TestClient&) { return std::string("a$b$c$1234$loc$12abc"); }, 1, "", false},
-        {"a proxy without a port",
-         [&](TestClient&) {
-             auto f = fields();
-             f[5] = "5";
-             return join(f);
-         },
-         1, "", false},
+        {"a proxy without a port", [&](TestClient&) { return withField(5, "5"); }, 1, "", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

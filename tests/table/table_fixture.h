@@ -12,21 +12,13 @@
 #include "app/client.h"
 #include "platform/files.h"
 #include "platform/gbk.h"
+#include "support/pictures.h"
 #include "support/test_client.h"
 #include "table/main_window.h"
 
 namespace tabletest {
 
-// The header of a GIF of the given size: enough for the control model to know its size.
-inline std::vector<std::uint8_t> gif(int w, int h) {
-    std::vector<std::uint8_t> b = {'G', 'I', 'F', '8', '9', 'a'};
-    b.push_back(static_cast<std::uint8_t>(w & 0xFF));
-    b.push_back(static_cast<std::uint8_t>(w >> 8));
-    b.push_back(static_cast<std::uint8_t>(h & 0xFF));
-    b.push_back(static_cast<std::uint8_t>(h >> 8));
-    b.insert(b.end(), {0, 0, 0, 0x3B});
-    return b;
-}
+inline constexpr auto gif = fakes::gifHeader;
 
 inline const char* kCatalogue =
     "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n"

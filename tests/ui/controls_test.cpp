@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/virtual_runtime.h"
+#include "support/pictures.h"
 #include "ui/control_array.h"
 #include "ui/form.h"
 #include "ui/picture.h"
@@ -8,22 +9,7 @@
 
 namespace {
 
-// A 1x1 GIF header with the given size.
-std::vector<std::uint8_t> gifOfSize(int w, int h) {
-    return {'G',
-            'I',
-            'F',
-            '8',
-            '9',
-            'a',
-            static_cast<std::uint8_t>(w),
-            static_cast<std::uint8_t>(w >> 8),
-            static_cast<std::uint8_t>(h),
-            static_cast<std::uint8_t>(h >> 8),
-            0,
-            0,
-            0};
-}
+constexpr auto gifOfSize = fakes::gifHeader;
 
 }  // namespace
 
