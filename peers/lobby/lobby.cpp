@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -52,12 +53,20 @@ bool makeFolder(const std::string& path, std::string& error) {
 }  // namespace
 
 std::string usage() {
-    return "ravolt-lobby [--client PATH] [--account A] [--password P] [--server HOST] [--port N]\n"
-           "             [--location TEXT] [--proxy-type 0|5] [--proxy-host H] [--proxy-port N]\n"
-           "             [--proxy-user U] [--proxy-pass P] [--site N] [--base DIR]\n"
-           "             [--caption TEXT] [--game-caption TEXT]\n"
-           "Lines on standard input: 22, 771, 1024, 1125 (posted to the client window),\n"
-           "post <msg> [<wParam> <lParam>], restore, minimise, help, quit.\n";
+    return "usage: ravolt-lobby [--client PATH] [--account A] [--password P] [--server HOST]\n"
+           "                    [--port N] [--location TEXT] [--proxy-type 0|5] [--proxy-host H]\n"
+           "                    [--proxy-port N] [--proxy-user U] [--proxy-pass P] [--site N]\n"
+           "                    [--base DIR] [--caption TEXT] [--game-caption TEXT]\n"
+           "The stand-in lobby: prepares the base folder (a temporary one, removed at the end,\n"
+           "unless --base names one), opens the lobby window, starts the client with its\n"
+           "command line and ends with the client, with the client's exit status.\n" +
+           commandsHelp();
+}
+
+std::string commandsHelp() {
+    return "Commands (type one and Enter): 22 connect, 771 login, 1024 leave, 1125 busy query\n"
+           "(posted to the client window); post <msg> [<wParam> <lParam>]; restore; minimise;\n"
+           "help; quit.\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -66,6 +75,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         const std::string& name = args[i];
         if (name == "--help" || name == "-h") {
             error.clear();
+            return std::nullopt;
+        }
+        static const char* const kOptions[] = {
+            "--client",     "--account",    "--password",   "--server",     "--port",
+            "--location",   "--proxy-type", "--proxy-host", "--proxy-port", "--proxy-user",
+            "--proxy-pass", "--site",       "--base",       "--caption",    "--game-caption"};
+        if (std::find(std::begin(kOptions), std::end(kOptions), name) == std::end(kOptions)) {
+            error = "unknown option " + name;
             return std::nullopt;
         }
         if (i + 1 >= args.size()) {
@@ -113,9 +130,6 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.caption = v;
         } else if (name == "--game-caption") {
             o.gameCaption = v;
-        } else {
-            error = "unknown option: " + name;
-            return std::nullopt;
         }
     }
     // A "$" inside a field would shift every field after it.
@@ -295,7 +309,7 @@ bool Lobby::command(const std::string& line) {
     if (word == "quit")
         return false;
     if (word == "help") {
-        out_ << usage();
+        out_ << commandsHelp() << std::flush;
         return true;
     }
     if (word == "restore" || word == "minimise") {

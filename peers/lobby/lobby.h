@@ -36,6 +36,8 @@ struct Options {
 // Reads the program's options; nullopt with `error` set on a bad or unknown option.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 std::string usage();
+// The operator's commands on standard input, one line each.
+std::string commandsHelp();
 
 // The client's command line: 17 fields, each ended by "$". A caption other than the default
 // makes it a custom lobby (field 11 = 1) naming both windows.

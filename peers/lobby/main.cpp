@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 #include "lobby.h"
 #include "platform/lobby_link_unix.h"
@@ -19,20 +21,32 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = lobby::parseOptions(args, error);
     if (!options) {
-        if (!error.empty())
-            std::cerr << "ravolt-lobby: " << error << "\n";
-        std::cerr << lobby::usage();
-        return error.empty() ? 0 : 2;
+        if (error.empty()) {
+            std::cout << lobby::usage();
+            return 0;
+        }
+        std::cerr << "ravolt-lobby: " << error << " (try --help)\n";
+        return 2;
     }
     lobby::Options& o = *options;
+    // A base folder made here is the lobby's own: it goes when the lobby ends.
+    std::string ownBase;
     if (o.base.empty()) {
         char tmpl[] = "/tmp/ravolt-lobby-XXXXXX";
         if (!::mkdtemp(tmpl)) {
             std::cerr << "ravolt-lobby: cannot create a base folder\n";
             return 1;
         }
-        o.base = tmpl;
+        o.base = ownBase = tmpl;
     }
+    struct RemoveOwnBase {
+        const std::string& path;
+        ~RemoveOwnBase() {
+            std::error_code ec;
+            if (!path.empty())
+                std::filesystem::remove_all(path, ec);
+        }
+    } removeOwnBase{ownBase};
     if (!lobby::prepareBaseFolder(o, error)) {
         std::cerr << "ravolt-lobby: " << error << "\n";
         return 1;
@@ -57,6 +71,7 @@ int main(int argc, char** argv) {
         }
         std::cout << "started client " << child << ": " << lobby::maskedCommandLine(o) << std::endl;
     }
+    std::cout << lobby::commandsHelp() << std::flush;
 
     // Operator lines on standard input.
     std::string pending;
@@ -77,21 +92,25 @@ int main(int argc, char** argv) {
         }
     });
 
-    // The lobby lives as long as its client.
+    // The lobby lives as long as its client, and ends with the client's status.
+    int clientStatus = 0;
     platform::TimerId reaper = rt.createTimer([&] {
         if (child <= 0)
             return;
         int status = 0;
         if (::waitpid(child, &status, WNOHANG) == child) {
-            if (WIFEXITED(status))
-                std::cout << "client ended with code " << WEXITSTATUS(status) << std::endl;
-            else
+            if (WIFEXITED(status)) {
+                clientStatus = WEXITSTATUS(status);
+                std::cout << "client ended with code " << clientStatus << std::endl;
+            } else {
+                clientStatus = 128 + WTERMSIG(status);
                 std::cout << "client ended by signal " << WTERMSIG(status) << std::endl;
+            }
             child = -1;
             rt.quit();
         }
     });
     rt.startTimer(reaper, 200);
     rt.run();
-    return 0;
+    return clientStatus;
 }

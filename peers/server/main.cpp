@@ -1,19 +1,31 @@
 // ravolt-server: the stand-in game server on 127.0.0.1.
-//
-//   ravolt-server [--port N] [--login-result 1|2|3] [--min-turn S] [--ad-url URL]
-//                 [--reconnect-result N] [--echo A,B] [--drop-after-ms MS]
-//
-// Prints "listening <port>" first, then one line per event. Lines on standard input:
-// "drop" closes every client connection, "quit" ends the server.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/poll_runtime.h"
 #include "server.h"
 
+namespace {
+
+const char* const kUsage =
+    "usage: ravolt-server [--port N] [--login-result 1|2|3] [--min-turn S] [--ad-url URL]\n"
+    "                     [--reconnect-result N] [--echo A,B] [--drop-after-ms MS]\n"
+    "The stand-in game server on 127.0.0.1 (port 0: any free port). It answers the login\n"
+    "(1 logged in, 2 start failed, 3 refused) and the reconnect frame, keeps the connection,\n"
+    "and prints \"listening <port>\" and then one line per frame and event. Lines on standard\n"
+    "input: \"drop\" closes every client connection, \"quit\" ends the server.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
     peer::ServerOptions options;
     std::string error;
     if (!peer::parseOptions(argc, argv, options, error)) {

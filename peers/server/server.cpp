@@ -61,7 +61,7 @@ bool parseOptions(int argc, char** argv, ServerOptions& out, std::string& error)
             out.echo[0] = static_cast<std::uint8_t>(a);
             out.echo[1] = static_cast<std::uint8_t>(b);
         } else {
-            error = "unknown option " + std::string(arg);
+            error = "unknown option " + std::string(arg) + " (try --help)";
             return false;
         }
         if (!ok) {

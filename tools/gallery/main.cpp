@@ -1,11 +1,9 @@
-// ravolt-gallery [number | cards | small]: a window that shows any numbered picture, or all
-// cards at full scale (92 x 122) or at the reduced scale (72 x 95), drawn by the host from the
-// control model as the program's windows are.
-//
-// Type a number and Enter, or Up / Down for the next or previous picture; click a tab or a card;
-// Esc quits.
+// ravolt-gallery: a window that shows any numbered picture, or all cards at full scale or at the
+// reduced scale, drawn by the host from the control model as the program's windows are.
 #include <QApplication>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +15,35 @@
 
 namespace {
 
+const char* const kUsage =
+    "usage: ravolt-gallery [NUMBER | cards | small]\n"
+    "Shows the program's numbered pictures: picture NUMBER (default the first), or every card\n"
+    "at full scale (92 x 122) or at the reduced scale (72 x 95), each suit from the ace to the\n"
+    "king, then the jokers and the back. Type a number and Enter, or Up / Down for the next or\n"
+    "previous picture; click a tab or a card; Esc or the window's close button quits.\n";
+
 enum class Page { Picture, Cards, Small };
+
+// The cards of a page in the order A, 2..K for each suit (diamonds, clubs, hearts, spades),
+// then the two jokers: full-scale pictures are numbered by suit and face (the ace 14, the
+// two 15), reduced-scale ones from 301 in this order already.
+std::vector<int> cardNumbers(Page page) {
+    std::vector<int> out;
+    for (int s = 0; s < 4; ++s)
+        for (int i = 0; i < 13; ++i)
+            out.push_back(page == Page::Small ? 301 + 13 * s + i
+                                              : 16 * s + (i == 0   ? 14
+                                                          : i == 1 ? 15
+                                                                   : i + 1));
+    if (page == Page::Small) {
+        out.insert(out.end(), {353, 354});
+    } else {
+        out.insert(out.end(), {16, 17});
+    }
+    return out;
+}
+
+constexpr int kBack = 18;
 
 class Gallery {
   public:
@@ -28,6 +54,7 @@ class Gallery {
         form_.BackColor = ui::rgb(0, 96, 48);
         form_.KeyPreview = true;
         form_.KeyDown = [this](int& key, int) { onKey(key); };
+        form_.QueryUnload = [] { QApplication::quit(); };
         int x = 10;
         for (auto [page, caption] :
              {std::pair{Page::Picture, "Picture"}, std::pair{Page::Cards, "Cards 92 x 122"},
@@ -39,7 +66,12 @@ class Gallery {
             tab->BackStyle = 1;
             tab->Font.Size = 10.5;
             tab->MousePointer = 99;
-            tab->Click = [this, page] { show(page); };
+            tab->Click = [this, page] {
+                if (page == Page::Picture)
+                    showPicture(shown_);
+                else
+                    show(page);
+            };
             form_.add(*tab);
             tabs_.push_back({page, std::move(tab)});
             x += 130;
@@ -58,19 +90,17 @@ class Gallery {
         form_.add(info_);
         picture_.Move(10, 50);
         form_.add(picture_);
-        // Full scale: a row per suit, three to two; then the jokers and the back.
-        for (int s = 0; s < 4; ++s)
-            for (int r = 3; r <= 15; ++r)
-                addCard(Page::Cards, 16 * s + r, 10 + (r - 3) * 94, 50 + s * 126);
-        for (int i = 0; i < 3; ++i) addCard(Page::Cards, 16 + i, 10 + i * 94, 50 + 4 * 126);
-        // Reduced scale: a row per suit, ace to king; then the jokers and the (full-scale) back.
-        for (int s = 0; s < 4; ++s)
-            for (int i = 0; i < 13; ++i)
-                addCard(Page::Small, 301 + 13 * s + i, 10 + i * 76, 50 + s * 99);
-        int x2 = 10;
-        for (int n : {353, 354, 18}) {
-            addCard(Page::Small, n, x2, 50 + 4 * 99);
-            x2 += n == 18 ? 0 : 76;
+        // A row per suit, then the jokers and the back, which shows at the faces' size.
+        for (Page page : {Page::Cards, Page::Small}) {
+            const int w = page == Page::Small ? 72 : 92, h = page == Page::Small ? 95 : 122;
+            const std::vector<int> numbers = cardNumbers(page);
+            for (std::size_t i = 0; i < numbers.size(); ++i)
+                addCard(page, numbers[i], 10 + static_cast<int>(i % 13) * (w + 2),
+                        50 + static_cast<int>(i / 13) * (h + 4));
+            ui::Image& back = addCard(page, kBack, 10 + 2 * (w + 2), 50 + 4 * (h + 4));
+            back.Stretch = true;
+            back.Width = w;
+            back.Height = h;
         }
         form_.Show();
     }
@@ -99,7 +129,7 @@ class Gallery {
         return bytes ? ui::pictureFromBytes(*bytes, n) : ui::Picture{};
     }
 
-    void addCard(Page page, int n, int x, int y) {
+    ui::Image& addCard(Page page, int n, int x, int y) {
         auto img = std::make_unique<ui::Image>("card" + std::to_string(n));
         img->Move(x, y);
         img->setPicture(load(n));
@@ -109,6 +139,7 @@ class Gallery {
         img->Visible = false;
         form_.add(*img);
         cards_.push_back({page, std::move(img)});
+        return *cards_.back().image;
     }
 
     void show(Page page) {
@@ -190,6 +221,16 @@ class Gallery {
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (argv[i][0] == '-') {
+            std::fprintf(stderr, "ravolt-gallery: unknown option %s (try --help)\n", argv[i]);
+            return 2;
+        }
+    }
     QApplication app(argc, argv);
     ui::ResourceStore store;
     resources::registerAll(store);

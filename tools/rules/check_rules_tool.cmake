@@ -5,6 +5,11 @@ if(CASE STREQUAL "tractor_follow")
     set(ARGS --rank 4 --trump S --hand "SA HA HA H9 H7 C3" --select "HA HA H9 H7" --lead "H6 H6 H5 H5")
     set(EXPECTED_RC 0)
     set(EXPECTED "verdict: accepted\nframe: 01 00 04 03 04 00 03 01 04 00 01 03 00 02 01 02 00\nhint: HA HA H9 H7\n")
+elseif(CASE STREQUAL "separate_cards")
+    # The same case with each card its own argument.
+    set(ARGS --rank 4 --trump S --hand SA HA HA H9 H7 C3 --select HA HA H9 H7 --lead H6 H6 H5 H5)
+    set(EXPECTED_RC 0)
+    set(EXPECTED "verdict: accepted\nframe: 01 00 04 03 04 00 03 01 04 00 01 03 00 02 01 02 00\nhint: HA HA H9 H7\n")
 elseif(CASE STREQUAL "trump_throw")
     # Trump spades, rank 5: a trump throw is sent with its groups, the tractor over the rank
     # level first, then the lone pair of diamond fives.

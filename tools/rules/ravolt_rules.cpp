@@ -1,15 +1,32 @@
 // ravolt-rules: evaluates one rule case with the rules' play check and hint.
-//   ravolt-rules --rank FACE --trump S|H|C|D|N --hand CARDS [--select CARDS] [--lead CARDS]
-// A card is its suit S, H, C or D and its face 2-9, T, J, Q, K or A ("SJ" the jack of spades),
-// or LJ the small joker, BJ the big joker; CARDS are blank-separated in one argument.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tools/rules/rules_harness.h"
 
+namespace {
+
+const char* const kUsage =
+    "usage: ravolt-rules --rank FACE --trump S|H|C|D|N --hand CARDS [--select CARDS]\n"
+    "                    [--lead CARDS]\n"
+    "Checks the selected cards of the hand against the lead (or as a lead when there is none)\n"
+    "and prints the verdict, the bytes of the play as sent, and the cards the hint proposes.\n"
+    "A card is its suit S, H, C or D and its face 2-9, T, J, Q, K or A (SJ is the jack of\n"
+    "spades), or LJ the small joker, BJ the big joker. CARDS are blank-separated, in one\n"
+    "argument or in several: --hand SA SK H3 and --hand \"SA SK H3\" are the same.\n"
+    "Example: ravolt-rules --rank 4 --trump S --hand SA HA HA H9 H7 C3 --select HA HA H9 H7\n"
+    "                      --lead H6 H6 H5 H5\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
     std::string error;
     auto c = rulestool::parseArgs(args, error);
     if (!c) {

@@ -128,7 +128,10 @@ std::optional<Case> parseArgs(const std::vector<std::string>& args, std::string&
             error = opt + ": missing value";
             return std::nullopt;
         }
-        const std::string& v = args[++i];
+        std::string v = args[++i];
+        // A list of cards may also come as separate arguments, up to the next option.
+        if (opt == "--hand" || opt == "--select" || opt == "--lead")
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) v += " " + args[++i];
         if (opt == "--rank") {
             const char* f =
                 v.size() == 1 ? std::char_traits<char>::find(kFaces, 13, v[0]) : nullptr;
