@@ -87,6 +87,11 @@ int main(int argc, char** argv) {
     host::Application application(argv[0]);
 
     host::QtRuntime rt;
+    // Every end on an error path says why on standard error; a normal end says nothing.
+    rt.beforeEnd = [](int code, const std::string& why) {
+        if (code != 0)
+            std::fprintf(stderr, "ravolt: %s\n", why.c_str());
+    };
     host::QtMessageBox msgbox;
     host::QtScreen screen;
     MtRandom random;

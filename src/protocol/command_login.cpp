@@ -42,14 +42,21 @@ void loggedIn(app::Client& c, const LoginReply& reply) {
     }
 }
 
-void refused(app::Client& c, const char* why) {
+}  // namespace
+
+void RefuseLogin(app::Client& c, const char* text) {
     PostLobby(c, WM_HALL_CONNECT);
     auto& sys = c.MainForm().Sysmsg[0];
     sys.Clear();
-    sys.AddItem(why);
+    sys.AddItem(text);
 }
 
-}  // namespace
+void StartFailed(app::Client& c, const std::string& why) {
+    RefuseLogin(c, kStartFailedText);
+    RestoreHall(c);
+    ClearHeroTotals(c);
+    c.runtime().endProgram(1, why);
+}
 
 void DecodeLogin(app::Client& c, const foundations::Frame& message) {
     const std::optional<LoginReply> reply = readLoginReply(message);
@@ -71,16 +78,12 @@ void DecodeLogin(app::Client& c, const foundations::Frame& message) {
         loggedIn(c, *reply);
         return;
     }
-    if (reply->result == 2) {
-        refused(c, "启动游戏失败，请重新在大厅就座后进入游戏！");
-        RestoreHall(c);
-        ClearHeroTotals(c);
-        c.runtime().endProgram(0, "starting the game failed");
-    }
-    refused(c, "验证错误，请重新在大厅就座后进入游戏！");
+    if (reply->result == 2)
+        StartFailed(c, "the server could not start the game");
+    RefuseLogin(c, kLoginRefusedText);
     ClearHeroTotals(c);
     RestoreHall(c);
-    c.runtime().endProgram(0, "login refused");
+    c.runtime().endProgram(1, std::string("the server refused the login: ") + kLoginRefusedText);
 }
 
 }  // namespace protocol

@@ -47,7 +47,7 @@ void DecodeReconnectAck(app::Client& c, const foundations::Frame& message) {
     c.svc.msgbox.show("重连服务器失败，退出后请重新入座！", "Ravolt");
     RestoreHall(c);
     ClearHeroTotals(c);
-    c.runtime().endProgram(0, "reconnection refused");
+    c.runtime().endProgram(1, "the server refused the reconnection");
 }
 
 }  // namespace protocol

@@ -15,7 +15,7 @@ void sysCommandToHall(app::Client& c, long command) {
     if (foundations::trimBlanks(caption).empty())
         return;
     if (!c.svc.lobby.windowExists(caption))
-        c.runtime().endProgram(0, "no lobby window");
+        c.runtime().endProgram(0, "the lobby window is gone");
     c.svc.lobby.post(caption, WM_SYSCOMMAND, command, 0);
 }
 

@@ -1,6 +1,8 @@
 // The keep-alive and the restoring and minimising of the lobby window.
 #pragma once
 
+#include <string>
+
 #include "app/client_fwd.h"
 
 namespace protocol {
@@ -8,7 +10,15 @@ namespace protocol {
 // The portal named in the welcome line after a successful login.
 inline constexpr const char* kPortalAddress = "www.ossberg.com";
 
+inline constexpr const char* kStartFailedText = "启动游戏失败，请重新在大厅就座后进入游戏！";
+inline constexpr const char* kLoginRefusedText = "验证错误，请重新在大厅就座后进入游戏！";
+
 void TimerKeepAlive_Timer(app::Client& c);
+
+// A refused login: the lobby is told (22) and the reason shown in the system line.
+void RefuseLogin(app::Client& c, const char* text);
+// The game cannot start: refused as above, the lobby restored, the program ends with `why`.
+void StartFailed(app::Client& c, const std::string& why);
 
 // Restore or minimise the lobby window; without one the program ends; a caption of blanks
 // only does nothing.

@@ -77,6 +77,10 @@ void LoginStep(app::Client& c) {
             c.svc.socket.SendData(p.link.check.data(), p.link.check.size());
         } else {
             c.svc.socket.Close();
+            // Without a login on this run there is no reconnection to fall back on.
+            if (!p.link.g_bCanReconnect)
+                StartFailed(c, "no connection to " + c.svc.socket.RemoteHost + ":" +
+                                   std::to_string(c.svc.socket.RemotePort));
         }
         pump.Disconnect_Flag = true;
         pump.g_WatchTicks = 0;
@@ -112,7 +116,7 @@ void SendStep(app::Client& c) {
                 // A leave sent from the plug-in's outputs: back to the lobby.
                 p.link.g_hLobbyWnd = c.svc.lobby.windowExists(p.link.g_HallCaption);
                 if (!p.link.g_hLobbyWnd)
-                    c.runtime().endProgram(0, "no lobby window");
+                    c.runtime().endProgram(0, "the lobby window is gone");
                 c.MainForm().setWindowState(ui::WindowState::Minimized);
                 RestoreHall(c);
             }
@@ -174,7 +178,7 @@ void WatchdogStep(app::Client& c) {
             p.hooks.rec_state(c, 3, false);
         p.link.g_hLobbyWnd = c.svc.lobby.windowExists(p.link.g_HallCaption);
         if (!p.link.g_hLobbyWnd)
-            c.runtime().endProgram(0, "no lobby window");
+            c.runtime().endProgram(0, "the lobby window is gone");
         if (p.link.g_bCanReconnect) {
             p.link.g_bInRoom = false;
             pump.Disconnect_Flag = false;

@@ -114,7 +114,7 @@ void Winsock1_DataArrival(app::Client& c, const std::uint8_t* data, std::size_t 
         // The byte that would make the write position meet the read position fills the ring.
         p.ring.g_RecvWrite = put(p.RecvRing, p.ring.g_RecvWrite, data, room);
         RestoreHall(c);
-        c.runtime().endProgram(1, "receive ring full");
+        c.runtime().endProgram(1, "the receive ring is full");
     }
     p.ring.g_RecvWrite = put(p.RecvRing, p.ring.g_RecvWrite, data, size);
     p.pump.g_bRecvPending = true;

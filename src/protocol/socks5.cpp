@@ -219,7 +219,7 @@ void Sock5OnData(app::Client& c, const std::uint8_t* data, std::size_t n) {
         s.g_ProxyWrite = (s.g_ProxyWrite + 1) % 1024;
         if (s.g_ProxyWrite == s.g_ProxyRead) {
             RestoreHall(c);
-            c.runtime().endProgram(0, "proxy buffer full");
+            c.runtime().endProgram(1, "the proxy's receive buffer is full");
         }
         // The connect reply is taken whole and nothing more: what follows it is game data.
         if (s.g_ProxyState == 6 && replyComplete(s))

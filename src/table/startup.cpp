@@ -32,8 +32,32 @@ constexpr std::size_t kMaxPassword = 228;
 
 [[noreturn]] void refuse(app::Client& client, const std::string& text, const std::string& why) {
     client.svc.msgbox.show(text, kWarning);
-    client.runtime().endProgram(0, why);
+    client.runtime().endProgram(1, why);
     std::terminate();  // endProgram never returns
+}
+
+// The launch fields by number, for the message of one that cannot be used.
+constexpr const char* kFieldNames[] = {"",
+                                       "account",
+                                       "password",
+                                       "server",
+                                       "server port",
+                                       "location",
+                                       "proxy type",
+                                       "proxy host",
+                                       "proxy port",
+                                       "proxy user",
+                                       "proxy password",
+                                       "custom lobby",
+                                       "lobby caption",
+                                       "game caption",
+                                       "props",
+                                       "props value",
+                                       "site",
+                                       "base folder"};
+
+LaunchError fieldError(int field, const std::string& what) {
+    return LaunchError("field " + std::to_string(field) + " (" + kFieldNames[field] + "): " + what);
 }
 
 // The single-byte codes of a text whose every character has one; LaunchError otherwise.
@@ -98,9 +122,81 @@ void fitScreen(app::Client& client) {
     f.imgDinglan.Left = 0;
 }
 
+// One launch field, number i; `rest` is the line after it.
+void readLaunchField(app::Client& client, int i, const std::string& field,
+                     const std::string& rest) {
+    auto& f = client.MainForm();
+    auto& t = client.table;
+    switch (i) {
+        case 1:
+            t.g_UserName = field;
+            client.cards.custom[0].name = field;
+            break;
+        case 2:
+            t.g_Password = field;
+            break;
+        case 3:
+            t.g_ServerHost = field;
+            break;
+        case 4:
+            t.g_ServerPort = toPort(field, 1);
+            break;
+        case 5:
+            if (t.g_ScaleX < 1.0f)
+                f.Location.Font.Size = 10;
+            if (platform::charCount(field) > 10)
+                f.Location.Font.Size -= 2;
+            f.Location.Caption = field;
+            if (t.g_bSpectator) {
+                auto v = parseNumber(rest);
+                if (!v)
+                    throw LaunchError("a spectator's line must end in its number");
+                client.table.Detail[0].extra4 = *v;
+            }
+            break;
+        case 6:
+            t.ProxyType = toInt16(field);
+            break;
+        case 7:
+            t.g_ProxyHost = field;
+            break;
+        case 8:
+            // Unused by a direct connection, so 0 is accepted here; a proxy needs a real port.
+            t.g_ProxyPort = toPort(field, 0);
+            break;
+        case 9:
+            if (platform::charCount(field) > 255)
+                throw LaunchError("longer than 255 characters");
+            t.g_ProxyUser = field;
+            t.g_ProxyUserLen = static_cast<std::uint8_t>(platform::charCount(field));
+            break;
+        case 10:
+            if (platform::charCount(field) > 255)
+                throw LaunchError("longer than 255 characters");
+            t.g_ProxyPass = field;
+            t.g_ProxyPassLen = static_cast<std::uint8_t>(platform::charCount(field));
+            break;
+        case 11:
+            if (leadingValue(field) == 1)
+                t.g_bCustomHall = true;
+            break;
+        case 12:
+            client.protocol.link.g_HallCaption = field;
+            break;
+        case 13:
+            t.g_GameCaption = field;
+            break;
+        case 14:
+            client.economy.g_PropEnabled = toInt16(field);
+            break;
+        case 15:
+            client.economy.g_PropParam = toInt16(field);
+            break;
+    }
+}
+
 // The launch fields. Returns the "$"-split pieces for the lobby folders.
 std::vector<std::string> readLaunchFields(app::Client& client, const std::string& line) {
-    auto& f = client.MainForm();
     auto& t = client.table;
     std::vector<std::string> pieces = splitPieces(line);
     t.g_bSpectator = line.back() != '$';
@@ -112,75 +208,14 @@ std::vector<std::string> readLaunchFields(app::Client& client, const std::string
             continue;
         std::string field = rest.substr(0, j);
         rest = rest.substr(j + 1);
-        switch (i) {
-            case 1:
-                t.g_UserName = field;
-                client.cards.custom[0].name = field;
-                break;
-            case 2:
-                t.g_Password = field;
-                break;
-            case 3:
-                t.g_ServerHost = field;
-                break;
-            case 4:
-                t.g_ServerPort = toPort(field, 1);
-                break;
-            case 5:
-                if (t.g_ScaleX < 1.0f)
-                    f.Location.Font.Size = 10;
-                if (platform::charCount(field) > 10)
-                    f.Location.Font.Size -= 2;
-                f.Location.Caption = field;
-                if (t.g_bSpectator) {
-                    auto v = parseNumber(rest);
-                    if (!v)
-                        throw LaunchError("spectator line without its number");
-                    client.table.Detail[0].extra4 = *v;
-                }
-                break;
-            case 6:
-                t.ProxyType = toInt16(field);
-                break;
-            case 7:
-                t.g_ProxyHost = field;
-                break;
-            case 8:
-                // Unused by a direct connection, so 0 is accepted here; a proxy needs a real port.
-                t.g_ProxyPort = toPort(field, 0);
-                break;
-            case 9:
-                if (platform::charCount(field) > 255)
-                    throw LaunchError("proxy user too long");
-                t.g_ProxyUser = field;
-                t.g_ProxyUserLen = static_cast<std::uint8_t>(platform::charCount(field));
-                break;
-            case 10:
-                if (platform::charCount(field) > 255)
-                    throw LaunchError("proxy password too long");
-                t.g_ProxyPass = field;
-                t.g_ProxyPassLen = static_cast<std::uint8_t>(platform::charCount(field));
-                break;
-            case 11:
-                if (leadingValue(field) == 1)
-                    t.g_bCustomHall = true;
-                break;
-            case 12:
-                client.protocol.link.g_HallCaption = field;
-                break;
-            case 13:
-                t.g_GameCaption = field;
-                break;
-            case 14:
-                client.economy.g_PropEnabled = toInt16(field);
-                break;
-            case 15:
-                client.economy.g_PropParam = toInt16(field);
-                break;
+        try {
+            readLaunchField(client, i, field, rest);
+        } catch (const LaunchError& e) {
+            throw fieldError(i, e.what());
         }
     }
     if (t.ProxyType == 5 && t.g_ProxyPort == 0)
-        throw LaunchError("proxy without a port");
+        throw fieldError(8, "a proxy needs a port");
     return pieces;
 }
 
@@ -191,12 +226,21 @@ void buildCheck(app::Client& client) {
     check[2] = 0;
     check[3] = 18;
     check[14] = 1;
-    std::string account = singleByteText(client.cards.custom[0].name);
-    std::string password = singleByteText(client.table.g_Password);
+    std::string account, password;
+    try {
+        account = singleByteText(client.cards.custom[0].name);
+    } catch (const LaunchError& e) {
+        throw fieldError(1, e.what());
+    }
+    try {
+        password = singleByteText(client.table.g_Password);
+    } catch (const LaunchError& e) {
+        throw fieldError(2, e.what());
+    }
     if (account.size() > kMaxAccount)
-        throw LaunchError("account too long");
+        throw fieldError(1, "longer than 16 bytes");
     if (password.size() > kMaxPassword)
-        throw LaunchError("password too long");
+        throw fieldError(2, "longer than 228 bytes");
     for (std::size_t k = 0; k < account.size(); ++k)
         check[16 + k] = static_cast<std::uint8_t>(account[k]);
     for (std::size_t k = 0; k < password.size(); ++k)
@@ -310,7 +354,8 @@ void startUp(app::Client& client) {
     t.CommandLine.assign(t.CommandLine.size(), '\0');
     t.CommandLine.clear();
     if (line.empty())
-        refuse(client, "本游戏需从游戏大厅中启动！", "started without the lobby");
+        refuse(client, "本游戏需从游戏大厅中启动！",
+               "no command line: the lobby starts the client");
     std::vector<std::string> pieces = readLaunchFields(client, line);
 
     // Room type.
@@ -319,12 +364,17 @@ void startUp(app::Client& client) {
 
     // Lobby folders and the goods catalogue.
     if (pieces.size() < 3)
-        throw LaunchError("too few pieces for the lobby folders");
+        throw fieldError(16, "missing, with the base folder");
     t.g_BaseDir = pieces[pieces.size() - 2];
-    t.g_SiteNo = toInt16(pieces[pieces.size() - 3]);
+    try {
+        t.g_SiteNo = toInt16(pieces[pieces.size() - 3]);
+    } catch (const LaunchError& e) {
+        throw fieldError(16, e.what());
+    }
     economy::InitGoodsPicPaths(client);
     if (!economy::GetAllGoods(client))
-        refuse(client, "请检查Ossberg大厅配置文件！", "goods catalogue missing");
+        refuse(client, "请检查Ossberg大厅配置文件！",
+               "the goods catalogue " + client.economy.g_ItemInfoPath + " is missing or broken");
 
     // Goods window and the first system line.
     client.FrmGoods();
@@ -361,6 +411,9 @@ void startUp(app::Client& client) {
     }
 
     // The lobby comes forward; without it the program ends here.
+    const std::string& hall = client.protocol.link.g_HallCaption;
+    if (!foundations::trimBlanks(hall).empty() && !client.svc.lobby.windowExists(hall))
+        client.runtime().endProgram(1, "no lobby window \"" + hall + "\"");
     protocol::RestoreHall(client);
 
     // Show the window (minimised) and lay out the play side.
@@ -390,11 +443,14 @@ void startUp(app::Client& client) {
 void Form_Load(app::Client& client) {
     // One instance only; the lobby is not known yet, so it is left alone.
     if (!client.svc.instanceLock.acquire())
-        refuse(client, "Ravolt已经运行！", "already running");
+        refuse(client, "Ravolt已经运行！", "another client is already running");
     try {
         startUp(client);
     } catch (const platform::ProgramEnded&) {
         throw;
+    } catch (const LaunchError& e) {
+        protocol::RestoreHall(client);
+        client.runtime().endProgram(1, std::string("bad command line: ") + e.what());
     } catch (const std::exception& e) {
         // Any error during start-up: the lobby comes back (when its caption is known) and the
         // program ends; nothing is left half started.

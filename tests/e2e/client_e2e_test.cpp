@@ -219,6 +219,38 @@ TEST_P(ClientEndToEnd, LoginKeepAliveReconnectionAndLeave) {
         }
 }
 
+// With nothing listening on the server's port, the first login has no reconnection to fall
+// back on: the client tells the lobby, has it restored, says why on standard error and ends
+// with a failing status, within the bounded login wait.
+TEST(ClientAlone, NoServerListeningEndsTheClient) {
+    platform::PollRuntime rt;
+    nettest::Child lobby{rt};
+    char tmpl[] = "/tmp/ravolt-e2e-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const fs::path folder = tmpl;
+    fs::create_directory(folder / "home");
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("RAVOLT_WINDOW_DIR", (folder / "windows").c_str(), 1);
+    ::setenv("RAVOLT_HOME", (folder / "home").c_str(), 1);
+    const int port = nettest::freeLowPort();  // nothing listens there
+    ASSERT_TRUE(
+        lobby.start({RAVOLT_LOBBY_PATH, "--client", RAVOLT_CLIENT_PATH, "--server", "127.0.0.1",
+                     "--port", std::to_string(port), "--base", (folder / "base").string()},
+                    /*withStderr=*/true));
+    ASSERT_TRUE(rt.runUntil([&] { return lobby.hasLine("started client "); }, 10000));
+    const std::int64_t started = rt.nowMs();
+    ASSERT_TRUE(rt.runUntil([&] { return lobby.hasLine("client ended"); }, 20000)) << lobby.output;
+    EXPECT_LE(rt.nowMs() - started, 10'000 + 1'000);
+    EXPECT_TRUE(lobby.hasLine("client ended with code 1")) << lobby.output;
+    EXPECT_TRUE(lobby.hasLine("ravolt: no connection to 127.0.0.1:" + std::to_string(port)))
+        << lobby.output;
+    EXPECT_EQ(lobby.lines("received 22 ").size(), 2u) << "the login step's, and the refusal's";
+    EXPECT_TRUE(lobby.hasLine("received 274 61728 0")) << "the lobby restored";
+    lobby.stop();
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
 INSTANTIATE_TEST_SUITE_P(Routes, ClientEndToEnd,
                          ::testing::Values(Route{"Direct", false, {22, 771}},
                                            Route{"ThroughSocks5", true, {771}}),

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
-#include <set>
 #include <string>
 
 #include "link_fixture.h"
@@ -15,12 +14,14 @@ using namespace linktest;
 // Random frames, with the command byte drawn mostly from the handled range, straight into the
 // dispatcher and through the rings and the main timer. The only acceptable end is one the
 // program means; a fault while handling a frame is not.
-const std::set<std::string> kMeantEnds = {"login refused", "starting the game failed",
-                                          "reconnection refused", "receive ring full"};
+const char* const kMeantEnds[] = {"the server refused the login", "the server could not start",
+                                  "the server refused the reconnection",
+                                  "the receive ring is full"};
 
 ::testing::AssertionResult MeantEnd(const platform::ProgramEnded& e) {
-    if (kMeantEnds.count(e.reason))
-        return ::testing::AssertionSuccess();
+    for (const char* meant : kMeantEnds)
+        if (e.reason.rfind(meant, 0) == 0)
+            return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the program ended: " << e.reason;
 }
 

@@ -33,7 +33,10 @@ TEST_F(MainTimer, LoginFrameGoesOutOnTheFourthTick) {
     EXPECT_FALSE(p.pump.g_bLoginPending);
 }
 
+// After a login on this run, a connection that does not come up within the bounded wait is
+// abandoned and handed to the watchdog, which reconnects.
 TEST_F(MainTimer, LoginWaitForTheConnectionIsBounded) {
+    p.link.g_bCanReconnect = true;
     tc.socket.onConnectDo = fakes::Socket::OnConnect::Hang;
     tc.lobby.receive(WM_HALL_CONNECT);
     const auto start = tc.rt.nowMs();
@@ -41,35 +44,52 @@ TEST_F(MainTimer, LoginWaitForTheConnectionIsBounded) {
     EXPECT_GE(tc.rt.nowMs() - start, 10'000);
     EXPECT_LT(tc.rt.nowMs() - start, 10'500);
     EXPECT_TRUE(tc.socket.sent.empty());
+    EXPECT_NE(tc.socket.state, platform::SocketState::Connecting) << "the attempt is abandoned";
     EXPECT_FALSE(p.pump.g_bLoginPending);
-    EXPECT_TRUE(p.pump.Disconnect_Flag) << "the watchdog takes over";
-    ticks(20);
-    EXPECT_FALSE(c.frmReconnect.loaded()) << "no login yet: nothing to reconnect";
-    EXPECT_TRUE(c.MainForm().TimerBong.Enabled());
+    EXPECT_FALSE(p.link.g_bLoginSent);
+    ticks(2);
+    EXPECT_TRUE(c.frmReconnect.loaded()) << "the watchdog takes over";
 }
 
-TEST_F(MainTimer, AConnectionThatDidNotComeUpIsNotReportedAsALogin) {
+// Without a login on this run there is nothing to reconnect: a connection that is refused, or
+// does not come within the bounded wait, takes the path of a game that cannot start.
+TEST_F(MainTimer, NoConnectionForTheFirstLoginEndsTheProgram) {
     struct Row {
         const char* name;
         fakes::Socket::OnConnect onConnect;
+        std::int64_t atMostMs;
     };
-    const Row rows[] = {{"refused", fakes::Socket::OnConnect::Fail},
-                        {"never answers", fakes::Socket::OnConnect::Hang}};
+    const Row rows[] = {{"refused", fakes::Socket::OnConnect::Fail, 4 * kTickMs + 100},
+                        {"never answers", fakes::Socket::OnConnect::Hang, 10'000 + 1'000}};
     for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
         TestClient fresh;
         fresh.lobby.windows = {kHall};
         fresh.client.protocol.link.g_HallCaption = kHall;
+        fresh.socket.RemoteHost = "127.0.0.1";
         protocol::WireLink(fresh.client);
         fresh.socket.onConnectDo = row.onConnect;
+        fresh.client.table.g_ServerHost = "127.0.0.1";
+        fresh.client.table.g_ServerPort = 7000;
         fresh.lobby.receive(WM_HALL_CONNECT);
-        fresh.rt.advance(4 * kTickMs);
-        EXPECT_FALSE(fresh.client.protocol.link.g_bLoginSent) << row.name;
-        EXPECT_TRUE(fresh.client.protocol.pump.Disconnect_Flag) << row.name;
-        // The lobby's query is answered as the table stands: nothing is logging in.
-        fresh.lobby.receive(WM_HALL_LOGIN);
+        const auto start = fresh.rt.nowMs();
+        try {
+            fresh.rt.advance(20'000);
+            ADD_FAILURE() << "the program went on";
+        } catch (const platform::ProgramEnded& e) {
+            EXPECT_EQ(e.code, 1);
+            EXPECT_EQ(e.reason, "no connection to 127.0.0.1:7000");
+        }
+        EXPECT_LE(fresh.rt.nowMs() - start, row.atMostMs);
+        EXPECT_FALSE(fresh.client.protocol.link.g_bLoginSent);
+        EXPECT_TRUE(fresh.socket.sent.empty());
+        EXPECT_EQ(fresh.client.MainForm().Sysmsg[0].items(),
+                  std::vector<std::string>{protocol::kStartFailedText});
         std::vector<int> posted;
         for (const auto& m : fresh.lobby.posted) posted.push_back(m.msg);
-        EXPECT_EQ(posted, (std::vector<int>{WM_HALL_CONNECT, protocol::WM_HALL_LEAVE})) << row.name;
+        EXPECT_EQ(posted,
+                  (std::vector<int>{WM_HALL_CONNECT, WM_HALL_CONNECT, protocol::WM_SYSCOMMAND}));
+        EXPECT_EQ(fresh.lobby.posted.back().wParam, protocol::SC_RESTORE);
     }
 }
 

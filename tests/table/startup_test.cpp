@@ -255,7 +255,7 @@ TEST_F(TableTest, FewerThanFifteenFieldsKeepInitialValues) {
 TEST_F(TableTest, FewFieldsUsuallyEndAtTheCatalogue) {
     // The last pieces name site 7, which the base folder does not hold.
     auto ended = startEnds("a$b$c$1234$loc$0$$0$7$" + base + "$");
-    EXPECT_EQ(ended.code, 0);
+    EXPECT_EQ(ended.code, 1);
     ASSERT_EQ(tc.msgbox.shown.size(), 1u);
     EXPECT_EQ(tc.msgbox.shown[0].text, "请检查Ossberg大厅配置文件！");
     EXPECT_EQ(tc.msgbox.shown[0].title, "警告");
@@ -291,11 +291,11 @@ TEST_F(TableTest, RefusalsEndStartUp) {
         int connects = 0;
     };
     const Row rows[] = {
-        {"an empty line", [](TestClient&) { return std::string(); }, 0,
+        {"an empty line", [](TestClient&) { return std::string(); }, 1,
          "本游戏需从游戏大厅中启动！", false},
-        {"a line of blanks", [](TestClient&) { return std::string("   "); }, 0,
+        {"a line of blanks", [](TestClient&) { return std::string("   "); }, 1,
          "本游戏需从游戏大厅中启动！", false},
-        {"a site without a catalogue", [&](TestClient&) { return withField(15, "6"); }, 0,
+        {"a site without a catalogue", [&](TestClient&) { return withField(15, "6"); }, 1,
          "请检查Ossberg大厅配置文件！", false},
         {"a broken catalogue",
          [&](TestClient&) {
@@ -304,19 +304,19 @@ TEST_F(TableTest, RefusalsEndStartUp) {
                                  brokenCatalogue.size());
              return withField(15, "7");
          },
-         0, "请检查Ossberg大厅配置文件！", false},
+         1, "请检查Ossberg大厅配置文件！", false},
         {"no lobby window",
          [&](TestClient& t) {
              t.lobby.windows.clear();
              return join(fields());
          },
-         0, "", false, 1},
+         1, "", false, 1},
         {"a second instance",
          [&](TestClient& t) {
              t.lock.available = false;
              return join(fields());
          },
-         0, "Ravolt已经运行！", false},
+         1, "Ravolt已经运行！", false},
         {"a site that is not a number",
          [](TestClient&) { return std::string("a$b$c$1234$loc$x$y$"); }, 1, "", false},
         {"a spectator line without its number",
