@@ -29,7 +29,8 @@ void Delay(app::Client& client, float seconds) {
     double previous = rt.secondsSinceMidnight();
     double elapsed = 0;
     while (elapsed <= static_cast<double>(seconds)) {
-        rt.pump();
+        const double left = static_cast<double>(seconds) - elapsed;
+        rt.wait(rt.nowMs() + static_cast<std::int64_t>(left * 1000.0) + 1);
         double now = rt.secondsSinceMidnight();
         double step = now - previous;
         if (step < 0)
@@ -46,7 +47,7 @@ void WaitMs(app::Client& client, int ms) {
     if (end <= rt.nowMs())
         return;
     do {
-        rt.pump();
+        rt.wait(end);
     } while (end > rt.nowMs());
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QTime>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -27,6 +28,22 @@ double QtRuntime::secondsSinceMidnight() const {
 
 void QtRuntime::pump() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (afterPump)
+        afterPump();
+}
+
+void QtRuntime::wait(std::int64_t untilMs) {
+    const std::int64_t left = untilMs - nowMs();
+    if (left <= 0) {
+        pump();
+        return;
+    }
+    // The loop sleeps until an event comes; this timer is the event that ends the wait.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    deadline.start(static_cast<int>(std::min<std::int64_t>(left, INT_MAX)));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     if (afterPump)
         afterPump();
 }

@@ -29,6 +29,8 @@ class QtRuntime : public platform::Runtime {
     // Processes the pending events once (input, timers, descriptors, posted work), then runs
     // afterPump (the renderer's refresh, so a waiting handler still sees the screen move).
     void pump() override;
+    // The same, sleeping in the event loop first when nothing is pending.
+    void wait(std::int64_t untilMs) override;
 
     platform::TimerId createTimer(std::function<void()> tick) override;
     void startTimer(platform::TimerId id, int intervalMs) override;

@@ -126,6 +126,7 @@ void PollRuntime::runDueTimers() {
 }
 
 void PollRuntime::dispatch(int timeoutMs) {
+    ++dispatches_;
     runPosted();
     if (!posted_.empty())
         timeoutMs = 0;
@@ -163,6 +164,14 @@ void PollRuntime::dispatch(int timeoutMs) {
 
 void PollRuntime::pump() {
     dispatch(0);
+}
+
+void PollRuntime::wait(std::int64_t untilMs) {
+    const std::int64_t left = std::max<std::int64_t>(untilMs - nowMs(), 0);
+    int timeout = idleTimeout();
+    if (timeout < 0 || timeout > left)
+        timeout = static_cast<int>(std::min<std::int64_t>(left, INT_MAX));
+    dispatch(timeout);
 }
 
 void PollRuntime::run() {

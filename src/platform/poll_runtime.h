@@ -20,6 +20,7 @@ class PollRuntime : public Runtime {
     std::int64_t nowMs() const override;
     double secondsSinceMidnight() const override;
     void pump() override;
+    void wait(std::int64_t untilMs) override;
     TimerId createTimer(std::function<void()> tick) override;
     void startTimer(TimerId id, int intervalMs) override;
     void stopTimer(TimerId id) override;
@@ -37,6 +38,8 @@ class PollRuntime : public Runtime {
     // Handles events until quit() is called; sleeps in poll until the next timer or
     // descriptor event.
     void run();
+    // How many passes the loop has made: a wait that sleeps makes few.
+    int dispatchCount() const { return dispatches_; }
     void quit() { quit_ = true; }
 
     // Handles events, sleeping in poll between them, until `done()` holds or `maxMs` passed.
@@ -59,6 +62,7 @@ class PollRuntime : public Runtime {
     // One round: posted work, a poll of at most `timeoutMs` (-1: no limit), ready
     // descriptors, then due timers.
     void dispatch(int timeoutMs);
+    int dispatches_ = 0;
     // Milliseconds until the next timer is due (0 when posted work waits); -1 when nothing
     // is scheduled.
     int idleTimeout() const;

@@ -35,6 +35,10 @@ class Runtime {
     // Processes every pending event once (timers that are due, descriptor readiness, input).
     // Handlers may run from inside; a wait loops on it.
     virtual void pump() = 0;
+    // Processes the pending events; when there are none, first sleeps until an event comes, a
+    // timer is due or the clock reaches `untilMs`. A wait inside a handler loops on it, so it
+    // blocks between events and never spins.
+    virtual void wait(std::int64_t untilMs) = 0;
 
     // A timer calls `tick` every `intervalMs` while started. Starting restarts the interval.
     virtual TimerId createTimer(std::function<void()> tick) = 0;

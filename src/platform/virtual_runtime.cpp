@@ -127,6 +127,17 @@ void VirtualRuntime::pump() {
     runDue();
 }
 
+void VirtualRuntime::wait(std::int64_t untilMs) {
+    ++pumps_;
+    if (posted_.empty()) {
+        const std::int64_t due = nextDue();
+        const std::int64_t target = due < 0 || due > untilMs ? untilMs : due;
+        if (target > now_)
+            now_ = std::min(target, now_ + maxStepMs_);
+    }
+    runDue();
+}
+
 void VirtualRuntime::advance(std::int64_t ms) {
     const std::int64_t end = now_ + ms;
     runDue();

@@ -22,6 +22,8 @@ class VirtualRuntime : public Runtime {
     std::int64_t nowMs() const override { return now_; }
     double secondsSinceMidnight() const override;
     void pump() override;
+    // Moves the clock to the next due event, but not past `untilMs`, and runs what is due.
+    void wait(std::int64_t untilMs) override;
     TimerId createTimer(std::function<void()> tick) override;
     void startTimer(TimerId id, int intervalMs) override;
     void stopTimer(TimerId id) override;

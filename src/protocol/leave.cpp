@@ -24,11 +24,8 @@ void closeSocket(app::Client& c) {
     socket.Close();
     c.protocol.link.g_bLoginSent = false;
     platform::Runtime& rt = c.runtime();
-    const std::int64_t start = rt.nowMs();
-    while (socket.State() == platform::SocketState::Connected &&
-           rt.nowMs() - start < kSocketCloseWaitMs) {
-        rt.pump();
-    }
+    const std::int64_t end = rt.nowMs() + kSocketCloseWaitMs;
+    while (socket.State() == platform::SocketState::Connected && rt.nowMs() < end) rt.wait(end);
 }
 
 // The hero list and the score board forget the table's players; the ready marks go.

@@ -201,11 +201,9 @@ void WrapCountdownTicks(app::Client& c) {
 
 void WaitForConnection(app::Client& c, int limitMs) {
     platform::Runtime& rt = c.runtime();
-    const std::int64_t start = rt.nowMs();
-    while (c.svc.socket.State() == platform::SocketState::Connecting &&
-           rt.nowMs() - start < limitMs) {
-        rt.pump();
-    }
+    const std::int64_t end = rt.nowMs() + limitMs;
+    while (c.svc.socket.State() == platform::SocketState::Connecting && rt.nowMs() < end)
+        rt.wait(end);
 }
 
 }  // namespace protocol

@@ -254,7 +254,7 @@ void ConnectToSock5Server(app::Client& c) {
     auto& rt = c.runtime();
     const std::int64_t deadline = rt.nowMs() + kSock5ConnectWaitMs;
     while (sock.State() == platform::SocketState::Connecting && rt.nowMs() < deadline) {
-        rt.pump();
+        rt.wait(deadline);
         if (s.attempt != mine)
             return;
     }
