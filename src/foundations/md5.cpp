@@ -1,10 +1,13 @@
 #include "foundations/md5.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
+#include "platform/files.h"
 #include "platform/gbk.h"
 #include "platform/md5.h"
 
@@ -28,21 +31,29 @@ std::string Md5HexOfFile(const std::string& path) {
         return platform::md5Hex(nullptr, 0);  // missing: the digest of no bytes
     if (st.st_size >= kMd5MaxBytes)
         return {};
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
+    const int fd = platform::openRegularFile(path);
+    if (fd < 0)
         return {};
     platform::Md5 md5;
     std::int64_t total = 0;
     std::uint8_t chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-        total += static_cast<std::int64_t>(n);
-        if (total >= kMd5MaxBytes)
-            break;  // grew while being read
-        md5.update(chunk, n);
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        total += n;
+        if (total >= kMd5MaxBytes) {
+            ok = false;  // grew while being read
+            break;
+        }
+        md5.update(chunk, static_cast<std::size_t>(n));
     }
-    const bool ok = !std::ferror(f) && total < kMd5MaxBytes;
-    std::fclose(f);
+    ::close(fd);
     return ok ? md5.hexDigest() : std::string();
 }
 

@@ -22,7 +22,16 @@ bool isPlainFileName(std::string_view name);
 bool IsFileNamed(const std::string& path, const std::string& name);
 
 bool fileExists(const std::string& path);
-std::optional<std::vector<std::uint8_t>> readFile(const std::string& path);
+
+// The cap of the text files the program reads: catalogues and INI files.
+inline constexpr std::size_t kMaxTextFileBytes = std::size_t{4} << 20;
+// Opens a file from outside for reading: without blocking (a FIFO would), and only when it is
+// a regular file (not a folder, a device, a FIFO). The descriptor, or -1.
+int openRegularFile(const std::string& path);
+// The bytes of a regular file of at most `maxBytes`; nullopt when it is not one, cannot be read
+// or is larger.
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& path,
+                                                  std::size_t maxBytes = kMaxTextFileBytes);
 bool writeFile(const std::string& path, const void* data, std::size_t size);
 bool removeFile(const std::string& path);
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace platform {
 
 namespace {
@@ -79,23 +81,11 @@ std::size_t wholeCharsWithin(std::string_view s, std::size_t limit) {
 }
 
 bool readAll(const std::string& path, std::string& out) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
+    auto bytes = readFile(path);
+    if (!bytes)
         return false;
-    out.clear();
-    // Size the buffer once from the file's length; read on past it if the file grew.
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        long size = std::ftell(f);
-        if (size > 0)
-            out.reserve(static_cast<std::size_t>(size) + 1);
-        std::rewind(f);
-    }
-    char chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.append(chunk, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+    out.assign(bytes->begin(), bytes->end());
+    return true;
 }
 
 bool writeAll(const std::string& path, std::string_view data) {

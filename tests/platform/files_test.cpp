@@ -1,8 +1,12 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 using namespace platform;
 
@@ -37,4 +41,28 @@ TEST(Files, IsFileNamedComparesTheExactName) {
     EXPECT_FALSE(IsFileNamed(joinPath(dir, "missing.qv"), "missing.qv"));
     EXPECT_FALSE(IsFileNamed(dir, dir));
     removeFile(path);
+}
+
+// A file from outside is read only when it is a regular file within its cap: a FIFO does not
+// block, an endless device is not read, a folder is refused.
+TEST(Files, ReadsOnlyRegularFilesWithinTheirCap) {
+    const std::string dir = testing::TempDir() + "ravolt-files-" + std::to_string(::getpid());
+    ::mkdir(dir.c_str(), 0700);
+    const std::string regular = joinPath(dir, "a.xml"), fifo = joinPath(dir, "fifo.xml"),
+                      zero = joinPath(dir, "zero.xml"), folder = joinPath(dir, "folder.xml"),
+                      large = joinPath(dir, "large.xml");
+    ASSERT_TRUE(writeFile(regular, "<a/>", 4));
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string big(kMaxTextFileBytes + 1, 'x');
+    ASSERT_TRUE(writeFile(large, big.data(), big.size()));
+    struct Row {
+        std::string path;
+        bool read;
+    } rows[] = {{regular, true}, {fifo, false},  {zero, false},
+                {folder, false}, {large, false}, {joinPath(dir, "missing.xml"), false}};
+    for (const auto& row : rows) EXPECT_EQ(readFile(row.path).has_value(), row.read) << row.path;
+    EXPECT_EQ(readFile(large, big.size())->size(), big.size()) << "a larger cap takes it";
+    std::filesystem::remove_all(dir);
 }

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <array>
 #include <functional>
 #include <random>
@@ -303,6 +305,30 @@ TEST_F(TableTest, RefusalsEndStartUp) {
              platform::writeFile(base + "/site7/iteminfo.xml", brokenCatalogue.data(),
                                  brokenCatalogue.size());
              return withField(15, "7");
+         },
+         1, "请检查Ossberg大厅配置文件！", false},
+        {"a catalogue that is a pipe",
+         [&](TestClient&) {
+             writeCatalogue(8);
+             const std::string path = base + "/site8/iteminfo.xml";
+             std::filesystem::remove(path);
+             ::mkfifo(path.c_str(), 0600);
+             return withField(15, "8");
+         },
+         1, "请检查Ossberg大厅配置文件！", false},
+        {"a catalogue that is an endless device",
+         [&](TestClient&) {
+             writeCatalogue(9);
+             const std::string path = base + "/site9/iteminfo.xml";
+             std::filesystem::remove(path);
+             std::filesystem::create_symlink("/dev/zero", path);
+             return withField(15, "9");
+         },
+         1, "请检查Ossberg大厅配置文件！", false},
+        {"a catalogue that is a folder",
+         [&](TestClient&) {
+             std::filesystem::create_directories(base + "/site10/iteminfo.xml");
+             return withField(15, "10");
          },
          1, "请检查Ossberg大厅配置文件！", false},
         {"no lobby window",
