@@ -16,10 +16,12 @@ class FileInstanceLock : public InstanceLock {
     FileInstanceLock(const FileInstanceLock&) = delete;
     FileInstanceLock& operator=(const FileInstanceLock&) = delete;
 
-    bool acquire() override;
+    Result acquire() override;
+    std::string problem() const override { return problem_; }
 
   private:
     std::string folder_;
+    std::string problem_;
     int fd_ = -1;
 };
 

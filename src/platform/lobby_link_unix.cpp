@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,9 +41,15 @@ int socketFor(const std::string& path, sockaddr_un& addr) {
 // refused; nothing is sent).
 bool socketAlive(const std::string& path) {
     sockaddr_un addr;
-    int fd = socketFor(path, addr);
-    if (fd < 0)
+    if (!makeAddress(path, addr))
         return false;
+    const int fd = datagramSocket();
+    if (fd < 0) {
+        // No descriptor to check with: a bound name is taken for a live window rather than
+        // reported gone, which would end the program.
+        struct stat st {};
+        return ::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+    }
     bool alive = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
     ::close(fd);
     return alive;
@@ -71,21 +78,26 @@ std::string windowFolder() {
     return "/tmp/ravolt-windows-" + std::to_string(::getuid());
 }
 
-bool prepareWindowFolder(const std::string& folder) {
+bool prepareWindowFolder(const std::string& folder, std::string* why) {
+    auto refuse = [&](const std::string& reason) {
+        if (why)
+            *why = "the window folder " + folder + " " + reason;
+        return false;
+    };
     if (folder.empty())
-        return false;
+        return refuse("is not named");
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
+        return refuse(std::string("cannot be made: ") + std::strerror(errno));
     struct stat st {};
     // lstat: a symbolic link planted in place of the folder is refused as well.
     if (::lstat(folder.c_str(), &st) != 0)
-        return false;
+        return refuse(std::string("cannot be read: ") + std::strerror(errno));
     if (!S_ISDIR(st.st_mode))
-        return false;
+        return refuse("is not a folder (a link or a file)");
     if (st.st_uid != ::geteuid())
-        return false;
+        return refuse("belongs to another user");
     if ((st.st_mode & 077) != 0)
-        return false;
+        return refuse("is open to other users");
     return true;
 }
 
@@ -164,11 +176,21 @@ void UnixLobbyLink::receive() {
     // A bounded number of datagrams per event; the rest come on the next round.
     for (int round = 0; round < 64 && fd_ >= 0; ++round) {
         char buf[256];
-        ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+        sockaddr_un from{};
+        socklen_t fromLen = sizeof from;
+        ssize_t n =
+            ::recvfrom(fd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &fromLen);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             return;
+        }
+        // A message from the program's own window (its caption equals the lobby's) would make
+        // it answer itself for ever.
+        if (fromLen > offsetof(sockaddr_un, sun_path)) {
+            const std::size_t size = fromLen - offsetof(sockaddr_un, sun_path);
+            if (std::string_view(from.sun_path, ::strnlen(from.sun_path, size)) == boundPath_)
+                continue;
         }
         auto m = parseWindowMessage(std::string_view(buf, static_cast<std::size_t>(n)));
         if (m && onMessage)

@@ -18,7 +18,7 @@ std::string windowFolder();
 
 // Creates the folder (mode 0700) when missing. False when it cannot be created, is not a
 // directory, belongs to another user or is open to group or others.
-bool prepareWindowFolder(const std::string& folder);
+bool prepareWindowFolder(const std::string& folder, std::string* why = nullptr);
 
 // The socket path of the window with this caption inside `folder`.
 std::string windowSocketPath(const std::string& folder, std::string_view caption);

@@ -75,9 +75,14 @@ class LobbyLink {
 // Only one client runs at a time.
 class InstanceLock {
   public:
+    enum class Result {
+        Acquired,       // this process holds the lock (now or already)
+        HeldElsewhere,  // another client holds it
+        Unusable,       // the lock cannot be used at all; problem() says why
+    };
     virtual ~InstanceLock() = default;
-    // True when this process now holds the lock (or already held it).
-    virtual bool acquire() = 0;
+    virtual Result acquire() = 0;
+    virtual std::string problem() const { return {}; }
 };
 
 // Lets a test see calls that leave no other trace yet: routines whose real work is still to

@@ -1,6 +1,7 @@
 // Start-up: the main window's load event.
 #include <cmath>
 #include <exception>
+#include <filesystem>
 
 #include "app/client.h"
 #include "cards/hand_layout.h"
@@ -29,6 +30,8 @@ constexpr const char* kDefaultHall = "Ossberg山庄";
 // values would run into each other or into the echo bytes.
 constexpr std::size_t kMaxAccount = 16;
 constexpr std::size_t kMaxPassword = 228;
+// A launch line is a few hundred bytes; a longer one is refused before it is read.
+constexpr std::size_t kMaxLaunchLine = 64 * 1024;
 
 [[noreturn]] void refuse(app::Client& client, const std::string& text, const std::string& why) {
     client.svc.msgbox.show(text, kWarning);
@@ -356,6 +359,8 @@ void startUp(app::Client& client) {
     if (line.empty())
         refuse(client, "本游戏需从游戏大厅中启动！",
                "no command line: the lobby starts the client");
+    if (line.size() > kMaxLaunchLine)
+        throw LaunchError("longer than 64 KB");
     std::vector<std::string> pieces = readLaunchFields(client, line);
 
     // Room type.
@@ -366,6 +371,12 @@ void startUp(app::Client& client) {
     if (pieces.size() < 3)
         throw fieldError(16, "missing, with the base folder");
     t.g_BaseDir = pieces[pieces.size() - 2];
+    // The lobby's own folder: nothing is made outside it, so it must name one exactly.
+    std::error_code ec;
+    if (t.g_BaseDir.empty() || t.g_BaseDir.front() != '/' ||
+        !std::filesystem::is_directory(t.g_BaseDir, ec) ||
+        std::filesystem::canonical(t.g_BaseDir, ec) == "/")
+        throw fieldError(17, "not an absolute path to an existing folder below the root");
     try {
         t.g_SiteNo = toInt16(pieces[pieces.size() - 3]);
     } catch (const LaunchError& e) {
@@ -384,7 +395,11 @@ void startUp(app::Client& client) {
     f.TimerBong.setEnabled(false);
     p.link.g_bLinked = true;
 
-    // Captions; the window becomes findable under its caption.
+    // Captions; the window becomes findable under its caption. A lobby window of the program's
+    // own caption would be the program itself.
+    if (t.g_bCustomHall &&
+        foundations::trimBlanks(p.link.g_HallCaption) == foundations::trimBlanks(t.g_GameCaption))
+        throw fieldError(13, "the same caption as the lobby's");
     if (t.g_bCustomHall) {
         f.Caption = t.g_GameCaption;
         p.login.g_MinTurnSeconds = 1;
@@ -442,8 +457,14 @@ void startUp(app::Client& client) {
 
 void Form_Load(app::Client& client) {
     // One instance only; the lobby is not known yet, so it is left alone.
-    if (!client.svc.instanceLock.acquire())
-        refuse(client, "Ravolt已经运行！", "another client is already running");
+    switch (client.svc.instanceLock.acquire()) {
+        case platform::InstanceLock::Result::Acquired:
+            break;
+        case platform::InstanceLock::Result::HeldElsewhere:
+            refuse(client, "Ravolt已经运行！", "another client is already running");
+        case platform::InstanceLock::Result::Unusable:
+            client.runtime().endProgram(1, client.svc.instanceLock.problem());
+    }
     try {
         startUp(client);
     } catch (const platform::ProgramEnded&) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,23 @@ TEST(LobbyLink, MessagesTravelBetweenTwoWindowsBothWays) {
     EXPECT_EQ(atClient, (std::vector<std::string>{"1024 0 -5"}));
 }
 
+// A window that posts to its own caption (a lobby caption equal to the program's) does not
+// hear itself; other windows still reach it.
+TEST(LobbyLink, AWindowIgnoresItsOwnMessages) {
+    nettest::TempDir dir;
+    PollRuntime rt;
+    platform::UnixLobbyLink self(rt, dir.path + "/w"), other(rt, dir.path + "/w");
+    std::vector<int> heard;
+    self.onMessage = [&](int m, long, long) { heard.push_back(m); };
+    ASSERT_TRUE(self.bindWindow("Same"));
+    ASSERT_TRUE(other.bindWindow("Other"));
+    EXPECT_TRUE(self.post("Same", 22, 0, 0));
+    EXPECT_TRUE(other.post("Same", 771, 0, 0));
+    rt.runUntil([&] { return !heard.empty(); }, 1000);
+    rt.runUntil([] { return false; }, 50);
+    EXPECT_EQ(heard, std::vector<int>{771});
+}
+
 TEST(LobbyLink, AStaleNameIsTakenOverAndALiveOneIsNot) {
     nettest::TempDir dir;
     PollRuntime rt;
@@ -253,7 +271,9 @@ TEST(LobbyLink, AFolderOpenToOthersIsRefused) {
         EXPECT_FALSE(link.bindWindow("Ravolt")) << std::oct << mode;
         EXPECT_FALSE(link.windowExists("Ravolt"));
         EXPECT_FALSE(link.post("Ravolt", 22, 0, 0));
-        EXPECT_FALSE(platform::FileInstanceLock(folder).acquire());
+        platform::FileInstanceLock lock(folder);
+        EXPECT_EQ(lock.acquire(), platform::InstanceLock::Result::Unusable);
+        EXPECT_EQ(lock.problem(), "the window folder " + folder + " is open to other users");
     }
     // A symbolic link in place of the folder is refused too.
     std::string target = dir.path + "/target";
@@ -314,11 +334,54 @@ TEST(InstanceLock, OnlyOneHolderAtATime) {
     std::string folder = dir.path + "/w";
     auto first = std::make_unique<platform::FileInstanceLock>(folder);
     platform::FileInstanceLock second(folder);
-    EXPECT_TRUE(first->acquire());
-    EXPECT_TRUE(first->acquire());
-    EXPECT_FALSE(second.acquire());
+    using Result = platform::InstanceLock::Result;
+    EXPECT_EQ(first->acquire(), Result::Acquired);
+    EXPECT_EQ(first->acquire(), Result::Acquired);
+    EXPECT_EQ(second.acquire(), Result::HeldElsewhere);
     first.reset();
-    EXPECT_TRUE(second.acquire());
+    EXPECT_EQ(second.acquire(), Result::Acquired);
+}
+
+// A folder that cannot be trusted, or a lock file that is a link or a folder, is a problem of
+// its own, not another client running.
+TEST(InstanceLock, AnUnsafeFolderOrLockFileIsNotAnotherClient) {
+    nettest::TempDir dir;
+    using Result = platform::InstanceLock::Result;
+    struct Row {
+        const char* name;
+        std::function<std::string()> make;  // the folder to lock in
+        std::string problemStart;
+    };
+    const Row rows[] = {
+        {"a link in place of the folder",
+         [&] {
+             ::mkdir((dir.path + "/t").c_str(), 0700);
+             ::symlink((dir.path + "/t").c_str(), (dir.path + "/l").c_str());
+             return dir.path + "/l";
+         },
+         "the window folder"},
+        {"a lock file that is a link",
+         [&] {
+             ::mkdir((dir.path + "/a").c_str(), 0700);
+             ::symlink("/tmp/elsewhere", (dir.path + "/a/ravolt.lock").c_str());
+             return dir.path + "/a";
+         },
+         "the lock file"},
+        {"a lock file that is a folder",
+         [&] {
+             ::mkdir((dir.path + "/b").c_str(), 0700);
+             ::mkdir((dir.path + "/b/ravolt.lock").c_str(), 0700);
+             return dir.path + "/b";
+         },
+         "the lock file"},
+        {"a missing parent", [&] { return dir.path + "/no/such/folder"; }, "the window folder"},
+    };
+    for (const auto& row : rows) {
+        platform::FileInstanceLock lock(row.make());
+        EXPECT_EQ(lock.acquire(), Result::Unusable) << row.name;
+        EXPECT_EQ(lock.problem().rfind(row.problemStart, 0), 0u)
+            << row.name << ": " << lock.problem();
+    }
 }
 
 }  // namespace

@@ -132,8 +132,9 @@ struct LobbyLink : platform::LobbyLink {
 };
 
 struct InstanceLock : platform::InstanceLock {
-    bool available = true;
-    bool acquire() override { return available; }
+    Result result = Result::Acquired;
+    Result acquire() override { return result; }
+    std::string problem() const override { return "the window folder is open to others"; }
 };
 
 // Keeps every call recorded, in order.

@@ -221,6 +221,33 @@ TEST_F(TableTest, CustomLobbyTakesBothCaptions) {
     EXPECT_EQ(tc.lobby.posted[0].caption, "我的大厅");
 }
 
+// A custom lobby whose caption is the program's own (blanks aside, both empty included) would
+// have the program answer itself: start-up refuses it.
+TEST_F(TableTest, ALobbyCaptionEqualToTheGameCaptionIsRefused) {
+    struct Row {
+        std::string hall, game;
+    } rows[] = {{"Hall", "Hall"}, {"Hall", " Hall  "}, {"", ""}, {"  ", ""}};
+    for (const auto& row : rows) {
+        TestClient local;
+        local.lobby.windows = {row.hall};
+        auto f = fields();
+        f[10] = "1";
+        f[11] = row.hall;
+        f[12] = row.game;
+        local.client.table.CommandLine = join(f);
+        try {
+            table::Form_Load(local.client);
+            ADD_FAILURE() << "[" << row.hall << "] [" << row.game << "] was accepted";
+        } catch (const platform::ProgramEnded& e) {
+            EXPECT_EQ(e.code, 1);
+            EXPECT_EQ(e.reason,
+                      "bad command line: field 13 (game caption): the same caption as "
+                      "the lobby's");
+        }
+        EXPECT_EQ(local.socket.connects, 0);
+    }
+}
+
 TEST_F(TableTest, FieldElevenReadsItsLeadingNumber) {
     struct Row {
         const char* field;
@@ -331,6 +358,12 @@ TEST_F(TableTest, RefusalsEndStartUp) {
              return withField(15, "10");
          },
          1, "请检查Ossberg大厅配置文件！", false},
+        {"an unusable window folder",
+         [&](TestClient& t) {
+             t.lock.result = platform::InstanceLock::Result::Unusable;
+             return join(fields());
+         },
+         1, "", false},
         {"no lobby window",
          [&](TestClient& t) {
              t.lobby.windows.clear();
@@ -339,7 +372,7 @@ TEST_F(TableTest, RefusalsEndStartUp) {
          1, "", false, 1},
         {"a second instance",
          [&](TestClient& t) {
-             t.lock.available = false;
+             t.lock.result = platform::InstanceLock::Result::HeldElsewhere;
              return join(fields());
          },
          1, "Ravolt已经运行！", false},
@@ -374,7 +407,7 @@ TEST_F(TableTest, RefusalsEndStartUp) {
 }
 
 // Bad fields end start-up through the error path; the lobby is restored when its caption is
-// already known at that point.
+// already known at that point. A launch line over 64 KB is refused whole.
 TEST_F(TableTest, BadFieldsTakeTheErrorPath) {
     struct Row {
         int field;  // 1-based
@@ -397,6 +430,12 @@ TEST_F(TableTest, BadFieldsTakeTheErrorPath) {
         {2, std::string(229, 'p'), true},
         {1, "张三", true},
         {2, "密码", true},
+        {17, "..", false},
+        {17, "/", false},
+        {17, "/tmp/..", false},
+        {17, "relative/folder", false},
+        {17, "/no/such/folder", false},
+        {5, std::string(70 * 1024, 'x'), false},
     };
     for (const auto& r : rows) {
         TestClient local;
