@@ -2,12 +2,36 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace platform {
 
 namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of `s`, 0 when it is not one.
+std::size_t utf8SequenceLength(std::string_view s) {
+    const auto c = static_cast<unsigned char>(s[0]);
+    const std::size_t len = c < 0x80             ? 1
+                            : (c & 0xE0) == 0xC0 ? 2
+                            : (c & 0xF0) == 0xE0 ? 3
+                            : (c & 0xF8) == 0xF0 ? 4
+                                                 : 0;
+    if (len == 0 || len > s.size())
+        return 0;
+    for (std::size_t k = 1; k < len; ++k)
+        if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80)
+            return 0;
+    return len;
+}
+
+bool isGbkLead(unsigned char c) {
+    return c >= 0x81 && c <= 0xFE;
+}
+bool isGbkTrail(unsigned char c) {
+    return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFE);
+}
 
 // One iconv conversion of a whole buffer; unconvertible input is replaced and skipped.
 std::string convert(const char* to, const char* from, std::string_view in, bool toGbkDir) {
@@ -26,23 +50,23 @@ std::string convert(const char* to, const char* from, std::string_view in, bool 
             break;
         if (errno == E2BIG)
             break;  // cannot happen with the 4x buffer
-        // EILSEQ or EINVAL: replace the offending character and go on.
+        // EILSEQ or EINVAL: replace the offending character and go on. A well-formed character
+        // without a code is replaced whole; a malformed byte alone, and the next byte is read
+        // afresh, so that no good byte is lost behind a bad one.
         std::string_view rest(inPtr, inLeft);
         size_t skip = 1;
         if (toGbkDir) {
-            // Skip one whole UTF-8 sequence.
-            unsigned char c = static_cast<unsigned char>(rest[0]);
-            skip = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-            if (skip > inLeft)
-                skip = inLeft;
+            skip = std::max<std::size_t>(utf8SequenceLength(rest), 1);
             const char repl = '?';
             if (outLeft >= 1) {
                 *outPtr++ = repl;
                 --outLeft;
             }
         } else {
-            unsigned char c = static_cast<unsigned char>(rest[0]);
-            skip = (c >= 0x81 && c <= 0xFE && inLeft >= 2) ? 2 : 1;
+            const auto c = static_cast<unsigned char>(rest[0]);
+            skip = inLeft >= 2 && isGbkLead(c) && isGbkTrail(static_cast<unsigned char>(rest[1]))
+                       ? 2
+                       : 1;
             const char repl[] = "\xEF\xBF\xBD";
             if (outLeft >= 3) {
                 std::memcpy(outPtr, repl, 3);
@@ -101,8 +125,9 @@ std::u32string toCodePoints(std::string_view s) {
             continue;
         }
         if (i + len > s.size()) {
-            out.push_back(0xFFFD);
-            break;
+            out.push_back(0xFFFD);  // cut short: this byte alone, the next read afresh
+            ++i;
+            continue;
         }
         bool ok = true;
         for (size_t k = 1; k < len; ++k) {

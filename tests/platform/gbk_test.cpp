@@ -50,3 +50,43 @@ TEST(Gbk, SingleByteTestAgreesWithTheEncoder) {
         EXPECT_EQ(gbkColumns(r.cp), r.single ? 1 : 2);
     }
 }
+
+// Each invalid byte becomes one replacement and the byte after it is decoded afresh, in both
+// directions; a well-formed character without a code is replaced whole.
+TEST(Gbk, MalformedInputLosesNoGoodByte) {
+    const std::string R = "\xEF\xBF\xBD";  // U+FFFD
+    struct Row {
+        const char* name;
+        std::string in;
+        std::string out;
+    };
+    const Row toGbkRows[] = {
+        {"lone bytes before ASCII", "\xFF\xFE\x80pw", "???pw"},
+        {"a lead cut by ASCII",
+         "\xE4\xB8"
+         "A",
+         "??A"},
+        {"a lead at the end", "ab\xC3", "ab?"},
+        {"a continuation alone", "\x80x", "?x"},
+        {"a character without a code",
+         "a\xF0\x9F\x98\x80"
+         "b",
+         "a?b"},
+    };
+    for (const auto& r : toGbkRows) EXPECT_EQ(toGbk(r.in), r.out) << r.name;
+    const Row fromGbkRows[] = {
+        {"a lead before a blank", "\x81 x", R + " x"},
+        {"a lead before a control byte", "\xB0\x0Ay", R + "\ny"},
+        {"a lead at the end", "ab\xC1", "ab" + R},
+        {"a byte that leads nothing",
+         "\xFF"
+         "A",
+         R + "A"},
+    };
+    for (const auto& r : fromGbkRows) EXPECT_EQ(fromGbk(r.in), r.out) << r.name;
+    // Code points: a sequence cut short at the end is one replacement per byte.
+    EXPECT_EQ(toCodePoints("a\xE4\xB8"), (std::u32string{U'a', 0xFFFD, 0xFFFD}));
+    EXPECT_EQ(toCodePoints("\xE4\xB8"
+                           "A"),
+              (std::u32string{0xFFFD, 0xFFFD, U'A'}));
+}

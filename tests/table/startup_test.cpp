@@ -564,10 +564,13 @@ std::array<std::uint8_t, 272> expectedCheck(const std::string& account,
 TEST_F(TableTest, CheckByteForByte) {
     struct Row {
         std::string account, password;
+        std::string sentPassword = {};  // as it goes out, when it differs
     } rows[] = {{"a", "b"},
                 {"player01", "pw123456"},
                 {std::string(16, 'x'), std::string(228, 'y')},
-                {"Zz~!", ""}};
+                {"Zz~!", ""},
+                // Bytes that are not UTF-8 go out as one '?' each; no good byte is lost.
+                {"a", "\xFF\xFE\x80pw", "???pw"}};
     for (const auto& r : rows) {
         TestClient local;
         local.lobby.windows = {"Ossberg山庄"};
@@ -576,8 +579,8 @@ TEST_F(TableTest, CheckByteForByte) {
         f[1] = r.password;
         local.client.table.CommandLine = join(f);
         table::Form_Load(local.client);
-        EXPECT_EQ(local.client.protocol.link.check, expectedCheck(r.account, r.password))
-            << r.account;
+        const std::string& sent = r.sentPassword.empty() ? r.password : r.sentPassword;
+        EXPECT_EQ(local.client.protocol.link.check, expectedCheck(r.account, sent)) << r.account;
     }
 }
 
