@@ -45,6 +45,10 @@ struct Hasher {
         bytes(&v, sizeof v);
         return *this;
     }
+    template <class T>
+    Hasher& operator<<(const ui::Property<T>& p) {
+        return *this << p.get();
+    }
     Hasher& operator<<(const std::string& s) {
         *this << s.size();
         bytes(s.data(), s.size());
@@ -413,7 +417,7 @@ void Renderer::Impl::syncForm(ui::Form& f) {
         if (shown)
             w->show();
     }
-    int alpha = std::clamp(f.Alpha, 0, 255);
+    int alpha = std::clamp(f.Alpha.get(), 0, 255);
     Hasher icon;
     icon << f.Icon;
     if (!n.windowInit || n.iconHash != icon.h) {
@@ -730,8 +734,9 @@ void Renderer::Impl::syncText(Node& n, ui::TextBox& t) {
     }
     if (auto* e = qobject_cast<QLineEdit*>(n.widget)) {
         // MaxLength limits typing only; a longer text set by the program is shown whole.
-        int limit =
-            t.MaxLength > 0 ? std::max(t.MaxLength, static_cast<int>(e->text().size())) : 32767;
+        int limit = t.MaxLength > 0
+                        ? std::max(t.MaxLength.get(), static_cast<int>(e->text().size()))
+                        : 32767;
         if (e->maxLength() != limit)
             e->setMaxLength(limit);
     }
@@ -740,8 +745,8 @@ void Renderer::Impl::syncText(Node& n, ui::TextBox& t) {
         n.selLength = t.SelLength;
         if (auto* e = qobject_cast<QLineEdit*>(n.widget)) {
             QString s = e->text();
-            int a = utf16Index(s, std::max(0, t.SelStart));
-            int b = utf16Index(s, std::max(0, t.SelStart) + std::max(0, t.SelLength));
+            int a = utf16Index(s, std::max(0, t.SelStart.get()));
+            int b = utf16Index(s, std::max(0, t.SelStart.get()) + std::max(0, t.SelLength.get()));
             if (b > a) {
                 e->setSelection(a, b - a);
             } else {
@@ -750,9 +755,10 @@ void Renderer::Impl::syncText(Node& n, ui::TextBox& t) {
         } else if (auto* p = qobject_cast<QPlainTextEdit*>(n.widget)) {
             QString s = p->toPlainText();
             QTextCursor cur = p->textCursor();
-            cur.setPosition(utf16Index(s, std::max(0, t.SelStart)));
-            cur.setPosition(utf16Index(s, std::max(0, t.SelStart) + std::max(0, t.SelLength)),
-                            QTextCursor::KeepAnchor);
+            cur.setPosition(utf16Index(s, std::max(0, t.SelStart.get())));
+            cur.setPosition(
+                utf16Index(s, std::max(0, t.SelStart.get()) + std::max(0, t.SelLength.get())),
+                QTextCursor::KeepAnchor);
             p->setTextCursor(cur);
         }
     }
@@ -794,7 +800,7 @@ void Renderer::Impl::syncList(Node& n, ui::ListBox& l) {
     }
     if (l.TopIndex != n.top) {
         n.top = l.TopIndex;
-        w->verticalScrollBar()->setValue(std::max(0, l.TopIndex));
+        w->verticalScrollBar()->setValue(std::max(0, l.TopIndex.get()));
     }
     n.pushing = false;
 }
