@@ -184,7 +184,6 @@ struct Renderer::Impl : QObject {
     QHash<const QObject*, Node*> byObject;  // child widgets and their viewports
     std::uint64_t generation = 0;
     bool syncing = false;
-    std::unordered_map<std::uint64_t, QSize> textSizes;  // auto-sized labels, by text and font
 
     // The control that took the last mouse press gets the moves and the release.
     ui::Control* capture = nullptr;
@@ -208,7 +207,6 @@ struct Renderer::Impl : QObject {
     void syncText(Node& n, ui::TextBox& t);
     void syncList(Node& n, ui::ListBox& l);
     void detach(Node& n);
-    void autoSizeLabel(ui::Label& l);
 
     void paintCanvas(CanvasWidget& w, Node& n);
     void paintLightweight(QPainter& p, ui::Control& c);
@@ -472,32 +470,6 @@ void Renderer::Impl::syncForm(ui::Form& f) {
     }
 }
 
-// An auto-sized label takes the size of its text: the width of its longest line, or with
-// WordWrap its own width and the height of the wrapped text.
-void Renderer::Impl::autoSizeLabel(ui::Label& l) {
-    const int width = l.WordWrap ? std::max(1, px(l.Width)) : 0;
-    Hasher key;
-    key << l.Caption << l.Font << l.WordWrap << width;
-    auto it = textSizes.find(key.h);
-    if (it == textSizes.end()) {
-        if (textSizes.size() > 4096)
-            textSizes.clear();
-        QFontMetrics fm(qtFont(l.Font));
-        QString t = qtText(l.Caption);
-        QSize measured =
-            l.WordWrap
-                ? QSize(width,
-                        fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, t).height())
-                : fm.size(0, t);
-        it = textSizes.emplace(key.h, measured).first;
-    }
-    const QSize s = it->second;
-    if (px(l.Width) != s.width())
-        l.Width = s.width();
-    if (px(l.Height) != s.height())
-        l.Height = s.height();
-}
-
 void Renderer::Impl::syncCanvas(Node& n, ui::Container& box) {
     Hasher h;
     ui::Control& self = *n.control;
@@ -520,9 +492,6 @@ void Renderer::Impl::syncCanvas(Node& n, ui::Container& box) {
         if (c->isWindowed()) {
             stack.push_back(c);
             continue;
-        }
-        if (c->kind() == ui::ControlKind::Label && static_cast<ui::Label*>(c)->AutoSize) {
-            autoSizeLabel(*static_cast<ui::Label*>(c));
         }
         h << static_cast<const void*>(c) << c->kind() << c->Visible;
         if (!c->Visible)

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QIcon>
 #include <QPointer>
 #include <QWidget>
 
 #include "host/qt_runtime.h"
+#include "host/qt_services.h"
 #include "host/renderer.h"
+#include "host/style.h"
 #include "qt_app.h"
 #include "ui/form.h"
 
@@ -159,7 +162,9 @@ TEST(Renderer, LabelsShowPlainTextWithTheirAlignmentAndBack) {
 
 TEST(Renderer, AutoSizeLabelsTakeTheSizeOfTheirText) {
     hosttest::app();
+    host::QtTextMeasure measure;
     ui::Desktop desk;
+    desk.setMeasure(&measure);
     ui::Form form(desk, "F");
     form.Move(0, 0, 300, 100);
     ui::Label l("l");
@@ -174,6 +179,59 @@ TEST(Renderer, AutoSizeLabelsTakeTheSizeOfTheirText) {
     l.Caption = "第一级第一级";
     r.sync();
     EXPECT_GT(l.Width, oneWidth * 1.8);
+}
+
+// An auto-sized label measured by QtTextMeasure shows all of its text: it looks exactly like
+// the same label drawn in a rectangle far larger than its text, and its text reaches the
+// measured size's right edge (a single line) and last line.
+TEST(Renderer, WhatTheQtMeasureMeasuresIsWhatTheLabelDraws) {
+    hosttest::app();
+    struct Row {
+        const char* caption;
+        double size;
+        bool bold, wrap;
+    };
+    const Row rows[] = {
+        {"第一级", 9, false, false},
+        {"Ravolt 出牌", 12, true, false},
+        {"two\r\nlines", 10.5, false, false},
+        {"words that wrap in a narrow label", 9, false, true},
+    };
+    for (const Row& row : rows) {
+        host::QtTextMeasure measure;
+        ui::Desktop desk;
+        desk.setMeasure(&measure);
+        ui::Form form(desk, "F");
+        form.Move(0, 0, 400, 200);
+        ui::Label fitted("fitted"), roomy("roomy");
+        for (ui::Label* l : {&fitted, &roomy}) {
+            l->Font.Size = row.size;
+            l->Font.Bold = row.bold;
+            l->WordWrap = row.wrap;
+            l->Caption = row.caption;
+            form.add(*l);
+        }
+        fitted.Move(0, 0, 80, 1);
+        fitted.AutoSize = true;
+        roomy.Move(0, 100, row.wrap ? 80 : 400, 100);
+        form.Show();
+        host::Renderer r(desk);
+        const QImage img = r.grab(form);
+        SCOPED_TRACE(row.caption);
+        EXPECT_TRUE(img.copy(0, 0, 400, 100) == img.copy(0, 100, 400, 100))
+            << "the fitted label cuts off part of its text";
+        const QRect measured = host::rectOf(fitted);
+        const auto [first, last] = inkColumns(img, QRect(0, 0, 400, 100));
+        EXPECT_GE(first, 0);
+        if (!row.wrap) {
+            EXPECT_GE(last, measured.right() - 3);
+        }
+        const int line = QFontMetrics(host::qtFont(fitted.Font)).height();
+        EXPECT_GT(inkIn(img, QRect(0, measured.bottom() - line + 1, 400, line)), 0);
+        if (row.wrap) {
+            EXPECT_GT(measured.height(), line);
+        }
+    }
 }
 
 TEST(Renderer, RepaintsOnlyWhenTheModelChanged) {
