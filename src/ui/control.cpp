@@ -1,6 +1,7 @@
 #include "ui/control.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "ui/form.h"
@@ -57,13 +58,19 @@ void Control::propertyChanged(const void*) {
     markChanged();
 }
 
+std::uint64_t Control::nextMark() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void Control::markChanged() {
-    ++revision_;
+    const std::uint64_t mark = nextMark();
+    revision_ = mark;
     if (parent_ && !isWindowed())
-        ++parent_->self_->revision_;  // its container draws it
+        parent_->self_->revision_ = mark;  // its container draws it
     for (Control* c = this; c; c = c->parent_ ? c->parent_->self_ : nullptr) {
         if (Container* box = c->asContainer())
-            ++box->changes_;
+            box->changes_ = mark;
     }
 }
 

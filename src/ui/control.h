@@ -139,7 +139,9 @@ class Control : public MouseHandlers, public KeyHandlers {
 
     // Moves whenever what the control shows changes: any of its properties, its picture, items
     // or drawing; for forms and picture boxes also the lightweight controls they draw and the
-    // order of their children.
+    // order of their children. Revisions and change counts are taken from one rising sequence
+    // for the whole program, so no value repeats: a control built where another one was is
+    // never mistaken for it.
     std::uint64_t revision() const { return revision_; }
     // An auto-sized label takes the size of its caption from its desktop's text measure;
     // containers pass this on to everything they hold.
@@ -155,9 +157,11 @@ class Control : public MouseHandlers, public KeyHandlers {
   private:
     friend class Container;
     friend void detail::propertyChanged(Control& owner, const void* which);
+    // The next value of the sequence of revisions and change counts.
+    static std::uint64_t nextMark();
     ControlKind kind_;
     Container* parent_ = nullptr;
-    std::uint64_t revision_ = 0;
+    std::uint64_t revision_ = nextMark();
 };
 
 // Holds child controls back to front; forms and picture boxes are containers.
@@ -188,7 +192,7 @@ class Container {
     friend class Control;
     Control* self_;
     std::vector<Control*> children_;
-    std::uint64_t changes_ = 0;
+    std::uint64_t changes_ = Control::nextMark();
 };
 
 class Image : public Control {

@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 #include "host/qt_runtime.h"
 #include "host/qt_services.h"
@@ -445,4 +447,59 @@ TEST(Renderer, RepaintsWhenTheCanvasChanges) {
     settle();
     EXPECT_GT(r.paintCount(s.form), painted);
     EXPECT_EQ(r.paintCount(s.box), boxPainted) << "the box did not change";
+}
+
+TEST(Renderer, RepaintsOnlyTheSurfaceThatDrawsAChange) {
+    hosttest::app();
+    struct TwoForms : Scene {
+        ui::Form other{desk, "Other"};
+    };
+    struct Row {
+        const char* what;
+        std::function<void(TwoForms&)> step;
+        bool form, box;
+    };
+    const Row rows[] = {
+        {"a label on the form", [](TwoForms& s) { s.label.Caption = "提示"; }, true, false},
+        {"an image inside the box", [](TwoForms& s) { s.inner.Left = 8; }, false, true},
+        {"the box's background", [](TwoForms& s) { s.box.BackColor = 0xFF; }, false, true},
+        {"the box's drawing", [](TwoForms& s) { s.box.PaintPicture(halves(), 0, 0, 8, 4); }, false,
+         true},
+        {"the caption it has", [](TwoForms& s) { s.label.Caption = std::string("出牌 OK"); }, false,
+         false},
+        {"another form", [](TwoForms& s) { s.other.Caption = "other"; }, false, false},
+    };
+    for (const Row& row : rows) {
+        TwoForms s;
+        host::Renderer r(s.desk);
+        auto settle = [&] {
+            r.sync();
+            QApplication::processEvents();
+        };
+        settle();
+        settle();
+        const int form = r.paintCount(s.form), box = r.paintCount(s.box);
+        ASSERT_GT(form, 0);
+        row.step(s);
+        settle();
+        EXPECT_EQ(r.paintCount(s.form) > form, row.form) << row.what;
+        EXPECT_EQ(r.paintCount(s.box) > box, row.box) << row.what;
+    }
+}
+
+TEST(Renderer, AFormBuiltWhereAnotherWasIsShownAfresh) {
+    hosttest::app();
+    ui::Desktop desk;
+    std::optional<ui::Form> slot;
+    slot.emplace(desk, "F");
+    slot->Caption = "one";
+    host::Renderer r(desk);
+    r.sync();
+    ASSERT_EQ(r.window(*slot)->windowTitle(), "one");
+    // Unloaded and loaded again in the same place before the next sync.
+    slot.reset();
+    slot.emplace(desk, "F");
+    slot->Caption = "two";
+    r.sync();
+    EXPECT_EQ(r.window(*slot)->windowTitle(), "two");
 }
