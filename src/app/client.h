@@ -42,7 +42,7 @@ struct Services {
     platform::InstanceLock& instanceLock;
     const ui::ResourceStore& resources;
     // Sizes auto-sized labels; the desktop measures with it.
-    const platform::TextMeasure& measure;
+    platform::TextMeasure& measure;
     platform::Probe& probe = platform::Probe::silent();
 };
 

@@ -8,6 +8,7 @@
 #include <concepts>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -61,6 +62,13 @@ class Property {
             if (value_ == v)
                 return;
             value_ = std::forward<U>(v);
+        } else if constexpr (std::is_same_v<T, std::string> &&
+                             std::is_convertible_v<U&&, std::string_view>) {
+            // Text from a literal or a view: compared and copied in place, no temporary string.
+            const std::string_view text = v;
+            if (value_ == text)
+                return;
+            value_.assign(text);
         } else {
             T next = std::forward<U>(v);
             if (value_ == next)

@@ -82,6 +82,8 @@ TEST(Properties, AChangeMarksTheFormAndAnEqualAssignmentDoesNot) {
         {"a caption appended to", [](Scene& s) { s.label.Caption += "c"; }, true},
         {"nothing appended", [](Scene& s) { s.label.Caption += ""; }, false},
         {"the same caption", [](Scene& s) { s.label.Caption = std::string("ab"); }, false},
+        {"the same caption from a literal", [](Scene& s) { s.label.Caption = "ab"; }, false},
+        {"another caption from a literal", [](Scene& s) { s.label.Caption = "abc"; }, true},
         {"a tag cleared", [](Scene& s) { s.label.Tag.clear(); }, true},
         {"an empty tooltip cleared", [](Scene& s) { s.label.ToolTipText.clear(); }, false},
         {"a font member", [](Scene& s) { s.label.Font.Size -= 2; }, true},
