@@ -29,6 +29,35 @@ inline constexpr bool isProperty = false;
 template <class T>
 inline constexpr bool isProperty<Property<T>> = true;
 
+namespace detail {
+// What the operators of Property<T> take besides properties of the same type.
+template <class U, class T>
+concept AssignableTo =
+    !std::is_same_v<std::remove_cvref_t<U>, Property<T>> && std::is_assignable_v<T&, U&&>;
+template <class U, class T>
+concept EqualityComparableTo = !isProperty<U> && requires(const T& t, const U& u) {
+    t == u;
+};
+template <class U, class T>
+concept OrderedWith = !isProperty<U> && requires(const T& t, const U& u) {
+    t <=> u;
+};
+template <class T>
+concept Text = std::is_same_v<T, std::string>;
+template <class U, class T>
+concept AppendsTo = Text<T> && !isProperty<U> && requires(const T& s, const U& u) {
+    s + u;
+};
+template <class U, class T>
+concept PrependsTo = Text<T> && !isProperty<U> && requires(const U& u, const T& s) {
+    u + s;
+};
+template <class Out, class T>
+concept StreamOf = requires(Out& out, const T& v) {
+    out << v;
+};
+}  // namespace detail
+
 template <class T>
 class Property {
   public:
@@ -43,10 +72,8 @@ class Property {
         set(o.value_);
         return *this;
     }
-    template <class U = T>
-    requires(!std::is_same_v<std::remove_cvref_t<U>, Property> &&
-             std::is_assignable_v<T&, U&&>) Property&
-    operator=(U&& v) {
+    template <detail::AssignableTo<T> U = T>
+    Property& operator=(U&& v) {
         set(std::forward<U>(v));
         return *this;
     }
@@ -125,11 +152,24 @@ class Property {
     }
 
     // The string's common calls.
-    std::size_t size() const requires std::is_same_v<T, std::string> { return value_.size(); }
-    std::size_t length() const requires std::is_same_v<T, std::string> { return value_.size(); }
-    bool empty() const requires std::is_same_v<T, std::string> { return value_.empty(); }
-    const char* c_str() const requires std::is_same_v<T, std::string> { return value_.c_str(); }
-    void clear() requires std::is_same_v<T, std::string> {
+    template <detail::Text V = T>
+    std::size_t size() const {
+        return value_.size();
+    }
+    template <detail::Text V = T>
+    std::size_t length() const {
+        return value_.size();
+    }
+    template <detail::Text V = T>
+    bool empty() const {
+        return value_.empty();
+    }
+    template <detail::Text V = T>
+    const char* c_str() const {
+        return value_.c_str();
+    }
+    template <detail::Text V = T>
+    void clear() {
         if (value_.empty())
             return;
         value_.clear();
@@ -137,42 +177,35 @@ class Property {
     }
 
     friend bool operator==(const Property& a, const Property& b) { return a.value_ == b.value_; }
-    template <class U>
-    requires(!isProperty<U> && requires(const T& t, const U& u) { t == u; }) friend bool operator==(
-        const Property& a, const U& b) {
+    template <detail::EqualityComparableTo<T> U>
+    friend bool operator==(const Property& a, const U& b) {
         return a.value_ == b;
     }
-    friend auto operator<=>(const Property& a, const Property& b) requires requires(const T& t) {
-        t <=> t;
+    template <std::three_way_comparable V = T>
+    friend auto operator<=>(const Property& a, const Property& b) {
+        return a.value_ <=> b.value_;
     }
-    { return a.value_ <=> b.value_; }
-    template <class U>
-    requires(!isProperty<U> && requires(const T& t, const U& u) { t <=> u; }) friend auto
-    operator<=>(const Property& a, const U& b) {
+    template <detail::OrderedWith<T> U>
+    friend auto operator<=>(const Property& a, const U& b) {
         return a.value_ <=> b;
     }
 
     // Concatenation of string properties.
-    friend std::string operator+(const Property& a,
-                                 const Property& b) requires std::is_same_v<T, std::string> {
+    template <detail::Text V = T>
+    friend std::string operator+(const Property& a, const Property& b) {
         return a.value_ + b.value_;
     }
-    template <class U>
-    requires(std::is_same_v<T, std::string> && !isProperty<U> &&
-             requires(const std::string& s, const U& u) { s + u; }) friend std::string
-    operator+(const Property& a, const U& b) {
+    template <detail::AppendsTo<T> U>
+    friend std::string operator+(const Property& a, const U& b) {
         return a.value_ + b;
     }
-    template <class U>
-    requires(std::is_same_v<T, std::string> && !isProperty<U> &&
-             requires(const U& u, const std::string& s) { u + s; }) friend std::string
-    operator+(const U& a, const Property& b) {
+    template <detail::PrependsTo<T> U>
+    friend std::string operator+(const U& a, const Property& b) {
         return a + b.value_;
     }
 
     // Streams the value (messages, test output).
-    template <class Out>
-    requires requires(Out& out, const T& v) { out << v; }
+    template <detail::StreamOf<T> Out>
     friend Out& operator<<(Out& out, const Property& p) {
         out << p.value_;
         return out;
