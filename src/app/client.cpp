@@ -29,6 +29,7 @@ Client::Client(const Services& services)
       frmBiaoqing(window<chat::BiaoqingForm>(desktop)),
       FrmGoods(window<economy::GoodsForm>(desktop)),
       exchangeFrm(window<economy::ExchangeForm>(desktop)) {
+    desktop.setMeasure(&svc.measure);
     wireSubsystems();
 }
 

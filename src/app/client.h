@@ -41,6 +41,8 @@ struct Services {
     platform::LobbyLink& lobby;
     platform::InstanceLock& instanceLock;
     const ui::ResourceStore& resources;
+    // Sizes auto-sized labels; the desktop measures with it.
+    platform::TextMeasure& measure;
     platform::Probe& probe = platform::Probe::silent();
 };
 

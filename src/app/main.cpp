@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
     };
     host::QtMessageBox msgbox;
     host::QtScreen screen;
+    host::QtTextMeasure measure;
     MtRandom random;
     platform::PosixSocket socket(rt);
     platform::UnixLobbyLink lobby(rt);
@@ -103,7 +104,7 @@ int main(int argc, char** argv) {
     resources::registerAll(resources);
 #endif
     app::Client client{
-        app::Services{rt, msgbox, screen, random, socket, lobby, instanceLock, resources}};
+        app::Services{rt, msgbox, screen, random, socket, lobby, instanceLock, resources, measure}};
 
     host::Renderer renderer(client.desktop);
     renderer.follow(rt);

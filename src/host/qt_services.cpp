@@ -1,8 +1,11 @@
 #include "host/qt_services.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QScreen>
+
+#include "host/style.h"
 
 namespace host {
 
@@ -20,6 +23,16 @@ platform::ScreenSize QtScreen::size() const {
         return {};
     QSize sz = s->size();
     return {sz.width(), sz.height()};
+}
+
+platform::TextSize QtTextMeasure::measure(const std::string& text, const platform::FontSpec& font,
+                                          int wrapWidth) const {
+    QFontMetrics fm(qtFont(font));
+    const QString t = qtText(text);
+    const QSize s =
+        wrapWidth > 0 ? fm.boundingRect(QRect(0, 0, wrapWidth, 1 << 20), Qt::TextWordWrap, t).size()
+                      : fm.size(0, t);
+    return {s.width(), s.height()};
 }
 
 }  // namespace host

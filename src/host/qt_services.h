@@ -1,4 +1,4 @@
-// Message boxes and the screen on Qt.
+// Message boxes, the screen and text measuring on Qt.
 #pragma once
 
 #include <functional>
@@ -22,6 +22,14 @@ class QtMessageBox : public platform::MessageBox {
 class QtScreen : public platform::Screen {
   public:
     platform::ScreenSize size() const override;
+};
+
+// Text measured with Qt's font metrics in the fonts the renderer draws with (qtFont), and
+// with the renderer's line breaks (qtText) and word wrap, so a measured size fits the text.
+class QtTextMeasure : public platform::TextMeasure {
+  public:
+    platform::TextSize measure(const std::string& text, const platform::FontSpec& font,
+                               int wrapWidth) const override;
 };
 
 }  // namespace host

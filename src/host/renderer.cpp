@@ -29,35 +29,6 @@ namespace host {
 
 namespace {
 
-// FNV-1a over the fields that decide how something looks.
-struct Hasher {
-    std::uint64_t h = 1469598103934665603ull;
-    void bytes(const void* p, std::size_t n) {
-        auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 1099511628211ull;
-        }
-    }
-    template <class T>
-    Hasher& operator<<(const T& v) {
-        static_assert(std::is_trivially_copyable_v<T>);
-        bytes(&v, sizeof v);
-        return *this;
-    }
-    Hasher& operator<<(const std::string& s) {
-        *this << s.size();
-        bytes(s.data(), s.size());
-        return *this;
-    }
-    Hasher& operator<<(const ui::Font& f) {
-        return *this << f.Name << f.Size << f.Bold << f.Italic << f.Underline;
-    }
-    Hasher& operator<<(const ui::Picture& p) {
-        return *this << static_cast<const void*>(p.bytes.get()) << p.format << p.width << p.height;
-    }
-};
-
 ui::Control* asControl(ui::Container* c) {
     return c ? dynamic_cast<ui::Control*>(c) : nullptr;
 }
@@ -137,37 +108,56 @@ int codePointCount(const QString& s, int utf16) {
 struct Node;
 class CanvasWidget;
 
+// The look of a list or text box as last given to its widget.
+struct BoxStyle {
+    ui::Font font;
+    ui::Color fore = 0, back = 0;
+    bool locked = false;
+    int maxLength = 0;
+    double height = 0;
+    bool operator==(const BoxStyle&) const = default;
+};
+
 struct Node {
     ui::Control* control = nullptr;
     ui::ControlKind kind = ui::ControlKind::Form;
     bool multiLine = false;
     QPointer<QWidget> widget;
+    // The sync pass that last met the node. A form's node lives while the form is loaded, any
+    // other node while the last full sync of its form met it.
     std::uint64_t seen = 0;
+    Node* form = nullptr;  // the node of the control's form (its own for a form)
     bool pushing = false;  // changes made by sync are not read back into the model
+    // The control's revision when its drawing, text or items were last brought up to date.
+    std::uint64_t revision = 0;
     // canvases
-    std::uint64_t drawHash = 0;
     bool drawn = false;
     int paints = 0;
     std::vector<const ui::Control*> stack;
     // windows
     bool windowInit = false;
-    int dragsDone = 0;  // window-system requests of the form carried out so far
+    std::uint64_t changeCount = 0;  // the form's change count at its last full sync
+    std::uint64_t syncedAt = 0;     // the pass of that sync
+    int dragsDone = 0;              // window-system requests of the form carried out so far
     int raisesDone = 0;
     std::string title, focused;
     bool topMost = false;
     int alpha = 255;
-    std::uint64_t iconHash = 0;
+    ui::Picture icon;
     ui::WindowState state = ui::WindowState::Normal;
     QRect geometry;
     // child widgets
-    std::uint64_t styleHash = 0;
+    bool styled = false;
+    BoxStyle style;
     std::string toolTip;
     int pointer = -1;
     // text boxes
+    bool texted = false;
     std::string text;
     int selStart = -1, selLength = -1;
     // list boxes
-    std::uint64_t itemsHash = 0;
+    bool listed = false;
+    std::vector<std::string> items;
     int top = -1, index = -2;
 };
 
@@ -180,7 +170,7 @@ struct Renderer::Impl : QObject {
     QHash<const QObject*, Node*> byObject;  // child widgets and their viewports
     std::uint64_t generation = 0;
     bool syncing = false;
-    std::unordered_map<std::uint64_t, QSize> textSizes;  // auto-sized labels, by text and font
+    Node* syncingForm = nullptr;  // the form whose controls the pass is meeting
 
     // The control that took the last mouse press gets the moves and the release.
     ui::Control* capture = nullptr;
@@ -204,7 +194,6 @@ struct Renderer::Impl : QObject {
     void syncText(Node& n, ui::TextBox& t);
     void syncList(Node& n, ui::ListBox& l);
     void detach(Node& n);
-    void autoSizeLabel(ui::Label& l);
 
     void paintCanvas(CanvasWidget& w, Node& n);
     void paintLightweight(QPainter& p, ui::Control& c);
@@ -338,17 +327,24 @@ void Renderer::Impl::sync() {
     // Copy: nothing here changes the set of forms, but keep the walk independent of it.
     std::vector<ui::Form*> forms = desktop.forms();
     for (ui::Form* f : forms) syncForm(*f);
-    for (auto it = nodes.begin(); it != nodes.end();) {
-        if (it->second->seen != generation) {
-            if (capture == it->first)
-                capture = nullptr;
-            if (activeForm == it->first)
-                activeForm = nullptr;
-            detach(*it->second);
-            it = nodes.erase(it);
-        } else {
-            ++it;
-        }
+    // Every node is judged before any is dropped: a control's node asks its form's.
+    std::vector<const ui::Control*> gone;
+    for (auto& [c, n] : nodes) {
+        const bool alive =
+            n->kind == ui::ControlKind::Form
+                ? n->seen == generation
+                : n->form && n->form->seen == generation && n->seen == n->form->syncedAt;
+        if (!alive)
+            gone.push_back(c);
+    }
+    for (const ui::Control* c : gone) {
+        if (capture == c)
+            capture = nullptr;
+        if (activeForm == c)
+            activeForm = nullptr;
+        auto it = nodes.find(c);
+        detach(*it->second);
+        nodes.erase(it);
     }
     syncing = false;
 }
@@ -391,6 +387,14 @@ void Renderer::Impl::syncForm(ui::Form& f) {
     }
     Node& n = *slot;
     n.seen = generation;
+    n.form = &n;
+    // The model marks every change of the form and of everything on it: an unchanged form
+    // whose window stands needs nothing.
+    if (n.windowInit && n.widget && n.changeCount == f.changeCount())
+        return;
+    n.changeCount = f.changeCount();
+    n.syncedAt = generation;
+    syncingForm = &n;
     if (!n.widget) {
         auto* w = new CanvasWidget(*this, &n, nullptr);
         w->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -413,11 +417,9 @@ void Renderer::Impl::syncForm(ui::Form& f) {
         if (shown)
             w->show();
     }
-    int alpha = std::clamp(f.Alpha, 0, 255);
-    Hasher icon;
-    icon << f.Icon;
-    if (!n.windowInit || n.iconHash != icon.h) {
-        n.iconHash = icon.h;
+    int alpha = std::clamp(f.Alpha.get(), 0, 255);
+    if (!n.windowInit || n.icon != f.Icon) {
+        n.icon = f.Icon;
         QPixmap pm = cache.pixmap(f.Icon);
         w->setWindowIcon(pm.isNull() ? QIcon() : QIcon(pm));
     }
@@ -468,87 +470,19 @@ void Renderer::Impl::syncForm(ui::Form& f) {
     }
 }
 
-// An auto-sized label takes the size of its text: the width of its longest line, or with
-// WordWrap its own width and the height of the wrapped text.
-void Renderer::Impl::autoSizeLabel(ui::Label& l) {
-    const int width = l.WordWrap ? std::max(1, px(l.Width)) : 0;
-    Hasher key;
-    key << l.Caption << l.Font << l.WordWrap << width;
-    auto it = textSizes.find(key.h);
-    if (it == textSizes.end()) {
-        if (textSizes.size() > 4096)
-            textSizes.clear();
-        QFontMetrics fm(qtFont(l.Font));
-        QString t = qtText(l.Caption);
-        QSize measured =
-            l.WordWrap
-                ? QSize(width,
-                        fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, t).height())
-                : fm.size(0, t);
-        it = textSizes.emplace(key.h, measured).first;
-    }
-    const QSize s = it->second;
-    if (px(l.Width) != s.width())
-        l.Width = s.width();
-    if (px(l.Height) != s.height())
-        l.Height = s.height();
-}
-
 void Renderer::Impl::syncCanvas(Node& n, ui::Container& box) {
-    Hasher h;
-    ui::Control& self = *n.control;
-    h << self.Width << self.Height;
-    const ui::Canvas* canvas;
-    if (self.kind() == ui::ControlKind::Form) {
-        auto& f = static_cast<ui::Form&>(self);
-        h << f.BackColor << f.picture();
-        canvas = &f;
-    } else {
-        auto& b = static_cast<ui::PictureBox&>(self);
-        h << b.BackColor << b.picture() << b.BorderStyle;
-        canvas = &b;
-    }
-    h << canvas->drawing().size();
-    for (const ui::CanvasOp& op : canvas->drawing()) h << op.picture << op.dest << op.source;
-    std::vector<const ui::Control*> stack;
-    const std::vector<ui::Control*> order = box.paintOrder();
-    for (ui::Control* c : order) {
-        if (c->isWindowed()) {
-            stack.push_back(c);
-            continue;
-        }
-        if (c->kind() == ui::ControlKind::Label && static_cast<ui::Label*>(c)->AutoSize) {
-            autoSizeLabel(*static_cast<ui::Label*>(c));
-        }
-        h << static_cast<const void*>(c) << c->kind() << c->Visible;
-        if (!c->Visible)
-            continue;
-        h << c->Left << c->Top << c->Width << c->Height;
-        switch (c->kind()) {
-            case ui::ControlKind::Image: {
-                auto* i = static_cast<ui::Image*>(c);
-                h << i->picture() << i->Stretch;
-                break;
-            }
-            case ui::ControlKind::Label: {
-                auto* l = static_cast<ui::Label*>(c);
-                h << l->Caption << l->Font << l->ForeColor << l->BackColor << l->BackStyle
-                  << l->Align << l->AutoSize << l->WordWrap;
-                break;
-            }
-            case ui::ControlKind::Shape: {
-                auto* s = static_cast<ui::Shape*>(c);
-                h << s->BorderColor << s->FillColor << s->FillStyle << s->BorderWidth;
-                break;
-            }
-            default:
-                break;
-        }
-    }
-    if (!n.drawn || h.h != n.drawHash) {
+    // The control's revision covers its own look, its drawing and the lightweight controls it
+    // draws.
+    const ui::Control& self = *n.control;
+    if (!n.drawn || n.revision != self.revision()) {
         n.drawn = true;
-        n.drawHash = h.h;
+        n.revision = self.revision();
         n.widget->update();
+    }
+    std::vector<const ui::Control*> stack;
+    for (ui::Control* c : box.paintOrder()) {
+        if (c->isWindowed())
+            stack.push_back(c);
     }
     for (const ui::Control* c : stack) {
         Node& child = childNode(*const_cast<ui::Control*>(c), n.widget);
@@ -579,6 +513,7 @@ Node& Renderer::Impl::childNode(ui::Control& c, QWidget* parent) {
     }
     Node& n = *slot;
     n.seen = generation;
+    n.form = syncingForm;
     if (!n.widget) {
         Node* np = &n;
         switch (c.kind()) {
@@ -641,12 +576,14 @@ Node& Renderer::Impl::childNode(ui::Control& c, QWidget* parent) {
             byObject.insert(n.widget, np);
             n.widget->installEventFilter(this);
         }
-        n.styleHash = 0;
+        n.styled = false;
         n.toolTip.clear();
         n.pointer = -1;
+        n.texted = false;
         n.text.clear();
         n.selStart = n.selLength = -1;
-        n.itemsHash = 0;
+        n.listed = false;
+        n.items.clear();
         n.top = -1;
         n.index = -2;
         n.drawn = false;
@@ -702,11 +639,16 @@ void Renderer::Impl::syncChild(Node& n) {
 }
 
 void Renderer::Impl::syncText(Node& n, ui::TextBox& t) {
+    // Nothing the widget shows has changed since its last sync.
+    if (n.texted && n.revision == t.revision())
+        return;
+    n.texted = true;
+    n.revision = t.revision();
     n.pushing = true;
-    Hasher h;
-    h << t.Font << t.ForeColor << t.BackColor << t.Locked << t.MaxLength;
-    if (h.h != n.styleHash) {
-        n.styleHash = h.h;
+    const BoxStyle style{t.Font, t.ForeColor, t.BackColor, t.Locked, t.MaxLength, 0};
+    if (!n.styled || !(n.style == style)) {
+        n.styled = true;
+        n.style = style;
         n.widget->setFont(qtFont(t.Font));
         QPalette pal = n.widget->palette();
         pal.setColor(QPalette::Base, qtColor(t.BackColor));
@@ -730,8 +672,9 @@ void Renderer::Impl::syncText(Node& n, ui::TextBox& t) {
     }
     if (auto* e = qobject_cast<QLineEdit*>(n.widget)) {
         // MaxLength limits typing only; a longer text set by the program is shown whole.
-        int limit =
-            t.MaxLength > 0 ? std::max(t.MaxLength, static_cast<int>(e->text().size())) : 32767;
+        int limit = t.MaxLength > 0
+                        ? std::max(t.MaxLength.get(), static_cast<int>(e->text().size()))
+                        : 32767;
         if (e->maxLength() != limit)
             e->setMaxLength(limit);
     }
@@ -740,8 +683,8 @@ void Renderer::Impl::syncText(Node& n, ui::TextBox& t) {
         n.selLength = t.SelLength;
         if (auto* e = qobject_cast<QLineEdit*>(n.widget)) {
             QString s = e->text();
-            int a = utf16Index(s, std::max(0, t.SelStart));
-            int b = utf16Index(s, std::max(0, t.SelStart) + std::max(0, t.SelLength));
+            int a = utf16Index(s, std::max(0, t.SelStart.get()));
+            int b = utf16Index(s, std::max(0, t.SelStart.get()) + std::max(0, t.SelLength.get()));
             if (b > a) {
                 e->setSelection(a, b - a);
             } else {
@@ -750,9 +693,10 @@ void Renderer::Impl::syncText(Node& n, ui::TextBox& t) {
         } else if (auto* p = qobject_cast<QPlainTextEdit*>(n.widget)) {
             QString s = p->toPlainText();
             QTextCursor cur = p->textCursor();
-            cur.setPosition(utf16Index(s, std::max(0, t.SelStart)));
-            cur.setPosition(utf16Index(s, std::max(0, t.SelStart) + std::max(0, t.SelLength)),
-                            QTextCursor::KeepAnchor);
+            cur.setPosition(utf16Index(s, std::max(0, t.SelStart.get())));
+            cur.setPosition(
+                utf16Index(s, std::max(0, t.SelStart.get()) + std::max(0, t.SelLength.get())),
+                QTextCursor::KeepAnchor);
             p->setTextCursor(cur);
         }
     }
@@ -761,11 +705,16 @@ void Renderer::Impl::syncText(Node& n, ui::TextBox& t) {
 
 void Renderer::Impl::syncList(Node& n, ui::ListBox& l) {
     auto* w = static_cast<QListWidget*>(n.widget.data());
+    // Nothing the widget shows has changed since its last sync.
+    if (n.listed && n.revision == l.revision())
+        return;
+    n.listed = true;
+    n.revision = l.revision();
     n.pushing = true;
-    Hasher s;
-    s << l.Font << l.ForeColor << l.BackColor << l.Height;
-    if (s.h != n.styleHash) {
-        n.styleHash = s.h;
+    const BoxStyle style{l.Font, l.ForeColor, l.BackColor, false, 0, l.Height};
+    if (!n.styled || !(n.style == style)) {
+        n.styled = true;
+        n.style = style;
         // A list lower than one line of its font (the one-line lists at the reduced scale)
         // shows its line in a font that fits, rather than cut through the middle.
         QFont font = qtFont(l.Font);
@@ -778,10 +727,8 @@ void Renderer::Impl::syncList(Node& n, ui::ListBox& l) {
         pal.setColor(QPalette::Text, qtColor(l.ForeColor));
         w->setPalette(pal);
     }
-    Hasher h;
-    for (const std::string& item : l.items()) h << item;
-    if (h.h != n.itemsHash || w->count() != l.ListCount()) {
-        n.itemsHash = h.h;
+    if (n.items != l.items() || w->count() != l.ListCount()) {
+        n.items = l.items();
         w->clear();
         for (const std::string& item : l.items()) w->addItem(qtText(item));
         w->doItemsLayout();
@@ -794,7 +741,7 @@ void Renderer::Impl::syncList(Node& n, ui::ListBox& l) {
     }
     if (l.TopIndex != n.top) {
         n.top = l.TopIndex;
-        w->verticalScrollBar()->setValue(std::max(0, l.TopIndex));
+        w->verticalScrollBar()->setValue(std::max(0, l.TopIndex.get()));
     }
     n.pushing = false;
 }

@@ -3,9 +3,13 @@
 //
 // Each Form is a frameless top-level window; picture boxes, list boxes and text boxes are child
 // widgets stacked in the model's order; images, labels and shapes are painted by the form or
-// picture box that holds them, beneath its windowed children. The model has no change
-// signals: sync() compares it with what was last shown and repaints only what differs. It runs
-// after every batch of events, after each pump of the runtime, and whenever a caller asks.
+// picture box that holds them, beneath its windowed children. The model marks its changes:
+// sync() passes over every form whose change count has not moved since it last looked, and on
+// a changed form repaints only the forms and picture boxes whose revision moved and gives the
+// other widgets only what differs from what they show. The renderer only reads the model
+// (auto-sized labels are sized by the model itself); what the player does (typing, choosing,
+// focusing, minimising) reaches the model through its setters and handlers. sync() runs after
+// every batch of events, after each pump of the runtime, and whenever a caller asks.
 //
 // Wiring, in main():
 //     QApplication qapp(argc, argv);

@@ -4,18 +4,22 @@
 
 namespace host {
 
-QFont qtFont(const ui::Font& f) {
+QFont qtFont(const platform::FontSpec& f) {
     QFont q;
-    if (f.Name.empty() || f.Name == "宋体" || f.Name == "MS Sans Serif") {
+    if (f.name.empty() || f.name == "宋体" || f.name == "MS Sans Serif") {
         q.setFamily(kCjkFamily);
     } else {
-        q.setFamilies({QString::fromStdString(f.Name), kCjkFamily});
+        q.setFamilies({QString::fromStdString(f.name), kCjkFamily});
     }
-    q.setPixelSize(std::max(1, px(f.Size * 96.0 / 72.0)));
-    q.setBold(f.Bold);
-    q.setItalic(f.Italic);
-    q.setUnderline(f.Underline);
+    q.setPixelSize(std::max(1, px(f.size * 96.0 / 72.0)));
+    q.setBold(f.bold);
+    q.setItalic(f.italic);
+    q.setUnderline(f.underline);
     return q;
+}
+
+QFont qtFont(const ui::Font& f) {
+    return qtFont(f.spec());
 }
 
 QColor qtColor(ui::Color c) {

@@ -16,6 +16,7 @@ inline constexpr const char* kCjkFamily = "WenQuanYi Micro Hei";
 
 // Sizes are points at the 96 dots per inch the layouts were drawn for, so text keeps its
 // pixel size whatever the screen's resolution.
+QFont qtFont(const platform::FontSpec& f);
 QFont qtFont(const ui::Font& f);
 // From 0x00BBGGRR.
 QColor qtColor(ui::Color c);

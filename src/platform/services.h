@@ -85,6 +85,32 @@ class InstanceLock {
     virtual std::string problem() const { return {}; }
 };
 
+// A font as text is measured in: the face's name, its size in points and its style.
+struct FontSpec {
+    std::string name;
+    double size = 9;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+
+struct TextSize {
+    int width = 0;
+    int height = 0;
+};
+
+// Measures text in pixels as the window system draws it, so that the program knows the size
+// of an auto-sized label without drawing it.
+class TextMeasure {
+  public:
+    virtual ~TextMeasure() = default;
+    // The width of the text's longest line and the height of all its lines ("\r\n", "\r" and
+    // "\n" break lines; an empty text is one empty line). With wrapWidth > 0 the lines are
+    // also wrapped to fit that many pixels, and the size is that of the wrapped text.
+    virtual TextSize measure(const std::string& text, const FontSpec& font,
+                             int wrapWidth) const = 0;
+};
+
 // Lets a test see calls that leave no other trace yet: routines whose real work is still to
 // come record their name here. The program's probe records nothing.
 class Probe {

@@ -69,7 +69,7 @@ void DrawSkinFrame(app::Client& client) {
                        s[0] / kTwips, s[1] / kTwips, s[2] / kTwips, s[3] / kTwips);
     }
 
-    if (!f.Icon.isNull()) {
+    if (!f.Icon->isNull()) {
         f.ImgIcon.Stretch = true;
         f.ImgIcon.setPicture(f.Icon);
         f.ImgIcon.Move(50 / kTwips, 50 / kTwips, 240 / kTwips, 240 / kTwips);

@@ -13,6 +13,14 @@ void Canvas::PaintPicture(const Picture& picture, double x1, double y1, double w
     if (!(width1 > 0 && height1 > 0 && width2 > 0 && height2 > 0))
         return;
     ops_.push_back({picture, {x1, y1, width1, height1}, {x2, y2, width2, height2}});
+    drawingChanged();
+}
+
+void Canvas::Cls() {
+    if (ops_.empty())
+        return;
+    ops_.clear();
+    drawingChanged();
 }
 
 }  // namespace ui

@@ -26,16 +26,25 @@ struct CanvasOp {
 
 class Canvas {
   public:
+    Canvas() = default;
+    Canvas(const Canvas&) = default;
+    Canvas& operator=(const Canvas&) = delete;
+    virtual ~Canvas() = default;
+
     // Draws picture's rectangle (x2, y2, width2, height2) into (x1, y1, width1, height1); a
     // negative source width or height means the picture's own. Nothing is kept for a null
     // picture or an empty rectangle.
     void PaintPicture(const Picture& picture, double x1, double y1, double width1, double height1,
                       double x2 = 0, double y2 = 0, double width2 = -1, double height2 = -1);
     // Forgets everything drawn.
-    void Cls() { ops_.clear(); }
+    void Cls();
 
     // The operations in the order they were drawn.
     const std::vector<CanvasOp>& drawing() const { return ops_; }
+
+  protected:
+    // Something was drawn or the drawing was cleared.
+    virtual void drawingChanged() {}
 
   private:
     std::vector<CanvasOp> ops_;

@@ -5,7 +5,7 @@
 namespace ui {
 
 Form::Form(Desktop& desktop, std::string name)
-    : Control(ControlKind::Form, std::move(name)), desktop_(desktop) {
+    : Control(ControlKind::Form, std::move(name)), Container(this), desktop_(desktop) {
     Visible = false;
     desktop_.forms_.push_back(this);
 }
@@ -23,12 +23,28 @@ void Form::Hide() {
     Visible = false;
 }
 
+void Form::setPicture(const ui::Picture& p) {
+    if (picture_ == p)
+        return;
+    picture_ = p;
+    markChanged();
+}
+
+void Form::refitText() {
+    for (Control* c : children()) c->refitText();
+}
+
 void Form::setWindowState(WindowState s) {
     if (windowState == s)
         return;
     windowState = s;
     if (Resize)
         Resize();
+}
+
+void Desktop::setMeasure(const platform::TextMeasure* measure) {
+    measure_ = measure;
+    for (Form* f : forms_) f->refitText();
 }
 
 Form* Desktop::find(const std::string& name) const {

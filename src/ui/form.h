@@ -22,18 +22,19 @@ class Form : public Control, public Container, public Canvas {
     Form(const Form&) = delete;
     Container* asContainer() override { return this; }
 
-    std::string Caption;
-    WindowState windowState = WindowState::Normal;
-    Color BackColor = 0xFFFFFF;
-    bool KeyPreview = false;
-    bool TopMost = false;
-    int Alpha = 255;  // 200 for the translucent windows
-    std::string FocusedControl;
+    Property<std::string> Caption{this};
+    // Set through setWindowState where the window's Resize event must follow.
+    Property<WindowState> windowState{this, WindowState::Normal};
+    Property<Color> BackColor{this, 0xFFFFFF};
+    Property<bool> KeyPreview{this, false};
+    Property<bool> TopMost{this, false};
+    Property<int> Alpha{this, 255};  // 200 for the translucent windows
+    Property<std::string> FocusedControl{this};
     // The window's icon (title bar, task bar); none when null.
-    ui::Picture Icon;
+    Property<ui::Picture> Icon{this};
 
     const ui::Picture& picture() const { return picture_; }
-    void setPicture(const ui::Picture& p) { picture_ = p; }
+    void setPicture(const ui::Picture& p);
 
     void Show();
     void Hide();
@@ -47,12 +48,22 @@ class Form : public Control, public Container, public Canvas {
     // Requests to the window system, which the host carries out: move the window with the
     // mouse (from a drag bar, while the button is down), bring it to the front. Each request
     // counts once.
-    void requestDrag() { ++dragRequests_; }
-    void requestRaise() { ++raiseRequests_; }
+    void requestDrag() {
+        ++dragRequests_;
+        markChanged();
+    }
+    void requestRaise() {
+        ++raiseRequests_;
+        markChanged();
+    }
     int dragRequests() const { return dragRequests_; }
     int raiseRequests() const { return raiseRequests_; }
 
     Desktop& desktop() const { return desktop_; }
+    void refitText() override;
+
+  protected:
+    void drawingChanged() override { markChanged(); }
 
   private:
     Desktop& desktop_;
@@ -67,9 +78,15 @@ class Desktop {
     const std::vector<Form*>& forms() const { return forms_; }
     Form* find(const std::string& name) const;
 
+    // How auto-sized labels measure their captions (null: they keep the size they have).
+    // Setting it refits every loaded form's labels.
+    void setMeasure(const platform::TextMeasure* measure);
+    const platform::TextMeasure* measure() const { return measure_; }
+
   private:
     friend class Form;
     std::vector<Form*> forms_;
+    const platform::TextMeasure* measure_ = nullptr;
 };
 
 // A window that exists once, loaded on first use and unloadable; loading again builds it

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QIcon>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 #include "host/qt_runtime.h"
+#include "host/qt_services.h"
 #include "host/renderer.h"
+#include "host/style.h"
 #include "qt_app.h"
 #include "ui/form.h"
 
@@ -159,7 +164,9 @@ TEST(Renderer, LabelsShowPlainTextWithTheirAlignmentAndBack) {
 
 TEST(Renderer, AutoSizeLabelsTakeTheSizeOfTheirText) {
     hosttest::app();
+    host::QtTextMeasure measure;
     ui::Desktop desk;
+    desk.setMeasure(&measure);
     ui::Form form(desk, "F");
     form.Move(0, 0, 300, 100);
     ui::Label l("l");
@@ -174,6 +181,59 @@ TEST(Renderer, AutoSizeLabelsTakeTheSizeOfTheirText) {
     l.Caption = "第一级第一级";
     r.sync();
     EXPECT_GT(l.Width, oneWidth * 1.8);
+}
+
+// An auto-sized label measured by QtTextMeasure shows all of its text: it looks exactly like
+// the same label drawn in a rectangle far larger than its text, and its text reaches the
+// measured size's right edge (a single line) and last line.
+TEST(Renderer, WhatTheQtMeasureMeasuresIsWhatTheLabelDraws) {
+    hosttest::app();
+    struct Row {
+        const char* caption;
+        double size;
+        bool bold, wrap;
+    };
+    const Row rows[] = {
+        {"第一级", 9, false, false},
+        {"Ravolt 出牌", 12, true, false},
+        {"two\r\nlines", 10.5, false, false},
+        {"words that wrap in a narrow label", 9, false, true},
+    };
+    for (const Row& row : rows) {
+        host::QtTextMeasure measure;
+        ui::Desktop desk;
+        desk.setMeasure(&measure);
+        ui::Form form(desk, "F");
+        form.Move(0, 0, 400, 200);
+        ui::Label fitted("fitted"), roomy("roomy");
+        for (ui::Label* l : {&fitted, &roomy}) {
+            l->Font.Size = row.size;
+            l->Font.Bold = row.bold;
+            l->WordWrap = row.wrap;
+            l->Caption = row.caption;
+            form.add(*l);
+        }
+        fitted.Move(0, 0, 80, 1);
+        fitted.AutoSize = true;
+        roomy.Move(0, 100, row.wrap ? 80 : 400, 100);
+        form.Show();
+        host::Renderer r(desk);
+        const QImage img = r.grab(form);
+        SCOPED_TRACE(row.caption);
+        EXPECT_TRUE(img.copy(0, 0, 400, 100) == img.copy(0, 100, 400, 100))
+            << "the fitted label cuts off part of its text";
+        const QRect measured = host::rectOf(fitted);
+        const auto [first, last] = inkColumns(img, QRect(0, 0, 400, 100));
+        EXPECT_GE(first, 0);
+        if (!row.wrap) {
+            EXPECT_GE(last, measured.right() - 3);
+        }
+        const int line = QFontMetrics(host::qtFont(fitted.Font)).height();
+        EXPECT_GT(inkIn(img, QRect(0, measured.bottom() - line + 1, 400, line)), 0);
+        if (row.wrap) {
+            EXPECT_GT(measured.height(), line);
+        }
+    }
 }
 
 TEST(Renderer, RepaintsOnlyWhenTheModelChanged) {
@@ -387,4 +447,59 @@ TEST(Renderer, RepaintsWhenTheCanvasChanges) {
     settle();
     EXPECT_GT(r.paintCount(s.form), painted);
     EXPECT_EQ(r.paintCount(s.box), boxPainted) << "the box did not change";
+}
+
+TEST(Renderer, RepaintsOnlyTheSurfaceThatDrawsAChange) {
+    hosttest::app();
+    struct TwoForms : Scene {
+        ui::Form other{desk, "Other"};
+    };
+    struct Row {
+        const char* what;
+        std::function<void(TwoForms&)> step;
+        bool form, box;
+    };
+    const Row rows[] = {
+        {"a label on the form", [](TwoForms& s) { s.label.Caption = "提示"; }, true, false},
+        {"an image inside the box", [](TwoForms& s) { s.inner.Left = 8; }, false, true},
+        {"the box's background", [](TwoForms& s) { s.box.BackColor = 0xFF; }, false, true},
+        {"the box's drawing", [](TwoForms& s) { s.box.PaintPicture(halves(), 0, 0, 8, 4); }, false,
+         true},
+        {"the caption it has", [](TwoForms& s) { s.label.Caption = std::string("出牌 OK"); }, false,
+         false},
+        {"another form", [](TwoForms& s) { s.other.Caption = "other"; }, false, false},
+    };
+    for (const Row& row : rows) {
+        TwoForms s;
+        host::Renderer r(s.desk);
+        auto settle = [&] {
+            r.sync();
+            QApplication::processEvents();
+        };
+        settle();
+        settle();
+        const int form = r.paintCount(s.form), box = r.paintCount(s.box);
+        ASSERT_GT(form, 0);
+        row.step(s);
+        settle();
+        EXPECT_EQ(r.paintCount(s.form) > form, row.form) << row.what;
+        EXPECT_EQ(r.paintCount(s.box) > box, row.box) << row.what;
+    }
+}
+
+TEST(Renderer, AFormBuiltWhereAnotherWasIsShownAfresh) {
+    hosttest::app();
+    ui::Desktop desk;
+    std::optional<ui::Form> slot;
+    slot.emplace(desk, "F");
+    slot->Caption = "one";
+    host::Renderer r(desk);
+    r.sync();
+    ASSERT_EQ(r.window(*slot)->windowTitle(), "one");
+    // Unloaded and loaded again in the same place before the next sync.
+    slot.reset();
+    slot.emplace(desk, "F");
+    slot->Caption = "two";
+    r.sync();
+    EXPECT_EQ(r.window(*slot)->windowTitle(), "two");
 }

@@ -26,7 +26,9 @@ struct RealClient {
     fakes::LobbyLink lobby;
     fakes::InstanceLock lock;
     ui::ResourceStore resources;
-    app::Client client{app::Services{rt, msgbox, screen, random, socket, lobby, lock, resources}};
+    fakes::TextMeasure measure;
+    app::Client client{
+        app::Services{rt, msgbox, screen, random, socket, lobby, lock, resources, measure}};
 
     RealClient() {
         socket.onDataArrival = [this](const std::uint8_t* d, std::size_t n) {

@@ -1,11 +1,14 @@
 // Small, honest doubles of the platform services.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/gbk.h"
 #include "platform/services.h"
 #include "platform/virtual_runtime.h"
 
@@ -135,6 +138,39 @@ struct InstanceLock : platform::InstanceLock {
     Result result = Result::Acquired;
     Result acquire() override { return result; }
     std::string problem() const override { return "the window folder is open to others"; }
+};
+
+// Fixed-width text in a font of `size` points: a character below U+0080 is 0.6 x size pixels
+// wide rounded up, any other 1.2 x size; a line is 1.4 x size rounded up. "\r\n", "\r" and
+// "\n" break lines; with a wrap width a line also breaks before the character that would pass
+// it (whole characters, at least one on a line). The font's name and style do not matter.
+struct TextMeasure : platform::TextMeasure {
+    platform::TextSize measure(const std::string& text, const platform::FontSpec& font,
+                               int wrapWidth) const override {
+        // Times 6 then divided by 10 (not times 0.6), so whole results stay whole.
+        const int narrow = static_cast<int>(std::ceil(font.size * 6 / 10));
+        const int wide = static_cast<int>(std::ceil(font.size * 12 / 10));
+        const int line = static_cast<int>(std::ceil(font.size * 14 / 10));
+        const std::u32string cps = platform::toCodePoints(text);
+        int width = 0, lines = 1, x = 0;
+        for (std::size_t i = 0; i < cps.size(); ++i) {
+            if (cps[i] == U'\r' || cps[i] == U'\n') {
+                if (cps[i] == U'\r' && i + 1 < cps.size() && cps[i + 1] == U'\n')
+                    ++i;
+                ++lines;
+                x = 0;
+                continue;
+            }
+            const int w = cps[i] < 0x80 ? narrow : wide;
+            if (wrapWidth > 0 && x > 0 && x + w > wrapWidth) {
+                ++lines;
+                x = 0;
+            }
+            x += w;
+            width = std::max(width, x);
+        }
+        return {width, lines * line};
+    }
 };
 
 // Keeps every call recorded, in order.

@@ -21,7 +21,8 @@ struct TestClient {
     fakes::LobbyLink lobby;
     fakes::InstanceLock lock;
     ui::ResourceStore resources;
+    fakes::TextMeasure measure;
     fakes::Probe probe;
     app::Client client{
-        app::Services{rt, msgbox, screen, random, socket, lobby, lock, resources, probe}};
+        app::Services{rt, msgbox, screen, random, socket, lobby, lock, resources, measure, probe}};
 };

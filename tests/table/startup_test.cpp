@@ -88,7 +88,7 @@ TEST_F(TableTest, LargeScreenFramePlacesButtonsAndDragBar) {
     }
     EXPECT_EQ(f.ImgClose[0].picture(), f.ImgClose[1].picture());
     EXPECT_EQ(f.ImgMin[0].picture(), f.ImgMin[1].picture());
-    ASSERT_FALSE(f.Icon.isNull());
+    ASSERT_FALSE(f.Icon->isNull());
     EXPECT_EQ(f.ImgIcon.picture(), f.Icon);
 }
 
@@ -98,7 +98,7 @@ TEST_F(TableTest, FrameWithoutItsPicturesPaintsNothingButPlacesItsControls) {
     startAt(1280, 1024);
     auto& f = form();
     EXPECT_TRUE(f.drawing().empty());
-    EXPECT_TRUE(f.Icon.isNull());
+    EXPECT_TRUE(f.Icon->isNull());
     EXPECT_EQ(static_cast<int>(f.ImgClose[0].Left), 1019);
 }
 
