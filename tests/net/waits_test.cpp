@@ -58,7 +58,9 @@ struct RealLoop {
     fakes::LobbyLink lobby;
     fakes::InstanceLock lock;
     ui::ResourceStore resources;
-    app::Client client{app::Services{rt, msgbox, screen, random, socket, lobby, lock, resources}};
+    fakes::TextMeasure measure;
+    app::Client client{
+        app::Services{rt, msgbox, screen, random, socket, lobby, lock, resources, measure}};
 };
 
 TEST(Waits, TheLoginWaitSleepsWhileTheConnectHangs) {
