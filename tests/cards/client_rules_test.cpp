@@ -13,6 +13,7 @@
 namespace {
 
 using cardtest::CardTable;
+using cardtest::twoPacks;
 using rulestool::CardSpec;
 
 // A table dealt the case's hand, with the case's lead recorded when it has one.
@@ -29,13 +30,7 @@ void prepare(CardTable& t, const rulestool::Case& c) {
 
 TEST(ClientRules, HintAndPlayButtonApplyTheRules) {
     std::mt19937 rng(7310);
-    std::vector<CardSpec> deck;
-    for (int copy = 0; copy < 2; ++copy) {
-        for (int suit : {1, 2, 4, 8})
-            for (int face = 2; face <= 14; ++face) deck.push_back({face, suit});
-        deck.push_back({15, 0});
-        deck.push_back({16, 0});
-    }
+    std::vector<CardSpec> deck = twoPacks();
     const int trumps[] = {0, 1, 2, 4, 8};
     int checked = 0;
     for (int round = 0; round < 60; ++round) {

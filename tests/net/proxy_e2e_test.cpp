@@ -6,31 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "app/client.h"
 #include "net/process_support.h"
 #include "platform/poll_runtime.h"
-#include "platform/posix_socket.h"
 #include "protocol/socks5.h"
-#include "support/fakes.h"
-#include "ui/resources.h"
+#include "support/real_client.h"
 
 namespace {
 
-// A client on the real runtime and socket; the other services are the test doubles.
-struct RealClient {
-    platform::PollRuntime rt;
-    platform::PosixSocket socket{rt};
-    fakes::MessageBox msgbox;
-    fakes::Screen screen;
-    fakes::Random random;
-    fakes::LobbyLink lobby;
-    fakes::InstanceLock lock;
-    ui::ResourceStore resources;
-    fakes::TextMeasure measure;
-    app::Client client{
-        app::Services{rt, msgbox, screen, random, socket, lobby, lock, resources, measure}};
-
-    RealClient() {
+// The proxy's replies reach the handshake.
+struct ProxyClient : RealClient {
+    ProxyClient() {
         socket.onDataArrival = [this](const std::uint8_t* d, std::size_t n) {
             protocol::Sock5OnData(client, d, n);
         };
@@ -38,7 +23,7 @@ struct RealClient {
 };
 
 struct ProxyEndToEnd : ::testing::Test {
-    RealClient rc;
+    ProxyClient rc;
     app::Client& c = rc.client;
     nettest::Child server{rc.rt};
     nettest::Child proxy{rc.rt};

@@ -8,12 +8,9 @@
 
 #include <vector>
 
-#include "app/client.h"
 #include "foundations/helpers.h"
-#include "platform/poll_runtime.h"
-#include "platform/posix_socket.h"
 #include "protocol/main_timer.h"
-#include "support/fakes.h"
+#include "support/real_client.h"
 
 namespace {
 
@@ -49,23 +46,9 @@ class FullListener {
     std::vector<int> fillers_;
 };
 
-struct RealLoop {
-    platform::PollRuntime rt;
-    fakes::MessageBox msgbox;
-    fakes::Screen screen;
-    fakes::Random random;
-    platform::PosixSocket socket{rt};
-    fakes::LobbyLink lobby;
-    fakes::InstanceLock lock;
-    ui::ResourceStore resources;
-    fakes::TextMeasure measure;
-    app::Client client{
-        app::Services{rt, msgbox, screen, random, socket, lobby, lock, resources, measure}};
-};
-
 TEST(Waits, TheLoginWaitSleepsWhileTheConnectHangs) {
     FullListener listener;
-    RealLoop loop;
+    RealClient loop;
     loop.socket.RemoteHost = "127.0.0.1";
     loop.socket.RemotePort = listener.port;
     loop.socket.Connect();
@@ -77,7 +60,7 @@ TEST(Waits, TheLoginWaitSleepsWhileTheConnectHangs) {
 }
 
 TEST(Waits, TimedWaitsSleep) {
-    RealLoop loop;
+    RealClient loop;
     int before = loop.rt.dispatchCount();
     foundations::WaitMs(loop.client, 300);
     EXPECT_LT(loop.rt.dispatchCount() - before, 20);

@@ -10,6 +10,7 @@
 
 namespace {
 
+using cardtest::twoPacks;
 using rulestool::CardSpec;
 
 // The cards in the order the client holds them after the deal's two sorts.
@@ -53,13 +54,7 @@ bool isTrumpSpec(CardSpec c, int rank, int trump) {
 
 TEST(GeneratedCases, FollowHintIsAcceptedAndHasTheLeadsCount) {
     std::mt19937 rng(20261213);
-    std::vector<CardSpec> deck;
-    for (int copy = 0; copy < 2; ++copy) {
-        for (int suit : {1, 2, 4, 8})
-            for (int face = 2; face <= 14; ++face) deck.push_back({face, suit});
-        deck.push_back({15, 0});
-        deck.push_back({16, 0});
-    }
+    std::vector<CardSpec> deck = twoPacks();
     const int trumps[] = {0, 1, 2, 4, 8};
     int follows = 0;
     for (int round = 0; round < 800; ++round) {

@@ -51,6 +51,18 @@ inline std::string cardsText(const std::vector<rulestool::CardSpec>& cards) {
 }
 
 // Bytes in hex, blank-separated.
+// The two packs of the game: every card twice, the jokers among them.
+inline std::vector<rulestool::CardSpec> twoPacks() {
+    std::vector<rulestool::CardSpec> deck;
+    for (int copy = 0; copy < 2; ++copy) {
+        for (int suit : {1, 2, 4, 8})
+            for (int face = 2; face <= 14; ++face) deck.push_back({face, suit});
+        deck.push_back({15, 0});
+        deck.push_back({16, 0});
+    }
+    return deck;
+}
+
 inline std::string hex(const std::vector<std::uint8_t>& bytes) {
     std::string s;
     char buf[4];
