@@ -1,5 +1,8 @@
-// ravolt: the player's client. The lobby starts it with the launch fields on its command line;
-// it runs until the lobby window goes away or the main window is closed.
+// ravolt-client: the player's client. The lobby starts it through ravolt (launcher.cpp), which
+// hands over the launch fields behind a descriptor; it runs until the lobby window goes away or
+// the main window is closed.
+#include <unistd.h>
+
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -37,20 +40,30 @@ class MtRandom : public platform::Random {
     std::mt19937 gen_;
 };
 
-// The lobby's launch fields: the program's arguments joined with single blanks.
+// The launch line is at most 64 KB; one byte more tells a longer one.
+constexpr std::size_t kLaunchLineCap = 64 * 1024 + 1;
+
+// The lobby's launch fields: behind `--launch-fd N` as the launcher hands them over, or, when
+// the client is started directly, its arguments joined with single blanks, which carry the
+// password and are overwritten at once.
 std::string launchLine(int argc, char** argv) {
     std::string line;
+    if (argc == 3 && std::strcmp(argv[1], "--launch-fd") == 0) {
+        const int fd = std::atoi(argv[2]);
+        char buf[4096];
+        ssize_t n;
+        while (line.size() < kLaunchLineCap && (n = ::read(fd, buf, sizeof buf)) > 0)
+            line.append(buf, static_cast<std::size_t>(n));
+        ::close(fd);
+        return line;
+    }
     for (int i = 1; i < argc; ++i) {
         if (i > 1)
             line += ' ';
         line += argv[i];
     }
-    return line;
-}
-
-// The arguments carry the password: overwrite them so process listings do not show it.
-void scrubArguments(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) std::memset(argv[i], 0, std::strlen(argv[i]));
+    return line;
 }
 
 // With RAVOLT_TRACE_SYSMSG set, every change of the two system-message lines under the table
@@ -82,7 +95,6 @@ void traceSystemMessages(app::Client& client, platform::Runtime& rt) {
 
 int main(int argc, char** argv) {
     std::string line = launchLine(argc, argv);
-    scrubArguments(argc, argv);
 
     host::Application application(argv[0]);
 
