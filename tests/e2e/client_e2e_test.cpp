@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -210,8 +212,15 @@ TEST_P(ClientEndToEnd, LoginKeepAliveReconnectionAndLeave) {
         EXPECT_EQ(relayed, 2u);
     }
 
-    // Nothing crashed, and the passwords never showed.
+    // Nothing crashed, and the passwords never showed, not even in the process listing.
     EXPECT_FALSE(lobby.hasLine("client ended"));
+    {
+        std::ifstream in("/proc/" + std::to_string(clientPid) + "/cmdline", std::ios::binary);
+        const std::string cmdline((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+        EXPECT_FALSE(cmdline.empty());
+        EXPECT_EQ(cmdline.find(kPassword), std::string::npos);
+    }
     for (const std::string* out : {&server.output, &lobby.output, &proxy.output})
         for (const std::string secret : {kPassword, kProxyPass}) {
             EXPECT_EQ(out->find(secret), std::string::npos) << secret;
