@@ -1,8 +1,10 @@
 // ravolt-client: the player's client. The lobby starts it through ravolt (launcher.cpp), which
 // hands over the launch fields behind a descriptor; it runs until the lobby window goes away or
 // the main window is closed.
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -66,6 +68,27 @@ std::string launchLine(int argc, char** argv) {
     return line;
 }
 
+// The window system's libraries open descriptors as they start and abort when there are too few.
+// The soft limit is raised as far as the hard one allows; a hard limit that is still too low
+// ends the program with a message, before anything starts.
+constexpr rlim_t kMinDescriptors = 64;
+
+bool enoughDescriptors() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return true;
+    if (limit.rlim_cur < kMinDescriptors && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 1024);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    if (limit.rlim_cur >= kMinDescriptors)
+        return true;
+    std::fprintf(stderr, "ravolt: too few file descriptors: the limit is %llu, %llu are needed\n",
+                 static_cast<unsigned long long>(limit.rlim_cur),
+                 static_cast<unsigned long long>(kMinDescriptors));
+    return false;
+}
+
 // With RAVOLT_TRACE_SYSMSG set, every change of the two system-message lines under the table
 // is printed on standard error ("sysmsg <line> <text>" for each item), so that scripted runs
 // can follow what the player reads there.
@@ -95,6 +118,8 @@ void traceSystemMessages(app::Client& client, platform::Runtime& rt) {
 
 int main(int argc, char** argv) {
     std::string line = launchLine(argc, argv);
+    if (!enoughDescriptors())
+        return 1;
 
     host::Application application(argv[0]);
 

@@ -1,0 +1,5 @@
+execute_process(COMMAND sh -c "ulimit -n 16 && exec \"$0\"" ${CLIENT}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "ravolt: too few file descriptors: the limit is 16")
+    message(FATAL_ERROR "status ${rc}, error output:\n${err}")
+endif()
