@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -53,8 +54,8 @@ void registerPack(ui::ResourceStore& store, std::string_view type, const std::ui
         at += 8;
         if (length > size - at)
             return;
-        store.add(type, static_cast<int>(number),
-                  std::vector<std::uint8_t>(p + at, p + at + length));
+        store.addView(type, static_cast<int>(number),
+                      std::span<const std::uint8_t>(p + at, length));
         at += length;
     }
 }

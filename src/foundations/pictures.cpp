@@ -38,7 +38,7 @@ void InitPicIds(app::Client& client) {
 }
 
 ui::Picture LoadResGifPicture(app::Client& client, int number, std::string_view typeName) {
-    const std::vector<std::uint8_t>* bytes = client.svc.resources.find(typeName, number);
+    const std::span<const std::uint8_t>* bytes = client.svc.resources.find(typeName, number);
     if (!bytes)
         return {};
     ui::Picture p = ui::pictureFromBytes(*bytes, number);

@@ -97,4 +97,8 @@ Picture pictureFromBytes(std::vector<std::uint8_t> bytes, int resource) {
     return p;
 }
 
+Picture pictureFromBytes(std::span<const std::uint8_t> bytes, int resource) {
+    return pictureFromBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), resource);
+}
+
 }  // namespace ui

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -38,5 +39,6 @@ std::optional<PictureInfo> sniffPicture(const std::uint8_t* data, std::size_t si
 
 // A picture over the given bytes when their header is readable; a null picture otherwise.
 Picture pictureFromBytes(std::vector<std::uint8_t> bytes, int resource = -1);
+Picture pictureFromBytes(std::span<const std::uint8_t> bytes, int resource = -1);
 
 }  // namespace ui

@@ -11,10 +11,16 @@ std::string ResourceStore::key(std::string_view type) {
 }
 
 void ResourceStore::add(std::string_view type, int number, std::vector<std::uint8_t> bytes) {
-    items_[{key(type), number}] = std::move(bytes);
+    owned_.push_back(std::move(bytes));
+    items_[{key(type), number}] = owned_.back();
 }
 
-const std::vector<std::uint8_t>* ResourceStore::find(std::string_view type, int number) const {
+void ResourceStore::addView(std::string_view type, int number,
+                            std::span<const std::uint8_t> bytes) {
+    items_[{key(type), number}] = bytes;
+}
+
+const std::span<const std::uint8_t>* ResourceStore::find(std::string_view type, int number) const {
     auto it = items_.find({key(type), number});
     return it == items_.end() ? nullptr : &it->second;
 }

@@ -22,6 +22,14 @@ std::vector<std::uint8_t> readFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+const ui::ResourceStore& store();
+
+// A copy of a picture's bytes.
+std::vector<std::uint8_t> bytesOf(int n) {
+    const auto* b = store().find("GIF", n);
+    return b ? std::vector<std::uint8_t>(b->begin(), b->end()) : std::vector<std::uint8_t>();
+}
+
 const ui::ResourceStore& store() {
     static ui::ResourceStore s = [] {
         ui::ResourceStore st;
@@ -68,7 +76,7 @@ TEST(Pictures, EveryRowIsEmbeddedAndWrittenWithItsFormatAndSize) {
         EXPECT_EQ(info->height, row.height);
         auto file =
             readFile(std::string(RAVOLT_PICTURE_DIR) + "/" + std::to_string(n) + "." + row.format);
-        EXPECT_EQ(file, *bytes);
+        EXPECT_EQ(file, std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
     }
 }
 
@@ -77,7 +85,7 @@ TEST(Pictures, GifsAreWholeStreamsOfTheirSize) {
         if (row.format != "gif")
             continue;
         SCOPED_TRACE(n);
-        auto f = gif_test::read(*store().find("GIF", n));
+        auto f = gif_test::read(bytesOf(n));
         ASSERT_TRUE(f);
         ASSERT_FALSE(f->frames.empty());
         for (const auto& fr : f->frames)
@@ -88,7 +96,7 @@ TEST(Pictures, GifsAreWholeStreamsOfTheirSize) {
 TEST(Pictures, EmoticonsAreEndlessAnimations) {
     for (int n = 790; n <= 807; ++n) {
         SCOPED_TRACE(n);
-        auto f = gif_test::read(*store().find("GIF", n));
+        auto f = gif_test::read(bytesOf(n));
         ASSERT_TRUE(f);
         EXPECT_GE(f->frames.size(), 4u);
         ASSERT_TRUE(f->loops);
@@ -120,7 +128,7 @@ TEST(Pictures, RedSuitsAreRedAndBlackSuitsAreNot) {
     for (const auto& r : rows)
         for (int n = r.first; n <= r.last; ++n) {
             SCOPED_TRACE(n);
-            double share = redShare(*store().find("GIF", n));
+            double share = redShare(bytesOf(n));
             if (r.red)
                 EXPECT_GT(share, 0.02);
             else
@@ -155,6 +163,6 @@ TEST(Pictures, TheMainWindowsOwnPicturesAreEmbeddedApartAtTheirSizes) {
         EXPECT_EQ(info->height, w.height);
         auto file =
             readFile(std::string(RAVOLT_DESIGN_DIR) + "/" + std::to_string(w.number) + ".gif");
-        EXPECT_EQ(file, *bytes);
+        EXPECT_EQ(file, std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
     }
 }
