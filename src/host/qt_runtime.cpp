@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <iostream>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace host {
 
 QtRuntime::QtRuntime() : start_(std::chrono::steady_clock::now()) {}
@@ -181,6 +185,10 @@ void QtRuntime::endProgram(int code, const std::string& why) {
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    // Built with the sanitizers: the leak check runs here, since the exit below skips it.
+    __lsan_do_leak_check();
+#endif
     // Qt's objects are still alive here: leave without running static destructors that could
     // tear the window system down under them.
     std::_Exit(code);

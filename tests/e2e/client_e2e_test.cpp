@@ -90,9 +90,6 @@ class ClientEndToEnd : public ::testing::TestWithParam<Route> {
         folder = tmpl;
         fs::create_directory(folder / "home");
         // Inherited by every child: the lobby passes its environment on to the client.
-        std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-        ::setenv("ASAN_OPTIONS",
-                 (asan.empty() ? asan : asan + ":").append("detect_leaks=0").c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         ::setenv("RAVOLT_WINDOW_DIR", (folder / "windows").c_str(), 1);  // made 0700 by the link
         ::setenv("RAVOLT_HOME", (folder / "home").c_str(), 1);
