@@ -18,6 +18,7 @@
 #include <QToolTip>
 #include <QWidget>
 #include <QWindow>
+#include <chrono>
 #include <cstdio>
 #include <unordered_map>
 
@@ -243,8 +244,13 @@ class CanvasWidget : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent*) override {
-        if (node && r_.isLive(node->control))
+        if (node && r_.isLive(node->control)) {
             r_.paintCanvas(*this, *node);
+            if (isWindow() && !painted_) {
+                painted_ = true;
+                traceFirstPaint(node->control->Name);
+            }
+        }
     }
     void mousePressEvent(QMouseEvent* e) override { mouse(e); }
     void mouseReleaseEvent(QMouseEvent* e) override { mouse(e); }
@@ -304,6 +310,19 @@ class CanvasWidget : public QWidget {
     }
 
   private:
+    // With RAVOLT_TRACE_START set, the first paint of each window is printed on standard error
+    // with the wall-clock time ("painted <form> <seconds since the epoch>"), so that scripted
+    // runs can time the start-up.
+    static void traceFirstPaint(const std::string& form) {
+        static const bool on = !qEnvironmentVariableIsEmpty("RAVOLT_TRACE_START");
+        if (!on)
+            return;
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        std::fprintf(stderr, "painted %s %.3f\n", form.c_str(),
+                     std::chrono::duration<double>(now).count());
+    }
+    bool painted_ = false;
+
     void keyEvent(QKeyEvent* e) {
         if (r_.alreadySeen(*e))
             return;

@@ -178,3 +178,32 @@ TEST(QtScreen, ReportsThePrimaryScreen) {
     EXPECT_GT(s.width, 0);
     EXPECT_GT(s.height, 0);
 }
+
+// A wait with nothing to do sleeps in the event loop until its deadline, or until an event
+// comes: a few passes, not the thousands a spinning wait makes.
+TEST(QtRuntime, AWaitSleepsUntilAnEventOrItsDeadline) {
+    hosttest::app();
+    host::QtRuntime rt;
+    int passes = 0;
+    rt.afterPump = [&] { ++passes; };
+    const std::int64_t end = rt.nowMs() + 300;
+    while (rt.nowMs() < end) rt.wait(end);
+    EXPECT_GE(rt.nowMs(), end);
+    EXPECT_LT(passes, 20);
+
+    Pipe pipe;
+    bool ready = false;
+    const auto watch = rt.watchFd(pipe.readEnd(), false, [&](bool, bool) {
+        char c;
+        (void)!::read(pipe.readEnd(), &c, 1);
+        ready = true;
+    });
+    QTimer::singleShot(50, [&] { pipe.put(); });
+    const std::int64_t limit = rt.nowMs() + 60'000;
+    passes = 0;
+    while (!ready && rt.nowMs() < limit) rt.wait(limit);
+    EXPECT_TRUE(ready);
+    EXPECT_LT(rt.nowMs(), limit) << "the event, not the deadline, ends the sleep";
+    EXPECT_LT(passes, 20);
+    rt.unwatchFd(watch);
+}
