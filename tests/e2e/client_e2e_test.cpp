@@ -239,10 +239,10 @@ TEST(ClientAlone, NoServerListeningEndsTheClient) {
     ::setenv("RAVOLT_WINDOW_DIR", (folder / "windows").c_str(), 1);
     ::setenv("RAVOLT_HOME", (folder / "home").c_str(), 1);
     const int port = nettest::freeLowPort();  // nothing listens there
-    ASSERT_TRUE(
-        lobby.start({RAVOLT_LOBBY_PATH, "--client", RAVOLT_CLIENT_PATH, "--server", "127.0.0.1",
-                     "--port", std::to_string(port), "--base", (folder / "base").string()},
-                    /*withStderr=*/true));
+    // No --base: the lobby makes a base folder of its own, and removes it when it ends.
+    ASSERT_TRUE(lobby.start({RAVOLT_LOBBY_PATH, "--client", RAVOLT_CLIENT_PATH, "--server",
+                             "127.0.0.1", "--port", std::to_string(port)},
+                            /*withStderr=*/true));
     ASSERT_TRUE(rt.runUntil([&] { return lobby.hasLine("started client "); }, 10000));
     const std::int64_t started = rt.nowMs();
     ASSERT_TRUE(rt.runUntil([&] { return lobby.hasLine("client ended"); }, 20000)) << lobby.output;
@@ -252,6 +252,10 @@ TEST(ClientAlone, NoServerListeningEndsTheClient) {
         << lobby.output;
     EXPECT_EQ(lobby.lines("received 22 ").size(), 2u) << "the login step's, and the refusal's";
     EXPECT_TRUE(lobby.hasLine("received 274 61728 0")) << "the lobby restored";
+    const auto based = lobby.lines("base folder ");
+    ASSERT_EQ(based.size(), 1u);
+    const fs::path base = based[0].substr(std::string("base folder ").size());
+    EXPECT_TRUE(rt.runUntil([&] { return !fs::exists(base); }, 5000)) << base;
     lobby.stop();
     std::error_code ignored;
     fs::remove_all(folder, ignored);
