@@ -503,3 +503,23 @@ TEST(Renderer, AFormBuiltWhereAnotherWasIsShownAfresh) {
     r.sync();
     EXPECT_EQ(r.window(*slot)->windowTitle(), "two");
 }
+
+// The window system's close (the close button of a window manager) goes to the form's
+// QueryUnload after the event; the form decides what happens, the window stays meanwhile.
+TEST(Renderer, TheWindowSystemsCloseAsksTheForm) {
+    hosttest::app();
+    ui::Desktop desktop;
+    ui::Form form(desktop, "Asked");
+    form.Move(0, 0, 100, 80);
+    form.Show();
+    host::Renderer renderer(desktop);
+    renderer.sync();
+    int asked = 0;
+    form.QueryUnload = [&] { ++asked; };
+    ASSERT_NE(renderer.window(form), nullptr);
+    renderer.window(form)->close();
+    EXPECT_EQ(asked, 0) << "not from inside the window's own event";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(renderer.window(form)->isVisible());
+}

@@ -54,7 +54,7 @@ class Gallery {
         form_.BackColor = ui::rgb(0, 96, 48);
         form_.KeyPreview = true;
         form_.KeyDown = [this](int& key, int) { onKey(key); };
-        form_.QueryUnload = [] { QApplication::quit(); };
+        form_.QueryUnload = [] { QApplication::exit(0); };
         int x = 10;
         for (auto [page, caption] :
              {std::pair{Page::Picture, "Picture"}, std::pair{Page::Cards, "Cards 92 x 122"},
@@ -191,7 +191,7 @@ class Gallery {
     void onKey(int& key) {
         switch (key) {
             case 27:
-                QApplication::quit();
+                QApplication::exit(0);
                 break;
             case 38:
                 showPicture(step(shown_, -1));
