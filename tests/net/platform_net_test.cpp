@@ -1,6 +1,7 @@
 // The real platform services on loopback: the poll runtime, the TCP socket, the lobby link
 // and the instance lock.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 
@@ -398,6 +399,35 @@ TEST(PollRuntimeDeathTest, EndProgramRunsTheHookThenExitsWithTheCode) {
             rt.endProgram(3, "refused");
         },
         ::testing::ExitedWithCode(3), "ending 3 refused");
+}
+
+}  // namespace
+
+namespace {
+
+// With no descriptor left, a window cannot be checked for: that is not a missing window (which
+// would end the program); a post fails as it cannot be sent.
+TEST(LobbyLink, NoDescriptorLeftIsNotAMissingWindow) {
+    nettest::TempDir dir;
+    PollRuntime rt;
+    platform::UnixLobbyLink lobby(rt, dir.path + "/w"), client(rt, dir.path + "/w");
+    ASSERT_TRUE(lobby.bindWindow("Hall"));
+    ASSERT_TRUE(client.windowExists("Hall"));
+    // A low limit, filled up.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 256);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> held;
+    for (int fd; (fd = ::dup(0)) >= 0;) held.push_back(fd);
+    ASSERT_EQ(errno, EMFILE);
+    EXPECT_TRUE(client.windowExists("Hall"));
+    EXPECT_FALSE(client.windowExists("Nobody"));
+    EXPECT_FALSE(client.post("Hall", 22, 0, 0));
+    for (int fd : held) ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_TRUE(client.post("Hall", 22, 0, 0));
 }
 
 }  // namespace
