@@ -66,7 +66,7 @@ std::string usage() {
 std::string commandsHelp() {
     return "Commands (type one and Enter): 22 connect, 771 login, 1024 leave, 1125 busy query\n"
            "(posted to the client window); post <msg> [<wParam> <lParam>]; restore; minimise;\n"
-           "help; quit.\n";
+           "help; quit (stops the client too).\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {

@@ -1,6 +1,7 @@
 // ravolt-lobby: the stand-in lobby. Prepares the base folder, opens the lobby window, starts
 // the client with its command line and relays the operator's requests typed on standard input.
 // Ends when the client ends or on "quit".
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -112,5 +113,12 @@ int main(int argc, char** argv) {
     });
     rt.startTimer(reaper, 200);
     rt.run();
+    // Ended by "quit": the client goes with its lobby.
+    if (child > 0) {
+        ::kill(child, SIGTERM);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        std::cout << "client stopped" << std::endl;
+    }
     return clientStatus;
 }
