@@ -1,6 +1,7 @@
 // ravolt-lobby: the stand-in lobby. Prepares the base folder, opens the lobby window, starts
 // the client with its command line and relays the operator's requests typed on standard input.
 // Ends when the client ends or on "quit".
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -73,6 +74,17 @@ int main(int argc, char** argv) {
         std::cout << "started client " << child << ": " << lobby::maskedCommandLine(o) << std::endl;
     }
     std::cout << lobby::commandsHelp() << std::flush;
+
+    // Ctrl+C and a termination end the lobby as "quit" does: the client is stopped and the
+    // lobby's own base folder removed. The handler only writes a byte the loop watches.
+    static int stopPipe[2] = {-1, -1};
+    if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+        struct sigaction sa {};
+        sa.sa_handler = [](int) { (void)!::write(stopPipe[1], "x", 1); };
+        ::sigaction(SIGINT, &sa, nullptr);
+        ::sigaction(SIGTERM, &sa, nullptr);
+        rt.watchFd(stopPipe[0], false, [&](bool, bool) { rt.quit(); });
+    }
 
     // Operator lines on standard input.
     std::string pending;
