@@ -15,6 +15,25 @@ void record(app::Client& c, std::string_view call) {
 
 }  // namespace
 
+// Without the plug-in's library the plug-in is missing: props stay off.
+void InitProp(app::Client& c) {
+    record(c, "InitProp");
+    c.economy.g_PropState = -1;
+}
+
+void ClearUser(app::Client& c, std::int16_t seat) {
+    record(c, "ClearUser " + std::to_string(seat));
+}
+
+bool SetUserinfo(app::Client& c, const std::string& username, const std::string& account,
+                 std::uint8_t seat, std::int16_t t, bool member, std::uint8_t sex,
+                 const std::string& nameTag, const std::string& figure) {
+    record(c, "SetUserinfo " + username + " " + account + " " + std::to_string(seat) + " " +
+                  std::to_string(t) + (member ? " true " : " false ") + std::to_string(sex) + " " +
+                  nameTag + " " + figure);
+    return true;
+}
+
 void ExitProp(app::Client& c, std::int16_t n) {
     record(c, "ExitProp " + std::to_string(n));
     State& e = c.economy;

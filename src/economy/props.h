@@ -17,6 +17,10 @@ struct Hooks {
     void (*Tou_MouseMove)(app::Client&, int index) = nullptr;
 };
 
+// Creates and initialises the plug-in (the seating command calls it while g_PropState is 0):
+// g_PropState becomes 1 or 2 when loaded, 0 again when its initialisation fails, -1 when the
+// program is not in the room or the plug-in is missing.
+void InitProp(app::Client& c);
 // Shuts the plug-in down: n goes to the plug-in; nothing happens while it is not loaded.
 void ExitProp(app::Client& c, std::int16_t n);
 // Takes the prop icons and texts off the table and erases the plug-in's score data.
@@ -25,6 +29,13 @@ void ResetPropShow(app::Client& c);
 void FixBuffPos(app::Client& c);
 
 // The plug-in's methods.
+// The player of relative seat 1..3 is replaced.
+void ClearUser(app::Client& c, std::int16_t seat);
+// The player of relative seat t, as seated: name, account, seat flag, seat, member, sex, tag
+// and figure code. False when the plug-in refuses them.
+bool SetUserinfo(app::Client& c, const std::string& username, const std::string& account,
+                 std::uint8_t seat, std::int16_t t, bool member, std::uint8_t sex,
+                 const std::string& nameTag, const std::string& figure);
 void rec_state(app::Client& c, int kind, bool flag);
 std::int16_t CheckSendBuff(app::Client& c);
 // Fills c.economy.propOut with the next output.

@@ -14,6 +14,9 @@ namespace economy {
 struct State {
     // The props plug-in: 0 not loaded, -1 off or being created, 1 loaded, 2 with chests.
     std::int16_t g_PropState = 0;
+    // The plug-in object exists (it stays after its state goes to -1). The object itself comes
+    // with the plug-in.
+    bool g_PropObj = false;
     bool g_bPropReady = false;
     std::int16_t g_PropResultState = 0;
     bool g_bPropExitPending = false;
@@ -25,6 +28,7 @@ struct State {
     bool g_bMyPrizeAni = false;
     bool g_bJadeAni = false;
     bool g_bJadeTimer = false;
+    std::int64_t g_JadeTaskTime = 0;  // the millisecond clock when g_bJadeTimer was set
     bool g_bJadeReady = false;
     bool g_bPoolAni = false;
     // The treasure-chest countdown.

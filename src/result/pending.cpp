@@ -17,4 +17,12 @@ void ShowRoundScore(app::Client& c, const foundations::Frame&) {
         c.economy.g_PropResultState = 2;
 }
 
+std::int32_t GetMinWealthRate(const app::Client& c) {
+    std::int32_t least = 0;
+    for (std::int32_t rate : c.result.WealthRate)
+        if (rate > 0 && (least == 0 || rate < least))
+            least = rate;
+    return least;
+}
+
 }  // namespace result

@@ -1,6 +1,8 @@
 // The hand result: its command, its display and the display that waits for the props plug-in.
 #pragma once
 
+#include <cstdint>
+
 #include "app/client_fwd.h"
 #include "foundations/frame.h"
 
@@ -10,6 +12,8 @@ namespace result {
 void DecodeHandResult(app::Client& c, const foundations::Frame& message);
 // Shows a command-9 frame on the score board and the table and starts the ready countdown.
 void ShowRoundScore(app::Client& c, const foundations::Frame& frame);
+// The smallest positive multiplier of the four seats' WealthRate, or 0 when none is positive.
+std::int32_t GetMinWealthRate(const app::Client& c);
 // The main timer's score pass: a hand result that waited for the plug-in is shown once the
 // plug-in is ready (or gone).
 void ShowDeferredResult(app::Client& c);
