@@ -144,6 +144,10 @@ MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
     loadDesigned(lblTishi, 1, true);
     lbfont[0].Move(0, 0, 200, 24);
     loadDesigned(lbfont, 2, true);
+    // The room notices the seating command shows.
+    lbfont[0].Caption = "骰子点数加倍";
+    lbfont[1].Caption = "最少金币定倍数";
+    lbfont[2].Caption = "个人金币数封顶";
 
     Pic1.add(Imgwealth);
     Pic1.add(lbwealth);

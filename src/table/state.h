@@ -36,6 +36,13 @@ struct DetailRec {
     bool operator==(const DetailRec&) const = default;
 };
 
+// A seat's entry of the round history: the player's name and avatar number, as text.
+struct RoundSeatRec {
+    std::string name;
+    std::string pic;
+    bool operator==(const RoundSeatRec&) const = default;
+};
+
 struct State {
     // Factors by which every designed control position and size is multiplied.
     double g_ScaleX = 1.0, g_ScaleY = 1.0;
@@ -101,6 +108,24 @@ struct State {
     std::int16_t g_SeatedCount = 0;
     std::array<std::string, 3> SeatName;
     std::array<DetailRec, 4> Detail;
+
+    // Seating: command-20 frames since the last deal, hands dealt since the last seating
+    // change, each relative seat's entry of the round history, and the chat voice sets given
+    // at this table to women and to men (set k taken: voice "k+1" times ten).
+    std::int16_t g_SeatInfoCount = 0;
+    std::int16_t g_DealsSinceSeated = 0;
+    std::array<RoundSeatRec, 4> RoundSeat{};
+    std::array<bool, 4> WomanVoiceTaken{};
+    std::array<bool, 4> ManVoiceTaken{};
+
+    // The shared countdown's seconds (shown in Number beside Time_Img).
+    std::int16_t g_CountSeconds = 0;
+    // The round of hands is complete (read by the exit confirmation).
+    bool g_bRoundDone = false;
+    // The level state of the last deal or hand result, read by the exit warning.
+    std::int16_t g_LevelState = 0;
+    // The seat-change page's address; nothing assigns it.
+    std::string g_ShuffleUrl;
 
     // VIP badge animation per relative seat.
     bool g_bVipAni = false;

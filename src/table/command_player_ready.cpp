@@ -1,0 +1,44 @@
+// Command 23 received: a player has pressed ready.
+#include "app/client.h"
+#include "cards/card.h"
+#include "table/commands.h"
+#include "table/main_window.h"
+
+namespace table {
+
+namespace {
+
+struct PlayerReady {
+    bool ready = false;  // byte 15 = 1: the named player's mark is shown
+    std::string account;
+};
+
+PlayerReady readPlayerReady(const foundations::Frame& m) {
+    foundations::FrameReader r(m);
+    return {r.byte(15) == 1, r.byteText(16, 16)};
+}
+
+}  // namespace
+
+void DecodePlayerReady(app::Client& c, const foundations::Frame& message) {
+    const PlayerReady frame = readPlayerReady(message);
+    auto& f = c.MainForm();
+    if (frame.ready) {
+        for (int i = 0; i <= 3; ++i) {
+            const bool shown = !f.Nid[i].Caption->empty();
+            if (shown && c.cards.custom[static_cast<std::size_t>(i)].name == frame.account) {
+                f.OK[i].Visible = true;
+                f.Pic1.bringToFront(f.OK[i]);
+            }
+        }
+    }
+    // Before the first hand since the login, the three others ready clear the table for it.
+    if (f.OK[1].Visible && f.OK[2].Visible && f.OK[3].Visible &&
+        c.protocol.login.g_HandState == 0) {
+        ResetTable(c);
+        cards::ClearAllCards(c);
+        c.table.g_bReady = true;
+    }
+}
+
+}  // namespace table
