@@ -485,15 +485,17 @@ bool parseScript(std::string_view text, Script& out, ScriptError& error) {
             } else if (head == "room") {
                 auto kv = keyValues(ws, 1, {"wealth", "dice", "cap", "props", "number"});
                 for (const auto& [key, value] : kv) {
-                    if (key == "wealth")
-                        script.room.wealth =
-                            number<std::int32_t>(key, value, -0x7FFFFFFF - 1, 0x7FFFFFFF);
-                    else if (key == "number")
+                    if (key == "wealth") {
+                        // Signed on the wire, and a negative one makes the client fail: only
+                        // 0 and above are sent.
+                        script.room.wealth = number<std::int32_t>(key, value, 0, 0x7FFFFFFF);
+                    } else if (key == "number") {
                         script.room.number = number<int>(key, value, 0, 255);
-                    else
+                    } else {
                         (key == "dice"  ? script.room.dice
                          : key == "cap" ? script.room.cap
                                         : script.room.props) = yesNo(key, value);
+                    }
                 }
             } else {
                 fail("unknown line \"" + head + "\"");

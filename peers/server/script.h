@@ -33,7 +33,7 @@ struct Player {
 };
 
 struct Room {
-    std::int32_t wealth = 0;  // the wealth multiplier, 0 none
+    std::int32_t wealth = 0;  // the wealth multiplier, 0 none; never negative
     bool dice = false;        // the dice-doubling notice
     bool cap = false;         // the coin-cap notice
     bool props = false;       // the props plug-in may be loaded

@@ -70,7 +70,7 @@ seed 99
 me seat=4 name="我 自己" coins=5000 level=第二级 vip=2 figure=w3 tag=新手
 player seat=left account=left1 name=左边 coins=77 ready=yes   # the seat after mine
 player seat=2 vip=6 sex=woman
-room wealth=-3 dice=yes cap=on props=on number=9
+room wealth=2147483647 dice=yes cap=on props=on number=9
 
 0ms     seat
 250ms   ready seat=right
@@ -101,7 +101,7 @@ room wealth=-3 dice=yes cap=on props=on number=9
     EXPECT_EQ(s.others[2].seat, 2);
     EXPECT_EQ(s.others[2].vip, 6);
     EXPECT_EQ(s.others[2].sex, 0);
-    EXPECT_EQ(s.room.wealth, -3);
+    EXPECT_EQ(s.room.wealth, 2147483647);
     EXPECT_TRUE(s.room.dice && s.room.cap && s.room.props);
     EXPECT_EQ(s.room.number, 9);
 
@@ -208,6 +208,7 @@ TEST(TableScript, ABadLineIsReportedWithItsNumber) {
         {"me account=x\n", 1, "the client's account comes from its login"},
         {"me seat=left\n", 1, "a seat flag 1, 2, 4 or 8"},
         {"room wealth=x\n", 1, "wealth=x"},
+        {"room wealth=-1\n", 1, "wealth=-1: a number from 0 to 2147483647"},
         {"seed\n", 1, "one number"},
         {"seed 4294967296\n", 1, "seed=4294967296"},
         {"0ms deal trump=1\n", 1, "trump=1"},
@@ -455,13 +456,13 @@ TEST(TableFrames, SeatedFrameCarriesTheRecordAndTheRoom) {
     });
     EXPECT_EQ(diff(peer::seatedFrame(p, 1, room, {5, 6}), want), "");
 
-    // The client's own record: its account as its name; a negative multiplier; props on.
+    // The client's own record: its account as its name; the largest multiplier; props on.
     peer::Player me;
     me.seat = 8;
     me.account = "player7";
     me.coins = 1;
     room = {};
-    room.wealth = -1;
+    room.wealth = 0x7FFFFFFF;
     room.props = true;
     const TableFrame mine = frameWith({
         {3, {20}},
@@ -472,7 +473,7 @@ TEST(TableFrames, SeatedFrameCarriesTheRecordAndTheRoom) {
         {96, {1}},
         {168, ascii("player7")},
         {226, {8}},
-        {234, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {234, {0xFF, 0xFF, 0xFF, 0x7F}},
     });
     EXPECT_EQ(diff(peer::seatedFrame(me, 8, room, {0, 0}), mine), "");
 }
