@@ -7,7 +7,11 @@
 #   RAVOLT_BUILD       the build folder (default build)
 #   RAVOLT_SERVER_LOG  where the server's frame log goes (default a file in the build folder;
 #                      "-" for this terminal)
+#   RAVOLT_SERVER_SCRIPT  the server's table script (default
+#                      peers/server/scripts/deal-and-declare.txt; "none": no table; the
+#                      format is in peers/server/README.md)
 set -euo pipefail
+caller_dir=$PWD
 cd "$(dirname "$0")/.."
 
 # The client is a desktop program: without a display it cannot open its window.
@@ -22,16 +26,35 @@ port=${RAVOLT_PORT:-4000}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
+script=${RAVOLT_SERVER_SCRIPT:-peers/server/scripts/deal-and-declare.txt}
+# A relative path is taken from where run.sh was started, when it names a file there.
+if [ "$script" != "none" ] && [ "${script#/}" = "$script" ] && [ -f "$caller_dir/$script" ]; then
+    script=$caller_dir/$script
+fi
+server_args=(--port "$port")
+if [ "$script" != "none" ]; then
+    server_args+=(--script "$script")
+fi
 log=${RAVOLT_SERVER_LOG:-$build/ravolt-server.log}
 if [ "$log" = "-" ]; then
     echo "The stand-in server logs to this terminal."
-    "$build/peers/ravolt-server" --port "$port" &
+    "$build/peers/ravolt-server" "${server_args[@]}" &
 else
     echo "The stand-in server logs to $log"
-    "$build/peers/ravolt-server" --port "$port" >"$log" 2>&1 &
+    "$build/peers/ravolt-server" "${server_args[@]}" >"$log" 2>&1 &
 fi
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
+# A script it cannot read stops the server at once, with the line in its log.
+sleep 0.3
+if ! kill -0 "$server" 2>/dev/null; then
+    if [ "$log" = "-" ]; then
+        echo "run.sh: the stand-in server did not start (see above)" >&2
+    else
+        echo "run.sh: the stand-in server did not start; see $log" >&2
+    fi
+    exit 1
+fi
 status=0
 "$build/peers/ravolt-lobby" --client "$build/src/app/ravolt" --server 127.0.0.1 --port "$port" "$@" ||
     status=$?

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/poll_runtime.h"
@@ -13,10 +14,16 @@ namespace {
 const char* const kUsage =
     "usage: ravolt-server [--port N] [--login-result 1|2|3] [--min-turn S] [--ad-url URL]\n"
     "                     [--reconnect-result N] [--echo A,B] [--drop-after-ms MS]\n"
+    "                     [--script FILE]\n"
     "The stand-in game server on 127.0.0.1 (port 0: any free port). It answers the login\n"
     "(1 logged in, 2 start failed, 3 refused) and the reconnect frame, keeps the connection,\n"
-    "and prints \"listening <port>\" and then one line per frame and event. Lines on standard\n"
-    "input: \"drop\" closes every client connection, \"quit\" ends the server.\n";
+    "and prints \"listening <port>\" and then one line per frame received, frame sent and\n"
+    "event. With --script FILE, each client that logs in is seated at a table played by the\n"
+    "script: three stand-in players seated and ready, a seeded deal, trump declarations,\n"
+    "answers to the client's ready and declarations (the format: peers/server/README.md).\n"
+    "A script line it cannot read is reported with its number, and the server does not\n"
+    "start (status 2). Lines on standard input: \"drop\" closes every client connection,\n"
+    "\"quit\" ends the server.\n";
 
 }  // namespace
 
@@ -31,6 +38,20 @@ int main(int argc, char** argv) {
     if (!peer::parseOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "ravolt-server: %s\n", error.c_str());
         return 2;
+    }
+    if (!options.scriptPath.empty()) {
+        auto script = std::make_shared<peer::Script>();
+        peer::ScriptError bad;
+        if (!peer::loadScriptFile(options.scriptPath, *script, bad)) {
+            if (bad.line > 0)
+                std::fprintf(stderr, "ravolt-server: %s:%d: %s\n", options.scriptPath.c_str(),
+                             bad.line, bad.message.c_str());
+            else
+                std::fprintf(stderr, "ravolt-server: %s: %s\n", options.scriptPath.c_str(),
+                             bad.message.c_str());
+            return 2;
+        }
+        options.script = std::move(script);
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     platform::PollRuntime rt;

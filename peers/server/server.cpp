@@ -53,6 +53,10 @@ bool parseOptions(int argc, char** argv, ServerOptions& out, std::string& error)
             ok = value(v) && toInt(v, 0, 255, out.reconnectResult);
         } else if (arg == "--drop-after-ms") {
             ok = value(v) && toInt(v, 0, 3'600'000, out.dropAfterMs);
+        } else if (arg == "--script") {
+            ok = value(v) && !v.empty();
+            if (ok)
+                out.scriptPath = std::string(v);
         } else if (arg == "--echo") {
             int a = 0, b = 0;
             auto comma = std::string_view::npos;
@@ -217,8 +221,6 @@ void Server::handle(int id, const std::uint8_t* frame) {
     switch (frameCommand(frame)) {
         case 18:
             send(id, loginReply(options_));
-            log_("sent client=" + std::to_string(id) +
-                 " cmd=18 result=" + std::to_string(options_.loginResult));
             if (options_.dropAfterMs >= 0 && !dropScheduled_) {
                 dropScheduled_ = true;
                 dropTimer_ = rt_.createTimer([this] {
@@ -228,15 +230,35 @@ void Server::handle(int id, const std::uint8_t* frame) {
                 });
                 rt_.startTimer(dropTimer_, options_.dropAfterMs);
             }
+            if (options_.loginResult == 1 && options_.script)
+                startTable(id, frame);
             break;
         case 28:
             send(id, reconnectReply(options_));
-            log_("sent client=" + std::to_string(id) +
-                 " cmd=29 result=" + std::to_string(options_.reconnectResult));
             break;
-        default:
-            break;  // keep-alive and everything else: logged only
+        default: {
+            // Keep-alive and everything else: logged only, unless the client sits at a table.
+            auto it = conns_.find(id);
+            if (it != conns_.end() && it->second.table)
+                it->second.table->onFrame(frame);
+            break;
+        }
     }
+}
+
+void Server::startTable(int id, const std::uint8_t* login) {
+    auto it = conns_.find(id);
+    if (it == conns_.end() || it->second.table)
+        return;  // one table per connection: a second login changes nothing
+    std::string account;
+    for (std::size_t i = 16; i < 32 && login[i] != 0; ++i) account += static_cast<char>(login[i]);
+    Echo echo = {options_.echo[0], options_.echo[1]};
+    it->second.table = std::make_unique<TableRun>(
+        rt_, options_.script, account, echo, [this, id](const TableFrame& f) { send(id, f); },
+        [this, id](const std::string& line) {
+            log_("table client=" + std::to_string(id) + " " + line);
+        });
+    it->second.table->start();
 }
 
 void Server::send(int id, const Frame& frame) {
@@ -245,6 +267,7 @@ void Server::send(int id, const Frame& frame) {
         return;
     it->second.out.insert(it->second.out.end(), frame.begin(), frame.end());
     flush(it->second);
+    log_("sent client=" + std::to_string(id) + " " + describeSent(frame.data()));
 }
 
 void Server::flush(Conn& conn) {

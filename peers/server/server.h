@@ -1,5 +1,6 @@
 // The stand-in game server: accepts clients on loopback, answers the login and the
-// reconnection, logs every frame it receives and drops connections on request.
+// reconnection, logs every frame it receives and sends, and drops connections on request.
+// With a table script, each client that logs in is seated at a scripted table (table_run.h).
 #pragma once
 
 #include <array>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "platform/runtime.h"
+#include "script.h"
+#include "table_run.h"
 
 namespace peer {
 
@@ -25,6 +28,8 @@ struct ServerOptions {
     int reconnectResult = 1;        // byte 15 of the reconnect reply
     std::uint8_t echo[2] = {0, 0};  // bytes 260..261 of every frame the server sends
     int dropAfterMs = -1;           // after the first login reply, drop the client this much later
+    std::string scriptPath;         // --script: the table script to read before starting
+    std::shared_ptr<const Script> script;  // the table played after each login; none: no table
 };
 
 // Parses the command line; on a bad option returns false with a message in `error`.
@@ -63,11 +68,15 @@ class Server {
         platform::WatchId watch = 0;
         std::vector<std::uint8_t> in;
         std::vector<std::uint8_t> out;
+        std::unique_ptr<TableRun> table;
     };
 
     void accept();
     void onReady(int id, bool readable, bool writable);
     void handle(int id, const std::uint8_t* frame);
+    // Seats the client that logged in with `login` at a table of the script.
+    void startTable(int id, const std::uint8_t* login);
+    // Queues the frame and logs it as "sent client=<id> " and its main fields.
     void send(int id, const Frame& frame);
     void flush(Conn& conn);
     void close(int id, const char* why);

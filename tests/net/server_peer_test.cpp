@@ -84,6 +84,8 @@ TEST(StandInServer, OptionsAreCheckedStrictly) {
         {{"--echo", "1"}, false},
         {{"--ad-url", std::string(101, 'a')}, false},
         {{"--bogus"}, false},
+        {{"--script"}, false},
+        {{"--script", ""}, false},
     };
     for (const auto& r : rows) {
         std::vector<std::string> all = {"ravolt-server"};

@@ -1,0 +1,529 @@
+#include "script.h"
+
+#include <charconv>
+#include <map>
+#include <set>
+
+#include "deck.h"
+#include "platform/files.h"
+#include "platform/gbk.h"
+
+namespace peer {
+
+namespace {
+
+// A line's failure: thrown inside the reader, caught once per line.
+struct LineError {
+    std::string message;
+};
+
+[[noreturn]] void fail(std::string message) {
+    throw LineError{std::move(message)};
+}
+
+// Splits a line into words at blanks; a double-quoted stretch keeps its blanks and loses its
+// quotes; '#' outside quotes starts a comment.
+std::vector<std::string> words(std::string_view line) {
+    std::vector<std::string> out;
+    std::string word;
+    bool inWord = false, quoted = false;
+    for (char ch : line) {
+        if (quoted) {
+            if (ch == '"')
+                quoted = false;
+            else
+                word += ch;
+            continue;
+        }
+        if (ch == '#')
+            break;
+        if (ch == ' ' || ch == '\t') {
+            if (inWord)
+                out.push_back(std::move(word));
+            word.clear();
+            inWord = false;
+            continue;
+        }
+        inWord = true;
+        if (ch == '"')
+            quoted = true;
+        else
+            word += ch;
+    }
+    if (quoted)
+        fail("a quote is not closed");
+    if (inWord)
+        out.push_back(std::move(word));
+    return out;
+}
+
+// The key=value words of a line after its first `skip` words; each key at most once and
+// among `allowed`.
+std::map<std::string, std::string> keyValues(const std::vector<std::string>& ws, std::size_t skip,
+                                             const std::set<std::string>& allowed) {
+    std::map<std::string, std::string> out;
+    for (std::size_t i = skip; i < ws.size(); ++i) {
+        const auto eq = ws[i].find('=');
+        if (eq == std::string::npos || eq == 0)
+            fail("\"" + ws[i] + "\" is not key=value");
+        std::string key = ws[i].substr(0, eq);
+        if (allowed.count(key) == 0)
+            fail("unknown key \"" + key + "\"");
+        if (!out.emplace(key, ws[i].substr(eq + 1)).second)
+            fail("key \"" + key + "\" given twice");
+    }
+    return out;
+}
+
+template <typename T>
+T number(const std::string& key, std::string_view text, T low, T high) {
+    T v{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < low || v > high)
+        fail(key + "=" + std::string(text) + ": a number from " + std::to_string(low) + " to " +
+             std::to_string(high) + " is expected");
+    return v;
+}
+
+bool yesNo(const std::string& key, const std::string& text) {
+    if (text == "yes" || text == "on")
+        return true;
+    if (text == "no" || text == "off")
+        return false;
+    fail(key + "=" + text + ": yes or no is expected");
+}
+
+// A duration in milliseconds: digits, with or without "ms".
+int millis(const std::string& key, std::string_view text) {
+    if (text.size() > 2 && text.substr(text.size() - 2) == "ms")
+        text.remove_suffix(2);
+    return number<int>(key, text, 0, 3'600'000);
+}
+
+// A face: 2..14, or J, Q, K, A.
+int face(const std::string& key, const std::string& text) {
+    static const std::map<std::string, int> kLetters = {{"J", 11}, {"Q", 12}, {"K", 13}, {"A", 14}};
+    auto it = kLetters.find(text);
+    if (it != kLetters.end())
+        return it->second;
+    return number<int>(key, text, 2, 14);
+}
+
+// A seat: me, left, across, right (from the client's seat), or a seat flag 1, 2, 4, 8.
+int seat(const std::string& key, const std::string& text, int mySeat) {
+    static const std::map<std::string, int> kPlaces = {
+        {"me", 0}, {"left", 1}, {"across", 2}, {"right", 3}};
+    auto it = kPlaces.find(text);
+    if (it != kPlaces.end())
+        return seatAfter(mySeat, it->second);
+    if (text == "1" || text == "2" || text == "4" || text == "8")
+        return text[0] - '0';
+    fail(key + "=" + text + ": me, left, across, right or a seat flag 1, 2, 4, 8 is expected");
+}
+
+int suit(const std::string& key, const std::string& text) {
+    for (int s : {kSpades, kHearts, kClubs, kDiamonds, kSmallJokers, kBigJokers})
+        if (text == suitName(s) || text == std::to_string(s))
+            return s;
+    fail(key + "=" + text +
+         ": spades, hearts, clubs, diamonds, small-jokers or big-jokers is expected");
+}
+
+enum class TextRule { SingleByte, Any, DoubleByte };
+
+// Checks that UTF-8 text fits a field of `maxBytes` in GBK under `rule`.
+std::string checkedText(const std::string& key, const std::string& utf8, TextRule rule,
+                        std::size_t maxBytes) {
+    std::size_t bytes = 0;
+    for (char32_t cp : platform::toCodePoints(utf8)) {
+        if (cp == 0xFFFD)
+            fail(key + ": the text is not UTF-8");
+        if (cp < 0x20 || cp == 0x7F)
+            fail(key + ": control characters are not allowed");
+        const std::string gbk = platform::toGbk(platform::encodeUtf8(cp));
+        if (gbk == "?" && cp != '?')
+            fail(key + ": " + platform::encodeUtf8(cp) + " has no GBK code");
+        if (rule == TextRule::SingleByte && (gbk.size() != 1 || cp == ' '))
+            fail(key + ": only single-byte characters without blanks are allowed");
+        if (rule == TextRule::DoubleByte && gbk.size() != 2)
+            fail(key + ": only double-byte characters are allowed (its field is read in pairs)");
+        bytes += gbk.size();
+    }
+    if (bytes > maxBytes)
+        fail(key + ": the text takes " + std::to_string(bytes) + " bytes, its field " +
+             std::to_string(maxBytes));
+    return utf8;
+}
+
+const std::set<std::string> kPlayerKeys = {"seat",  "account", "name",  "figure", "sex",    "area",
+                                           "score", "member",  "coins", "level",  "logins", "drops",
+                                           "wins",  "losses",  "tag",   "vip",    "ready"};
+
+// Applies the key=values of a me or player line to `p`.
+void applyPlayer(Player& p, const std::map<std::string, std::string>& kv, int mySeat) {
+    bool sexGiven = false;
+    for (const auto& [key, value] : kv) {
+        if (key == "seat") {
+            p.seat = seat(key, value, mySeat);
+        } else if (key == "account") {
+            p.account = checkedText(key, value, TextRule::SingleByte, 16);
+            if (p.account.empty())
+                fail("account: it may not be empty");
+        } else if (key == "name") {
+            p.name = checkedText(key, value, TextRule::Any, 32);
+        } else if (key == "figure") {
+            p.figure = checkedText(key, value, TextRule::SingleByte, 16);
+        } else if (key == "sex") {
+            sexGiven = true;
+            if (value == "woman" || value == "0")
+                p.sex = 0;
+            else if (value == "man" || value == "1")
+                p.sex = 1;
+            else
+                fail("sex=" + value + ": woman or man is expected");
+        } else if (key == "area") {
+            p.area = checkedText(key, value, TextRule::DoubleByte, 8);
+        } else if (key == "level") {
+            p.level = checkedText(key, value, TextRule::DoubleByte, 16);
+        } else if (key == "tag") {
+            p.tag = checkedText(key, value, TextRule::DoubleByte, 24);
+        } else if (key == "score" || key == "member" || key == "coins") {
+            // Read as doubles by the client: kept within their exact range.
+            auto v = number<std::uint64_t>(key, value, 0, std::uint64_t{1} << 53);
+            (key == "score" ? p.score : key == "member" ? p.member : p.coins) = v;
+        } else if (key == "logins" || key == "drops" || key == "wins" || key == "losses") {
+            auto v = number<std::uint32_t>(key, value, 0, 0x7FFFFFFF);
+            (key == "logins"  ? p.logins
+             : key == "drops" ? p.drops
+             : key == "wins"  ? p.wins
+                              : p.losses) = v;
+        } else if (key == "vip") {
+            p.vip = number<int>(key, value, 0, 255);
+        } else if (key == "ready") {
+            p.ready = yesNo(key, value);
+        }
+    }
+    // The figure code names the sex ("m3", "w5") unless the line says otherwise.
+    if (!sexGiven && kv.count("figure") != 0)
+        p.sex = p.figure.empty() || p.figure[0] != 'w' ? 1 : 0;
+}
+
+Player standIn(int seat, const char* account, const char* name, const char* figure, int sex,
+               const char* area, std::uint64_t coins, const char* level, const char* tag, int vip,
+               std::uint32_t wins, std::uint32_t losses) {
+    Player p;
+    p.seat = seat;
+    p.account = account;
+    p.name = name;
+    p.figure = figure;
+    p.sex = sex;
+    p.area = area;
+    p.coins = coins;
+    p.level = level;
+    p.tag = tag;
+    p.vip = vip;
+    p.wins = wins;
+    p.losses = losses;
+    p.logins = wins + losses + 17;
+    p.drops = losses / 40;
+    p.score = wins * 10;
+    return p;
+}
+
+// The stand-ins of a table whose client sits at `mySeat`, from its left.
+std::vector<Player> standIns(int mySeat) {
+    return {standIn(seatAfter(mySeat, 1), "zhou01", "小周", "m3", 1, "杭州", 35000, "第三级",
+                    "熟手", 1, 120, 98),
+            standIn(seatAfter(mySeat, 2), "mei02", "阿梅", "w5", 0, "成都", 82000, "第七级", "高手",
+                    3, 410, 260),
+            standIn(seatAfter(mySeat, 3), "chen03", "老陈", "m8", 1, "沈阳", 12000, "第一级",
+                    "新手", 0, 15, 22)};
+}
+
+DealSetup readDeal(const std::map<std::string, std::string>& kv, int mySeat) {
+    DealSetup d;
+    for (const auto& [key, value] : kv) {
+        if (key == "trump") {
+            d.trump = face(key, value);
+        } else if (key == "levels") {
+            const auto comma = value.find(',');
+            if (comma == std::string::npos)
+                fail("levels=" + value + ": two faces such as 2,A are expected");
+            d.levels[0] = face(key, value.substr(0, comma));
+            d.levels[1] = face(key, value.substr(comma + 1));
+        } else if (key == "banker") {
+            d.banker = value == "none" ? 0 : seat(key, value, mySeat);
+        } else if (key == "seconds") {
+            d.seconds = number<int>(key, value, 0, 255);
+        } else if (key == "state") {
+            d.state = number<int>(key, value, 0, 255);
+        } else if (key == "target") {
+            d.target = number<int>(key, value, 0, 255);
+        } else if (key == "key") {
+            d.key = number<std::uint32_t>(key, value, 0, 0xFFFFFFFF);
+        } else if (key == "text") {
+            d.text = checkedText(key, value, TextRule::Any, 21);
+        } else if (key == "seed") {
+            d.hasSeed = true;
+            d.seed = number<std::uint32_t>(key, value, 0, 0xFFFFFFFF);
+        }
+    }
+    return d;
+}
+
+Step readStep(const std::vector<std::string>& ws, int mySeat) {
+    Step s;
+    if (ws[0].size() < 3 || ws[0].substr(ws[0].size() - 2) != "ms")
+        fail("\"" + ws[0] + "\": a step starts with its wait, such as 500ms");
+    s.waitMs = millis("wait", ws[0]);
+    if (ws.size() < 2)
+        fail("a step is missing after the wait");
+    const std::string& name = ws[1];
+    auto keys = [&](const std::set<std::string>& allowed) { return keyValues(ws, 2, allowed); };
+    auto seatOf = [&](const std::map<std::string, std::string>& kv, const char* key) {
+        auto it = kv.find(key);
+        return it == kv.end() ? 0 : seat(key, it->second, mySeat);
+    };
+    if (name == "seat") {
+        s.kind = StepKind::Seat;
+        keys({});
+    } else if (name == "ready") {
+        s.kind = StepKind::Ready;
+        s.seat = seatOf(keys({"seat"}), "seat");
+        if (s.seat == mySeat)
+            fail("ready: the client says itself when it is ready");
+    } else if (name == "await-ready" || name == "await-declaration") {
+        s.kind = name == "await-ready" ? StepKind::AwaitReady : StepKind::AwaitDeclaration;
+        auto kv = keys({"timeout"});
+        if (kv.count("timeout") != 0)
+            s.timeoutMs = millis("timeout", kv["timeout"]);
+    } else if (name == "deal") {
+        s.kind = StepKind::Deal;
+        s.deal = readDeal(keys({"trump", "levels", "banker", "seconds", "state", "target", "key",
+                                "text", "seed"}),
+                          mySeat);
+    } else if (name == "declare") {
+        s.kind = StepKind::Declare;
+        auto kv = keys({"seat", "cards", "suit", "kind", "offer", "banker"});
+        if (kv.count("seat") == 0 || kv.count("suit") == 0)
+            fail("declare: seat= and suit= are needed");
+        s.seat = seatOf(kv, "seat");
+        if (s.seat == mySeat)
+            fail("declare: the client declares for itself (await-declaration waits for it)");
+        s.suit = suit("suit", kv["suit"]);
+        s.cards = kv.count("cards") != 0   ? number<int>("cards", kv["cards"], 1, 2)
+                  : s.suit >= kSmallJokers ? 2
+                                           : 1;
+        s.kind10 = kv.count("kind") != 0 ? number<int>("kind", kv["kind"], 1, 3) : s.cards;
+        if (kv.count("offer") != 0)
+            s.offer = yesNo("offer", kv["offer"]);
+        if (kv.count("banker") != 0)
+            s.banker = seatOf(kv, "banker");
+    } else if (name == "turn") {
+        s.kind = StepKind::Turn;
+        auto kv = keys({"seat"});
+        if (kv.count("seat") == 0)
+            fail("turn: seat= is needed");
+        s.seat = seatOf(kv, "seat");
+    } else if (name == "no-declaration") {
+        s.kind = StepKind::NoDeclaration;
+        auto kv = keys({"banker"});
+        if (kv.count("banker") != 0)
+            s.banker = seatOf(kv, "banker");
+    } else {
+        fail("unknown step \"" + name + "\"");
+    }
+    return s;
+}
+
+// Plays the steps on paper: every declaration of a stand-in is made with cards its seat
+// holds in that deal, and, while the client has not been asked in between, beats the one in
+// force.
+void checkSteps(const Script& script, ScriptError& error) {
+    bool dealt = false, clientAsked = false;
+    DealtCards cards;
+    DealSetup deal;
+    Declaring declaring;
+    for (const Step& s : script.steps) {
+        error.line = s.line;
+        auto needDeal = [&] {
+            if (!dealt)
+                fail(std::string(stepName(s.kind)) + ": no deal comes before it");
+        };
+        switch (s.kind) {
+            case StepKind::Deal:
+                dealt = true;
+                clientAsked = false;
+                deal = s.deal;
+                cards = dealCards(deal.hasSeed ? deal.seed : script.seed);
+                declaring = {};
+                break;
+            case StepKind::Declare: {
+                needDeal();
+                Declaration d{s.seat, s.cards, s.suit};
+                std::string why = refuseDeclaration(declaring, d, cards.hands[seatIndex(s.seat)],
+                                                    deal.trump, !clientAsked);
+                if (!why.empty())
+                    fail("declare: " + why + " (hand " + cardsText(cards.hands[seatIndex(s.seat)]) +
+                         ")");
+                declaring = {s.seat, s.cards, s.suit, false};
+                break;
+            }
+            case StepKind::AwaitDeclaration:
+                needDeal();
+                clientAsked = true;
+                break;
+            case StepKind::Turn:
+                needDeal();
+                break;
+            case StepKind::NoDeclaration:
+                needDeal();
+                declaring.over = true;
+                break;
+            default:
+                break;
+        }
+    }
+    error.line = 0;
+}
+
+}  // namespace
+
+const char* stepName(StepKind kind) {
+    switch (kind) {
+        case StepKind::Seat:
+            return "seat";
+        case StepKind::Ready:
+            return "ready";
+        case StepKind::AwaitReady:
+            return "await-ready";
+        case StepKind::Deal:
+            return "deal";
+        case StepKind::Declare:
+            return "declare";
+        case StepKind::Turn:
+            return "turn";
+        case StepKind::AwaitDeclaration:
+            return "await-declaration";
+        case StepKind::NoDeclaration:
+            return "no-declaration";
+    }
+    return "";
+}
+
+Script defaultScript() {
+    Script s;
+    s.me.seat = 1;
+    s.me.figure = "m1";
+    s.me.area = "北京";
+    s.me.coins = 20000;
+    s.me.level = "第一级";
+    s.me.tag = "新手";
+    s.others = standIns(s.me.seat);
+    return s;
+}
+
+bool parseScript(std::string_view text, Script& out, ScriptError& error) {
+    Script script = defaultScript();
+    bool meSeen = false, playerSeen = false;
+    std::set<int> playerSeats;
+    int lineNo = 0;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    try {
+        while (!text.empty()) {
+            ++lineNo;
+            error.line = lineNo;
+            const auto nl = text.find('\n');
+            std::string_view line = text.substr(0, nl);
+            text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1);
+            const std::vector<std::string> ws = words(line);
+            if (ws.empty())
+                continue;
+            const std::string& head = ws[0];
+            const bool isStep = head[0] >= '0' && head[0] <= '9';
+            if (!isStep && !script.steps.empty())
+                fail("\"" + head + "\": settings come before the steps");
+            if (isStep) {
+                Step s = readStep(ws, script.me.seat);
+                s.line = lineNo;
+                script.steps.push_back(std::move(s));
+            } else if (head == "seed") {
+                if (ws.size() != 2)
+                    fail("seed: one number is expected");
+                script.seed = number<std::uint32_t>("seed", ws[1], 0, 0xFFFFFFFF);
+            } else if (head == "me") {
+                if (meSeen)
+                    fail("me: given twice");
+                if (playerSeen)
+                    fail("me: the me line comes before the player lines");
+                meSeen = true;
+                auto kv = keyValues(ws, 1, kPlayerKeys);
+                if (kv.count("account") != 0)
+                    fail("me: the client's account comes from its login");
+                if (kv.count("seat") != 0 && kv["seat"] != "1" && kv["seat"] != "2" &&
+                    kv["seat"] != "4" && kv["seat"] != "8")
+                    fail("me: seat=" + kv["seat"] + ": a seat flag 1, 2, 4 or 8 is expected");
+                applyPlayer(script.me, kv, script.me.seat);
+                script.others = standIns(script.me.seat);
+            } else if (head == "player") {
+                playerSeen = true;
+                auto kv = keyValues(ws, 1, kPlayerKeys);
+                if (kv.count("seat") == 0)
+                    fail("player: seat= is needed");
+                const int at = seat("seat", kv["seat"], script.me.seat);
+                if (at == script.me.seat)
+                    fail("player: seat " + kv["seat"] + " is the client's");
+                if (!playerSeats.insert(at).second)
+                    fail("player: seat " + kv["seat"] + " given twice");
+                // A player line changes the built-in stand-in of its seat.
+                for (Player& p : script.others)
+                    if (p.seat == at)
+                        applyPlayer(p, kv, script.me.seat);
+            } else if (head == "room") {
+                auto kv = keyValues(ws, 1, {"wealth", "dice", "cap", "props", "number"});
+                for (const auto& [key, value] : kv) {
+                    if (key == "wealth") {
+                        // Signed on the wire, and a negative one makes the client fail: only
+                        // 0 and above are sent.
+                        script.room.wealth = number<std::int32_t>(key, value, 0, 0x7FFFFFFF);
+                    } else if (key == "number") {
+                        script.room.number = number<int>(key, value, 0, 255);
+                    } else {
+                        (key == "dice"  ? script.room.dice
+                         : key == "cap" ? script.room.cap
+                                        : script.room.props) = yesNo(key, value);
+                    }
+                }
+            } else {
+                fail("unknown line \"" + head + "\"");
+            }
+        }
+        error.line = 0;
+        std::set<std::string> accounts;
+        for (const Player& p : script.others)
+            if (!accounts.insert(p.account).second)
+                fail("two stand-ins share the account " + p.account);
+        checkSteps(script, error);
+    } catch (const LineError& e) {
+        error.message = e.message;
+        return false;
+    }
+    error = {};
+    out = std::move(script);
+    return true;
+}
+
+bool loadScriptFile(const std::string& path, Script& out, ScriptError& error) {
+    auto bytes = platform::readFile(path, std::size_t{1} << 20);
+    if (!bytes) {
+        error = {0, "cannot read the script " + path + " (a regular file of at most 1 MB)"};
+        return false;
+    }
+    return parseScript(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), out, error);
+}
+
+}  // namespace peer
