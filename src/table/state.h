@@ -102,6 +102,17 @@ struct State {
     std::array<std::string, 3> SeatName;
     std::array<DetailRec, 4> Detail;
 
+    // What the deal command keeps for the hand: hands dealt since the last seating, the level
+    // the exit warning names, the score sheet's text line and the wealth odds at the deal.
+    std::int16_t g_DealsSinceSeated = 0;
+    std::int16_t g_SeatInfoCount = 0;
+    std::int16_t g_LevelState = 0;
+    std::int16_t g_LevelTarget = 0;
+    bool g_bNotYetLevel = false;
+    std::string g_DealText;
+    bool g_bLastTrickReady = false;
+    std::string g_WealthOdds;
+
     // VIP badge animation per relative seat.
     bool g_bVipAni = false;
     std::array<std::int16_t, 4> VipAniTicks{};
