@@ -65,7 +65,8 @@ void JiePai(app::Client& client, const foundations::Frame& frame) {
         const auto at = static_cast<std::size_t>(i);
         own.card[at].value = dealt[at];
         for (CustomRec& seat : st.custom) seat.card[at].ind = static_cast<std::int16_t>(i);
-        f.cardImage0[i].Stretch = true;
+        if (ui::Image* img = f.cardImage0.get(i))
+            img->Stretch = true;
         ++own.sum;
     }
     for (int s = 1; s <= 3; ++s)
