@@ -1,4 +1,4 @@
-// Routines whose real work comes with the kitty, the tricks and the declarations. Each records
+// Routines whose real work comes with the kitty and the tricks. Each records
 // its call for the tests.
 #include "app/client.h"
 #include "cards/commands.h"
@@ -16,10 +16,6 @@ void DecodeBuryKitty(app::Client& c, const foundations::Frame&) {
 
 void DecodeTrickPlay(app::Client& c, const foundations::Frame&) {
     c.svc.probe.record("DecodeTrickPlay");
-}
-
-void DecodeDeclareTrump(app::Client& c, const foundations::Frame&) {
-    c.svc.probe.record("DecodeDeclareTrump");
 }
 
 void ImageGaiPai_Click(app::Client& c) {

@@ -105,6 +105,17 @@ struct State {
     bool g_bKittyTaken = false;
     std::int16_t g_TrickCount = 0;
 
+    // The deal: set by the deal command, cleared when its animation has laid the hand.
+    bool g_bDealing = false;
+    // The declare buttons 0..5: what a click on each declares (0 nothing, 1 one card, 2 a
+    // pair), and 1 for a suit the own seat has already declared with one card.
+    std::array<std::int16_t, 6> JiaoZhuState{};
+    std::array<std::int16_t, 6> JiaoZhuUsed{};
+    // The kitty command has run in this hand; where the kitty picture rests on the table.
+    bool g_bKittyGiven = false;
+    std::int16_t g_KittyLeft = 0;
+    std::int16_t g_KittyTop = 0;
+
     Hooks hooks;
 };
 

@@ -74,6 +74,12 @@ struct Countdowns {
     bool g_bDeclareCountdown = false;
     std::int16_t g_DeclareTicks = 0;
     std::int16_t g_DeclareSeconds = 0;
+    // Another seat's counter-declaring turn, the own one, and burying the kitty.
+    bool g_bDeclareWaitCountdown = false;
+    bool g_bFanCountdown = false;
+    bool g_bKittyCountdown = false;
+    // The seconds shown by the running countdown, one value for all of them.
+    std::int16_t g_CountSeconds = 0;
     bool g_bGameClock = false;
     std::int32_t g_ClockTicks = 0;
     double g_GameClockStart = 0;

@@ -5,6 +5,7 @@
 #include "economy/props.h"
 #include "foundations/helpers.h"
 #include "protocol/leave.h"
+#include "rules/declaring.h"
 #include "table/commands.h"
 #include "table/seat_rules.h"
 #include "table/seats.h"
@@ -140,7 +141,7 @@ void shortOfCoins(app::Client& c, const ContinueOrLeave& frame) {
         const auto flag = static_cast<std::uint8_t>(1 << bit);
         if ((frame.seats & flag) == 0)
             continue;
-        const int r = RelativeSeat(flag, c.cards.custom[0].seat);
+        const int r = rules::relativeSeat(flag, c.cards.custom[0].seat);
         ShowSysLine(c, ShortOfCoinsLine(t.Detail[static_cast<std::size_t>(r)].username));
         t.g_bReady = false;
         t.g_bPlaying = false;

@@ -50,8 +50,8 @@ void restartReadyCountdown(app::Client& c, bool tenSeconds) {
     auto& f = c.MainForm();
     cd.g_bReadyCountdown = true;
     cd.g_ReadyTicks = 0;
-    t.g_CountSeconds = ReadyCountdownSeconds(tenSeconds, t.g_bBossKey);
-    f.Number.Caption = std::to_string(t.g_CountSeconds);
+    cd.g_CountSeconds = ReadyCountdownSeconds(tenSeconds, t.g_bBossKey);
+    f.Number.Caption = std::to_string(cd.g_CountSeconds);
     f.Number.ForeColor = 0;
     f.Number.Visible = true;
     f.Time_Img.Visible = true;

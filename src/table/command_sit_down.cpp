@@ -9,6 +9,7 @@
 #include "protocol/login.h"
 #include "protocol/table_controls.h"
 #include "result/result.h"
+#include "rules/declaring.h"
 #include "table/commands.h"
 #include "table/main_window.h"
 #include "table/seat_rules.h"
@@ -164,7 +165,7 @@ void DecodeSitDown(app::Client& c, const foundations::Frame& message) {
     auto& own = c.cards.custom[0];
     if (own.seat == 0)
         own.seat = frame->ownSeat;
-    const int s = RelativeSeat(frame->seat, own.seat);
+    const int s = rules::relativeSeat(frame->seat, own.seat);
     const auto si = static_cast<std::size_t>(s);
     if (s == 0)
         t.AnNiuState[2] = 0;

@@ -19,7 +19,8 @@ MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
       TimerBong(rt, 50),
       TimerKeepAlive(rt, 5000),
       TimerShuffle(rt, 300),
-      Timer_ani(rt, 1500) {
+      Timer_ani(rt, 1500),
+      tmrJiePai(rt, 350) {
     // The borderless window as designed: 1024 x 768, caption "Ravolt", first shown minimised.
     Caption = "Ravolt";
     Width = 1024;
@@ -129,6 +130,9 @@ MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
     imgKanDiPai.Move(950, 534, 52, 25);
     Pic1.add(Img_fan);
     Pic1.add(Img_dyn);
+    Pic1.add(Picture1);
+    Picture1.Visible = false;
+    Picture1.BorderStyle = 0;
 
     for (auto* a : {&cardImage0, &cardImage1, &cardImage2, &cardImage3}) (*a)[0].Stretch = true;
     // The play buttons exist before the layout places them.

@@ -84,6 +84,7 @@ class MainForm : public ui::Form {
     ui::Image imgKanDiPai{"imgKanDiPai"};  // view the kitty
     ui::Image Img_fan{"Img_fan"};
     ui::Image Img_dyn{"Img_dyn"};
+    ui::PictureBox Picture1{"Picture1"};  // the kitty pile painted as one picture, to fly
     ui::ControlArray<ui::Image> jiaozhu{Pic1, "jiaozhu"};  // declare buttons
     ui::ControlArray<ui::Image> imgJiaoZhu{Pic1, "imgJiaoZhu"};
     ui::ControlArray<ui::Image> imgDeFen{Pic1, "imgDeFen"};  // points cards taken
@@ -124,6 +125,7 @@ class MainForm : public ui::Form {
     ui::Timer TimerKeepAlive;
     ui::Timer TimerShuffle;
     ui::Timer Timer_ani;
+    ui::Timer tmrJiePai;  // the pause between the deal and its animation
 
     // Main-window members.
     bool m_bFrameButtonsNormal = true;

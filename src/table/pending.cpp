@@ -7,23 +7,6 @@
 
 namespace table {
 
-void DecodeDeal(app::Client& c, const foundations::Frame& message) {
-    c.svc.probe.record("DecodeDeal");
-    foundations::FrameReader r(message);
-    const std::uint32_t roomKey = r.le32(268);
-    if (!r.ok())
-        return;
-    State& t = c.table;
-    c.protocol.link.g_RoomKey = roomKey;
-    t.AnNiuState[2] = 1;
-    ++t.g_HandCount;
-    t.g_bInHand = true;
-    t.g_bPlaying = true;
-    c.protocol.held.g_bHold1 = c.protocol.held.g_bHold2 = false;
-    c.MainForm().TimerKeepAlive.setEnabled(false);
-    protocol::PostLobby(c, protocol::WM_HALL_DEAL);
-}
-
 void AnNiu_Click(app::Client& c, int index) {
     c.svc.probe.record("AnNiu_Click " + std::to_string(index));
 }

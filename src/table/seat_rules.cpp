@@ -12,12 +12,6 @@ bool IsSeatFlag(std::uint8_t flag) {
     return flag == 1 || flag == 2 || flag == 4 || flag == 8;
 }
 
-int RelativeSeat(std::uint8_t flag, std::uint8_t ownFlag) {
-    const int index = foundations::GetLog2(static_cast<std::int16_t>(flag & 15));
-    const int own = foundations::GetLog2(static_cast<std::int16_t>(ownFlag & 15));
-    return (index - own + 4) % 4;
-}
-
 int AvatarIndex(std::string_view figure) {
     const std::u32string code = platform::toCodePoints(figure);
     auto digit = [](char32_t ch) { return ch >= U'0' && ch <= U'9' ? int(ch - U'0') : -1; };

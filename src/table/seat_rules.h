@@ -14,9 +14,6 @@ namespace table {
 
 // A seat flag: exactly one of 1, 2, 4 and 8.
 bool IsSeatFlag(std::uint8_t flag);
-// The relative seat (0 the own seat) of a seat flag: its index minus the own seat's index,
-// modulo 4. Only the low four bits of either flag count.
-int RelativeSeat(std::uint8_t flag, std::uint8_t ownFlag);
 
 // The avatar index 0..19 of a figure code: "m" or "w" and the number 1..10. A number outside
 // 1..10, or a code of another shape, gives 0; a leading "w" then adds 10.

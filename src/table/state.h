@@ -118,14 +118,20 @@ struct State {
     std::array<bool, 4> WomanVoiceTaken{};
     std::array<bool, 4> ManVoiceTaken{};
 
-    // The shared countdown's seconds (shown in Number beside Time_Img).
-    std::int16_t g_CountSeconds = 0;
     // The round of hands is complete (read by the exit confirmation).
     bool g_bRoundDone = false;
     // The level state of the last deal or hand result, read by the exit warning.
     std::int16_t g_LevelState = 0;
     // The seat-change page's address; nothing assigns it.
     std::string g_ShuffleUrl;
+
+    // What the deal command keeps for the hand: the level target, the score sheet's text line
+    // and the wealth odds at the deal.
+    std::int16_t g_LevelTarget = 0;
+    bool g_bNotYetLevel = false;
+    std::string g_DealText;
+    bool g_bLastTrickReady = false;
+    std::string g_WealthOdds;
 
     // VIP badge animation per relative seat.
     bool g_bVipAni = false;

@@ -1,5 +1,6 @@
 // The main window's events, connected to the procedures that handle them here.
 #include "app/client.h"
+#include "cards/declaring.h"
 #include "cards/input.h"
 #include "table/main_window.h"
 
@@ -30,6 +31,8 @@ void wireMainForm(app::Client& client) {
     f.WebBrowser1.DownloadComplete = [c] { WebBrowser1_DownloadComplete(*c); };
     // Card selection and play input: the own cards, the table, Pic2 and the play buttons.
     cards::wireCardInput(client);
+    // The declare buttons and the deal animation's timer.
+    cards::wireDeclaring(client);
     // Closing the window from outside unloads it; teardown then ends the program.
     f.QueryUnload = [c] { c->MainForm.unload(); };
     client.MainForm.onUnload = [c](MainForm&) { Form_Unload(*c); };

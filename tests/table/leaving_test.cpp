@@ -108,7 +108,7 @@ TEST_F(Leaving, TheReadyCountdownRestartsOnTheFirstDepartureAfterADeal) {
         f.lbwealth.Visible = true;
         decode(LeftFrame("nobody", row.byte11));
         EXPECT_TRUE(p.countdown.g_bReadyCountdown);
-        EXPECT_EQ(c.table.g_CountSeconds, row.seconds) << int(row.byte11) << row.boss;
+        EXPECT_EQ(c.protocol.countdown.g_CountSeconds, row.seconds) << int(row.byte11) << row.boss;
         EXPECT_EQ(f.Number.Caption, std::to_string(row.seconds));
         EXPECT_EQ(f.Number.ForeColor, 0u) << "black";
         EXPECT_TRUE(f.Number.Visible && f.Time_Img.Visible);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/gbk.h"
+#include "rules/declaring.h"
 #include "seat_fixture.h"
 #include "table/seat_rules.h"
 
@@ -155,11 +156,11 @@ TEST(SeatRules, AvatarIndexOfFigureCodes) {
 }
 
 TEST(SeatRules, RelativeSeatsAndTiers) {
-    EXPECT_EQ(table::RelativeSeat(4, 4), 0);
-    EXPECT_EQ(table::RelativeSeat(8, 4), 1);
-    EXPECT_EQ(table::RelativeSeat(1, 4), 2);
-    EXPECT_EQ(table::RelativeSeat(2, 4), 3);
-    EXPECT_EQ(table::RelativeSeat(0x18, 0x14), 1) << "only the low four bits count";
+    EXPECT_EQ(rules::relativeSeat(4, 4), 0);
+    EXPECT_EQ(rules::relativeSeat(8, 4), 1);
+    EXPECT_EQ(rules::relativeSeat(1, 4), 2);
+    EXPECT_EQ(rules::relativeSeat(2, 4), 3);
+    EXPECT_EQ(rules::relativeSeat(0x18, 0x14), 1) << "only the low four bits count";
     EXPECT_EQ(table::CoinTier(19999), 0);
     EXPECT_EQ(table::CoinTier(20000), 1);
     EXPECT_EQ(table::CoinTier(59999), 1);
