@@ -1,0 +1,177 @@
+// The client's table against the stand-in game server playing a scripted table: the client is
+// started from the stand-in lobby's launch line and base folder, on the real loop and a real
+// socket, with the real pictures; the lobby window and the message boxes are the test doubles.
+// Four players sit, the hand is dealt card by card with live declare buttons, a click declares
+// and the table shows it. Set RAVOLT_SCREENSHOT_DIR to keep the dealt table's pictures.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QImage>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "host/qt_app.h"
+#include "host/renderer.h"
+#include "lobby.h"
+#include "net/process_support.h"
+#include "protocol/lobby_link.h"
+#include "resources/embedded.h"
+#include "support/real_client.h"
+#include "table/main_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// With seed 54 the client (seat flag 1) holds a pair of the 2 of clubs; trumps are twos.
+constexpr const char* kScript =
+    "seed 54\n"
+    "me seat=1 coins=20000 level=第一级 tag=新手 figure=m1\n"
+    "0ms seat\n"
+    "0ms ready\n"
+    "0ms await-ready timeout=200\n"
+    "0ms deal trump=2 levels=2,2 banker=none seconds=30 key=20250611 text=\"第一局\"\n"
+    "0ms await-declaration timeout=20000\n";
+
+struct Screen {
+    const char* name;
+    int width, height;
+};
+void PrintTo(const Screen& s, std::ostream* os) {
+    *os << s.name;
+}
+
+class TableEndToEnd : public ::testing::TestWithParam<Screen> {
+  protected:
+    RealClient rc;
+    app::Client& c = rc.client;
+    nettest::Child server{rc.rt};
+    fs::path folder;
+    lobby::Options options;
+
+    void SetUp() override {
+        char tmpl[] = "/tmp/ravolt-table-e2e-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        folder = tmpl;
+        std::ofstream(folder / "table.txt") << kScript;
+
+        const int port = nettest::freeLowPort();
+        ASSERT_TRUE(server.start({RAVOLT_SERVER_PATH, "--port", std::to_string(port), "--script",
+                                  (folder / "table.txt").string()}));
+        ASSERT_TRUE(rc.rt.runUntil([&] { return server.hasLine("listening"); }, 5000))
+            << server.output;
+
+        options.port = port;
+        options.base = (folder / "base").string();
+        std::string error;
+        ASSERT_TRUE(lobby::prepareBaseFolder(options, error)) << error;
+        rc.lobby.windows = {options.caption};
+        rc.screen.value = {GetParam().width, GetParam().height};
+        resources::registerAll(rc.resources);
+    }
+
+    void TearDown() override {
+        server.stop();
+        if (HasFailure())
+            std::printf("--- server\n%s", server.output.c_str());
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    bool waitFor(const std::function<bool()>& done, std::int64_t maxMs) {
+        return rc.rt.runUntil(done, maxMs);
+    }
+
+    bool lobbyMinimised() const {
+        return std::any_of(rc.lobby.posted.begin(), rc.lobby.posted.end(), [](const auto& p) {
+            return p.msg == protocol::WM_SYSCOMMAND && p.wParam == protocol::SC_MINIMIZE;
+        });
+    }
+
+    int shownOwnCards() {
+        auto& f = c.MainForm();
+        int n = 0;
+        for (int i = 0; i < 33; ++i) n += f.cardImage0.exists(i) && f.cardImage0[i].Visible;
+        return n;
+    }
+
+    // The first suit button (0..3) that offers a declaration, or -1.
+    int offeredSuitButton() {
+        auto& buttons = c.MainForm().jiaozhu;
+        for (int i = 0; i < 4; ++i)
+            if (buttons.exists(i) && buttons[i].Visible && buttons[i].Enabled)
+                return i;
+        return -1;
+    }
+};
+
+TEST_P(TableEndToEnd, SeatedDealtCardByCardAndDeclaring) {
+    c.table.CommandLine = lobby::commandLine(options);
+    table::Form_Load(c);
+
+    // Four players sit: the table comes forward and the lobby is minimised.
+    ASSERT_TRUE(waitFor([&] { return lobbyMinimised(); }, 10000)) << server.output;
+    auto& f = c.MainForm();
+    EXPECT_EQ(f.windowState.get(), ui::WindowState::Normal);
+    EXPECT_GT(f.raiseRequests(), 0);
+    const auto& seats = c.table.Detail;
+    EXPECT_EQ(seats[0].username, options.account);
+    for (int r = 1; r < 4; ++r) EXPECT_FALSE(seats[r].username.empty()) << r;
+
+    // The deal: the own cards appear one at a time, and the first two of clubs switches a
+    // declare button on while the cards are still coming; it is pressed at once. The animation
+    // waits inside its timer's tick, so a timer of the loop watches the table as a player would.
+    std::set<int> counts;
+    int pressed = -1;
+    int shownWhenPressed = 0;
+    const platform::TimerId watcher = rc.rt.createTimer([&] {
+        const int shown = shownOwnCards();
+        counts.insert(shown);
+        if (pressed < 0 && (pressed = offeredSuitButton()) >= 0) {
+            shownWhenPressed = shown;
+            f.jiaozhu.Click(pressed);
+        }
+    });
+    rc.rt.startTimer(watcher, 20);
+    const bool dealt = waitFor(
+        [&] { return c.cards.g_DealCount >= 25 && !c.cards.g_bDealing && shownOwnCards() == 25; },
+        15000);
+    rc.rt.destroyTimer(watcher);
+    ASSERT_TRUE(dealt) << server.output;
+    EXPECT_GE(counts.size(), 20u) << "the cards were not laid one by one";
+    ASSERT_GE(pressed, 0) << "no declare button was offered";
+    EXPECT_LT(shownWhenPressed, 25) << "the button was live only after the deal";
+
+    // Command 10 reached the server, which took the declaration and reported it back; the
+    // table shows the declared card and the declarer's name.
+    ASSERT_TRUE(waitFor([&] { return server.hasLine("recv client=1 cmd=10 "); }, 5000));
+    ASSERT_TRUE(
+        waitFor([&] { return server.hasLine("client declares cards=1 suit=2 accepted"); }, 5000))
+        << server.output;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return f.imgXianShiDiPai.exists(0) && f.imgXianShiDiPai[0].Visible &&
+                   f.lblMingXi[2].Caption.get() == options.account;
+        },
+        5000))
+        << server.output;
+
+    // The dealt table as the player sees it.
+    hosttest::app();
+    host::Renderer renderer(c.desktop);
+    const QImage shot = renderer.grab(f);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(shot.width(), static_cast<int>(f.Width));
+    if (const char* dir = std::getenv("RAVOLT_SCREENSHOT_DIR"))
+        shot.save(
+            QString::fromStdString(std::string(dir) + "/dealt-table-" + GetParam().name + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, TableEndToEnd,
+                         ::testing::Values(Screen{"full", 1024, 768}, Screen{"small", 800, 600}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
