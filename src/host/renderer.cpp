@@ -330,8 +330,12 @@ class CanvasWidget : public QWidget {
             r_.key(*node, *e, false);
     }
     void mouse(QMouseEvent* e) {
-        // A box whose shape leaves the point out passes the mouse on to what lies beneath.
-        if (node && !isWindow() && r_.isLive(node->control) && node->control->HitShape &&
+        // A box whose shape leaves the point out passes the mouse on to what lies beneath: a
+        // press there, and moves with no button held (a press it took keeps what follows).
+        const bool passes = e->type() == QEvent::MouseButtonPress ||
+                            e->type() == QEvent::MouseButtonDblClick ||
+                            (e->type() == QEvent::MouseMove && e->buttons() == Qt::NoButton);
+        if (passes && node && !isWindow() && r_.isLive(node->control) && node->control->HitShape &&
             !node->control->HitShape(e->position().x(), e->position().y())) {
             e->ignore();
             return;
