@@ -64,7 +64,9 @@ bool SdlAudio::load(int channel, const std::string& path) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     if (!rw)
         return false;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    // The stream is closed here: the mixer does not close it on every path that refuses data.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+    SDL_RWclose(rw);
     if (!chunk)
         return false;
     chunks_[static_cast<std::size_t>(channel)] = chunk;
