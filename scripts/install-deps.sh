@@ -6,6 +6,8 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     qt6-base-dev libgl-dev libpugixml-dev libsdl2-mixer-dev
     fonts-wqy-microhei microsocks xvfb
+    # the stand-in lobby's phrase voices are encoded to mp3 at build time
+    lame
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -44,6 +44,8 @@ struct Services {
     // Sizes auto-sized labels; the desktop measures with it.
     platform::TextMeasure& measure;
     platform::Probe& probe = platform::Probe::silent();
+    // Sound output; without one the program runs silent, as without a sound device.
+    platform::Audio& audio = platform::Audio::none();
 };
 
 class Client {

@@ -19,6 +19,7 @@
 #include "host/qt_runtime.h"
 #include "host/qt_services.h"
 #include "host/renderer.h"
+#include "host/sdl_audio.h"
 #include "platform/instance_lock.h"
 #include "platform/lobby_link_unix.h"
 #include "platform/posix_socket.h"
@@ -140,8 +141,10 @@ int main(int argc, char** argv) {
 #ifdef RAVOLT_HAS_PICTURES
     resources::registerAll(resources);
 #endif
-    app::Client client{
-        app::Services{rt, msgbox, screen, random, socket, lobby, instanceLock, resources, measure}};
+    // Sound: silent, as without a device, when none can be opened.
+    host::SdlAudio audio;
+    app::Client client{app::Services{rt, msgbox, screen, random, socket, lobby, instanceLock,
+                                     resources, measure, platform::Probe::silent(), audio}};
 
     host::Renderer renderer(client.desktop);
     renderer.follow(rt);

@@ -330,6 +330,16 @@ class CanvasWidget : public QWidget {
             r_.key(*node, *e, false);
     }
     void mouse(QMouseEvent* e) {
+        // A box whose shape leaves the point out passes the mouse on to what lies beneath: a
+        // press there, and moves with no button held (a press it took keeps what follows).
+        const bool passes = e->type() == QEvent::MouseButtonPress ||
+                            e->type() == QEvent::MouseButtonDblClick ||
+                            (e->type() == QEvent::MouseMove && e->buttons() == Qt::NoButton);
+        if (passes && node && !isWindow() && r_.isLive(node->control) && node->control->HitShape &&
+            !node->control->HitShape(e->position().x(), e->position().y())) {
+            e->ignore();
+            return;
+        }
         if (node)
             r_.canvasMouse(*node, *this, *e);
     }
@@ -496,6 +506,11 @@ void Renderer::Impl::syncCanvas(Node& n, ui::Container& box) {
     if (!n.drawn || n.revision != self.revision()) {
         n.drawn = true;
         n.revision = self.revision();
+        // A transparent box lets its parent paint beneath it.
+        const bool opaque = self.kind() != ui::ControlKind::PictureBox ||
+                            static_cast<const ui::PictureBox&>(self).BackStyle != 0;
+        if (n.widget->testAttribute(Qt::WA_OpaquePaintEvent) != opaque)
+            n.widget->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
         n.widget->update();
     }
     std::vector<const ui::Control*> stack;
@@ -785,7 +800,10 @@ void Renderer::Impl::paintCanvas(CanvasWidget& w, Node& n) {
         pic = &b.picture();
         canvas = &b;
     }
-    p.fillRect(w.rect(), qtColor(back));
+    const bool transparent = self.kind() == ui::ControlKind::PictureBox &&
+                             static_cast<ui::PictureBox&>(self).BackStyle == 0;
+    if (!transparent)
+        p.fillRect(w.rect(), qtColor(back));
     QPixmap pm = cache.pixmap(*pic);
     if (!pm.isNull())
         p.drawPixmap(0, 0, pm);

@@ -9,6 +9,7 @@
 #include "cards/card.h"
 #include "cards/input.h"
 #include "foundations/pictures.h"
+#include "media/sound.h"
 #include "rules/rule_rows.h"
 #include "support/pictures.h"
 #include "support/test_client.h"
@@ -40,14 +41,17 @@ struct CardTable : TestClient {
         st.hooks.SendCommand = [this](cards::Frame& f) { sent.push_back(f); };
         st.hooks.RestoreHall = [this] { ++restoreHallCalls; };
         cards::wireCardInput(client);
+        // The sound device opens, as at the window's load.
+        media::InitDirectSound(client);
     }
 
     cards::State& st() { return client.cards; }
-    // What the sound played and the volumes it set, and the presses of the bury button.
-    std::vector<std::string> sounds() const { return recorded("PlayWav "); }
+    // The files handed to the effect buffer and the volumes it was given, on SetWavVolume's
+    // scale of 0..3000; and the presses of the bury button.
+    std::vector<std::string> sounds() const { return audio.loaded(0); }
     std::vector<int> volumes() const {
         std::vector<int> out;
-        for (const auto& v : recorded("SetWavVolume ")) out.push_back(std::stoi(v));
+        for (int v : audio.volumes(0)) out.push_back(v + media::kFullWavVolume);
         return out;
     }
     int buryCalls() const { return static_cast<int>(recorded("ImageGaiPai_Click").size()); }
