@@ -16,6 +16,7 @@
 
 #include "app/client.h"
 #include "host/application.h"
+#include "host/qt_http.h"
 #include "host/qt_runtime.h"
 #include "host/qt_services.h"
 #include "host/renderer.h"
@@ -140,8 +141,9 @@ int main(int argc, char** argv) {
 #ifdef RAVOLT_HAS_PICTURES
     resources::registerAll(resources);
 #endif
-    app::Client client{
-        app::Services{rt, msgbox, screen, random, socket, lobby, instanceLock, resources, measure}};
+    host::QtHttpClient http;
+    app::Client client{app::Services{rt, msgbox, screen, random, socket, lobby, instanceLock,
+                                     resources, measure, platform::Probe::silent(), http}};
 
     host::Renderer renderer(client.desktop);
     renderer.follow(rt);

@@ -348,6 +348,11 @@ class SurfaceWidget : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent*) override;
+    // The event filter gave the mouse to the control; nothing goes on to the parent.
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseMoveEvent(QMouseEvent* e) override { e->accept(); }
 
   private:
     Renderer::Impl& r_;
