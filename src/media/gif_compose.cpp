@@ -31,36 +31,39 @@ std::size_t at(int x, int y, int width) {
            static_cast<std::size_t>(x);
 }
 
-// One output pixel's share of the source pixels along one axis.
+// Each output pixel's share of the source pixels along one axis: output pixel x takes the
+// source pixels first[x] .. first[x] + count[x] - 1 with the weights from offset[x] on.
 struct Taps {
-    int first = 0;
+    std::vector<int> first, count, offset;
     std::vector<float> weights;
 };
 
-// The source pixels each of the first `count` output pixels covers when sn pixels become dn.
-std::vector<Taps> taps(int sn, int dn, int count) {
-    std::vector<Taps> out(static_cast<std::size_t>(count));
+// The source pixels each of the first `n` output pixels covers when sn pixels become dn.
+Taps taps(int sn, int dn, int n) {
+    Taps t;
+    t.first.resize(static_cast<std::size_t>(n));
+    t.count.resize(static_cast<std::size_t>(n));
+    t.offset.resize(static_cast<std::size_t>(n));
     const double scale = static_cast<double>(sn) / dn;
-    for (int x = 0; x < count; ++x) {
+    for (int x = 0; x < n; ++x) {
         const double a = x * scale;
         const double b = (x + 1) * scale;
         const int i0 = std::clamp(static_cast<int>(std::floor(a)), 0, sn - 1);
         const int i1 = std::clamp(static_cast<int>(std::ceil(b)) - 1, i0, sn - 1);
-        Taps& t = out[static_cast<std::size_t>(x)];
-        t.first = i0;
+        const std::size_t k = static_cast<std::size_t>(x);
+        t.first[k] = i0;
+        t.count[k] = i1 - i0 + 1;
+        t.offset[k] = static_cast<int>(t.weights.size());
         double sum = 0;
+        for (int i = i0; i <= i1; ++i)
+            sum += std::max(0.0, std::min(b, i + 1.0) - std::max(a, static_cast<double>(i)));
         for (int i = i0; i <= i1; ++i) {
-            const double w = std::min(b, i + 1.0) - std::max(a, static_cast<double>(i));
-            t.weights.push_back(static_cast<float>(std::max(w, 0.0)));
-            sum += std::max(w, 0.0);
+            const double w =
+                std::max(0.0, std::min(b, i + 1.0) - std::max(a, static_cast<double>(i)));
+            t.weights.push_back(static_cast<float>(sum > 0 ? w / sum : (i == i0 ? 1.0 : 0.0)));
         }
-        if (sum <= 0) {
-            t.weights.assign(1, 1.0f);
-            sum = 1;
-        }
-        for (float& w : t.weights) w = static_cast<float>(w / sum);
     }
-    return out;
+    return t;
 }
 
 }  // namespace
@@ -281,29 +284,29 @@ std::vector<std::uint8_t> scaleRgba(const std::uint8_t* src, int sw, int sh, int
                         static_cast<std::size_t>(cw) * 4);
         return out;
     }
-    const std::vector<Taps> across = taps(sw, dw, cw);
-    const std::vector<Taps> down = taps(sh, dh, ch);
+    const Taps across = taps(sw, dw, cw);
+    const Taps down = taps(sh, dh, ch);
     // Colours weighed by alpha (premultiplied) while they are averaged.
     std::vector<float> acc(static_cast<std::size_t>(cw) * 4);
     for (int y = 0; y < ch; ++y) {
         std::fill(acc.begin(), acc.end(), 0.0f);
-        const Taps& ty = down[static_cast<std::size_t>(y)];
-        for (std::size_t k = 0; k < ty.weights.size(); ++k) {
-            const std::uint8_t* line = src + at(0, ty.first + static_cast<int>(k), sw) * 4;
-            const float wy = ty.weights[k];
-            for (int x = 0; x < cw; ++x) {
-                const Taps& tx = across[static_cast<std::size_t>(x)];
+        const std::size_t ky = static_cast<std::size_t>(y);
+        for (int k = 0; k < down.count[ky]; ++k) {
+            const std::uint8_t* line = src + at(0, down.first[ky] + k, sw) * 4;
+            const float wy = down.weights[static_cast<std::size_t>(down.offset[ky] + k)];
+            float* o = acc.data();
+            for (int x = 0; x < cw; ++x, o += 4) {
+                const std::size_t kx = static_cast<std::size_t>(x);
+                const float* wx = across.weights.data() + across.offset[kx];
+                const std::uint8_t* p = line + static_cast<std::size_t>(across.first[kx]) * 4;
                 float r = 0, g = 0, b = 0, a = 0;
-                const std::uint8_t* p = line + static_cast<std::size_t>(tx.first) * 4;
-                for (float wx : tx.weights) {
-                    const float pa = p[3] * wx;
+                for (int i = 0; i < across.count[kx]; ++i, p += 4) {
+                    const float pa = p[3] * wx[i];
                     r += p[0] * pa;
                     g += p[1] * pa;
                     b += p[2] * pa;
                     a += pa;
-                    p += 4;
                 }
-                float* o = acc.data() + static_cast<std::size_t>(x) * 4;
                 o[0] += r * wy;
                 o[1] += g * wy;
                 o[2] += b * wy;
@@ -318,10 +321,10 @@ std::vector<std::uint8_t> scaleRgba(const std::uint8_t* src, int sw, int sh, int
                 dst[0] = dst[1] = dst[2] = dst[3] = 0;
                 continue;
             }
-            dst[0] = static_cast<std::uint8_t>(std::clamp(std::lround(o[0] / a), 0L, 255L));
-            dst[1] = static_cast<std::uint8_t>(std::clamp(std::lround(o[1] / a), 0L, 255L));
-            dst[2] = static_cast<std::uint8_t>(std::clamp(std::lround(o[2] / a), 0L, 255L));
-            dst[3] = static_cast<std::uint8_t>(std::clamp(std::lround(a), 0L, 255L));
+            const float inv = 1.0f / a;
+            for (int c = 0; c < 3; ++c)
+                dst[c] = static_cast<std::uint8_t>(std::min(255.0f, o[c] * inv + 0.5f));
+            dst[3] = static_cast<std::uint8_t>(std::min(255.0f, a + 0.5f));
         }
     }
     return out;
