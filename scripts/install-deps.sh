@@ -6,6 +6,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     qt6-base-dev libgl-dev libpugixml-dev libsdl2-mixer-dev
     fonts-wqy-microhei microsocks xvfb
+    python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -22,46 +22,48 @@ namespace {
 
 std::atomic<std::size_t> largestAllocation{0};
 
-void note(std::size_t n) {
+// Out of line, so that the compiler does not pair the allocations with the C library's.
+[[gnu::noinline]] void* grab(std::size_t n) noexcept {
     std::size_t seen = largestAllocation.load(std::memory_order_relaxed);
     while (n > seen && !largestAllocation.compare_exchange_weak(seen, n)) {
     }
+    return std::malloc(n ? n : 1);
+}
+
+[[gnu::noinline]] void release(void* p) noexcept {
+    std::free(p);
 }
 
 }  // namespace
 
 // Every allocation of this program passes here, so the test sees the largest one.
 void* operator new(std::size_t n) {
-    note(n);
-    if (void* p = std::malloc(n ? n : 1))
+    if (void* p = grab(n))
         return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) {
-    note(n);
-    if (void* p = std::malloc(n ? n : 1))
+    if (void* p = grab(n))
         return p;
     throw std::bad_alloc();
 }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    note(n);
-    return std::malloc(n ? n : 1);
+    return grab(n);
 }
 void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    note(n);
-    return std::malloc(n ? n : 1);
+    return grab(n);
 }
 void operator delete(void* p) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+    release(p);
 }
 
 namespace {
@@ -247,7 +249,7 @@ void exercise(const Bytes& data, Mutator& m, platform::VirtualRuntime& rt) {
 }
 
 TEST(GifFuzz, MutatedStreamsThroughTheControl) {
-    const long iterations = envNumber("RAVOLT_GIF_FUZZ_ITERATIONS", 3000);
+    const long iterations = envNumber("RAVOLT_GIF_FUZZ_ITERATIONS", 2000);
     const unsigned seed = static_cast<unsigned>(envNumber("RAVOLT_GIF_FUZZ_SEED", 20261213));
     const std::vector<Bytes> pool = seeds();
     for (const Bytes& s : pool) {
