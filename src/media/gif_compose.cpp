@@ -133,7 +133,7 @@ void flipPixels(std::uint8_t* px, int width, int height, int bytesPerPixel, int 
     }
 }
 
-void GifCanvas::create(int width, int height, bool withMask) {
+void GifCanvas::CreateFrameDIB(int width, int height, bool withMask) {
     release();
     if (width < 1 || height < 1)
         return;
@@ -152,9 +152,13 @@ void GifCanvas::release() {
     mask_ = {};
 }
 
-void GifCanvas::composeBefore(int number, const FrameView& f, Saved& saved) {
+void GifCanvas::ComposeFrame(int number, const FrameView& f, bool after, Saved& saved) {
     if (!exists())
         return;
+    if (after) {
+        restore(f, saved);
+        return;
+    }
     if (number == 1) {
         std::fill(colors_.begin(), colors_.end(), 0);
         std::fill(mask_.begin(), mask_.end(), 1);
@@ -185,7 +189,7 @@ void GifCanvas::composeBefore(int number, const FrameView& f, Saved& saved) {
     }
 }
 
-void GifCanvas::draw(const FrameView& f) {
+void GifCanvas::BlitFrame(const FrameView& f) {
     if (!exists())
         return;
     const GifFrame& g = *f.frame;
@@ -201,9 +205,7 @@ void GifCanvas::draw(const FrameView& f) {
     }
 }
 
-void GifCanvas::composeAfter(const FrameView& f, const Saved& saved) {
-    if (!exists())
-        return;
+void GifCanvas::restore(const FrameView& f, const Saved& saved) {
     const GifFrame& g = *f.frame;
     const Clip c = clipTo(g, width_, height_);
     if (c.empty())

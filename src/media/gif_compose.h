@@ -52,39 +52,32 @@ class GifCanvas {
         std::vector<std::uint8_t> mask;
     };
 
-    void create(int width, int height, bool withMask);
+    // Makes the canvas (and the mask) of width x height; nothing below 1 x 1.
+    void CreateFrameDIB(int width, int height, bool withMask);
     void release();
     bool exists() const { return width_ > 0; }
     bool hasMask() const { return withMask_; }
     int width() const { return width_; }
     int height() const { return height_; }
 
-    // Before frame `number` (1-based) is drawn: frame 1 starts a pass with a black, wholly
-    // transparent canvas; a frame of disposal 3 saves its rectangle; the mask marks the
-    // frame's opaque pixels covered.
-    void composeBefore(int number, const FrameView& f, Saved& saved);
+    // The bookkeeping around frame `number` (1-based). Before it is drawn (`after` clear):
+    // frame 1 starts a pass with a black, wholly transparent canvas; a frame of disposal 3
+    // saves its rectangle; the mask marks the frame's opaque pixels covered. After it was shown
+    // (`after` set): disposal 2 clears its rectangle to black and transparent, disposal 3 puts
+    // back what was saved.
+    void ComposeFrame(int number, const FrameView& f, bool after, Saved& saved);
     // Draws the frame at its place: its opaque pixels take their colours, its transparent
     // ones leave the canvas as it was.
-    void draw(const FrameView& f);
-    // After the frame was shown: disposal 2 clears its rectangle to black and transparent,
-    // disposal 3 puts back what was saved.
-    void composeAfter(const FrameView& f, const Saved& saved);
+    void BlitFrame(const FrameView& f);
     // The canvas as RGBA, rows from the top: a transparent pixel (with a mask) has alpha 0,
     // every other is opaque.
     void toRgba(std::uint8_t* out) const;
     // Mirrors the canvas and the mask in place.
     void flip(int change);
 
-    GifColor colorAt(int x, int y) const {
-        return colors_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                       static_cast<std::size_t>(x)];
-    }
-    bool transparentAt(int x, int y) const {
-        return withMask_ && mask_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                                  static_cast<std::size_t>(x)];
-    }
-
   private:
+    void restore(const FrameView& f, const Saved& saved);
+
     int width_ = 0;
     int height_ = 0;
     bool withMask_ = false;

@@ -489,7 +489,7 @@ bool ucAniGIF::BuildFrames(bool firstCall) {
             const bool mask = askMask || first.transparent ||
                               (anyTransparent &&
                                (first.width != s_.ImageWidth || first.height != s_.ImageHeight));
-            canvas_.create(s_.ImageWidth, s_.ImageHeight, mask);
+            canvas_.CreateFrameDIB(s_.ImageWidth, s_.ImageHeight, mask);
         }
         if (totalWidth < 1 || maxHeight < 1)
             return false;
@@ -709,11 +709,11 @@ void ucAniGIF::DrawCurrentFrame(int frame) {
     const FrameView v = view(frame);
     if (canvas_.exists()) {
         GifCanvas::Saved saved;
-        canvas_.composeBefore(frame, v, saved);
-        canvas_.draw(v);
+        canvas_.ComposeFrame(frame, v, false, saved);
+        canvas_.BlitFrame(v);
         canvas_.toRgba(rgba->data());
         if (v.frame->disposal == 2 || v.frame->disposal == 3)
-            canvas_.composeAfter(v, saved);
+            canvas_.ComposeFrame(frame, v, true, saved);
     } else {
         frameToRgba(v, W, H, rgba->data());
     }
