@@ -128,7 +128,7 @@ ui::Picture ucAniGIF::AnimatedGIF() const {
 
 void ucAniGIF::setAnimatedGIF(const ui::Picture& aGif) {
     if (aGif.isNull() || !aGif.bytes) {
-        s_.GifBytes.clear();
+        s_.GifBytes = {};
     } else {
         s_.GifBytes = *aGif.bytes;
     }
@@ -322,7 +322,7 @@ void ucAniGIF::onRemote(const platform::HttpResult& r) {
     std::string header(r.body.begin(), r.body.begin() + 6);
     for (char& ch : header) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     if (header != "gif89a" && header != "gif87a") {
-        s_.GifBytes.clear();
+        s_.GifBytes = {};
         raise(alive, RemoteLoadFailure);
         return;
     }
@@ -332,7 +332,7 @@ void ucAniGIF::onRemote(const platform::HttpResult& r) {
     if (!raise(alive, RemoteLoadComplete, w, h, Cancel))
         return;
     if (Cancel) {
-        s_.GifBytes.clear();
+        s_.GifBytes = {};
         return;
     }
     s_.GifBytes = r.body;
@@ -435,7 +435,7 @@ int ucAniGIF::LoadGifBytes() {
             result = n;
     }
     if (result <= 0) {
-        s_.GifBytes.clear();
+        s_.GifBytes = {};
         ClearAnimation();
         s_.ImageWidth = s_.ImageHeight = 0;
         s_.loops = 0;
