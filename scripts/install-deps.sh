@@ -8,6 +8,7 @@ packages=(
     fonts-wqy-microhei microsocks xvfb
     # the stand-in lobby's phrase voices are encoded to mp3 at build time
     lame
+    python3
 )
 missing=()
 for p in "${packages[@]}"; do

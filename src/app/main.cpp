@@ -16,6 +16,7 @@
 
 #include "app/client.h"
 #include "host/application.h"
+#include "host/qt_http.h"
 #include "host/qt_runtime.h"
 #include "host/qt_services.h"
 #include "host/renderer.h"
@@ -143,8 +144,9 @@ int main(int argc, char** argv) {
 #endif
     // Sound: silent, as without a device, when none can be opened.
     host::SdlAudio audio;
+    host::QtHttpClient http;
     app::Client client{app::Services{rt, msgbox, screen, random, socket, lobby, instanceLock,
-                                     resources, measure, platform::Probe::silent(), audio}};
+                                     resources, measure, platform::Probe::silent(), audio, http}};
 
     host::Renderer renderer(client.desktop);
     renderer.follow(rt);

@@ -25,6 +25,7 @@
 #include "host/keys.h"
 #include "host/qt_runtime.h"
 #include "host/style.h"
+#include "ui/user_control.h"
 
 namespace host {
 
@@ -346,6 +347,27 @@ class CanvasWidget : public QWidget {
     Renderer::Impl& r_;
 };
 
+// A control that draws itself: its surface at the top-left, 1:1; elsewhere, and at the
+// surface's transparent pixels, what lies behind shows. Input goes through the event filter.
+class SurfaceWidget : public QWidget {
+  public:
+    SurfaceWidget(Renderer::Impl& r, Node* n, QWidget* parent) : QWidget(parent), node(n), r_(r) {
+        setMouseTracking(true);
+    }
+    Node* node;
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    // The event filter gave the mouse to the control; nothing goes on to the parent.
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseMoveEvent(QMouseEvent* e) override { e->accept(); }
+
+  private:
+    Renderer::Impl& r_;
+};
+
 // ---- sync -------------------------------------------------------------------------------------
 
 void Renderer::Impl::sync() {
@@ -384,6 +406,8 @@ void Renderer::Impl::detach(Node& n) {
     QWidget* w = n.widget;
     if (auto* cw = dynamic_cast<CanvasWidget*>(w))
         cw->node = nullptr;
+    if (auto* sw = dynamic_cast<SurfaceWidget*>(w))
+        sw->node = nullptr;
     for (auto it = byObject.begin(); it != byObject.end();) {
         if (it.value() == &n) {
             it = byObject.erase(it);
@@ -602,6 +626,9 @@ Node& Renderer::Impl::childNode(ui::Control& c, QWidget* parent) {
                     n.widget = t;
                 }
                 break;
+            case ui::ControlKind::UserControl:
+                n.widget = new SurfaceWidget(*this, np, parent);
+                break;
             default:  // windowed kinds the host does not draw (web views, rich text): an empty box
                 n.widget = new QWidget(parent);
                 break;
@@ -662,6 +689,13 @@ void Renderer::Impl::syncChild(Node& n) {
             break;
         case ui::ControlKind::TextBox:
             syncText(n, static_cast<ui::TextBox&>(c));
+            break;
+        case ui::ControlKind::UserControl:
+            if (!n.drawn || n.revision != c.revision()) {
+                n.drawn = true;
+                n.revision = c.revision();
+                w->update();
+            }
             break;
         default:
             break;
@@ -894,6 +928,17 @@ void Renderer::Impl::paintLightweight(QPainter& p, ui::Control& c) {
             break;
     }
     p.restore();
+}
+
+void SurfaceWidget::paintEvent(QPaintEvent*) {
+    if (!node || !r_.isLive(node->control))
+        return;
+    ++node->paints;
+    QPixmap pm = r_.cache.pixmap(static_cast<ui::UserControl*>(node->control)->surface());
+    if (pm.isNull())
+        return;
+    QPainter p(this);
+    p.drawPixmap(0, 0, pm);
 }
 
 // ---- input ------------------------------------------------------------------------------------
@@ -1166,6 +1211,8 @@ Renderer::~Renderer() {
     for (auto& [c, n] : d_->nodes) {
         if (auto* cw = n->widget ? dynamic_cast<CanvasWidget*>(n->widget.data()) : nullptr)
             cw->node = nullptr;
+        if (auto* sw = n->widget ? dynamic_cast<SurfaceWidget*>(n->widget.data()) : nullptr)
+            sw->node = nullptr;
     }
     for (auto& [c, n] : d_->nodes) {
         if (n->kind == ui::ControlKind::Form)

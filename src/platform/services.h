@@ -147,6 +147,43 @@ class Audio {
     static Audio& none();
 };
 
+// HTTP downloads.
+//
+// A GET of an http or https address, asynchronous: the outcome comes later from the event
+// loop, once, unless the request is cancelled first. Redirects are followed only to http and
+// https addresses. Each request has a size cap and a time limit; going past either is a
+// failure, as are network errors and statuses other than 2xx.
+struct HttpLimits {
+    std::size_t maxBytes = std::size_t{4} << 20;
+    int timeoutMs = 30'000;
+};
+
+struct HttpResult {
+    bool ok = false;  // a 2xx response arrived whole within the limits
+    int status = 0;   // the HTTP status of the last response, 0 when none came
+    std::vector<std::uint8_t> body;
+    std::string error;  // why it failed; empty when ok
+};
+
+class HttpClient {
+  public:
+    using Request = std::uint64_t;
+    using Done = std::function<void(const HttpResult& result)>;
+    virtual ~HttpClient() = default;
+    // Starts the GET; 0 when it cannot start (not an http or https address, no network
+    // service), and then `done` is never called.
+    virtual Request get(const std::string& url, const HttpLimits& limits, Done done) = 0;
+    // Drops a request that has not finished: its `done` is not called.
+    virtual void cancel(Request request) = 0;
+
+    // The service of a program without a network: no request starts.
+    static HttpClient& none();
+};
+
+// Whether `url` is an http or https address with a host ("http://host...", the scheme in any
+// letter case).
+bool isHttpUrl(std::string_view url);
+
 // Lets a test see calls that leave no other trace yet: routines whose real work is still to
 // come record their name here. The program's probe records nothing.
 class Probe {

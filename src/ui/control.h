@@ -23,7 +23,9 @@ enum class ControlKind {
     PictureBox,
     WebView,
     RichText,
-    Shape
+    Shape,
+    // A windowed control that draws itself (ui/user_control.h).
+    UserControl
 };
 
 // Mouse buttons and shift states as the handlers receive them.

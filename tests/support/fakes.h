@@ -302,6 +302,54 @@ struct Audio : platform::Audio {
     }
 };
 
+// HTTP with scripted answers: records every request; a test answers one, and the answer
+// arrives from the event loop (the next pump), as the real service's does.
+struct HttpClient : platform::HttpClient {
+    explicit HttpClient(platform::VirtualRuntime& rt) : rt(rt) {}
+    platform::VirtualRuntime& rt;
+    struct Call {
+        Request id = 0;
+        std::string url;
+        platform::HttpLimits limits;
+        Done done;
+        bool cancelled = false;
+        bool answered = false;
+    };
+    std::vector<Call> calls;  // every request started, in order
+    bool offline = false;     // nothing starts
+    Request get(const std::string& url, const platform::HttpLimits& limits, Done done) override {
+        if (offline || !platform::isHttpUrl(url))
+            return 0;
+        calls.push_back({static_cast<Request>(calls.size() + 1), url, limits, std::move(done)});
+        return calls.back().id;
+    }
+    void cancel(Request id) override {
+        if (id >= 1 && id <= calls.size())
+            calls[id - 1].cancelled = true;
+    }
+    // Answers request `id` (default: the latest) from the event loop. A body over the
+    // request's cap is a failure, as the real service makes it.
+    void answer(platform::HttpResult r, Request id = 0) {
+        if (id == 0)
+            id = calls.size();
+        if (r.ok && r.body.size() > calls[id - 1].limits.maxBytes)
+            r = {false, r.status, {}, "too large"};
+        rt.post([this, id, r] {
+            Call& c = calls[id - 1];
+            if (c.cancelled || c.answered)
+                return;
+            c.answered = true;
+            c.done(r);
+        });
+    }
+    void succeed(std::vector<std::uint8_t> body, Request id = 0) {
+        answer({true, 200, std::move(body), {}}, id);
+    }
+    void fail(std::string error, int status = 0, Request id = 0) {
+        answer({false, status, {}, std::move(error)}, id);
+    }
+};
+
 // Keeps every call recorded, in order.
 struct Probe : platform::Probe {
     std::vector<std::string> calls;

@@ -24,6 +24,7 @@ struct TestClient {
     fakes::TextMeasure measure;
     fakes::Probe probe;
     fakes::Audio audio;
+    fakes::HttpClient http{rt};
     app::Client client{app::Services{rt, msgbox, screen, random, socket, lobby, lock, resources,
-                                     measure, probe, audio}};
+                                     measure, probe, audio, http}};
 };
