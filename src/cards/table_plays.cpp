@@ -226,7 +226,6 @@ void showSeatPlay(app::Client& client, int s, int n, int entry, bool current) {
     const CustomRec& seat = st.custom[s];
     const double sx = client.table.g_ScaleX;
     const double sy = client.table.g_ScaleY;
-    const double width = client.MainForm().cardImage(s)[0].Width;
     const double top = s == 2 ? seat.rowTop + 20 * sx : seat.rowTop;
     for (int k = 0; k < n; ++k) {
         const int j = st.PlayedCards[s - 1] + k;
@@ -242,7 +241,10 @@ void showSeatPlay(app::Client& client, int s, int n, int entry, bool current) {
         img->Stretch = true;
         ShowCardPicture(client, s, index,
                         pictureOf(st.TrickPm[s][entry + k], st.TrickHs[s][entry + k]));
-        img->Left = rowCardLeft(client, seat.rowLeft, k, n, width);
+        // The step is element 0's width as it stands now: the first card of a hand's first
+        // play may have just resized it.
+        img->Left =
+            rowCardLeft(client, seat.rowLeft, k, n, client.MainForm().cardImage(s)[0].Width);
         img->Top = top;
         img->Width = 90 * sx;
         img->Height = 120 * sy;
