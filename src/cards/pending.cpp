@@ -14,10 +14,6 @@ void DecodeBuryKitty(app::Client& c, const foundations::Frame&) {
     c.svc.probe.record("DecodeBuryKitty");
 }
 
-void DecodeTrickPlay(app::Client& c, const foundations::Frame&) {
-    c.svc.probe.record("DecodeTrickPlay");
-}
-
 void ImageGaiPai_Click(app::Client& c) {
     c.svc.probe.record("ImageGaiPai_Click");
 }
