@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -62,6 +64,11 @@ std::vector<CardValue> cards(std::initializer_list<const char*> texts) {
     return s;
 }
 
+std::string readFile(const std::string& file) {
+    std::ifstream in(std::string(RAVOLT_SERVER_SCRIPTS) + "/" + file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 peer::Script loaded(const std::string& file) {
     peer::Script s;
     peer::ScriptError e;
@@ -73,6 +80,182 @@ peer::Script loaded(const std::string& file) {
 std::uint32_t le32(const TableFrame& f, std::size_t at) {
     return std::uint32_t{f[at]} | std::uint32_t{f[at + 1]} << 8 | std::uint32_t{f[at + 2]} << 16 |
            std::uint32_t{f[at + 3]} << 24;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The script reader's hand lines
+
+// Seed 3, trump rank 2, the client banker, spades declared: the client's 33 cards sort to
+// C2,D2,SA,SJ,S8,S5,S3,S3,HK,HQ,HJ,H10,H9,H8,H8,H7,H6,H6,CJ,C8,C7,C6,C6,C5,C3,DJ,D9,D8,D7,D6,
+// D5,D4,D4; after the bury of the last eight its hint leads C3. The player on the right holds
+// C9 (and no H2), across CJ, on the left CQ.
+const std::string kHandHead =
+    "seed 3\n"
+    "0ms deal banker=me\n"
+    "0ms declare seat=right suit=spades\n"
+    "0ms await-declaration expect=pass\n"
+    "0ms kitty\n"
+    "0ms await-bury\n"
+    "0ms start-tricks\n";
+
+TEST(HandScript, ReadsTheHandLinesAndPlaysThemOnPaper) {
+    const peer::Script s = parsed(R"(seed 3
+0ms     deal banker=me
+5ms     declare seat=right suit=spades
+0ms     await-declaration expect=pass timeout=2000
+0ms     kitty banker=me seconds=12
+0ms     await-bury cards=DJ,D9,D8,D7,D6,D5,D4,D4 timeout=3000ms
+0ms     start-tricks seconds=6
+0ms     await-play cards=CJ,C8,C3 forced=C3 timeout=4000
+10ms    play seat=right cards=C9
+10ms    play seat=across cards=CJ
+10ms    play seat=left cards=CQ winner=left
+10ms    play seat=left cards=D8
+0ms     await-play
+0ms     continue shuffle=yes offer=yes
+)");
+    using K = peer::StepKind;
+    const std::vector<K> kinds = {K::Deal,      K::Declare,   K::AwaitDeclaration,
+                                  K::Kitty,     K::AwaitBury, K::StartTricks,
+                                  K::AwaitPlay, K::Play,      K::Play,
+                                  K::Play,      K::Play,      K::AwaitPlay,
+                                  K::Continue};
+    ASSERT_EQ(s.steps.size(), kinds.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(s.steps[i].kind, kinds[i]) << i;
+    EXPECT_TRUE(s.steps[0].plansHand);
+    EXPECT_EQ(s.steps[2].expect, peer::kExpectPass);
+    EXPECT_EQ(s.steps[2].timeoutMs, 2000);
+    EXPECT_EQ(s.steps[3].banker, 1);
+    EXPECT_EQ(s.steps[3].seconds, 12);
+    EXPECT_EQ(peer::cardsText(s.steps[4].want), "DJ,D9,D8,D7,D6,D5,D4,D4");
+    EXPECT_EQ(s.steps[4].timeoutMs, 3000);
+    EXPECT_EQ(s.steps[5].seconds, 6);
+    const peer::Step& thrown = s.steps[6];
+    EXPECT_EQ(peer::cardsText(thrown.want), "CJ,C8,C3");
+    EXPECT_EQ(peer::cardsText(thrown.forced), "C3");
+    EXPECT_EQ(peer::cardsText(thrown.hint), "C3");
+    EXPECT_EQ(thrown.timeoutMs, 4000);
+    EXPECT_EQ(s.steps[7].seat, 8);
+    EXPECT_EQ(s.steps[9].winner, 2);
+    // Without cards the client is expected to play its hint: the left leads D8, the client
+    // holds no diamond and plays its first card of the hand's order.
+    EXPECT_TRUE(s.steps[11].listed.empty());
+    EXPECT_EQ(peer::cardsText(s.steps[11].want), peer::cardsText(s.steps[11].hint));
+    EXPECT_EQ(s.steps[11].want.size(), 1u);
+    EXPECT_TRUE(s.steps[12].shuffle);
+    EXPECT_TRUE(s.steps[12].offerSeat);
+
+    // The result of a whole hand, with its settings.
+    std::string text = readFile("hand-client-banker.txt");
+    const std::string plain = "result base=100";
+    text.replace(text.find(plain), plain.size(),
+                 "result base=300 mode=0 state=2 currency=2 cap=yes");
+    const peer::Script whole = parsed(text);
+    auto result = std::find_if(whole.steps.begin(), whole.steps.end(),
+                               [](const peer::Step& st) { return st.kind == K::Result; });
+    ASSERT_NE(result, whole.steps.end());
+    EXPECT_EQ(result->result.base, 300u);
+    EXPECT_EQ(result->result.mode, 0);
+    EXPECT_EQ(result->result.state, 2);
+    EXPECT_EQ(result->result.currency, 2);
+    EXPECT_TRUE(result->result.cap);
+}
+
+TEST(HandScript, DefaultsOfTheHandLines) {
+    // The client declares its 2 of clubs and so becomes the first hand's banker.
+    const peer::Script s = parsed(
+        "seed 3\n0ms deal\n0ms await-declaration expect=clubs\n0ms kitty\n0ms await-bury\n"
+        "0ms start-tricks\n0ms continue\n");
+    ASSERT_EQ(s.steps.size(), 6u);
+    EXPECT_EQ(s.steps[1].expect, peer::kClubs);
+    EXPECT_EQ(s.steps[1].expectCards, 1);
+    EXPECT_EQ(s.steps[2].banker, -1) << "the banker the declarations made";
+    EXPECT_EQ(s.steps[2].seconds, 30);
+    // The last eight of the client's 33 cards, sorted with clubs as trumps: its diamonds.
+    EXPECT_EQ(peer::cardsText(s.steps[3].want), "DJ,D9,D8,D7,D6,D5,D4,D4");
+    EXPECT_EQ(s.steps[4].seconds, 15);
+    EXPECT_FALSE(s.steps[5].shuffle);
+    EXPECT_FALSE(s.steps[5].offerSeat);
+    // A stand-in banker buries the kitty it took when its line names no cards.
+    const peer::Script left = parsed(
+        "seed 3\n0ms deal\n0ms declare seat=left suit=hearts\n"
+        "0ms await-declaration expect=pass\n0ms kitty\n0ms bury\n");
+    EXPECT_EQ(peer::cardsText(left.steps[4].want), peer::cardsText(peer::dealCards(3).kitty));
+    // A deal that plays no hand takes any declaration.
+    EXPECT_FALSE(parsed("seed 3\n0ms deal\n0ms await-declaration\n").steps[0].plansHand);
+}
+
+TEST(HandScript, ABadHandLineIsReportedWithItsNumber) {
+    struct Row {
+        std::string text;
+        int line;
+        std::string why;
+    };
+    const std::string head = kHandHead;  // lines 1..7
+    const std::string throwAt8 = head + "0ms await-play cards=CJ,C8,C3 forced=C3\n";
+    const std::vector<Row> rows = {
+        {"0ms kitty banker=me\n", 1, "no deal comes before it"},
+        {"seed 3\n0ms deal\n0ms kitty\n", 3, "no banker is known here"},
+        {"seed 3\n0ms deal banker=me\n0ms await-declaration\n0ms kitty\n", 3,
+         "the trump must be known"},
+        {"seed 3\n0ms deal banker=me\n0ms await-declaration expect=spades cards=2\n", 3,
+         "the client cannot declare so"},
+        {"seed 3\n0ms deal\n0ms await-declaration cards=2\n", 3, "cards= goes with expect="},
+        {"seed 3\n0ms deal\n0ms await-declaration expect=pass cards=1\n", 3,
+         "cards= goes with a declaration"},
+        {"seed 3\n0ms deal\n0ms await-declaration expect=trumps\n", 3, "expect=trumps"},
+        {"seed 3\n0ms deal\n0ms kitty banker=me seconds=256\n", 3, "seconds=256"},
+        {"seed 3\n0ms deal\n0ms kitty banker=me\n0ms kitty\n", 4, "the kitty is given already"},
+        {"seed 3\n0ms deal banker=me\n0ms await-bury\n", 3, "no kitty waits to be buried"},
+        {"seed 3\n0ms deal\n0ms kitty banker=me\n0ms bury\n", 4,
+         "the client is the banker (await-bury waits for it)"},
+        {"seed 3\n0ms deal\n0ms kitty banker=left\n0ms await-bury\n", 4,
+         "the client is not the banker"},
+        {"seed 3\n0ms deal\n0ms kitty banker=left\n0ms bury cards=CQ,C10,C9,C5,C4,DQ,D9\n", 4,
+         "eight cards are buried, not 7"},
+        {"seed 3\n0ms deal\n0ms kitty banker=left\n0ms bury cards=CQ,C10,C9,C5,C4,DQ,D9,BJ\n", 4,
+         "does not hold"},
+        {"seed 3\n0ms deal\n0ms kitty banker=left\n0ms bury cards=CQ,C10,C1\n", 4,
+         "\"C1\" is no card"},
+        {"seed 3\n0ms deal\n0ms kitty banker=left\n0ms start-tricks\n", 4,
+         "the kitty is not buried yet"},
+        {"seed 3\n0ms deal\n0ms start-tricks\n", 3, "no kitty is buried"},
+        {head + "0ms play seat=right\n", 8, "seat= and cards= are needed"},
+        {head + "0ms play seat=me cards=C3\n", 8, "the client plays for itself"},
+        {head + "0ms play seat=right cards=C9\n", 8, "plays out of turn: seat 1 is to play"},
+        {head + "0ms await-play cards=BJ\n", 8, "does not hold"},
+        {head + "0ms await-play cards=C3,D2\n", 8, "the client's play check refuses C3,D2"},
+        {head + "0ms await-play cards=C3 winner=me\n", 8, "winner= belongs on the trick's last"},
+        {head + "0ms await-play forced=C3\n", 8, "forced= needs the cards thrown"},
+        {head + "0ms await-play cards=CJ,C8 forced=C6\n", 8, "is not among the cards thrown"},
+        {head + "0ms await-play cards=C6,C6 forced=C6,C6\n", 8, "fewer than the cards thrown"},
+        {head + "0ms await-play cards=C8,C3 forced=C8,C3\n", 8, "fewer than the cards thrown"},
+        {throwAt8 + "0ms play seat=right cards=H3\n", 9,
+         "the client's play check refuses H3 after the lead"},
+        {throwAt8 + "0ms play seat=right cards=C9 forced=C9\n", 9,
+         "only a lead can be a throw that fails"},
+        {throwAt8 + "0ms await-play\n", 9, "it is seat 8's turn, not the client's"},
+        {throwAt8 + "0ms play seat=right cards=C9\n0ms play seat=across cards=CJ\n"
+                    "0ms play seat=left cards=CQ\n",
+         11, "the trick's last play names its winner"},
+        {throwAt8 + "0ms result\n", 9, "the hand is not over (trick 1 is being played)"},
+        {"seed 3\n0ms deal\n0ms result\n", 3, "the hand is not over"},
+        {head + "0ms play seat=right cards=" + std::string(26 * 3, 'x') + "\n", 8, "is no card"},
+        {head + "0ms await-play cards=C3,C3,C3,C3,C3,C3,C3,C3,C3,C3,C3,C3,C3,C3,C3,C3,C3,C3,C3,"
+                "C3,C3,C3,C3,C3,C3,C3\n",
+         8, "more than 25 cards"},
+        {"0ms result base=2147483648\n", 1, "base=2147483648"},
+        {"0ms continue offer=maybe\n", 1, "yes or no"},
+        {"0ms start-tricks lead=me\n", 1, "unknown key \"lead\""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        peer::Script s;
+        peer::ScriptError e;
+        EXPECT_FALSE(peer::parseScript(r.text, s, e));
+        EXPECT_EQ(e.line, r.line) << e.message;
+        EXPECT_NE(e.message.find(r.why), std::string::npos) << e.message;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
