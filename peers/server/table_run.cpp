@@ -473,8 +473,15 @@ void TableRun::clientPlays(const std::uint8_t* f) {
         }
     }
     verdict(7, &step, why, what);
-    if (!why.empty())
+    if (!why.empty()) {
+        // The client tried no throw of the script's: the table plays the cards the throw
+        // would keep.
+        if (!forced.empty()) {
+            cards = forced;
+            forced.clear();
+        }
         note("the table plays " + cardsText(cards) + " for the client");
+    }
     // The table's frame names the cards played: the script's, in the client's copies where it
     // played them.
     playFor(me_.seat, step, cards, forced, played);

@@ -259,6 +259,410 @@ TEST(HandScript, ABadHandLineIsReportedWithItsNumber) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The frames, byte by byte
+
+// A card with its server index.
+CardValue indexed(const char* text, int index) {
+    const CardValue c = card(text);
+    return rules::makeCard(rules::pm(c), rules::hs(c), index);
+}
+
+// A play's command 7 (bytes 15 and 17 on), as its seat's client would send it.
+rules::Frame encoded(std::initializer_list<std::pair<std::size_t, Bytes>> runs) {
+    return frameWith(runs);
+}
+
+TEST(HandFrames, KittyBuryAndFirstTurn) {
+    const std::vector<CardValue> kitty = {indexed("H9", 33), indexed("BJ", 107), indexed("S8", 45),
+                                          indexed("D2", 54), indexed("SJ", 48),  indexed("DJ", 63),
+                                          indexed("H8", 32), indexed("S3", 40)};
+    EXPECT_EQ(diff(peer::kittyFrame(1, 12, kitty, {3, 4}),
+                   frameWith({{3, {3}},
+                              {6, {1}},
+                              {8, {8}},
+                              {12, {12}},
+                              {16, {4, 9,  0, 33, 0, 16, 0, 107, 8, 8, 0, 45, 1, 2, 0, 54,
+                                    8, 11, 0, 48, 1, 11, 0, 63,  4, 8, 0, 32, 8, 3, 0, 40}},
+                              {260, {3, 4}}})),
+              "");
+    // Another seat's kitty: its cards stay with that seat.
+    EXPECT_EQ(
+        diff(peer::kittyFrame(4, 30, {}, {0, 0}), frameWith({{3, {3}}, {6, {4}}, {12, {30}}})), "");
+    EXPECT_EQ(
+        diff(peer::buryFrame(2, kitty, {5, 6}),
+             frameWith(
+                 {{3, {4}}, {6, {2}}, {16, {33, 107, 45, 54, 48, 63, 32, 40}}, {260, {5, 6}}})),
+        "");
+    EXPECT_EQ(
+        diff(peer::firstTurnFrame(1, 5, 15, {1, 2}),
+             frameWith(
+                 {{3, {6}}, {6, {1}}, {7, {5}}, {11, {1}}, {15, {1}}, {215, {15}}, {260, {1, 2}}})),
+        "");
+    EXPECT_EQ(diff(peer::firstTurnFrame(8, 0, 20, {0, 0}),
+                   frameWith({{3, {6}}, {6, {8}}, {11, {8}}, {15, {1}}, {215, {20}}})),
+              "");
+}
+
+TEST(HandFrames, TrickPlays) {
+    struct Row {
+        std::string what;
+        peer::TablePlay play;
+        int optcheck;
+        TableFrame want;
+    };
+    std::vector<Row> rows;
+    {
+        // A single led by the left; the client follows: its check byte.
+        peer::TablePlay p;
+        p.seat = 2;
+        p.encoded = encoded({{15, {2}}, {17, {1, 1, 8, 0, 0}}, {22, {50}}});
+        p.cards = {indexed("SK", 50)};
+        p.next = 1;
+        rows.push_back({"single", p, 7,
+                        frameWith({{3, {6}},
+                                   {6, {2}},
+                                   {7, {7}},
+                                   {11, {1}},
+                                   {17, {1, 1, 8, 0, 0, 13, 8}},
+                                   {215, {15}},
+                                   {226, {50}},
+                                   {260, {1, 2}}})});
+    }
+    {
+        // A tractor of hearts: the cards as (face, suit) pairs; their indexes from byte 226.
+        peer::TablePlay p;
+        p.seat = 8;
+        p.encoded = encoded({{15, {2}}, {17, {4, 4, 4, 0, 4}}, {22, {32, 86, 33, 87}}});
+        p.cards = {indexed("H8", 32), indexed("H8", 86), indexed("H9", 33), indexed("H9", 87)};
+        p.next = 4;
+        rows.push_back({"tractor", p, 0,
+                        frameWith({{3, {6}},
+                                   {6, {8}},
+                                   {11, {4}},
+                                   {17, {4, 4, 4, 0, 4, 8, 4, 8, 4, 9, 4, 9, 4}},
+                                   {215, {15}},
+                                   {226, {32, 86, 33, 87}},
+                                   {260, {1, 2}}})});
+    }
+    {
+        // A throw of a pair and a single: groups of kind, cards and a spare byte.
+        peer::TablePlay p;
+        p.seat = 1;
+        p.encoded = encoded({{15, {2}}, {17, {3, 3, 2, 0, 3}}, {22, {1, 17, 0, 2, 19, 73, 0}}});
+        p.cards = {indexed("C5", 17), indexed("C7", 19), indexed("C7", 73)};
+        p.next = 8;
+        rows.push_back({"throw", p, 0,
+                        frameWith({{3, {6}},
+                                   {6, {1}},
+                                   {11, {8}},
+                                   {17, {3, 3, 2, 0, 3}},
+                                   {22, {1, 5, 2, 0, 2, 7, 2, 7, 2, 0}},
+                                   {215, {15}},
+                                   {226, {17, 19, 73}},
+                                   {260, {1, 2}}})});
+    }
+    {
+        // The same throw failing: the single stays; the pair goes back, four bytes a card
+        // from the most significant, after a spare byte; no index list.
+        peer::TablePlay p = rows.back().play;
+        p.failed = true;
+        p.forcedEncoded = encoded({{15, {2}}, {17, {1, 1, 2, 0, 0}}, {22, {17}}});
+        p.forced = {indexed("C5", 17)};
+        p.back = {indexed("C7", 19), indexed("C7", 73)};
+        rows.push_back({"failed throw", p, 0,
+                        frameWith({{3, {6}},
+                                   {6, {1}},
+                                   {11, {8}},
+                                   {15, {2}},
+                                   {17, {3, 3, 2, 0, 3}},
+                                   {22, {1, 5, 2, 0, 2, 7, 2, 7, 2, 0}},
+                                   {144, {1, 1, 2, 0, 5, 2}},
+                                   {151, {19, 0, 7, 2, 73, 0, 7, 2}},
+                                   {215, {15}},
+                                   {260, {1, 2}}})});
+    }
+    {
+        // A follow of two different cards to a pair: two single groups.
+        peer::TablePlay p;
+        p.seat = 4;
+        p.encoded = encoded({{15, {1}}, {17, {2, 3, 4, 0, 1}}, {22, {1, 35, 0, 1, 28, 0}}});
+        p.cards = {indexed("HK", 35), indexed("H4", 28)};
+        p.next = 2;
+        rows.push_back({"two singles", p, 0,
+                        frameWith({{3, {6}},
+                                   {6, {4}},
+                                   {11, {2}},
+                                   {17, {2, 3, 4, 0, 1}},
+                                   {22, {1, 13, 4, 0, 1, 4, 4, 0}},
+                                   {215, {15}},
+                                   {226, {35, 28}},
+                                   {260, {1, 2}}})});
+    }
+    {
+        // The end of a trick won by the catchers with its points: the winner leads next.
+        peer::TablePlay p;
+        p.seat = 2;
+        p.encoded = encoded({{15, {1}}, {17, {1, 1, 1, 0, 0}}, {22, {8}}});
+        p.cards = {indexed("D10", 8)};
+        p.next = 8;
+        p.newTrick = true;
+        p.points = 25;
+        p.pointsTaken = true;
+        rows.push_back({"trick over", p, 0,
+                        frameWith({{3, {6}},
+                                   {6, {2}},
+                                   {10, {1}},
+                                   {11, {8}},
+                                   {15, {1}},
+                                   {17, {1, 1, 1, 0, 0, 10, 1}},
+                                   {215, {15}},
+                                   {226, {8}},
+                                   {260, {1, 2}}})});
+    }
+    {
+        // The last trick, won by the catchers: the capture multiplier, no turn offered.
+        peer::TablePlay p;
+        p.seat = 1;
+        p.encoded = encoded({{15, {1}}, {17, {1, 1, 1, 0, 0}}, {22, {3}}});
+        p.cards = {indexed("D5", 3)};
+        p.next = 8;
+        p.newTrick = true;
+        p.handOver = true;
+        p.capture = 4;
+        rows.push_back({"hand over", p, 0,
+                        frameWith({{3, {6}},
+                                   {6, {1}},
+                                   {8, {4}},
+                                   {11, {8}},
+                                   {15, {10}},
+                                   {17, {1, 1, 1, 0, 0, 5, 1}},
+                                   {215, {15}},
+                                   {226, {3}},
+                                   {260, {1, 2}}})});
+    }
+    for (const Row& r : rows)
+        EXPECT_EQ(diff(peer::trickFrame(r.play, r.optcheck, 15, {1, 2}), r.want), "") << r.what;
+}
+
+TEST(HandFrames, ResultAndContinue) {
+    peer::HandResult r;
+    r.setup.base = 100000;
+    r.setup.mode = 0;
+    r.setup.state = 2;
+    r.setup.currency = 1;
+    r.setup.cap = true;
+    r.kitty = cards({"C5", "C10", "CK", "BJ", "LJ", "H2", "D3", "SA"});
+    for (int i = 0; i < 4; ++i) {
+        peer::SeatRecord& s = r.seats[std::size_t(i)];
+        s.seat = 1 << i;
+        s.won = i % 2 == 1;
+        s.amount = 0x0102030405ull;
+        s.level = s.won ? 2 : 0;
+    }
+    r.seats[1].tablePoints = 140;
+    r.seats[1].kittyPoints = 25;
+    r.seats[1].multiplier = 4;
+    r.seats[1].total = 240;
+    r.seats[1].failedThrows = 1;
+    r.seats[0].role = 2;
+    r.seats[1].role = 4;
+    r.seats[2].role = 3;
+    const Bytes amount = {5, 4, 3, 2, 1, 0, 0, 0};
+    auto record = [&](int seat, Bytes head, int role, int throws, bool won, int level) {
+        Bytes b = head;
+        b.resize(30);
+        b[6] = static_cast<std::uint8_t>(role);
+        b[7] = static_cast<std::uint8_t>(throws);
+        std::copy(amount.begin(), amount.end(), b.begin() + 8);
+        b[16] = won ? 1 : 0;
+        b[17] = static_cast<std::uint8_t>(level);
+        std::copy(amount.begin(), amount.end(), b.begin() + 18);
+        b[27] = static_cast<std::uint8_t>(seat);
+        return b;
+    };
+    EXPECT_EQ(diff(peer::resultFrame(r, {8, 9}),
+                   frameWith({{3, {9}},
+                              {8, {0, 1, 0x86, 0xA0}},
+                              {13, {0, 2, 1, 8}},
+                              {20, {5, 2, 10, 2, 13, 2, 16, 0, 15, 0, 2, 4, 3, 1, 14, 8}},
+                              {36, record(1, {}, 2, 0, false, 0)},
+                              {66, record(2, {140, 25, 4, 0, 240}, 4, 1, true, 2)},
+                              {96, record(4, {}, 3, 0, false, 0)},
+                              {126, record(8, {}, 0, 0, true, 2)},
+                              {157, {1}},
+                              {260, {8, 9}}})),
+              "");
+    EXPECT_EQ(diff(peer::continueFrame(true, true, 300, {1, 1}),
+                   frameWith({{3, {16}}, {11, {1}}, {13, {1}}, {16, {0x2C, 0x01}}, {260, {1, 1}}})),
+              "");
+    EXPECT_EQ(diff(peer::continueFrame(false, false, 0, {0, 0}), frameWith({{3, {16}}})), "");
+}
+
+TEST(HandFrames, LogLinesOfTheHandFrames) {
+    const std::vector<CardValue> kitty = {indexed("H9", 33), indexed("BJ", 107), indexed("S8", 45),
+                                          indexed("D2", 54), indexed("SJ", 48),  indexed("DJ", 63),
+                                          indexed("H8", 32), indexed("S3", 40)};
+    EXPECT_EQ(peer::describeSent(peer::kittyFrame(1, 12, kitty, {0, 0}).data()),
+              "cmd=3 banker=1 seconds=12 kitty=H9,BJ,S8,D2,SJ,DJ,H8,S3");
+    EXPECT_EQ(peer::describeSent(peer::kittyFrame(4, 30, {}, {0, 0}).data()),
+              "cmd=3 banker=4 seconds=30");
+    EXPECT_EQ(peer::describeSent(peer::buryFrame(2, kitty, {0, 0}).data()),
+              "cmd=4 banker=2 cards=H9,BJ,S8,D2,SJ,DJ,H8,S3");
+    EXPECT_EQ(peer::describeSent(peer::firstTurnFrame(1, 5, 15, {0, 0}).data()),
+              "cmd=6 lead=1 optcheck=5 seconds=15");
+    peer::TablePlay p;
+    p.seat = 1;
+    p.encoded = encoded({{15, {2}}, {17, {3, 3, 2, 0, 3}}, {22, {1, 17, 0, 2, 19, 73, 0}}});
+    p.cards = {indexed("C5", 17), indexed("C7", 19), indexed("C7", 73)};
+    p.next = 8;
+    EXPECT_EQ(peer::describeSent(peer::trickFrame(p, 0, 9, {0, 0}).data()),
+              "cmd=6 seat=1 cards=C5,C7,C7 type=3 suit=2 next=8 optcheck=0 seconds=9");
+    p.failed = true;
+    p.forcedEncoded = encoded({{15, {2}}, {17, {1, 1, 2, 0, 0}}, {22, {17}}});
+    p.forced = {indexed("C5", 17)};
+    p.back = {indexed("C7", 19), indexed("C7", 73)};
+    EXPECT_EQ(peer::describeSent(peer::trickFrame(p, 0, 9, {0, 0}).data()),
+              "cmd=6 seat=1 cards=C5,C7,C7 type=3 suit=2 next=8 failed=yes forced=C5 back=C7,C7 "
+              "optcheck=0 seconds=9");
+    peer::TablePlay last;
+    last.seat = 2;
+    last.encoded = encoded({{15, {1}}, {17, {1, 1, 1, 0, 0}}, {22, {8}}});
+    last.cards = {indexed("D10", 8)};
+    last.next = 8;
+    last.newTrick = last.handOver = last.pointsTaken = true;
+    last.capture = 2;
+    EXPECT_EQ(peer::describeSent(peer::trickFrame(last, 0, 9, {0, 0}).data()),
+              "cmd=6 seat=2 cards=D10 type=1 suit=1 next=8 hand=over points=taken capture=2 "
+              "optcheck=0 seconds=9");
+    last.handOver = false;
+    last.capture = 0;
+    EXPECT_EQ(peer::describeSent(peer::trickFrame(last, 3, 9, {0, 0}).data()),
+              "cmd=6 seat=2 cards=D10 type=1 suit=1 next=8 trick=over points=taken optcheck=3 "
+              "seconds=9");
+    peer::HandResult r;
+    r.kitty = cards({"C5", "C10"});
+    for (int i = 0; i < 4; ++i) r.seats[std::size_t(i)].seat = 1 << i;
+    r.seats[1] = {2, 140, 25, 4, 240, 4, 1, 300, true, 2};
+    EXPECT_EQ(peer::describeSent(peer::resultFrame(r, {0, 0}).data()),
+              "cmd=9 base=100 mode=1 kitty=C5,C10 "
+              "seat1=lost,role=0,points=0,kitty=0x0,total=0,throws=0,amount=0,level=0 "
+              "seat2=won,role=4,points=140,kitty=25x4,total=240,throws=1,amount=300,level=2 "
+              "seat4=lost,role=0,points=0,kitty=0x0,total=0,throws=0,amount=0,level=0 "
+              "seat8=lost,role=0,points=0,kitty=0x0,total=0,throws=0,amount=0,level=0");
+    EXPECT_EQ(peer::describeSent(peer::continueFrame(true, false, 300, {0, 0}).data()),
+              "cmd=16 kind=0 shuffle=1 offer=0 wealth=300");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The hand on paper
+
+// A small deal: two cards a seat, trump rank 2; seat 1 banker, spades declared.
+peer::DealtCards smallDeal(const char* kittyCards) {
+    peer::DealtCards d;
+    d.hands[0] = {indexed("H5", 1), indexed("D3", 2)};
+    d.hands[1] = {indexed("HK", 3), indexed("D4", 4)};
+    d.hands[2] = {indexed("H3", 5), indexed("D6", 6)};
+    d.hands[3] = {indexed("HA", 7), indexed("D10", 8)};
+    int index = 20;
+    std::string text = kittyCards;
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t comma = std::min(text.find(',', from), text.size());
+        d.kitty.push_back(indexed(text.substr(from, comma - from).c_str(), index++));
+        from = comma + 1;
+    }
+    return d;
+}
+
+TEST(HandPaper, PointsCaptureAndTheResult) {
+    struct Row {
+        const char* kitty;
+        int winner1, winner2;
+        int catchers, multiplier, total;
+        bool bankersWin;
+        int levels, nextBanker;
+        std::array<int, 4> roles;
+    };
+    const std::vector<Row> rows = {
+        // The catchers take both tricks and the kitty twice: 15 + 10 + 2 x 50.
+        {"C5,C10,CK,CK,C10,C5,C3,C4", 8, 8, 25, 2, 125, false, 1, 8, {2, 0, 3, 4}},
+        // The catchers take the first trick only: 15, and no kitty.
+        {"C5,C10,CK,CK,C10,C5,C3,C4", 8, 4, 15, 0, 15, true, 2, 1, {1, 0, 3, 0}},
+        // The banker's side takes everything.
+        {"C5,C10,CK,CK,C10,C5,C3,C4", 1, 1, 0, 0, 0, true, 3, 1, {1, 0, 3, 0}},
+        // The catchers take the last trick but the kitty has no points.
+        {"C3,C4,C6,C7,C8,C9,CJ,CQ", 4, 2, 10, 2, 10, true, 2, 1, {1, 0, 3, 0}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.kitty) + " " + std::to_string(r.winner1) + "," +
+                     std::to_string(r.winner2));
+        peer::Hand h;
+        h.deal(smallDeal(r.kitty), 2);
+        ASSERT_EQ(h.takeKitty(1, peer::kSpades), "");
+        ASSERT_EQ(h.bury(h.kitty(), {}), "");
+        ASSERT_EQ(h.startTricks(), "");
+        peer::TablePlay p;
+        ASSERT_EQ(h.play(1, cards({"H5"}), {}, 0, {}, p), "");
+        EXPECT_EQ(p.next, 8) << "play goes round to the right";
+        ASSERT_EQ(h.play(8, cards({"HA"}), {}, 0, {}, p), "");
+        ASSERT_EQ(h.play(4, cards({"H3"}), {}, 0, {}, p), "");
+        ASSERT_EQ(h.play(2, cards({"HK"}), {}, r.winner1, {}, p), "");
+        EXPECT_TRUE(p.newTrick);
+        EXPECT_EQ(p.points, 15);
+        EXPECT_EQ(p.pointsTaken, r.winner1 == 2 || r.winner1 == 8);
+        const int lead2 = r.winner1;
+        std::map<int, const char*> second = {{1, "D3"}, {2, "D4"}, {4, "D6"}, {8, "D10"}};
+        int seat = lead2;
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_EQ(h.play(seat, cards({second[seat]}), {}, k == 3 ? r.winner2 : 0, {}, p), "");
+            seat = peer::playsAfter(seat);
+        }
+        EXPECT_TRUE(p.handOver);
+        EXPECT_EQ(p.capture, r.multiplier);
+        EXPECT_EQ(h.stage(), peer::Hand::Stage::Over);
+        const peer::HandResult res = h.result({});
+        EXPECT_EQ(res.catchers, r.catchers);
+        EXPECT_EQ(res.multiplier, r.multiplier);
+        EXPECT_EQ(res.total, r.total);
+        EXPECT_EQ(res.bankersWin, r.bankersWin);
+        EXPECT_EQ(res.levels, r.levels);
+        EXPECT_EQ(res.nextBanker, r.nextBanker);
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(res.seats[i].role, r.roles[i]) << i;
+            EXPECT_EQ(res.seats[i].won, (i == 0 || i == 2) == r.bankersWin) << i;
+            EXPECT_EQ(res.seats[i].amount, 100u * std::uint64_t(std::max(1, r.levels)));
+            EXPECT_EQ(res.seats[i].level, res.seats[i].won ? r.levels : 0);
+            EXPECT_EQ(res.seats[i].total, i == 1 || i == 3 ? r.total : 0);
+        }
+    }
+}
+
+TEST(HandPaper, AFailedThrowKeepsItsSmallerPlayAsTheLead) {
+    // Seed 3 with spades declared and the client banker: the client throws CJ,C8,C3.
+    peer::Hand h;
+    h.deal(peer::dealCards(3), 2);
+    ASSERT_EQ(h.takeKitty(1, peer::kSpades), "");
+    ASSERT_EQ(h.bury(h.lastEight(), {}), "");
+    ASSERT_EQ(h.startTricks(), "");
+    EXPECT_EQ(peer::cardsText(h.hint()), "C3");
+    peer::TablePlay p;
+    ASSERT_EQ(h.play(1, cards({"CJ", "C8", "C3"}), cards({"C3"}), 0, {}, p), "");
+    EXPECT_TRUE(p.failed);
+    EXPECT_EQ(peer::cardsText(p.cards), "C3,C8,CJ");
+    EXPECT_EQ(peer::cardsText(p.forced), "C3");
+    EXPECT_EQ(peer::cardsText(p.back), "C8,CJ");
+    EXPECT_EQ(h.held(1).size(), 24u) << "only the kept card left the hand";
+    EXPECT_EQ(h.lead().formerNum, 1);
+    EXPECT_EQ(h.lead().formerType, 1);
+    EXPECT_EQ(h.lead().formerHS, peer::kClubs);
+    EXPECT_FALSE(h.lead().formerZhu);
+    EXPECT_EQ(h.lead().formerKind, 1) << "the throw's make-up stays";
+    // The followers play one card to the kept one.
+    EXPECT_NE(h.play(8, cards({"C9", "C10"}), {}, 0, {}, p), "");
+    ASSERT_EQ(h.play(8, cards({"C9"}), {}, 0, {}, p), "");
+    EXPECT_EQ(h.result({}).seats[0].failedThrows, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
 // A raw client: it keeps its cards, the trump and the trick's lead from the table's frames as
 // the client does, passes when a stand-in declares, buries the last eight cards of its sorted
 // hand, plays its hint at each turn (or the cards its plan names for that turn) and gets ready
