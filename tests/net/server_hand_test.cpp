@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -680,6 +681,7 @@ struct RawClient {
     int trickTurn = 0;
     int turns = 0;
     std::map<int, std::vector<CardValue>> plan;  // own turn (from 0) -> the cards to play
+    std::vector<CardValue> buryPlan;             // the cards to bury instead of the last eight
     std::vector<TableFrame> outbox;
 
     std::vector<CardValue> sorted() const {
@@ -740,6 +742,14 @@ struct RawClient {
                     for (int i = 0; i < f[8]; ++i) hand.push_back(le32(f, 16 + 4 * std::size_t(i)));
                     const std::vector<CardValue> s = sorted();
                     buried.assign(s.end() - 8, s.end());
+                    if (!buryPlan.empty()) {
+                        buried.clear();
+                        for (CardValue c : s)
+                            if (std::find_if(buryPlan.begin(), buryPlan.end(), [&](CardValue w) {
+                                    return rules::sameCard(c, w);
+                                }) != buryPlan.end())
+                                buried.push_back(c);
+                    }
                     TableFrame bury = blank(4);
                     for (std::size_t k = 0; k < 8; ++k) {
                         bury[16 + k] = rules::serverIndex(buried[k]);
@@ -846,6 +856,8 @@ struct HandTable : ::testing::Test {
     std::unique_ptr<peer::TableRun> table;
     RawClient client;
     bool answer = true;  // the raw client answers the frames
+    // Changes a frame of the client on its way, or drops it (false).
+    std::function<bool(TableFrame&)> tamper;
 
     void start(const peer::Script& script) {
         table = std::make_unique<peer::TableRun>(
@@ -863,7 +875,9 @@ struct HandTable : ::testing::Test {
         for (std::int64_t t = 0; t < ms && !table->finished(); t += 50) {
             std::vector<TableFrame> out;
             out.swap(client.outbox);
-            for (const TableFrame& f : out) table->onFrame(f.data());
+            for (TableFrame f : out)
+                if (!tamper || tamper(f))
+                    table->onFrame(f.data());
             rt.advance(50);
         }
     }
@@ -976,6 +990,294 @@ TEST_F(HandTable, AStandInBankerPlaysTheHandWithTheClientOnItsHints) {
     EXPECT_EQ(result[36 + 16], 1) << "the client is among the winners";
     EXPECT_EQ(result[36 + 30 + 6], 2) << "the banker gives up the bank";
     EXPECT_EQ(result[36 + 6], 4) << "the client banks next";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Client frames the script does not expect
+
+// The first frame of `command` the client sends gets `change`; later ones go through.
+std::function<bool(TableFrame&)> onFirst(int command, std::function<bool(TableFrame&)> change) {
+    auto done = std::make_shared<bool>(false);
+    return [=](TableFrame& f) {
+        if (f[3] != command || *done)
+            return true;
+        *done = true;
+        return change(f);
+    };
+}
+
+// The n-th frame (from 0) of `command`.
+std::function<bool(TableFrame&)> onNth(int command, int n,
+                                       std::function<bool(TableFrame&)> change) {
+    auto seen = std::make_shared<int>(0);
+    return [=](TableFrame& f) {
+        if (f[3] != command || (*seen)++ != n)
+            return true;
+        return change(f);
+    };
+}
+
+// The index of the client's card of `text` held now.
+int heldIndex(const RawClient& c, const char* text) {
+    for (CardValue v : c.hand)
+        if (rules::sameCard(v, card(text)))
+            return rules::serverIndex(v);
+    return -1;
+}
+
+TEST_F(HandTable, AWrongCheckByteIsNotAsExpectedAndTheTablePlaysTheKeptCards) {
+    const peer::Script script = loaded("hand-client-banker.txt");
+    tamper = onFirst(7, [](TableFrame& f) {
+        f[7] = 99;
+        return true;
+    });
+    start(script);
+    runFor(600000);
+    ASSERT_TRUE(table->finished());
+    const std::string line = firstPlayLine(script);
+    EXPECT_EQ(notExpected(), "client cmd=7 NOT as expected (line " + line +
+                                 "): byte 7 is 99, not 1 (the check byte of the turn)\n");
+    EXPECT_TRUE(logged("the table plays C3 for the client"));
+    EXPECT_TRUE(logged("client frames: 27 as expected, 1 not as expected"));
+    // The table's report of the client's play names the card kept, as a plain play.
+    const auto plays = frames(6);
+    ASSERT_GE(plays.size(), 2u);
+    EXPECT_EQ(plays[1][6], 1);
+    EXPECT_EQ(plays[1][15], 0);
+    EXPECT_EQ(plays[1][17], 1);
+    EXPECT_TRUE(rules::sameCard(peer::cardOfIndex(plays[1][226]), card("C3")));
+}
+
+TEST_F(HandTable, OtherCardsThanTheScriptsAreReplacedByTheScripts) {
+    // The second turn: the left leads D8, the client holds no diamond and its hint is C5;
+    // it plays SA instead. The table plays C5 for it, and the client's hand follows.
+    client.plan[1] = cards({"SA"});
+    start(loaded("hand-client-banker.txt"));
+    runFor(600000);
+    ASSERT_TRUE(table->finished());
+    EXPECT_EQ(count("NOT as expected"), 1) << notExpected();
+    EXPECT_TRUE(
+        logged("client cmd=7 NOT as expected (line 32): it plays SA where the script "
+               "plays C5"));
+    EXPECT_TRUE(logged("the table plays C5 for the client"));
+    EXPECT_TRUE(logged("client frames: 27 as expected, 1 not as expected"));
+    EXPECT_TRUE(client.ownPlayed.empty());
+    EXPECT_EQ(client.hand.size(), 25u) << "the next deal";
+}
+
+TEST_F(HandTable, APlayTheClientsRulesRefuseIsNotAsExpected) {
+    // The third turn follows the hearts the player across kept: a club instead of its HK.
+    int club = -1;
+    tamper = onNth(7, 2, [&](TableFrame& f) {
+        club = heldIndex(client, "C6");
+        f[22] = static_cast<std::uint8_t>(club);
+        return true;
+    });
+    start(loaded("hand-client-banker.txt"));
+    runFor(600000);
+    ASSERT_TRUE(table->finished());
+    ASSERT_GE(club, 0);
+    EXPECT_TRUE(
+        logged("client cmd=7 NOT as expected (line 38): the client's own play check "
+               "refuses C6"))
+        << notExpected();
+    EXPECT_TRUE(logged("the table plays HK for the client"));
+    EXPECT_TRUE(logged("client frames: 27 as expected, 1 not as expected"));
+}
+
+TEST_F(HandTable, EveryByteOfAPlayIsChecked) {
+    struct Row {
+        std::size_t at;
+        int value;
+        std::string why;
+    };
+    const std::vector<Row> rows = {
+        {20, 1, "byte 20 is 1, not 0 (the client's rules make C3 so)"},
+        {15, 1, "byte 15 is 1, not 2"},
+        {100, 5, "byte 100 is 5, not 0"},
+        {5, 1, "byte 5 is 1, not 0"},
+        {6, 2, "byte 6 is 2, not 1 (the client's seat)"},
+        {260, 0, "the echo bytes are 0,9, not 7,9"},
+        {270, 1, "byte 270 is 1, not 0"},
+        {22, 200, "it names cards the client does not hold"},
+        {17, 0, "its card list cannot be read"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.at);
+        sent.clear();
+        log.clear();
+        client = RawClient();
+        tamper = onFirst(7, [&](TableFrame& f) {
+            f[r.at] = static_cast<std::uint8_t>(r.value);
+            return true;
+        });
+        start(loaded("hand-client-banker.txt"));
+        runFor(600000);
+        ASSERT_TRUE(table->finished());
+        EXPECT_EQ(count("NOT as expected"), 1) << notExpected();
+        EXPECT_TRUE(logged("NOT as expected (line 26): " + r.why)) << notExpected();
+        EXPECT_TRUE(logged("client frames: 27 as expected, 1 not as expected"));
+    }
+}
+
+TEST_F(HandTable, EveryByteOfABuryIsChecked) {
+    struct Row {
+        std::function<void(TableFrame&)> change;
+        std::string why;
+    };
+    const std::vector<Row> rows = {
+        {[](TableFrame& f) { f[12] = 0; }, "byte 12 is 0, not 5 (the points of "},
+        {[](TableFrame& f) { std::swap(f[16], f[23]); },
+         "the cards D4,D9,D8,D7,D6,D5,D4,DJ are not in the order of the hand"},
+        {[](TableFrame& f) { f[16] = f[17]; },
+         "bytes 16..23 name cards the client does not hold, or one twice"},
+        {[](TableFrame& f) { f[30] = 1; }, "byte 30 is 1, not 0"},
+        {[](TableFrame& f) { f[8] = 8; }, "byte 8 is 8, not 0"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.why);
+        sent.clear();
+        log.clear();
+        client = RawClient();
+        tamper = onFirst(4, [&](TableFrame& f) {
+            r.change(f);
+            return true;
+        });
+        start(loaded("hand-client-banker.txt"));
+        runFor(600000);
+        ASSERT_TRUE(table->finished());
+        EXPECT_TRUE(logged("client cmd=4 NOT as expected (line 23): " + r.why)) << notExpected();
+        EXPECT_TRUE(logged("client frames: 27 as expected, 1 not as expected"));
+    }
+}
+
+TEST_F(HandTable, TheTableBuriesTheScriptsCardsWhateverTheClientBuried) {
+    // The client buries the first eight cards of its hand; the table's bury names the last
+    // eight, which leave the client's hand in their place.
+    client.buryPlan = cards({"C2", "D2", "SA", "SJ", "S8", "S5", "S3", "S3"});
+    start(loaded("hand-client-banker.txt"));
+    runFor(600000);
+    ASSERT_TRUE(table->finished());
+    EXPECT_TRUE(
+        logged("client cmd=4 NOT as expected (line 23): it buries C2,D2,SA,SJ,S8,S5,S3,S3 "
+               "where the script buries DJ,D9,D8,D7,D6,D5,D4,D4"));
+    const auto bury = frames(4);
+    ASSERT_EQ(bury.size(), 1u);
+    std::vector<CardValue> named;
+    for (std::size_t k = 0; k < 8; ++k) named.push_back(peer::cardOfIndex(bury[0][16 + k]));
+    EXPECT_EQ(peer::cardsText(named), "DJ,D9,D8,D7,D6,D5,D4,D4");
+    EXPECT_TRUE(logged("client frames: 27 as expected, 1 not as expected")) << notExpected();
+}
+
+TEST_F(HandTable, ADeclarationWhereThePassIsExpectedIsNotTaken) {
+    // The client shows its 2 of clubs instead of passing.
+    tamper = onFirst(10, [](TableFrame& f) {
+        f[8] = 1;
+        f[9] = 2;
+        f[10] = 1;
+        f[11] = 0;
+        f[12] = peer::kClubs;
+        return true;
+    });
+    start(loaded("hand-client-banker.txt"));
+    runFor(600000);
+    ASSERT_TRUE(table->finished());
+    EXPECT_TRUE(logged("client declares cards=1 suit=2 refused: only a pair overturns"));
+    EXPECT_TRUE(
+        logged("client cmd=10 NOT as expected (line 21): a declaration cards=1 suit=2 "
+               "where the script expects a pass"));
+    EXPECT_EQ(frames(10).size(), 1u) << "only the right's declaration";
+    EXPECT_TRUE(logged("client frames: 27 as expected, 1 not as expected")) << notExpected();
+}
+
+TEST_F(HandTable, ADeclarationTheRulesAllowIsNotTakenWhenThePassIsExpected) {
+    answer = false;
+    start(
+        parsed("seed 3\n0ms deal\n0ms await-declaration expect=pass\n"
+               "0ms kitty banker=left\n0ms bury\n"));
+    RawClient raw;
+    raw.echo = {7, 9};
+    TableFrame declaration = raw.blank(10);
+    declaration[8] = 1;
+    declaration[9] = 2;
+    declaration[10] = 1;
+    declaration[12] = peer::kClubs;
+    to(declaration);
+    EXPECT_TRUE(logged("client declares cards=1 suit=2 refused: the script expects a pass"));
+    EXPECT_TRUE(
+        logged("client cmd=10 NOT as expected (line 3): a declaration cards=1 suit=2 "
+               "where the script expects a pass"));
+    EXPECT_TRUE(table->finished());
+    EXPECT_EQ(frames(10).size(), 0u);
+    // Without a pass expected the same declaration is taken.
+    sent.clear();
+    log.clear();
+    start(parsed("seed 3\n0ms deal\n0ms await-declaration expect=clubs\n"));
+    to(declaration);
+    EXPECT_TRUE(logged("client cmd=10 as expected (line 3): declaration cards=1 suit=2"));
+    EXPECT_EQ(frames(10).size(), 1u);
+}
+
+TEST_F(HandTable, FramesNobodyAwaitsAreNotAsExpected) {
+    answer = false;
+    start(loaded("hand-client-banker.txt"));
+    rt.advance(1300);  // seated, ready, dealt
+    RawClient raw;
+    TableFrame play = raw.blank(7);
+    play[17] = 1;
+    to(play);
+    EXPECT_TRUE(logged("client cmd=7 NOT as expected: no play is awaited"));
+    to(raw.blank(4));
+    EXPECT_TRUE(logged("client cmd=4 NOT as expected: no bury is awaited"));
+    // A declaration before the declaring the script awaits: this hand keeps its trump.
+    TableFrame declaration = raw.blank(10);
+    declaration[8] = 1;
+    declaration[9] = 2;
+    declaration[10] = 1;
+    declaration[12] = peer::kClubs;
+    declaration[260] = 7;
+    declaration[261] = 9;
+    to(declaration);
+    EXPECT_TRUE(logged("client cmd=10 NOT as expected: no declaration is awaited"));
+    EXPECT_TRUE(logged("refused: the script plays this hand with its own trump"));
+    // A ready with a stray byte is answered all the same; a leave is logged.
+    TableFrame ready = raw.blank(16);
+    ready[15] = 1;
+    ready[20] = 1;
+    ready[260] = 7;
+    ready[261] = 9;
+    const std::size_t before = sent.size();
+    to(ready);
+    EXPECT_TRUE(logged("client cmd=16 NOT as expected: byte 20 is 1, not 0"));
+    ASSERT_EQ(sent.size(), before + 1);
+    EXPECT_EQ(sent.back()[3], 23);
+    TableFrame leave = raw.blank(16);
+    leave[14] = 1;
+    to(leave);
+    EXPECT_TRUE(logged("client leaves"));
+    EXPECT_TRUE(logged("client cmd=16 NOT as expected: the client leaves the table"));
+    EXPECT_EQ(count("NOT as expected"), 5);
+}
+
+TEST_F(HandTable, ATurnLeftUnplayedIsPlayedByTheTableAtItsTimeout) {
+    tamper = onFirst(7, [](TableFrame&) { return false; });
+    start(loaded("hand-client-banker.txt"));
+    runFor(600000);
+    ASSERT_TRUE(table->finished());
+    EXPECT_TRUE(logged("the table plays C3 for the client"));
+    EXPECT_TRUE(logged("await-play timed out"));
+    EXPECT_EQ(notExpected(), "");
+    EXPECT_TRUE(logged("client frames: 27 as expected, 0 not as expected"));
+}
+
+TEST_F(HandTable, ABuryThatComesBeforeItsAwaitIsKeptForIt) {
+    start(parsed(kHandHead.substr(0, kHandHead.find("0ms await-bury")) +
+                 "500ms await-bury\n0ms start-tricks\n"));
+    runFor(2000);
+    ASSERT_TRUE(table->finished());
+    EXPECT_TRUE(logged("client cmd=4 kept for line 6"));
+    EXPECT_TRUE(logged("client cmd=4 as expected (line 6): cards=DJ,D9,D8,D7,D6,D5,D4,D4"));
+    EXPECT_EQ(frames(4).size(), 1u);
 }
 
 }  // namespace
