@@ -9,12 +9,17 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "client_frames.h"
 #include "deck.h"
 #include "hand.h"
+#include "net/net_support.h"
+#include "net/process_support.h"
+#include "platform/poll_runtime.h"
+#include "platform/posix_socket.h"
 #include "platform/virtual_runtime.h"
 #include "rules/hint.h"
 #include "rules/sort.h"
@@ -1278,6 +1283,65 @@ TEST_F(HandTable, ABuryThatComesBeforeItsAwaitIsKeptForIt) {
     EXPECT_TRUE(logged("client cmd=4 kept for line 6"));
     EXPECT_TRUE(logged("client cmd=4 as expected (line 6): cards=DJ,D9,D8,D7,D6,D5,D4,D4"));
     EXPECT_EQ(frames(4).size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The real program over loopback
+
+TEST(HandProgram, PlaysAWholeHandForARawClientOnTheWire) {
+    // The left-banker hand without its waits.
+    nettest::TempDir dir;
+    const std::string file = dir.path + "/hand.txt";
+    {
+        std::istringstream in(readFile("hand-left-banker.txt"));
+        std::ofstream out(file);
+        for (std::string l; std::getline(in, l);) {
+            const std::size_t ms = l.find("ms ");
+            if (!l.empty() && l[0] >= '0' && l[0] <= '9' && ms != std::string::npos)
+                l = "0" + l.substr(ms);
+            out << l << "\n";
+        }
+    }
+    platform::PollRuntime rt;
+    nettest::Child server{rt};
+    ASSERT_TRUE(
+        server.start({RAVOLT_SERVER_PATH, "--port", "0", "--echo", "7,9", "--script", file}));
+    ASSERT_TRUE(rt.runUntil([&] { return server.hasLine("\n"); }, 5000)) << server.output;
+    const int port = std::stoi(server.lines("listening ").at(0).substr(10));
+    platform::PosixSocket sock{rt};
+    RawClient client;
+    Bytes got;
+    std::size_t read = 0;
+    sock.onDataArrival = [&](const std::uint8_t* d, std::size_t n) {
+        got.insert(got.end(), d, d + n);
+        for (; got.size() - read >= 272; read += 272) {
+            TableFrame f;
+            std::copy_n(got.begin() + static_cast<std::ptrdiff_t>(read), 272, f.begin());
+            client.receive(f);
+        }
+        for (const TableFrame& f : client.outbox) sock.SendData(f.data(), f.size());
+        client.outbox.clear();
+    };
+    sock.RemoteHost = "127.0.0.1";
+    sock.RemotePort = port;
+    sock.Connect();
+    ASSERT_TRUE(
+        rt.runUntil([&] { return sock.State() == platform::SocketState::Connected; }, 5000));
+    TableFrame login{};
+    login[3] = 18;
+    login[14] = 1;
+    login[16] = 'q';
+    sock.SendData(login.data(), login.size());
+    ASSERT_TRUE(rt.runUntil([&] { return server.hasLine("script done"); }, 20000)) << server.output;
+    EXPECT_TRUE(server.hasLine("table client=1 client frames: 27 as expected, 0 not as expected"));
+    EXPECT_FALSE(server.hasLine("NOT as expected"));
+    EXPECT_EQ(server.lines("sent client=1 cmd=6 ").size(), 101u) << "the first turn and 100 plays";
+    EXPECT_EQ(server.lines("recv client=1 cmd=7 ").size(), 25u);
+    EXPECT_TRUE(server.hasLine("failed=yes forced=H6 back=HQ,HA"));
+    EXPECT_TRUE(server.hasLine("hand=over capture=2 optcheck=0"));
+    EXPECT_EQ(server.lines("sent client=1 cmd=9 ").size(), 1u);
+    EXPECT_EQ(server.lines("sent client=1 cmd=16 kind=0").size(), 1u);
+    server.stop();
 }
 
 }  // namespace
