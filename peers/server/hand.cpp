@@ -273,6 +273,8 @@ std::string Hand::play(int seat, const std::vector<CardValue>& cards,
             return "forced=" + cardsText(forced) + " is not among the cards thrown";
         if (kept.size() >= picked.size())
             return "the cards kept are fewer than the cards thrown";
+        if (verdict.frame[18] != rules::kThrow)
+            return cardsText(cards) + " is no throw: only a throw can fail";
         const std::vector<CardValue> h = ordered(seat);
         forcedVerdict =
             rules::checkPlay(trump(), rules::Lead{}, true, static_cast<std::uint8_t>(seat), h,

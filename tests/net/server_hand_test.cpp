@@ -235,6 +235,7 @@ TEST(HandScript, ABadHandLineIsReportedWithItsNumber) {
         {head + "0ms await-play forced=C3\n", 8, "forced= needs the cards thrown"},
         {head + "0ms await-play cards=CJ,C8 forced=C6\n", 8, "is not among the cards thrown"},
         {head + "0ms await-play cards=C6,C6 forced=C6,C6\n", 8, "fewer than the cards thrown"},
+        {head + "0ms await-play cards=C6,C6 forced=C6\n", 8, "C6,C6 is no throw"},
         {head + "0ms await-play cards=C8,C3 forced=C8,C3\n", 8, "fewer than the cards thrown"},
         {throwAt8 + "0ms play seat=right cards=H3\n", 9,
          "the client's play check refuses H3 after the lead"},
@@ -640,6 +641,40 @@ TEST(HandPaper, PointsCaptureAndTheResult) {
             EXPECT_EQ(res.seats[i].total, i == 1 || i == 3 ? r.total : 0);
         }
     }
+}
+
+TEST(HandPaper, AFailedThrowMustFitItsFrame) {
+    // The cards that go back follow the kept one four bytes each and end before byte 215:
+    // a throw of 18 cards keeping one does not fit, of 16 it does.
+    peer::DealtCards d;
+    int index = 0;
+    for (const char* face : {"3", "4", "5", "6", "7", "8", "9", "10"})
+        for (int copy = 0; copy < 2; ++copy)
+            d.hands[0].push_back(indexed((std::string("S") + face).c_str(), index++));
+    d.hands[0].push_back(indexed("SQ", index++));
+    d.hands[0].push_back(indexed("SK", index++));
+    for (int s = 1; s < 4; ++s)
+        for (int i = 0; i < 18; ++i) d.hands[std::size_t(s)].push_back(indexed("H5", index++));
+    for (int i = 0; i < 8; ++i) d.kitty.push_back(indexed("D9", index++));
+    peer::Hand h;
+    h.deal(d, 2);
+    ASSERT_EQ(h.takeKitty(1, peer::kHearts), "");
+    ASSERT_EQ(h.bury(h.kitty(), {}), "");
+    ASSERT_EQ(h.startTricks(), "");
+    peer::TablePlay p;
+    const std::vector<CardValue> all = h.ordered(1);
+    const std::string why = h.play(1, all, cards({"SQ"}), 0, {}, p);
+    EXPECT_NE(why.find("a failed throw of 18 cards keeping 1 does not fit its frame"),
+              std::string::npos)
+        << why;
+    // SK, SQ and seven pairs: a tractor and two singles.
+    std::vector<CardValue> sixteen(all.begin(), all.end() - 2);
+    ASSERT_EQ(h.play(1, sixteen, cards({"SQ"}), 0, {}, p), "");
+    const TableFrame f = peer::trickFrame(p, 0, 15, {0, 0});
+    EXPECT_EQ(f[144], 1);
+    EXPECT_EQ(f[210], peer::kSpades) << "the last card back ends at byte 210";
+    EXPECT_EQ(f[211], 0);
+    EXPECT_EQ(f[215], 15);
 }
 
 TEST(HandPaper, AFailedThrowKeepsItsSmallerPlayAsTheLead) {
