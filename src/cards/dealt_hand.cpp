@@ -6,6 +6,7 @@
 #include "cards/card.h"
 #include "cards/declaring.h"
 #include "cards/hand_layout.h"
+#include "cards/kitty.h"
 #include "foundations/helpers.h"
 #include "foundations/pictures.h"
 #include "rules/declaring.h"
@@ -130,6 +131,8 @@ void firstfapai(app::Client& client, int /*seat*/, int count) {
     if (st.g_bKittyPhase) {
         sortbyval(client, 0, sum);
         ArrangeOwnCards(client, sum);
+        // The kitty came during the deal: its cards stand raised wherever sorting put them.
+        RaiseKittyCards(client);
     }
     showSlots(client, sum, true);
     for (int s = 1; s <= 3; ++s)

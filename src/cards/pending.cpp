@@ -2,24 +2,11 @@
 // its call for the tests.
 #include "app/client.h"
 #include "cards/commands.h"
-#include "cards/kitty.h"
 
 namespace cards {
 
-void DecodeTakeKitty(app::Client& c, const foundations::Frame&) {
-    c.svc.probe.record("DecodeTakeKitty");
-}
-
-void DecodeBuryKitty(app::Client& c, const foundations::Frame&) {
-    c.svc.probe.record("DecodeBuryKitty");
-}
-
 void DecodeTrickPlay(app::Client& c, const foundations::Frame&) {
     c.svc.probe.record("DecodeTrickPlay");
-}
-
-void ImageGaiPai_Click(app::Client& c) {
-    c.svc.probe.record("ImageGaiPai_Click");
 }
 
 }  // namespace cards
