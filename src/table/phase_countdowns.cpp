@@ -154,6 +154,12 @@ void playForPlayer(app::Client& c) {
 void turnCountdown(app::Client& c) {
     auto& cd = c.protocol.countdown;
     const cards::State& st = c.cards;
+    // A turn passed to the own seat without a check byte offers no turn: the countdown left
+    // running from the seat before stops, so nothing is played or counted as run out for it.
+    if (cd.g_bTurnCountdown && st.g_bMyTurn && c.protocol.link.optcheck == 0) {
+        cd.g_bTurnCountdown = false;
+        return;
+    }
     if (!countSecond(c, cd.g_bTurnCountdown))
         return;
     if (cd.g_CountSeconds > 0) {

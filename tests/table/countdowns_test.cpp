@@ -410,6 +410,8 @@ struct TurnTable : CountdownTable {
         }
         f().lblTishi[1].Visible = true;
         client.protocol.login.g_TimeoutLimit = 2;
+        // The turn came with its check byte.
+        client.protocol.link.optcheck = 0x5a;
     }
 };
 
@@ -490,6 +492,31 @@ TEST(Countdowns, AfterAnotherSeatsLastCardsTheOwnTurnPlaysAtOnce) {
     EXPECT_EQ(t.client.table.g_TimeoutCount, 0);
     EXPECT_TRUE(t.client.cards.g_bPlayed);
     EXPECT_FALSE(t.client.cards.g_bMyTurn);
+}
+
+TEST(Countdowns, AnOwnTurnWithoutACheckByteStopsTheCountdownLeftFromTheSeatBefore) {
+    TurnTable t;
+    // The seat before had 3 seconds left when the turn passed to the own seat with check byte 0.
+    t.client.protocol.link.optcheck = 0;
+    t.start(&protocol::Countdowns::g_bTurnCountdown, 3);
+    t.client.table.g_TimeoutCount = 1;
+    EXPECT_TRUE(t.run(6000).empty());
+    EXPECT_FALSE(t.cd().g_bTurnCountdown);
+    EXPECT_EQ(t.cd().g_CountSeconds, 3);
+    EXPECT_TRUE(t.cardFrames.empty());
+    EXPECT_EQ(t.client.cards.custom[0].sum, 5);
+    EXPECT_TRUE(t.client.cards.g_bMyTurn);
+    EXPECT_EQ(t.client.table.g_TimeoutCount, 1);
+    EXPECT_EQ(t.probed("Pic1_KeyDown 112 0"), 0);
+
+    // Not even another seat's last cards make it play.
+    TurnTable last;
+    last.client.protocol.link.optcheck = 0;
+    last.client.cards.g_bLastCards = true;
+    last.start(&protocol::Countdowns::g_bTurnCountdown, 10);
+    last.run(2000);
+    EXPECT_TRUE(last.cardFrames.empty());
+    EXPECT_FALSE(last.cd().g_bTurnCountdown);
 }
 
 // --- Getting ready ------------------------------------------------------------------------
