@@ -545,6 +545,11 @@ TEST(BuryKitty, TheServersCardsLeaveTheHandWhateverThePlayerChose) {
     for (int i = 0; i < 25; ++i) {
         EXPECT_TRUE(t.slotImage(i).Visible) << i;
         EXPECT_TRUE(t.slotImage(i).Enabled) << i;
+        // Each image shows its own card, the two kept back from the kitty included.
+        const int code = rules::pictureCode(own.card[i].value);
+        EXPECT_EQ(std::to_string(t.slotImage(i).pictureNumber()),
+                  t.client.foundations.CardPicId[static_cast<std::size_t>(code)])
+            << i;
     }
     EXPECT_TRUE(t.f().imgKanDiPai.Visible);
     EXPECT_FALSE(t.f().ImageGaiPai.Visible);
