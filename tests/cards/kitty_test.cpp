@@ -384,6 +384,16 @@ TEST(TakeKitty, DuringTheDealOnlyTheKittyShowsAndTheDealsEndSortsItIn) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(raisedNow, expected);
     for (int i = 0; i < 33; ++i) EXPECT_TRUE(t.slotImage(i).Visible) << i;
+    // Declaring stays closed: no button comes back and only the kitty countdown runs, so no
+    // pass goes out for the player after the kitty.
+    for (int i = 0; i <= 5; ++i) {
+        EXPECT_FALSE(t.button(i).Visible) << i;
+        EXPECT_FALSE(t.button(i).Enabled) << i;
+    }
+    const auto& cd = t.client.protocol.countdown;
+    EXPECT_FALSE(cd.g_bDeclareCountdown);
+    EXPECT_TRUE(cd.g_bKittyCountdown);
+    for (const auto& sent : t.sent) EXPECT_NE(sent[3], 10);
 }
 
 // --- The bury button -----------------------------------------------------------------------
