@@ -7,9 +7,15 @@ namespace result {
 
 void ShowRoundScore(app::Client& c, const foundations::Frame&) {
     c.svc.probe.record("ShowRoundScore");
-    auto& cd = c.protocol.countdown;
-    cd.g_bReadyCountdown = true;
-    cd.g_ReadyTicks = 0;
+    // The hand is over: the next hand's table is still to be cleared, once.
+    c.table.g_bReady = false;
+    if (!c.table.g_bSpectator) {
+        auto& cd = c.protocol.countdown;
+        cd.g_bReadyCountdown = true;
+        cd.g_ReadyTicks = 0;
+        cd.g_CountSeconds = c.table.g_bBossKey ? 1 : 15;
+    }
+    c.cards.g_DealCount = 0;
     c.result.g_bResultShowing = false;
     if (c.economy.g_bPropExitPending)
         economy::ExitProp(c, 0);

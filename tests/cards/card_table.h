@@ -54,7 +54,28 @@ struct CardTable : TestClient {
         for (int v : audio.volumes(0)) out.push_back(v + media::kFullWavVolume);
         return out;
     }
-    int buryCalls() const { return static_cast<int>(recorded("ImageGaiPai_Click").size()); }
+    // Presses of the bury button: those that buried (a command 4 sent) and those that asked for
+    // eight cards; the latter show their notice while they wait, which a watcher started with
+    // watchBuryNotice sees.
+    int buryNotices = 0;
+    int buryCalls() const {
+        int n = buryNotices;
+        for (const auto& f : sent)
+            if (f[3] == 4)
+                ++n;
+        return n;
+    }
+    bool buryNoticeUp = false;
+    void watchBuryNotice() {
+        auto id = rt.createTimer([this] {
+            const auto& notice = client.MainForm().lblTishi[1];
+            const bool shown = notice.Visible && notice.Caption == "请选择8张底牌！";
+            if (shown && !buryNoticeUp)
+                ++buryNotices;
+            buryNoticeUp = shown;
+        });
+        rt.startTimer(id, 100);
+    }
     std::vector<std::string> recorded(const std::string& call) const {
         std::vector<std::string> out;
         for (const auto& c : probe.calls)
