@@ -269,22 +269,14 @@ TEST(Countdowns, PastMidnightASecondStillPasses) {
 TEST(Countdowns, TheTurnWarnsFromFiveDownWhileSoundIsOn) {
     for (bool sound : {true, false}) {
         CountdownTable t;
+        media::InitDirectSound(t.client);
         t.start(&protocol::Countdowns::g_bTurnCountdown, 8);
-        // The sound double switches sound off at each play, as a failing device would; the
-        // player's device here keeps working.
         const auto shown = t.run(8000, [&] { t.client.media.g_bSound = sound; });
         EXPECT_EQ(shown, countingDown(8, kTickMs)) << sound;
-        std::vector<std::string> played;
-        for (const auto& c : t.probe.calls)
-            if (c.rfind("PlayWav ", 0) == 0 || c.rfind("SetWavVolume ", 0) == 0)
-                played.push_back(c);
-        std::vector<std::string> expected;
-        if (sound)
-            for (int s = 5; s >= 0; --s) {
-                expected.push_back("PlayWav " + t.client.media.SoundPath[6]);
-                expected.push_back("SetWavVolume 3000");
-            }
-        EXPECT_EQ(played, expected) << sound;
+        // The warning at 5, 4, .., 0, each at full volume.
+        const std::vector<std::string> expectedFiles(sound ? 6 : 0, t.client.media.SoundPath[6]);
+        EXPECT_EQ(t.audio.loaded(0), expectedFiles) << sound;
+        EXPECT_EQ(t.audio.volumes(0), std::vector<int>(sound ? 6 : 0, 0)) << sound;
         EXPECT_NE(t.client.media.SoundPath[6].find("tishi.wav"), std::string::npos);
     }
 }
