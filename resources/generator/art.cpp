@@ -1619,6 +1619,44 @@ QImage drawBubble(int w, int h, int seat, bool round) {
     return img;
 }
 
+// The chat's speech bubble of relative seat 0..3: a rounded body that leaves room for the phrase
+// where the chat window puts it, and a tail pointing at the seat's avatar (down and left for the
+// own seat, up and left for the others).
+QImage drawChatBubble(int w, int h, int seat) {
+    QImage img = canvas(w, h);
+    QPainter p(&img);
+    setup(p);
+    QRectF body;
+    QPolygonF tail;
+    switch (seat) {
+        case 0:
+            body = QRectF(2, 2, w - 4, h * 0.78);
+            tail << QPointF(24, body.bottom() - 6) << QPointF(12, h - 2)
+                 << QPointF(46, body.bottom() - 6);
+            break;
+        case 1:
+            body = QRectF(22, 10, w - 24, h - 14);
+            tail << QPointF(28, 22) << QPointF(3, 3) << QPointF(44, 14);
+            break;
+        default: {
+            const double top = seat == 2 ? 26 : 18;
+            body = QRectF(2, top, w - 4, h - top - 3);
+            tail << QPointF(22, top + 6) << QPointF(10, 2) << QPointF(46, top + 4);
+            break;
+        }
+    }
+    QPainterPath b;
+    b.addRoundedRect(body, 16, 16);
+    QPainterPath t;
+    t.addPolygon(tail);
+    t.closeSubpath();
+    b = b.united(t).simplified();
+    p.setPen(QPen(QColor(0x9a, 0xa4, 0xb0), 1.5));
+    p.setBrush(QColor(0xff, 0xfc, 0xf0));
+    p.drawPath(b);
+    return img;
+}
+
 // ---- sprite sheets ----------------------------------------------------------------------------
 
 void digitCell(QPainter& p, const QRectF& cell, int d, const QColor& top, const QColor& bottom,
@@ -1912,8 +1950,10 @@ Drawing drawPicture(const Row& row) {
     } else if (kind == "pagebar") {
         d.matte = pal::panelMatte.rgb();
         one(drawPageBar(w, h, stateOf(k, 1)));
-    } else if (kind == "bubble" || kind == "declbubble") {
-        one(drawBubble(w, h, k.value(1).toInt(), kind == "declbubble"));
+    } else if (kind == "bubble") {
+        one(drawChatBubble(w, h, k.value(1).toInt()));
+    } else if (kind == "declbubble") {
+        one(drawBubble(w, h, k.value(1).toInt(), true));
     } else if (kind == "frame" || kind == "goldbar" || kind == "banker" || kind == "clock" ||
                kind == "wealth" || kind == "tileframe" || kind == "bigdigit" || kind == "plate") {
         one(drawSmallThing(w, h, kind == "frame" ? k.value(1) : kind, row.caption));
