@@ -133,7 +133,7 @@ class ChatTest : public linktest::LinkFixture {
     }
     // The usual phrase file: three phrases.
     void writeThreePhrases() {
-        writePhrases("[Phrase1]\r\nnum=3\r\n1=你好\r\n2=快点吧，等得花儿都谢了\r\n3=再见\r\n");
+        writePhrases("[Phrase1]\r\nnum=3\r\n1=你好\r\n2=快出牌吧，时间不等人\r\n3=再见\r\n");
     }
 
     void receive(const In& in) { protocol::MsgDecode(c, ChatFrame(in)); }

@@ -157,20 +157,20 @@ TEST_F(Incoming, QuickPhrasesShowABubbleAndPlayTheVoice) {
         p.blink = {};
         c.Talk().Text1.Clear();
         const std::string line = c.table.Detail[static_cast<std::size_t>(row.relative)].username +
-                                 "说道： 快点吧，等得花儿都谢了";
+                                 "说道： 快出牌吧，时间不等人";
         receive({.seat = row.seat, .kind = 1, .text = line, .number = 2});
         chat::SpeakBox* box = chat::FindSpeakBox(c, row.relative);
         ASSERT_NE(box, nullptr) << row.name;
         EXPECT_TRUE(box->Visible) << row.name;
         EXPECT_TRUE(box->TopMost) << row.name;
         EXPECT_EQ(box->Caption, "speakbox");
-        EXPECT_EQ(box->labPhrase.Caption, "快点吧，等得花儿都谢了") << row.name;
+        EXPECT_EQ(box->labPhrase.Caption, "快出牌吧，时间不等人") << row.name;
         EXPECT_TRUE(box->tmrFadeIn.Enabled()) << row.name;
         const auto& channel = tc.audio.mp3[static_cast<std::size_t>(row.relative)];
         EXPECT_EQ(channel.file, row.voice) << row.name;
         EXPECT_TRUE(channel.playing) << row.name;
         EXPECT_EQ(channel.volume, 0) << row.name;
-        const std::string shown = row.relative == 0 ? "你说道： 快点吧，等得花儿都谢了" : line;
+        const std::string shown = row.relative == 0 ? "你说道： 快出牌吧，时间不等人" : line;
         EXPECT_EQ(history(), std::vector<std::string>{shown}) << row.name;
         EXPECT_EQ(blinking(), row.relative != 0) << row.name;
         EXPECT_EQ(c.MainForm().FocusedControl, "Chat") << row.name;
