@@ -1239,15 +1239,17 @@ QImage drawPanel(int w, int h, const QString& title, const QString& kind) {
     p.drawRoundedRect(QRectF(0, 0, w, h), 10, 10);
     goldFrame(p, QRectF(0, 0, w, h), 10, 3);
     if (kind != "summary") {
-        double th = std::min(36.0, h * 0.1);
-        QRectF bar(8, 6, w - 16, th);
+        // A strip panel's title lies in its top 16 pixels, above the window's list.
+        const bool strip = kind == "strip";
+        double th = strip ? 13.0 : std::min(36.0, h * 0.1);
+        QRectF bar = strip ? QRectF(10, 2, w - 20, th) : QRectF(8, 6, w - 16, th);
         QLinearGradient bg(bar.topLeft(), bar.bottomLeft());
         bg.setColorAt(0, QColor(0x3d, 0x6c, 0xb0));
         bg.setColorAt(1, QColor(0x1f, 0x3c, 0x6c));
         p.setBrush(bg);
         p.drawRoundedRect(bar, 6, 6);
-        fitText(p, bar.adjusted(10, 2, -10, -2), title, th * 0.7, pal::goldLight,
-                QColor(0x10, 0x1c, 0x30), true, 2);
+        fitText(p, strip ? bar.adjusted(10, 0, -10, 0) : bar.adjusted(10, 2, -10, -2), title,
+                strip ? 11.0 : th * 0.7, pal::goldLight, QColor(0x10, 0x1c, 0x30), true, 2);
         if (kind == "match") {
             p.setPen(QPen(QColor(255, 255, 255, 30), 1));
             for (double y = th + 40; y < h - 20; y += 52)
