@@ -383,6 +383,27 @@ TEST_F(Windows, AnEmoticonEndsAPendingWhisper) {
     EXPECT_EQ(c.MainForm().Chat.Text, "其他") << "the chat box keeps its text";
 }
 
+TEST_F(Windows, TheOwnNameTakesSixteenBytesWithoutSplittingACharacter) {
+    struct Row {
+        std::string name, written;
+    };
+    const Row rows[] = {{"一二三四五六七八九", "一二三四五六七八"},
+                        {"a一二三四五六七八", "a一二三四五六七"},
+                        {"abcdefghijklmnopqrst", "abcdefghijklmnop"}};
+    for (const Row& row : rows) {
+        c.chat.DBQ_click_time = 0;
+        c.cards.custom[0].name = row.name;
+        const std::size_t before = queued().size();
+        faces().ucAni_DBQ.Click(0);
+        ASSERT_EQ(queued().size(), before + 1) << row.name;
+        const Frame f = queued().back();
+        const std::string gbk = platform::toGbk(row.written);
+        EXPECT_EQ(std::string(f.begin() + 217, f.begin() + 217 + gbk.size()), gbk) << row.name;
+        for (std::size_t i = 217 + gbk.size(); i < 240; ++i)
+            EXPECT_EQ(f[i], 0) << row.name << " byte " << i;
+    }
+}
+
 TEST_F(Windows, PickerRules) {
     EXPECT_EQ(chat::EmoticonNumber(3, 1), 18);
     EXPECT_EQ(chat::EmoticonNumber(3, 2), 19);
