@@ -228,6 +228,21 @@ std::string catalogueXml(int site) {
     return x.str();
 }
 
+std::vector<std::string> chatPhrases() {
+    return {"大家好，幸会幸会！",     "快出牌吧，时间不等人。", "这手牌打得漂亮！",
+            "搭档，配合得不错！",     "别着急，慢慢来。",       "今天手气真好。",
+            "失误了，见谅见谅。",     "网络有点卡，请稍等。",   "再来一局吧！",
+            "有事先走了，下次再玩。", "谢谢，承让了。",         "加油，还有机会！"};
+}
+
+std::string chatIni() {
+    const std::vector<std::string> phrases = chatPhrases();
+    std::string ini = "[Phrase1]\r\nnum=" + std::to_string(phrases.size()) + "\r\n";
+    for (std::size_t i = 0; i < phrases.size(); ++i)
+        ini += std::to_string(i + 1) + "=" + phrases[i] + "\r\n";
+    return ini;
+}
+
 std::string gameFolder(const Options& o) {
     return platform::joinPath(o.base, kGameFolder);
 }
@@ -243,6 +258,12 @@ bool prepareBaseFolder(const Options& o, std::string& error) {
         return false;
     std::string gbk = platform::toGbk(catalogueXml(o.site));
     std::string path = platform::joinPath(site, "iteminfo.xml");
+    if (!platform::writeFile(path, gbk.data(), gbk.size())) {
+        error = "cannot write " + path;
+        return false;
+    }
+    gbk = platform::toGbk(chatIni());
+    path = platform::joinPath(gameFolder(o), "chat.ini");
     if (!platform::writeFile(path, gbk.data(), gbk.size())) {
         error = "cannot write " + path;
         return false;

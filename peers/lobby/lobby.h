@@ -55,8 +55,12 @@ std::string clientCaption(const Options& o);
 
 // A small catalogue of the site's goods (UTF-8 text declaring GB2312; written as GBK).
 std::string catalogueXml(int site);
-// Creates <base>/site<N>/iteminfo.xml, <base>/res/ and the game folder; false with `error` set
-// on failure.
+// The quick phrases of the game folder's chat.ini (UTF-8 text; written as GBK): section
+// "Phrase1", the count under "num" and phrase k under "k". The first kVoicedPhrases have voices.
+std::vector<std::string> chatPhrases();
+std::string chatIni();
+// Creates <base>/site<N>/iteminfo.xml, <base>/res/, the game folder and its chat.ini; false with
+// `error` set on failure.
 bool prepareBaseFolder(const Options& o, std::string& error);
 
 // The name of a lobby window message ("WM_HALL_CONNECT" ...), or "" for other numbers.

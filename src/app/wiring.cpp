@@ -76,9 +76,12 @@ void Client::wireSubsystems() {
     // The sound settings window: its load, and the plug-in it tells of the event sounds.
     media.hooks.rec_state = economy::rec_state;
     VosSet.onLoad = [this](media::VosSetForm&) { media::VosSet_Form_Load(*this); };
+    // The chat windows' loads and events.
+    chat::wireChat(*this);
 
     MainForm.onLoad = [this](table::MainForm& f) {
         f.TimerBong.onTimer = [this] { TimerBong_Timer(*this); };
+        chat::wireMainFormChat(*this);
     };
 }
 

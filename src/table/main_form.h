@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "media/gif_control.h"
 #include "platform/runtime.h"
 #include "ui/control_array.h"
 #include "ui/form.h"
@@ -67,6 +68,8 @@ class MainForm : public ui::Form {
     ui::Image imgword2{"imgword2"};
     ui::ControlArray<ui::Image> OK{Pic1, "OK"};
     ui::Image Bank{"Bank"};  // the goods button
+    // The seats' animated emoticons, one per relative seat.
+    ui::ControlArray<media::ucAniGIF> ucAni_BBQS{Pic1, "ucAni_BBQS"};
 
     // Panels of the room type.
     ui::PictureBox Pic_prize{"Pic_prize"};
@@ -127,10 +130,12 @@ class MainForm : public ui::Form {
     ui::Timer Timer_ani;
     ui::Timer tmrJiePai;    // the pause between the deal and its animation
     ui::Timer Timerformer;  // ends the last-trick view
+    ui::Timer TimerChat;    // reopens the chat send gate
 
     // Main-window members.
     bool m_bFrameButtonsNormal = true;
     bool m_bWhisperPending = false;
+    bool bBankHover = false;  // the goods button shows its hover picture
     ui::Font Font;
 };
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "chat/talk_form.h"
 #include "manifest.h"
 #include "media/gif_test_reader.h"
 #include "media/vosset_form.h"
@@ -152,6 +153,9 @@ TEST(Pictures, TheMainWindowsOwnPicturesAreEmbeddedApartAtTheirSizes) {
     // The sound settings window's background and option labels.
     wants.push_back({media::kVosSetBackground, 220, 330});
     for (int i = 0; i < 4; ++i) wants.push_back({media::kVosSetLabel0 + i, 91, 35});
+    // The chat history window's background and the panel of the phrase and emoticon windows.
+    wants.push_back({chat::kTalkBackground, 320, 180});
+    wants.push_back({chat::kPopupBackground, 320, 180});
     ASSERT_EQ(rows.size(), wants.size());
     for (const Want& w : wants) {
         SCOPED_TRACE(w.number);
