@@ -176,6 +176,8 @@ void InitChipUI(app::Client& c) {
     loadGif(c, 753, f.Img_yan);
     f.Pic_chipinfo.Move(300 * sx, 170 * sy, 437 * sx, 367 * sy);
     f.lb_chipinfo.Move(240 * sx / 15, 1200 * sy / 15, 6255 * sx / 15, 3975 * sy / 15);
+    // The rules keep to the smaller popup of a small table.
+    f.lb_chipinfo.Font.Size = 18 * sy;
     paintBackground(c, f.Pic_chipinfo, kDesignStakeRules);
     f.Pic_chipinfo.Visible = false;
     e.PrizeColWidth = {120, 130, 105, 140, 120, 90};
@@ -191,6 +193,10 @@ void InitChipUI(app::Client& c) {
     f.lb_chipinfo.Caption = StakeRulesText(StakeRulesPrice(c));
     f.bt_prizesort.Top = 622 * sy;
     f.bt_prizesort.Left = 930 * sx;
+    // Its size follows the table too, so that it stays on a small table.
+    f.bt_prizesort.Stretch = true;
+    f.bt_prizesort.Width = 97 * sx;
+    f.bt_prizesort.Height = 33 * sy;
     f.bt_prizesort.Tag = "0";
     f.bt_prizesort.Visible = true;
     f.Pic1.bringToFront(f.bt_prizesort);

@@ -71,7 +71,9 @@ GoodsForm::GoodsForm(ui::Desktop& desktop, platform::Runtime& rt)
     RTBGoodsDes.ForeColor = kDescriptionColor;
     add(imgExchang);
     imgExchang.MousePointer = 99;
+    imgExchang.Move(336, 232, 46, 18);
     add(LblExchange);
+    LblExchange.Move(368, 244);
     LblExchange.BackStyle = 0;
     LblExchange.AutoSize = true;
     LblExchange.ForeColor = ui::rgb(0, 255, 0);

@@ -22,6 +22,7 @@ void DesignEconomyControls(table::MainForm& f) {
     // The purchase panel.
     f.Pic1.add(f.Pic_buy);
     f.Pic_buy.Visible = false;
+    f.Pic_buy.BackStyle = 0;  // its rounded picture over the table
     f.Pic_buy.BorderStyle = 0;
     f.Pic_buy.BackColor = ui::rgb(60, 40, 20);
     for (ui::Control* c : std::initializer_list<ui::Control*>{
@@ -42,6 +43,7 @@ void DesignEconomyControls(table::MainForm& f) {
 
     // The stake bar's controls.
     f.Pic_prize.BorderStyle = 0;
+    f.Pic_prize.BackStyle = 0;
     f.Pic_prize.BackColor = ui::rgb(58, 42, 28);
     for (ui::Control* c : std::initializer_list<ui::Control*>{
              &f.Img_yan, &f.Txt_chip, &f.Img_reduce_bt, &f.Img_add_bt, &f.Img_chip_bt,
@@ -65,6 +67,7 @@ void DesignEconomyControls(table::MainForm& f) {
     // The stake-rules popup.
     f.Pic1.add(f.Pic_chipinfo);
     f.Pic_chipinfo.Visible = false;
+    f.Pic_chipinfo.BackStyle = 0;  // its rounded picture over the table
     f.Pic_chipinfo.BackColor = ui::rgb(20, 36, 68);
     f.Pic_chipinfo.Move(300, 170, 437, 367);
     f.Pic_chipinfo.add(f.lb_chipinfo);
@@ -77,6 +80,7 @@ void DesignEconomyControls(table::MainForm& f) {
     // The prize-ranking panel and its button.
     f.Pic1.add(f.Pic_prizesort);
     f.Pic_prizesort.Visible = false;
+    f.Pic_prizesort.BackStyle = 0;  // its rounded picture over the table
     f.Pic_prizesort.BackColor = ui::rgb(20, 36, 68);
     f.Pic_prizesort.Move(150, 200, 717, 293);
     f.Pic1.add(f.bt_prizesort);

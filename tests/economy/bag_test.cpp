@@ -89,6 +89,11 @@ TEST_F(Bag, TheTilesLieInFourColumnsAndThreeRows) {
     EXPECT_EQ(w().Tag.get(), "1");
     EXPECT_TRUE(w().TopMost);
     EXPECT_EQ(w().ImgClose.Left, 411);
+    EXPECT_EQ(w().imgExchang.Left, 336);
+    EXPECT_EQ(w().imgExchang.Top, 232);
+    EXPECT_EQ(w().LblExchange.Left, 368);
+    EXPECT_EQ(w().RTBGoodsDes.Left, 296);
+    EXPECT_EQ(w().RTBGoodsDes.Width, 121);
     EXPECT_EQ(w().ImgPage[1].Left, 176);
 }
 
