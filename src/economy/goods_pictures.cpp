@@ -1,6 +1,7 @@
 #include "economy/goods_pictures.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -32,6 +33,8 @@ bool storeFile(const std::string& folder, const std::string& path,
     const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
+    // Readable by the lobby and the other games, as the pictures it put there itself.
+    ::fchmod(fd, 0644);
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
