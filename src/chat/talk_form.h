@@ -10,8 +10,8 @@ namespace chat {
 // The chat windows' own pictures: resources of the type "DESIGN".
 inline constexpr const char* kChatDesignType = "DESIGN";
 enum ChatDesignPicture {
-    kTalkBackground = 60,   // the history window's 320 x 180 background
-    kPopupBackground = 61,  // the 320 x 180 panel of the quick-phrase and emoticon windows
+    kTalkBackground = 67,   // the history window's 320 x 180 background
+    kPopupBackground = 68,  // the 320 x 180 panel of the quick-phrase and emoticon windows
 };
 
 class Talk : public ui::Form {

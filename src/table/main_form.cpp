@@ -1,5 +1,7 @@
 #include "table/main_form.h"
 
+#include "economy/table_design.h"
+
 namespace table {
 
 namespace {
@@ -118,6 +120,7 @@ MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
     Pic1.add(Pic_prize);
     Pic1.add(pic_matchinfo);
     pic_matchinfo.Visible = false;
+    economy::DesignEconomyControls(*this);
 
     Pic1.add(imgBaopai);
     Pic1.add(Img_MingxiKuang);
