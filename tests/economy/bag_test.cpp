@@ -251,9 +251,9 @@ TEST_F(Bag, TheGoodsButtonOpensAndHides) {
     EXPECT_EQ(w().Tag.get(), "2");
     // The goods button's tooltip and hover picture.
     EXPECT_EQ(f.Bank.ToolTipText.get(), "单击打开您的道具仓库");
-    EXPECT_FALSE(f.m_bBankHover);
+    EXPECT_FALSE(f.bBankHover);
     f.Bank.MouseMove(0, 0, 1, 1);
-    EXPECT_TRUE(f.m_bBankHover);
+    EXPECT_TRUE(f.bBankHover);
 }
 
 TEST_F(Bag, ACountChangeRedrawsTheShownPage) {
