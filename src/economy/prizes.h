@@ -15,5 +15,8 @@ void RefreshPrizePool(app::Client& c);
 // The jade tasks reset; the jade-task panel hidden with its list emptied.
 void initJadeTask(app::Client& c);
 void HideJadeTask(app::Client& c);
+// The ready button: shows the jade won when a jade prize is pending, then arms the ready
+// command that JadeSendReady sends 2000 ms later.
+void ShowJadeNum(app::Client& c);
 
 }  // namespace economy

@@ -30,6 +30,7 @@ struct State {
     bool g_bJadeTimer = false;
     std::int64_t g_JadeTaskTime = 0;  // the millisecond clock when g_bJadeTimer was set
     bool g_bJadeReady = false;
+    std::int64_t g_JadeReadyTime = 0;  // the millisecond clock when g_bJadeReady was set
     bool g_bPoolAni = false;
     // The treasure-chest countdown.
     bool g_bBaoCountdown = false;
@@ -50,6 +51,8 @@ struct State {
     // The plug-in's score data of a hand: a number and two texts per seat.
     std::array<std::int32_t, 4> PropChipScore{};
     std::array<std::array<std::string, 2>, 4> PropScoreInfo{};
+    // A cigarette change already applied the stake: the ready button skips it once.
+    bool g_bStakeApplied = false;
     // Goods catalogue: the picture folder and the catalogue file of the site.
     std::string g_GoodsPicDir;
     std::string g_ItemInfoPath;
