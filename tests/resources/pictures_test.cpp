@@ -7,6 +7,7 @@
 #include "media/gif_test_reader.h"
 #include "media/vosset_form.h"
 #include "resources/embedded.h"
+#include "table/exit_form.h"
 #include "table/main_form.h"
 #include "ui/picture.h"
 
@@ -152,6 +153,10 @@ TEST(Pictures, TheMainWindowsOwnPicturesAreEmbeddedApartAtTheirSizes) {
     // The sound settings window's background and option labels.
     wants.push_back({media::kVosSetBackground, 220, 330});
     for (int i = 0; i < 4; ++i) wants.push_back({media::kVosSetLabel0 + i, 91, 35});
+    // The backgrounds of the exit confirmation, the forced-leave notice and the rules window.
+    wants.push_back({table::kExitBackground, 320, 179});
+    wants.push_back({table::kOtherExitBackground, 319, 180});
+    wants.push_back({table::kRuleBackground, 335, 533});
     ASSERT_EQ(rows.size(), wants.size());
     for (const Want& w : wants) {
         SCOPED_TRACE(w.number);
