@@ -15,6 +15,7 @@
 #include "protocol/login.h"
 #include "protocol/rings.h"
 #include "result/result.h"
+#include "table/around.h"
 #include "table/commands.h"
 #include "table/main_window.h"
 
@@ -76,6 +77,9 @@ void Client::wireSubsystems() {
     // The sound settings window: its load, and the plug-in it tells of the event sounds.
     media.hooks.rec_state = economy::rec_state;
     VosSet.onLoad = [this](media::VosSetForm&) { media::VosSet_Form_Load(*this); };
+
+    // The exit confirmation, the forced-leave notice, the player card and the rules window.
+    table::WireTableWindows(*this);
 
     MainForm.onLoad = [this](table::MainForm& f) {
         f.TimerBong.onTimer = [this] { TimerBong_Timer(*this); };

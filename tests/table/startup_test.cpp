@@ -229,6 +229,20 @@ TEST_F(TableTest, TheStartCountdownsDigitsAtTheReducedScale) {
     expectCountdownDigits(form(), 800.0 / 1024.0);
 }
 
+TEST_F(TableTest, StartUpWiresTheKeysTheToolbarAndTheTimers) {
+    start(join(fields()));
+    auto& f = form();
+    int esc = 27;
+    f.Pic1.KeyDown(esc, 0);
+    EXPECT_TRUE(client().frmExit->Visible);
+    f.AnNiu.MouseMove(8, 0, 0, 1, 1);
+    EXPECT_EQ(client().table.AnNiuHover[8], 1);
+    f.Pic1.MouseMove(0, 0, 1, 1);
+    EXPECT_EQ(client().table.AnNiuHover[8], 0);
+    EXPECT_TRUE(static_cast<bool>(f.Timer_ani.onTimer));
+    EXPECT_TRUE(static_cast<bool>(f.TimerShuffle.onTimer));
+}
+
 TEST_F(TableTest, CustomLobbyTakesBothCaptions) {
     auto f = fields();
     f[10] = "1";
