@@ -55,8 +55,11 @@ std::string clientCaption(const Options& o);
 
 // A small catalogue of the site's goods (UTF-8 text declaring GB2312; written as GBK).
 std::string catalogueXml(int site);
-// Creates <base>/site<N>/iteminfo.xml, <base>/res/ and the game folder; false with `error` set
-// on failure.
+// The rules of the game as the client's rules window shows them (UTF-8 text with CR LF line
+// breaks; written as GBK into the game folder's rule.ini).
+std::string rulesText();
+// Creates <base>/site<N>/iteminfo.xml, <base>/res/ and the game folder with its rule.ini; false
+// with `error` set on failure.
 bool prepareBaseFolder(const Options& o, std::string& error);
 
 // The name of a lobby window message ("WM_HALL_CONNECT" ...), or "" for other numbers.
