@@ -23,6 +23,10 @@ void ShowRoundScore(app::Client& c, const foundations::Frame&) {
         c.economy.g_PropResultState = 2;
 }
 
+void LoadRoundRecord(app::Client& c, std::int16_t hand) {
+    c.svc.probe.record("LoadRoundRecord " + std::to_string(hand));
+}
+
 std::int32_t GetMinWealthRate(const app::Client& c) {
     std::int32_t least = 0;
     for (std::int32_t rate : c.result.WealthRate)

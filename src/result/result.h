@@ -17,5 +17,7 @@ std::int32_t GetMinWealthRate(const app::Client& c);
 // The main timer's score pass: a hand result that waited for the plug-in is shown once the
 // plug-in is ready (or gone).
 void ShowDeferredResult(app::Client& c);
+// Loads hand `hand` of the history file into the score board (0 loads nothing).
+void LoadRoundRecord(app::Client& c, std::int16_t hand);
 
 }  // namespace result

@@ -9,6 +9,7 @@
 #include "media/gif_test_reader.h"
 #include "media/vosset_form.h"
 #include "resources/embedded.h"
+#include "table/exit_form.h"
 #include "table/main_form.h"
 #include "ui/picture.h"
 
@@ -164,6 +165,10 @@ TEST(Pictures, TheMainWindowsOwnPicturesAreEmbeddedApartAtTheirSizes) {
     // The chat history window's background and the panel of the phrase and emoticon windows.
     wants.push_back({chat::kTalkBackground, 320, 180});
     wants.push_back({chat::kPopupBackground, 320, 180});
+    // The backgrounds of the exit confirmation, the forced-leave notice and the rules window.
+    wants.push_back({table::kExitBackground, 320, 179});
+    wants.push_back({table::kOtherExitBackground, 319, 180});
+    wants.push_back({table::kRuleBackground, 335, 533});
     ASSERT_EQ(rows.size(), wants.size());
     for (const Want& w : wants) {
         SCOPED_TRACE(w.number);
