@@ -75,6 +75,8 @@ void Client::wireSubsystems() {
     MainForm.onLoad = [this](table::MainForm& f) {
         f.TimerBong.onTimer = [this] { TimerBong_Timer(*this); };
     };
+    Score.onLoad = [this](result::ScoreForm& f) { result::Score_Form_Load(*this, f); };
+    Hero.onLoad = [this](result::HeroForm& f) { result::Hero_Form_Load(*this, f); };
 }
 
 }  // namespace app

@@ -1,4 +1,5 @@
-// The hand result: its command, its display and the display that waits for the props plug-in.
+// The hand result: its command, its display, the history of the table's hands and the display
+// that waits for the props plug-in.
 #pragma once
 
 #include <cstdint>
@@ -17,5 +18,10 @@ std::int32_t GetMinWealthRate(const app::Client& c);
 // The main timer's score pass: a hand result that waited for the plug-in is shown once the
 // plug-in is ready (or gone).
 void ShowDeferredResult(app::Client& c);
+
+// The history file of the table's hands: hand n is the section "juNum:n". Saving copies what
+// the score board shows; loading puts it back (hand 0 changes nothing).
+void SaveRoundRecord(app::Client& c, std::int32_t hand);
+void LoadRoundRecord(app::Client& c, std::int32_t hand);
 
 }  // namespace result

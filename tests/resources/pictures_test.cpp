@@ -6,6 +6,7 @@
 #include "manifest.h"
 #include "media/gif_test_reader.h"
 #include "resources/embedded.h"
+#include "result/score_form.h"
 #include "table/main_form.h"
 #include "ui/picture.h"
 
@@ -138,6 +139,7 @@ TEST(Pictures, RedSuitsAreRedAndBlackSuitsAreNot) {
 
 TEST(Pictures, TheMainWindowsOwnPicturesAreEmbeddedApartAtTheirSizes) {
     EXPECT_STREQ(resources::kDesignType, table::kDesignType);
+    EXPECT_STREQ(resources::kDesignType, result::kDesignType);
     auto rows = manifest_test::load(nullptr, nullptr, RAVOLT_DESIGN_MANIFEST);
     EXPECT_EQ(store().numbers(resources::kDesignType).size(), rows.size());
     struct Want {
@@ -148,6 +150,9 @@ TEST(Pictures, TheMainWindowsOwnPicturesAreEmbeddedApartAtTheirSizes) {
         wants.push_back({table::kDesignClose + face, 16, 16});
         wants.push_back({table::kDesignMinimise + face, 16, 16});
     }
+    // The score board's and the hero list's backgrounds.
+    wants.push_back({result::kDesignScoreBoard, 640, 480});
+    wants.push_back({result::kDesignHeroList, 655, 454});
     ASSERT_EQ(rows.size(), wants.size());
     for (const Want& w : wants) {
         SCOPED_TRACE(w.number);
