@@ -55,17 +55,12 @@ HandResult ReadHandResult(const foundations::Frame& frame) {
     return r;
 }
 
-namespace {
-
-// The eight lists of the score board emptied and the board hidden.
-void clearScoreBoard(app::Client& c) {
+void ClearScoreBoard(app::Client& c) {
     auto& board = c.Score();
     board.State.forEach([](int, ui::ListBox& list) { list.Clear(); });
     if (board.Visible)
         board.Hide();
 }
-
-}  // namespace
 
 void DecodeHandResult(app::Client& c, const foundations::Frame& message) {
     auto& cd = c.protocol.countdown;
@@ -81,7 +76,10 @@ void DecodeHandResult(app::Client& c, const foundations::Frame& message) {
         held.g_bHold1 = held.g_bHold2 = true;
         r.g_bResultShowing = true;
     }
-    clearScoreBoard(c);
+    // While an earlier result is still on its way, its board stays: this one empties the
+    // board when its own turn comes.
+    if (!r.g_bRoundScoreBusy)
+        ClearScoreBoard(c);
     if (c.economy.g_PropState > 0) {
         c.economy.g_PropResultState = 1;
         r.g_bResultPending = true;

@@ -11,7 +11,11 @@ namespace result {
 
 // Command 9.
 void DecodeHandResult(app::Client& c, const foundations::Frame& message);
-// Shows a command-9 frame on the score board and the table and starts the ready countdown.
+// The score board's eight lists emptied and the board hidden.
+void ClearScoreBoard(app::Client& c);
+// Shows a command-9 frame on the score board and the table, saves the hand in the history
+// file and starts the ready countdown. A result that comes while another is being shown is
+// shown after it; leaving the table during its waits ends it there.
 void ShowRoundScore(app::Client& c, const foundations::Frame& frame);
 // The smallest positive multiplier of the four seats' WealthRate, or 0 when none is positive.
 std::int32_t GetMinWealthRate(const app::Client& c);

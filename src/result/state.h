@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "foundations/frame.h"
 
@@ -22,7 +23,14 @@ struct State {
     std::array<std::int32_t, 4> WealthRate{};
 
     // The running totals of the hero list, by relative seat.
-    std::array<std::int32_t, 4> g_TotalScore{};
+    std::array<double, 4> g_TotalScore{};
+    // The room base coins of the last hand result.
+    std::uint32_t g_HandBaseCoins = 0;
+
+    // A hand result is being shown (its waits run); results that come meanwhile wait here and
+    // are shown after it, in order.
+    bool g_bRoundScoreBusy = false;
+    std::vector<foundations::Frame> waitingResults;
 };
 
 }  // namespace result
