@@ -6,6 +6,9 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     qt6-base-dev libgl-dev libpugixml-dev libsdl2-mixer-dev
     fonts-wqy-microhei microsocks xvfb
+    # the stand-in lobby's phrase voices are encoded to mp3 at build time
+    lame
+    python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -57,9 +57,13 @@ std::string usage() {
            "                    [--port N] [--location TEXT] [--proxy-type 0|5] [--proxy-host H]\n"
            "                    [--proxy-port N] [--proxy-user U] [--proxy-pass P] [--site N]\n"
            "                    [--base DIR] [--caption TEXT] [--game-caption TEXT]\n"
+           "                    [--sounds DIR]\n"
            "The stand-in lobby: prepares the base folder (a temporary one, removed at the end,\n"
            "unless --base names one), opens the lobby window, starts the client with its\n"
-           "command line and ends with the client, with the client's exit status.\n" +
+           "command line and ends with the client, with the client's exit status.\n"
+           "The base folder gets the sounds made at build time (--sounds names another folder\n"
+           "holding a \"common\" folder; \"\" for none), and the client the game folder <base>/"
+           "ravolt\nbeside them as its program folder, unless RAVOLT_HOME names one.\n" +
            commandsHelp();
 }
 
@@ -78,9 +82,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
         static const char* const kOptions[] = {
-            "--client",     "--account",    "--password",   "--server",     "--port",
-            "--location",   "--proxy-type", "--proxy-host", "--proxy-port", "--proxy-user",
-            "--proxy-pass", "--site",       "--base",       "--caption",    "--game-caption"};
+            "--client",     "--account",    "--password",     "--server",
+            "--port",       "--location",   "--proxy-type",   "--proxy-host",
+            "--proxy-port", "--proxy-user", "--proxy-pass",   "--site",
+            "--base",       "--caption",    "--game-caption", "--sounds"};
         if (std::find(std::begin(kOptions), std::end(kOptions), name) == std::end(kOptions)) {
             error = "unknown option " + name;
             return std::nullopt;
@@ -130,6 +135,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.caption = v;
         } else if (name == "--game-caption") {
             o.gameCaption = v;
+        } else if (name == "--sounds") {
+            o.sounds = v;
         }
     }
     // A "$" inside a field would shift every field after it.
@@ -221,6 +228,10 @@ std::string catalogueXml(int site) {
     return x.str();
 }
 
+std::string gameFolder(const Options& o) {
+    return platform::joinPath(o.base, kGameFolder);
+}
+
 bool prepareBaseFolder(const Options& o, std::string& error) {
     if (o.base.empty()) {
         error = "no base folder";
@@ -228,7 +239,7 @@ bool prepareBaseFolder(const Options& o, std::string& error) {
     }
     std::string site = platform::joinPath(o.base, "site" + std::to_string(o.site));
     if (!makeFolder(o.base, error) || !makeFolder(site, error) ||
-        !makeFolder(platform::joinPath(o.base, "res"), error))
+        !makeFolder(platform::joinPath(o.base, "res"), error) || !makeFolder(gameFolder(o), error))
         return false;
     std::string gbk = platform::toGbk(catalogueXml(o.site));
     std::string path = platform::joinPath(site, "iteminfo.xml");

@@ -31,7 +31,13 @@ struct Options {
     std::string base;                          // the base folder; empty: a fresh one under /tmp
     std::string caption = kDefaultCaption;     // the lobby window's caption
     std::string gameCaption = kClientCaption;  // the client window's caption with a custom lobby
+    // The folder holding the "common" sound folder to copy into the base folder; empty: none.
+    std::string sounds;
 };
+
+// The game's folder in the base folder: the client's program folder, beside "common".
+inline constexpr const char* kGameFolder = "ravolt";
+std::string gameFolder(const Options& o);
 
 // Reads the program's options; nullopt with `error` set on a bad or unknown option.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
@@ -49,7 +55,8 @@ std::string clientCaption(const Options& o);
 
 // A small catalogue of the site's goods (UTF-8 text declaring GB2312; written as GBK).
 std::string catalogueXml(int site);
-// Creates <base>/site<N>/iteminfo.xml and <base>/res/; false with `error` set on failure.
+// Creates <base>/site<N>/iteminfo.xml, <base>/res/ and the game folder; false with `error` set
+// on failure.
 bool prepareBaseFolder(const Options& o, std::string& error);
 
 // The name of a lobby window message ("WM_HALL_CONNECT" ...), or "" for other numbers.

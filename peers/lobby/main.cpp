@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -15,6 +16,7 @@
 #include "lobby.h"
 #include "platform/lobby_link_unix.h"
 #include "platform/poll_runtime.h"
+#include "sounds.h"
 
 extern char** environ;
 
@@ -31,6 +33,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     lobby::Options& o = *options;
+#ifdef RAVOLT_LOBBY_SOUNDS
+    if (std::find(args.begin(), args.end(), "--sounds") == args.end())
+        o.sounds = RAVOLT_LOBBY_SOUNDS;
+#endif
     // A base folder made here is the lobby's own: it goes when the lobby ends.
     std::string ownBase;
     if (o.base.empty()) {
@@ -54,6 +60,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << "base folder " << o.base << std::endl;
+
+    // The sounds go beside the game folder, which the client takes as its program folder.
+    if (!o.sounds.empty()) {
+        if (lobby::copyCommonSounds(o.sounds, o.base, error))
+            std::cout << "sounds in " << o.base << "/common" << std::endl;
+        else
+            std::cout << "no sounds: " << error << std::endl;
+    }
+    if (const char* home = std::getenv("RAVOLT_HOME"); home == nullptr || *home == '\0')
+        ::setenv("RAVOLT_HOME", lobby::gameFolder(o).c_str(), 1);
 
     platform::PollRuntime rt;
     platform::UnixLobbyLink link(rt);

@@ -99,6 +99,57 @@ std::string cardsText(const std::vector<CardValue>& cards) {
     return text;
 }
 
+bool cardFromText(std::string_view text, CardValue& out) {
+    if (text == "LJ" || text == "BJ") {
+        out = rules::makeCard(text == "LJ" ? 15 : 16, 0, 0);
+        return true;
+    }
+    if (text.size() < 2)
+        return false;
+    int suit = 0;
+    switch (text[0]) {
+        case 'S':
+            suit = kSpades;
+            break;
+        case 'H':
+            suit = kHearts;
+            break;
+        case 'C':
+            suit = kClubs;
+            break;
+        case 'D':
+            suit = kDiamonds;
+            break;
+        default:
+            return false;
+    }
+    const std::string_view face = text.substr(1);
+    static const char* const kFaces[] = {"2", "3",  "4", "5", "6", "7", "8",
+                                         "9", "10", "J", "Q", "K", "A"};
+    for (int f = 2; f <= 14; ++f)
+        if (face == kFaces[f - 2]) {
+            out = rules::makeCard(f, suit, 0);
+            return true;
+        }
+    return false;
+}
+
+CardValue cardOfIndex(int index) {
+    static const std::vector<CardValue> deck = orderedDeck();
+    return index >= 0 && index < kDeckCards ? deck[static_cast<std::size_t>(index)] : 0;
+}
+
+int cardPoints(CardValue card) {
+    const int face = rules::pm(card);
+    return face == 5 ? 5 : face == 10 || face == 13 ? 10 : 0;
+}
+
+int cardsPoints(const std::vector<CardValue>& cards) {
+    int sum = 0;
+    for (CardValue c : cards) sum += cardPoints(c);
+    return sum;
+}
+
 int declarationFace(int suit, int trumpRank) {
     if (suit == kSmallJokers)
         return 15;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rules/card.h"
@@ -46,6 +47,13 @@ DealtCards dealCards(std::uint32_t seed);
 // "S2", "H10", "DA", "CQ"; "LJ" the small joker, "BJ" the big one.
 std::string cardText(CardValue card);
 std::string cardsText(const std::vector<CardValue>& cards);
+// Reads a card written as `cardText` writes it: a card of index 0 (its face and suit only).
+bool cardFromText(std::string_view text, CardValue& out);
+// The card with server index `index` (0..107) of the two packs.
+CardValue cardOfIndex(int index);
+// Points of a card: 5 for a five, 10 for a ten or a king; 0 for the others.
+int cardPoints(CardValue card);
+int cardsPoints(const std::vector<CardValue>& cards);
 
 // The face a declaration's frame carries: the trump rank for a suit, 15 and 16 for the
 // small and the big jokers.

@@ -20,7 +20,8 @@ const char* const kUsage =
     "and prints \"listening <port>\" and then one line per frame received, frame sent and\n"
     "event. With --script FILE, each client that logs in is seated at a table played by the\n"
     "script: three stand-in players seated and ready, a seeded deal, trump declarations,\n"
-    "answers to the client's ready and declarations (the format: peers/server/README.md).\n"
+    "the kitty, the tricks, the result and the next deal, with every frame of the client\n"
+    "checked against the script (the format: peers/server/README.md).\n"
     "A script line it cannot read is reported with its number, and the server does not\n"
     "start (status 2). Lines on standard input: \"drop\" closes every client connection,\n"
     "\"quit\" ends the server.\n";

@@ -1,5 +1,6 @@
 #include "script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <set>
@@ -127,6 +128,28 @@ int suit(const std::string& key, const std::string& text) {
             return s;
     fail(key + "=" + text +
          ": spades, hearts, clubs, diamonds, small-jokers or big-jokers is expected");
+}
+
+// Cards written as the log writes them, separated by commas: S2,H10,DA,LJ,BJ.
+std::vector<CardValue> cardList(const std::string& key, const std::string& text) {
+    std::vector<CardValue> out;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', from), text.size());
+        CardValue c = 0;
+        if (!cardFromText(std::string_view(text).substr(from, comma - from), c))
+            fail(key + "=" + text + ": \"" + text.substr(from, comma - from) +
+                 "\" is no card (cards are written S2, H10, CJ, DA, LJ, BJ)");
+        out.push_back(c);
+        from = comma + 1;
+    }
+    if (out.size() > kHandCards)
+        fail(key + "=" + text + ": more than 25 cards");
+    return out;
+}
+
+bool isSeatFlag(int v) {
+    return v == 1 || v == 2 || v == 4 || v == 8;
 }
 
 enum class TextRule { SingleByte, Any, DoubleByte };
@@ -292,11 +315,90 @@ Step readStep(const std::vector<std::string>& ws, int mySeat) {
         s.seat = seatOf(keys({"seat"}), "seat");
         if (s.seat == mySeat)
             fail("ready: the client says itself when it is ready");
-    } else if (name == "await-ready" || name == "await-declaration") {
-        s.kind = name == "await-ready" ? StepKind::AwaitReady : StepKind::AwaitDeclaration;
+    } else if (name == "await-ready") {
+        s.kind = StepKind::AwaitReady;
         auto kv = keys({"timeout"});
         if (kv.count("timeout") != 0)
             s.timeoutMs = millis("timeout", kv["timeout"]);
+    } else if (name == "await-declaration") {
+        s.kind = StepKind::AwaitDeclaration;
+        auto kv = keys({"timeout", "expect", "cards"});
+        if (kv.count("timeout") != 0)
+            s.timeoutMs = millis("timeout", kv["timeout"]);
+        if (kv.count("expect") != 0) {
+            if (kv["expect"] == "pass") {
+                s.expect = kExpectPass;
+                if (kv.count("cards") != 0)
+                    fail("await-declaration: cards= goes with a declaration, not a pass");
+            } else {
+                s.expect = suit("expect", kv["expect"]);
+                s.expectCards = kv.count("cards") != 0     ? number<int>("cards", kv["cards"], 1, 2)
+                                : s.expect >= kSmallJokers ? 2
+                                                           : 1;
+            }
+        } else if (kv.count("cards") != 0) {
+            fail("await-declaration: cards= goes with expect=");
+        }
+    } else if (name == "kitty") {
+        s.kind = StepKind::Kitty;
+        auto kv = keys({"banker", "seconds"});
+        if (kv.count("banker") != 0)
+            s.banker = seatOf(kv, "banker");
+        s.seconds = kv.count("seconds") != 0 ? number<int>("seconds", kv["seconds"], 0, 255) : 30;
+    } else if (name == "await-bury" || name == "bury") {
+        s.kind = name == "bury" ? StepKind::Bury : StepKind::AwaitBury;
+        auto kv = name == "bury" ? keys({"cards"}) : keys({"cards", "timeout"});
+        if (kv.count("cards") != 0)
+            s.listed = cardList("cards", kv["cards"]);
+        if (kv.count("timeout") != 0)
+            s.timeoutMs = millis("timeout", kv["timeout"]);
+    } else if (name == "start-tricks") {
+        s.kind = StepKind::StartTricks;
+        auto kv = keys({"seconds"});
+        s.seconds = kv.count("seconds") != 0 ? number<int>("seconds", kv["seconds"], 0, 255) : 15;
+    } else if (name == "play" || name == "await-play") {
+        const bool client = name == "await-play";
+        s.kind = client ? StepKind::AwaitPlay : StepKind::Play;
+        auto kv = client ? keys({"cards", "forced", "winner", "timeout"})
+                         : keys({"seat", "cards", "forced", "winner"});
+        if (!client) {
+            if (kv.count("seat") == 0 || kv.count("cards") == 0)
+                fail("play: seat= and cards= are needed");
+            s.seat = seatOf(kv, "seat");
+            if (s.seat == mySeat)
+                fail("play: the client plays for itself (await-play waits for it)");
+        }
+        if (kv.count("cards") != 0)
+            s.listed = cardList("cards", kv["cards"]);
+        if (kv.count("forced") != 0) {
+            if (s.listed.empty())
+                fail(name + ": forced= needs the cards thrown (cards=)");
+            s.forced = cardList("forced", kv["forced"]);
+        }
+        if (kv.count("winner") != 0)
+            s.winner = seatOf(kv, "winner");
+        if (kv.count("timeout") != 0)
+            s.timeoutMs = millis("timeout", kv["timeout"]);
+    } else if (name == "result") {
+        s.kind = StepKind::Result;
+        auto kv = keys({"base", "mode", "state", "currency", "cap"});
+        if (kv.count("base") != 0)
+            s.result.base = number<std::uint32_t>("base", kv["base"], 0, 0x7FFFFFFF);
+        if (kv.count("mode") != 0)
+            s.result.mode = number<int>("mode", kv["mode"], 0, 255);
+        if (kv.count("state") != 0)
+            s.result.state = number<int>("state", kv["state"], 0, 255);
+        if (kv.count("currency") != 0)
+            s.result.currency = number<int>("currency", kv["currency"], 0, 255);
+        if (kv.count("cap") != 0)
+            s.result.cap = yesNo("cap", kv["cap"]);
+    } else if (name == "continue") {
+        s.kind = StepKind::Continue;
+        auto kv = keys({"shuffle", "offer"});
+        if (kv.count("shuffle") != 0)
+            s.shuffle = yesNo("shuffle", kv["shuffle"]);
+        if (kv.count("offer") != 0)
+            s.offerSeat = yesNo("offer", kv["offer"]);
     } else if (name == "deal") {
         s.kind = StepKind::Deal;
         s.deal = readDeal(keys({"trump", "levels", "banker", "seconds", "state", "target", "key",
@@ -337,18 +439,36 @@ Step readStep(const std::vector<std::string>& ws, int mySeat) {
 }
 
 // Plays the steps on paper: every declaration of a stand-in is made with cards its seat
-// holds in that deal, and, while the client has not been asked in between, beats the one in
-// force.
-void checkSteps(const Script& script, ScriptError& error) {
-    bool dealt = false, clientAsked = false;
+// holds in that deal, and, while the client has not been asked in between without saying
+// what it will do, beats the one in force; the hand after the declarations is played with
+// the script's cards, the client's expected ones included (its hint where the script names
+// none), and each step's cards are kept with it.
+void checkSteps(Script& script, ScriptError& error) {
+    const int me = script.me.seat;
+    bool dealt = false, clientAsked = false, plansHand = false;
     DealtCards cards;
     DealSetup deal;
     Declaring declaring;
-    for (const Step& s : script.steps) {
+    Hand hand;
+    int banker = 0;
+    auto accept = [&](const Declaration& d, int bankerGiven) {
+        declaring = {d.seat, d.cards, d.suit, false};
+        if (bankerGiven >= 0)
+            banker = bankerGiven;
+        else if (deal.banker == 0)
+            banker = d.seat;
+    };
+    for (std::size_t i = 0; i < script.steps.size(); ++i) {
+        Step& s = script.steps[i];
         error.line = s.line;
+        const std::string name = stepName(s.kind);
         auto needDeal = [&] {
             if (!dealt)
-                fail(std::string(stepName(s.kind)) + ": no deal comes before it");
+                fail(name + ": no deal comes before it");
+        };
+        auto check = [&](const std::string& why) {
+            if (!why.empty())
+                fail(name + ": " + why);
         };
         switch (s.kind) {
             case StepKind::Deal:
@@ -357,6 +477,13 @@ void checkSteps(const Script& script, ScriptError& error) {
                 deal = s.deal;
                 cards = dealCards(deal.hasSeed ? deal.seed : script.seed);
                 declaring = {};
+                banker = deal.banker;
+                hand.deal(cards, deal.trump);
+                plansHand = false;
+                for (std::size_t j = i + 1;
+                     j < script.steps.size() && script.steps[j].kind != StepKind::Deal; ++j)
+                    plansHand = plansHand || script.steps[j].kind == StepKind::Kitty;
+                s.plansHand = plansHand;
                 break;
             case StepKind::Declare: {
                 needDeal();
@@ -366,19 +493,83 @@ void checkSteps(const Script& script, ScriptError& error) {
                 if (!why.empty())
                     fail("declare: " + why + " (hand " + cardsText(cards.hands[seatIndex(s.seat)]) +
                          ")");
-                declaring = {s.seat, s.cards, s.suit, false};
+                accept(d, s.banker);
                 break;
             }
             case StepKind::AwaitDeclaration:
                 needDeal();
-                clientAsked = true;
+                if (s.expect == kExpectAny) {
+                    if (plansHand)
+                        fail(
+                            "await-declaration: in a deal that plays a hand the trump must be "
+                            "known: say what the client does (expect=)");
+                    clientAsked = true;
+                } else if (s.expect != kExpectPass) {
+                    Declaration d{me, s.expectCards, s.expect};
+                    std::string why = refuseDeclaration(declaring, d, cards.hands[seatIndex(me)],
+                                                        deal.trump, !clientAsked);
+                    if (!why.empty())
+                        fail("await-declaration: the client cannot declare so: " + why + " (hand " +
+                             cardsText(cards.hands[seatIndex(me)]) + ")");
+                    accept(d, -1);
+                }
                 break;
             case StepKind::Turn:
                 needDeal();
                 break;
             case StepKind::NoDeclaration:
                 needDeal();
-                declaring.over = true;
+                banker = s.banker >= 0 ? s.banker : banker != 0 ? banker : me;
+                declaring = {0, 2, kBigJokers, true};
+                break;
+            case StepKind::Kitty:
+                needDeal();
+                if (s.banker >= 0)
+                    banker = s.banker;
+                if (!isSeatFlag(banker))
+                    fail("kitty: no banker is known here: name it (banker=)");
+                check(hand.takeKitty(banker, declaring.suit));
+                break;
+            case StepKind::AwaitBury:
+            case StepKind::Bury: {
+                if (hand.stage() != Hand::Stage::KittyTaken)
+                    fail(name + ": no kitty waits to be buried");
+                const bool client = hand.banker() == me;
+                if (client != (s.kind == StepKind::AwaitBury))
+                    fail(client ? "bury: the client is the banker (await-bury waits for it)"
+                                : "await-bury: the client is not the banker");
+                s.want = !s.listed.empty() ? s.listed : client ? hand.lastEight() : hand.kitty();
+                check(hand.bury(s.want, {}));
+                break;
+            }
+            case StepKind::StartTricks:
+                check(hand.startTricks());
+                break;
+            case StepKind::Play:
+            case StepKind::AwaitPlay: {
+                if (hand.stage() != Hand::Stage::Tricks)
+                    check(hand.stage() == Hand::Stage::Over ? "the hand is over"
+                                                            : "the tricks are not started");
+                if (s.kind == StepKind::AwaitPlay) {
+                    if (hand.next() != me)
+                        fail("await-play: it is seat " + std::to_string(hand.next()) +
+                             "'s turn, not the client's");
+                    s.hint = hand.hint();
+                    s.want = s.listed.empty() ? s.hint : s.listed;
+                } else {
+                    s.want = s.listed;
+                }
+                TablePlay played;
+                check(hand.play(s.kind == StepKind::Play ? s.seat : me, s.want, s.forced, s.winner,
+                                {}, played));
+                break;
+            }
+            case StepKind::Result:
+                if (hand.stage() != Hand::Stage::Over)
+                    fail("result: the hand is not over" +
+                         (hand.stage() == Hand::Stage::Tricks
+                              ? " (trick " + std::to_string(hand.trick()) + " is being played)"
+                              : std::string()));
                 break;
             default:
                 break;
@@ -407,6 +598,22 @@ const char* stepName(StepKind kind) {
             return "await-declaration";
         case StepKind::NoDeclaration:
             return "no-declaration";
+        case StepKind::Kitty:
+            return "kitty";
+        case StepKind::AwaitBury:
+            return "await-bury";
+        case StepKind::Bury:
+            return "bury";
+        case StepKind::StartTricks:
+            return "start-tricks";
+        case StepKind::Play:
+            return "play";
+        case StepKind::AwaitPlay:
+            return "await-play";
+        case StepKind::Result:
+            return "result";
+        case StepKind::Continue:
+            return "continue";
     }
     return "";
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hand.h"
+
 namespace peer {
 
 // One player's record as the seated frame carries it. Texts are UTF-8 and checked when read:
@@ -62,20 +64,47 @@ enum class StepKind {
     Turn,              // a counter-declaring turn
     AwaitDeclaration,  // until the client's next declaration (or pass)
     NoDeclaration,     // nobody declared
+    Kitty,             // the kitty goes to the banker
+    AwaitBury,         // until the client, as banker, buries
+    Bury,              // a stand-in banker buries
+    StartTricks,       // the banker leads the first trick
+    Play,              // a stand-in plays
+    AwaitPlay,         // until the client plays
+    Result,            // the hand's result
+    Continue,          // the table goes on
 };
+
+// What an await-declaration expects of the client.
+inline constexpr int kExpectAny = -1;
+inline constexpr int kExpectPass = 0;
 
 struct Step {
     int line = 0;
     int waitMs = 0;
     StepKind kind = StepKind::Seat;
-    int seat = 0;       // Ready (0: all stand-ins), Declare, Turn
-    int cards = 1;      // Declare
-    int suit = 0;       // Declare
-    int kind10 = 0;     // Declare: byte 10 of the frame
-    bool offer = true;  // Declare: false puts 9 in byte 15
-    int banker = -1;    // Declare, NoDeclaration: the banker named; -1 by the table's rule
-    int timeoutMs = 0;  // the awaits: 0 waits for ever
-    DealSetup deal;     // Deal
+    int seat = 0;             // Ready (0: all stand-ins), Declare, Turn
+    int cards = 1;            // Declare
+    int suit = 0;             // Declare
+    int kind10 = 0;           // Declare: byte 10 of the frame
+    bool offer = true;        // Declare: false puts 9 in byte 15
+    int banker = -1;          // Declare, NoDeclaration: the banker named; -1 by the table's rule
+    int timeoutMs = 0;        // the awaits: 0 waits for ever
+    DealSetup deal;           // Deal
+    int expect = kExpectAny;  // AwaitDeclaration: kExpectPass, or the suit flag of a declaration
+    int expectCards = 0;      // AwaitDeclaration: the cards of the declaration expected
+    int seconds = 0;          // Kitty, StartTricks: the countdown sent
+    // Bury, AwaitBury, Play, AwaitPlay: the cards as written (faces and suits); empty: the
+    // default (the kitty, the client's kitty countdown, the client's hint).
+    std::vector<CardValue> listed;
+    std::vector<CardValue> forced;  // Play, AwaitPlay: a failed throw's cards kept
+    int winner = 0;                 // Play, AwaitPlay: the winner, on a trick's last play
+    ResultSetup result;             // Result
+    bool shuffle = false;           // Continue: byte 11
+    bool offerSeat = false;         // Continue: byte 13
+    // Filled in when the script is read and played on paper.
+    bool plansHand = false;       // Deal: a kitty follows before the next deal
+    std::vector<CardValue> want;  // Bury, AwaitBury, Play, AwaitPlay: the cards played
+    std::vector<CardValue> hint;  // AwaitPlay: the client's hint at that turn
 };
 
 struct Script {

@@ -1,5 +1,6 @@
 #include "table_frames.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "foundations/commands.h"
@@ -42,6 +43,61 @@ std::uint64_t le(const std::uint8_t* f, std::size_t at, std::size_t width) {
 std::string bytesField(const std::uint8_t* f, std::size_t at, std::size_t size) {
     std::string out;
     for (std::size_t i = at; i < at + size && f[i] != 0; ++i) out += static_cast<char>(f[i]);
+    return out;
+}
+
+void putBe(TableFrame& f, std::size_t at, std::size_t width, std::uint64_t v) {
+    for (std::size_t i = 0; i < width; ++i)
+        f[at + i] = static_cast<std::uint8_t>(v >> (8 * (width - 1 - i)));
+}
+
+void putFaceSuit(TableFrame& f, int& pos, CardValue c) {
+    f[static_cast<std::size_t>(pos++)] = static_cast<std::uint8_t>(rules::pm(c));
+    f[static_cast<std::size_t>(pos++)] = static_cast<std::uint8_t>(rules::hs(c));
+}
+
+// The card list of command 6 from the play's command 7: the same count, type, suit, trumps and
+// make-up, and the cards in the same order as (face, suit) pairs, in groups (kind, cards, a
+// spare byte) where the command 7 has groups.
+void putPlayCards(TableFrame& f, const rules::Frame& encoded, const std::vector<CardValue>& cards) {
+    for (std::size_t i = 17; i <= 21; ++i) f[i] = encoded[i];
+    PlayList list;
+    if (!readPlayList(encoded.data(), list))
+        return;
+    int pos = 22;
+    std::size_t k = 0;
+    for (std::size_t g = 0; g < list.kinds.size(); ++g) {
+        const int kind = list.kinds[g];
+        const std::size_t size = list.at[g].size();
+        if (kind != 0) {
+            f[static_cast<std::size_t>(pos++)] = static_cast<std::uint8_t>(kind);
+            if (kind == 4)
+                f[static_cast<std::size_t>(pos++)] = static_cast<std::uint8_t>(size / 2);
+        }
+        for (std::size_t i = 0; i < size && k < cards.size(); ++i) putFaceSuit(f, pos, cards[k++]);
+        if (kind != 0)
+            f[static_cast<std::size_t>(pos++)] = 0;
+    }
+}
+
+// The cards of a command 6 list from `at`: (face, suit) pairs, or groups.
+std::vector<CardValue> trickCards(const std::uint8_t* f, int at, int count, bool groups) {
+    std::vector<CardValue> out;
+    auto card = [&](int pos) { return rules::makeCard(f[pos], f[pos + 1], 0); };
+    if (!groups) {
+        for (int i = 0; i < count && at + 2 * i + 1 < 260; ++i) out.push_back(card(at + 2 * i));
+        return out;
+    }
+    int pos = at;
+    while (static_cast<int>(out.size()) < count && pos + 3 < 260) {
+        const int kind = f[pos];
+        const int size = kind == 1 ? 1 : kind == 2 ? 2 : kind == 4 ? 2 * f[pos + 1] : 0;
+        const int first = kind == 4 ? pos + 2 : pos + 1;
+        if (size == 0 || first + 2 * size >= 260)
+            break;
+        for (int i = 0; i < size; ++i) out.push_back(card(first + 2 * i));
+        pos = first + 2 * size + 1;
+    }
     return out;
 }
 
@@ -156,6 +212,106 @@ TableFrame noDeclarationFrame(int trumpRank, int banker, Echo echo) {
     return f;
 }
 
+TableFrame kittyFrame(int banker, int seconds, const std::vector<CardValue>& kitty, Echo echo) {
+    TableFrame f = blank(cmd::TakeKitty, echo);
+    f[6] = static_cast<std::uint8_t>(banker);
+    f[12] = static_cast<std::uint8_t>(seconds);
+    const std::size_t n = std::min<std::size_t>(kitty.size(), kKittyCards);
+    f[8] = static_cast<std::uint8_t>(n);
+    for (std::size_t i = 0; i < n; ++i) putLe(f, 16 + 4 * i, 4, kitty[i]);
+    return f;
+}
+
+TableFrame buryFrame(int banker, const std::vector<CardValue>& cards, Echo echo) {
+    TableFrame f = blank(cmd::BuryKitty, echo);
+    f[6] = static_cast<std::uint8_t>(banker);
+    for (std::size_t k = 0; k < cards.size() && k < kKittyCards; ++k)
+        f[16 + k] = rules::serverIndex(cards[k]);
+    return f;
+}
+
+TableFrame firstTurnFrame(int leader, int optcheck, int seconds, Echo echo) {
+    TableFrame f = blank(cmd::TrickPlay, echo);
+    f[6] = static_cast<std::uint8_t>(leader);
+    f[7] = static_cast<std::uint8_t>(optcheck);
+    f[11] = static_cast<std::uint8_t>(leader);
+    f[15] = 1;
+    f[215] = static_cast<std::uint8_t>(seconds);
+    return f;
+}
+
+TableFrame trickFrame(const TablePlay& play, int optcheck, int seconds, Echo echo) {
+    TableFrame f = blank(cmd::TrickPlay, echo);
+    f[6] = static_cast<std::uint8_t>(play.seat);
+    f[7] = static_cast<std::uint8_t>(optcheck);
+    f[8] = static_cast<std::uint8_t>(play.capture);
+    f[10] = play.pointsTaken ? 1 : 0;
+    f[11] = static_cast<std::uint8_t>(play.next);
+    f[15] = play.failed ? 2 : play.handOver ? 10 : play.newTrick ? 1 : 0;
+    putPlayCards(f, play.encoded, play.cards);
+    if (play.failed) {
+        const std::size_t kept = play.forced.size();
+        f[144] = static_cast<std::uint8_t>(kept);
+        f[145] = play.forcedEncoded[18];
+        f[146] = play.forcedEncoded[19];
+        f[147] = play.forcedEncoded[20];
+        int pos = 148;
+        for (CardValue c : play.forced) putFaceSuit(f, pos, c);
+        // The cards that go back: index, a spare byte, face, suit, most significant first.
+        std::size_t at = 149 + 2 * kept;
+        for (CardValue c : play.back) {
+            if (at + 4 > 215)
+                break;
+            putBe(f, at, 4, c);
+            at += 4;
+        }
+    } else {
+        // The index of each card, in the order of the list: the own seat's client takes
+        // exactly these out of its hand.
+        for (std::size_t i = 0; i < play.cards.size() && i < 25; ++i)
+            f[226 + i] = rules::serverIndex(play.cards[i]);
+    }
+    f[215] = static_cast<std::uint8_t>(seconds);
+    return f;
+}
+
+TableFrame resultFrame(const HandResult& r, Echo echo) {
+    TableFrame f = blank(cmd::HandResult, echo);
+    putBe(f, 8, 4, r.setup.base);
+    f[13] = static_cast<std::uint8_t>(r.setup.mode);
+    f[14] = static_cast<std::uint8_t>(r.setup.state);
+    f[15] = static_cast<std::uint8_t>(r.setup.currency);
+    const std::size_t n = std::min<std::size_t>(r.kitty.size(), kKittyCards);
+    f[16] = static_cast<std::uint8_t>(n);
+    int pos = 20;
+    for (std::size_t j = 0; j < n; ++j) putFaceSuit(f, pos, r.kitty[j]);
+    for (std::size_t i = 0; i < r.seats.size(); ++i) {
+        const SeatRecord& s = r.seats[i];
+        const std::size_t at = 36 + 30 * i;
+        f[at] = static_cast<std::uint8_t>(std::min(s.tablePoints, 255));
+        f[at + 1] = static_cast<std::uint8_t>(std::min(s.kittyPoints, 255));
+        f[at + 2] = static_cast<std::uint8_t>(std::min(s.multiplier, 255));
+        putBe(f, at + 3, 2, static_cast<std::uint64_t>(std::min(s.total, 32767)));
+        f[at + 6] = static_cast<std::uint8_t>(s.role);
+        f[at + 7] = static_cast<std::uint8_t>(s.failedThrows);
+        putLe(f, at + 8, 8, s.amount);
+        f[at + 16] = s.won ? 1 : 0;
+        f[at + 17] = static_cast<std::uint8_t>(s.level);
+        putLe(f, at + 18, 8, s.amount);
+        f[at + 27] = static_cast<std::uint8_t>(s.seat);
+    }
+    f[157] = r.setup.cap ? 1 : 0;
+    return f;
+}
+
+TableFrame continueFrame(bool shuffle, bool offer, std::int32_t wealth, Echo echo) {
+    TableFrame f = blank(cmd::ContinueOrLeave, echo);
+    f[11] = shuffle ? 1 : 0;
+    f[13] = offer ? 1 : 0;
+    putLe(f, 16, 4, static_cast<std::uint32_t>(wealth));
+    return f;
+}
+
 std::string describeSent(const std::uint8_t* f) {
     const int command = f[2] << 8 | f[3];
     std::string line = "cmd=" + std::to_string(command);
@@ -215,6 +371,82 @@ std::string describeSent(const std::uint8_t* f) {
                 num("declarer", f[14]);
                 field("offer", f[15] == 9 ? "no" : "yes");
             }
+            break;
+        case cmd::TakeKitty: {
+            num("banker", f[6]);
+            num("seconds", f[12]);
+            std::vector<CardValue> kitty;
+            for (int i = 0; i < f[8] && i < kKittyCards; ++i)
+                kitty.push_back(
+                    static_cast<CardValue>(le(f, 16 + 4 * static_cast<std::size_t>(i), 4)));
+            if (!kitty.empty())
+                field("kitty", cardsText(kitty));
+            break;
+        }
+        case cmd::BuryKitty: {
+            num("banker", f[6]);
+            std::vector<CardValue> cards;
+            for (int k = 0; k < kKittyCards; ++k) cards.push_back(cardOfIndex(f[16 + k]));
+            field("cards", cardsText(cards));
+            break;
+        }
+        case cmd::TrickPlay:
+            if (f[17] == 0) {
+                num("lead", f[11]);
+            } else {
+                num("seat", f[6]);
+                field("cards", cardsText(trickCards(f, 22, f[17], f[18] == 3 && f[19] != 9)));
+                num("type", f[18]);
+                num("suit", f[19]);
+                num("next", f[11]);
+                if (f[15] == 1)
+                    field("trick", "over");
+                if (f[15] == 10)
+                    field("hand", "over");
+                if (f[15] == 2) {
+                    field("failed", "yes");
+                    field("forced", cardsText(trickCards(f, 148, f[144], false)));
+                    std::vector<CardValue> back;
+                    for (int k = 0; k < f[17] - f[144] && 149 + 2 * f[144] + 4 * k + 3 < 260; ++k) {
+                        const int at = 149 + 2 * f[144] + 4 * k;
+                        back.push_back(rules::makeCard(f[at + 2], f[at + 3], f[at]));
+                    }
+                    field("back", cardsText(back));
+                }
+                if (f[10] != 0)
+                    field("points", "taken");
+                if (f[8] != 0)
+                    num("capture", f[8]);
+            }
+            num("optcheck", f[7]);
+            num("seconds", f[215]);
+            break;
+        case cmd::HandResult: {
+            std::uint64_t base = 0;
+            for (std::size_t i = 8; i < 12; ++i) base = base << 8 | f[i];
+            num("base", base);
+            num("mode", f[13]);
+            std::vector<CardValue> kitty;
+            for (int j = 0; j < f[16] && j < kKittyCards; ++j)
+                kitty.push_back(rules::makeCard(f[20 + 2 * j], f[21 + 2 * j], 0));
+            field("kitty", cardsText(kitty));
+            for (std::size_t r = 0; r < 4; ++r) {
+                const std::uint8_t* s = f + 36 + 30 * r;
+                field(("seat" + std::to_string(s[27])).c_str(),
+                      std::string(s[16] == 1 ? "won" : "lost") + ",role=" + std::to_string(s[6]) +
+                          ",points=" + std::to_string(s[0]) + ",kitty=" + std::to_string(s[1]) +
+                          "x" + std::to_string(s[2]) + ",total=" +
+                          std::to_string(s[3] << 8 | s[4]) + ",throws=" + std::to_string(s[7]) +
+                          ",amount=" + std::to_string(le(s, 8, 8)) +
+                          ",level=" + std::to_string(s[17]));
+            }
+            break;
+        }
+        case cmd::ContinueOrLeave:
+            num("kind", f[15]);
+            num("shuffle", f[11]);
+            num("offer", f[13]);
+            num("wealth", le(f, 16, 4));
             break;
         default:
             break;

@@ -1,5 +1,7 @@
-// The frames the stand-in table sends: a player seated (20), a player ready (23), the deal (1)
-// and the trump declaration reports (10), and the log line of any frame the server sends.
+// The frames the stand-in table sends: a player seated (20), a player ready (23), the deal (1),
+// the trump declaration reports (10), the kitty (3) and its bury (4), the plays of the tricks
+// (6), the hand's result (9) and the table going on (16); and the log line of any frame the
+// server sends.
 #pragma once
 
 #include <array>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "deck.h"
+#include "hand.h"
 #include "script.h"
 
 namespace peer {
@@ -30,6 +33,22 @@ TableFrame declarationFrame(int cards, int face, int kind, int suit, int banker,
 TableFrame turnFrame(int seat, int suit, int banker, Echo echo);
 // Command 10 reporting that nobody declared: the hand has no trump suit.
 TableFrame noDeclarationFrame(int trumpRank, int banker, Echo echo);
+
+// Command 3: the kitty goes to `banker`, with `seconds` for its countdown. `kitty` holds the
+// eight cards in the banker's own frame and nothing in the others'.
+TableFrame kittyFrame(int banker, int seconds, const std::vector<CardValue>& kitty, Echo echo);
+// Command 4: the cards `banker` buried, by their server indexes.
+TableFrame buryFrame(int banker, const std::vector<CardValue>& cards, Echo echo);
+// Command 6 without cards: `leader` leads the first trick. `optcheck` is the check byte of the
+// client's turn (0 when another seat leads); `seconds` the turn's countdown.
+TableFrame firstTurnFrame(int leader, int optcheck, int seconds, Echo echo);
+// Command 6 reporting a play, with the turn after it.
+TableFrame trickFrame(const TablePlay& play, int optcheck, int seconds, Echo echo);
+// Command 9: the hand's result.
+TableFrame resultFrame(const HandResult& result, Echo echo);
+// Command 16 of kind 0: the table goes on. `shuffle` sets byte 11, `offer` byte 13 (the
+// seat-change offer shown now); `wealth` the room's wealth multiplier.
+TableFrame continueFrame(bool shuffle, bool offer, std::int32_t wealth, Echo echo);
 
 // The log line of a frame the server sends: its command and main fields.
 std::string describeSent(const std::uint8_t* frame);

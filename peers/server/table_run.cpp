@@ -1,10 +1,48 @@
 #include "table_run.h"
 
+#include "client_frames.h"
 #include "foundations/commands.h"
 
 namespace peer {
 
 namespace cmd = foundations::cmd;
+
+namespace {
+
+bool isAwait(StepKind kind) {
+    return kind == StepKind::AwaitReady || kind == StepKind::AwaitDeclaration ||
+           kind == StepKind::AwaitBury || kind == StepKind::AwaitPlay;
+}
+
+std::string expectation(const Step& s) {
+    switch (s.kind) {
+        case StepKind::AwaitDeclaration:
+            if (s.expect == kExpectAny)
+                return "a declaration or a pass";
+            if (s.expect == kExpectPass)
+                return "a pass";
+            return "a declaration of cards=" + std::to_string(s.expectCards) +
+                   " suit=" + suitName(s.expect);
+        case StepKind::AwaitBury:
+            return "cards=" + cardsText(s.want) +
+                   (s.listed.empty() ? " (the eight its kitty countdown buries)" : "");
+        case StepKind::AwaitPlay: {
+            std::string text = "cards=" + cardsText(s.want);
+            if (!s.forced.empty())
+                return text + " (a throw that fails, keeping " + cardsText(s.forced) + "; " +
+                       cardsText(s.forced) + " alone is taken as well" +
+                       (sameCards(s.forced, s.hint) ? ", its hint)" : ")");
+            return text + (sameCards(s.want, s.hint) ? " (its hint)"
+                                                     : " (not its hint " + cardsText(s.hint) + ")");
+        }
+        case StepKind::AwaitReady:
+            return "its ready";
+        default:
+            return "";
+    }
+}
+
+}  // namespace
 
 TableRun::TableRun(platform::Runtime& rt, std::shared_ptr<const Script> script, std::string account,
                    Echo echo, Send send, Log log)
@@ -36,6 +74,8 @@ void TableRun::proceed() {
     while (phase_ == Phase::Idle) {
         if (next_ >= script_->steps.size()) {
             phase_ = Phase::Finished;
+            note("client frames: " + std::to_string(asExpected_) + " as expected, " +
+                 std::to_string(notExpected_) + " not as expected");
             note("script done");
             return;
         }
@@ -59,56 +99,150 @@ void TableRun::onTimer() {
         phase_ = Phase::Idle;
         waited_ = true;
         proceed();
-    } else if (phase_ == Phase::AwaitReady || phase_ == Phase::AwaitDeclaration) {
-        endAwait("timed out");
+        return;
     }
+    if (awaiting_ == nullptr)
+        return;
+    // The table acts for a client that let its time run out.
+    const Step& step = *awaiting_;
+    if (phase_ == Phase::AwaitBury) {
+        note("the table buries " + cardsText(step.want) + " for the client");
+        buryFor(step, {});
+    } else if (phase_ == Phase::AwaitPlay) {
+        const std::vector<CardValue>& cards = step.forced.empty() ? step.want : step.forced;
+        note("the table plays " + cardsText(cards) + " for the client");
+        playFor(me_.seat, step, cards, {}, {});
+    }
+    endAwait("timed out");
 }
 
 void TableRun::endAwait(const std::string& why) {
     rt_.stopTimer(timer_);
-    note(std::string(phase_ == Phase::AwaitReady ? "await-ready" : "await-declaration") + " " +
-         why);
+    note(std::string(awaiting_ ? stepName(awaiting_->kind) : "await") + " " + why);
+    awaiting_ = nullptr;
     phase_ = Phase::Idle;
     proceed();
 }
 
+const Step* TableRun::nextAwait() const {
+    if (awaiting_ != nullptr)
+        return awaiting_;
+    for (std::size_t i = next_; i < script_->steps.size(); ++i)
+        if (isAwait(script_->steps[i].kind))
+            return &script_->steps[i];
+    return nullptr;
+}
+
+bool TableRun::keepEarly(StepKind kind, const std::uint8_t* frame) {
+    const Step* ahead = nextAwait();
+    if (phase_ != Phase::Waiting || early_ || ahead == nullptr || ahead->kind != kind ||
+        ahead != &script_->steps[next_])
+        return false;
+    early_.emplace();
+    std::copy(frame, frame + early_->size(), early_->begin());
+    note("client cmd=" + std::to_string(frame[3]) + " kept for line " +
+         std::to_string(ahead->line));
+    return true;
+}
+
+void TableRun::verdict(int command, const Step* step, const std::string& why,
+                       const std::string& what) {
+    std::string line = "client cmd=" + std::to_string(command) +
+                       (why.empty() ? " as expected" : " NOT as expected");
+    if (step != nullptr)
+        line += " (line " + std::to_string(step->line) + ")";
+    line += ": " + (why.empty() ? what : why);
+    ++(why.empty() ? asExpected_ : notExpected_);
+    note(line);
+}
+
 bool TableRun::run(const Step& step) {
+    if (isAwait(step.kind)) {
+        if (step.kind == StepKind::AwaitReady && clientReady_) {
+            note("await-ready: the client is ready already");
+            return true;
+        }
+        phase_ = step.kind == StepKind::AwaitReady         ? Phase::AwaitReady
+                 : step.kind == StepKind::AwaitDeclaration ? Phase::AwaitDeclaration
+                 : step.kind == StepKind::AwaitBury        ? Phase::AwaitBury
+                                                           : Phase::AwaitPlay;
+        awaiting_ = &step;
+        if (step.kind != StepKind::AwaitReady &&
+            (step.kind != StepKind::AwaitDeclaration || step.expect != kExpectAny))
+            note(std::string(stepName(step.kind)) + " expects " + expectation(step));
+        if (step.timeoutMs > 0)
+            rt_.startTimer(timer_, step.timeoutMs);
+        if (early_) {
+            const TableFrame f = *early_;
+            early_.reset();
+            onFrame(f.data());
+        }
+        return false;
+    }
     switch (step.kind) {
         case StepKind::Seat:
             seatAll();
-            return true;
+            break;
         case StepKind::Ready:
             for (const Player& p : script_->others)
                 if (step.seat == 0 || step.seat == p.seat)
                     sendFrame(readyFrame(p.account, echo_));
-            return true;
-        case StepKind::AwaitReady:
-        case StepKind::AwaitDeclaration:
-            if (step.kind == StepKind::AwaitReady && clientReady_) {
-                note("await-ready: the client is ready already");
-                return true;
-            }
-            phase_ =
-                step.kind == StepKind::AwaitReady ? Phase::AwaitReady : Phase::AwaitDeclaration;
-            if (step.timeoutMs > 0)
-                rt_.startTimer(timer_, step.timeoutMs);
-            return false;
+            break;
         case StepKind::Deal:
-            deal(step.deal);
-            return true;
+            deal(step);
+            break;
         case StepKind::Declare:
             declare(step);
-            return true;
+            break;
         case StepKind::Turn:
             sendFrame(turnFrame(step.seat, declaring_.suit, banker_, echo_));
-            return true;
+            break;
         case StepKind::NoDeclaration: {
             const int banker = step.banker >= 0 ? step.banker : banker_ != 0 ? banker_ : me_.seat;
             banker_ = banker;
             declaring_ = {0, 2, kBigJokers, true};
             sendFrame(noDeclarationFrame(deal_.trump, banker, echo_));
-            return true;
+            break;
         }
+        case StepKind::Kitty:
+            giveKitty(step);
+            break;
+        case StepKind::Bury:
+            buryFor(step, {});
+            break;
+        case StepKind::StartTricks: {
+            const std::string why = hand_.startTricks();
+            if (!why.empty()) {
+                note("start-tricks: " + why);
+                break;
+            }
+            turnSeconds_ = step.seconds;
+            const int leader = hand_.next();
+            sendFrame(firstTurnFrame(leader, turnCheck(leader), turnSeconds_, echo_));
+            break;
+        }
+        case StepKind::Play:
+            playFor(step.seat, step, step.want, step.forced, {});
+            break;
+        case StepKind::Result: {
+            if (hand_.stage() != Hand::Stage::Over) {
+                note("result: the hand is not over");
+                break;
+            }
+            const HandResult r = hand_.result(step.result);
+            note("result catchers=" + std::to_string(r.catchers) +
+                 " kitty=" + std::to_string(r.kittyPoints) + "x" + std::to_string(r.multiplier) +
+                 " total=" + std::to_string(r.total) +
+                 (r.bankersWin ? " the banker's side wins" : " the catchers win") + " levels=" +
+                 std::to_string(r.levels) + " next-banker=" + std::to_string(r.nextBanker));
+            sendFrame(resultFrame(r, echo_));
+            break;
+        }
+        case StepKind::Continue:
+            sendFrame(continueFrame(step.shuffle, step.offerSeat, script_->room.wealth, echo_));
+            break;
+        default:
+            break;
     }
     return true;
 }
@@ -124,10 +258,13 @@ const std::vector<CardValue>& TableRun::handOf(int seat) const {
     return cards_.hands[static_cast<std::size_t>(seatIndex(seat))];
 }
 
-void TableRun::deal(const DealSetup& setup) {
+void TableRun::deal(const Step& step) {
+    const DealSetup& setup = step.deal;
     deal_ = setup;
     dealt_ = true;
+    plansHand_ = step.plansHand;
     cards_ = dealCards(setup.hasSeed ? setup.seed : script_->seed);
+    hand_.deal(cards_, setup.trump);
     banker_ = setup.banker;
     declaring_ = {};
     clientReady_ = false;
@@ -158,51 +295,215 @@ void TableRun::declare(const Step& step) {
                                step.suit, banker_, step.seat, step.offer, echo_));
 }
 
+void TableRun::giveKitty(const Step& step) {
+    const int banker = step.banker >= 0 ? step.banker : banker_;
+    const std::string why = hand_.takeKitty(banker, declaring_.suit);
+    if (!why.empty()) {
+        note("kitty not given: " + why);
+        return;
+    }
+    banker_ = banker;
+    note("kitty to seat=" + std::to_string(banker) + " trump=" + std::to_string(deal_.trump) +
+         " suit=" + std::to_string(hand_.trump().g_zhuhuase));
+    sendFrame(kittyFrame(banker, step.seconds,
+                         banker == me_.seat ? hand_.kitty() : std::vector<CardValue>{}, echo_));
+}
+
+void TableRun::buryFor(const Step& step, const std::vector<CardValue>& prefer) {
+    std::vector<CardValue> buried;
+    const std::string why = hand_.bury(step.want, prefer, &buried);
+    if (!why.empty()) {
+        note("bury: " + why);
+        return;
+    }
+    note("seat=" + std::to_string(hand_.banker()) + " buries " + cardsText(buried) +
+         " points=" + std::to_string(cardsPoints(buried)));
+    sendFrame(buryFrame(hand_.banker(), buried, echo_));
+}
+
+int TableRun::turnCheck(int seat) {
+    if (seat != me_.seat)
+        return 0;
+    optcheck_ = 1 + turns_++ % 255;
+    return optcheck_;
+}
+
+void TableRun::playFor(int seat, const Step& step, const std::vector<CardValue>& cards,
+                       const std::vector<CardValue>& forced, const std::vector<CardValue>& prefer) {
+    TablePlay p;
+    const std::string why = hand_.play(seat, cards, forced, step.winner, prefer, p);
+    if (!why.empty()) {
+        note("play: " + why);
+        return;
+    }
+    if (p.failed)
+        note("seat=" + std::to_string(seat) + " throw " + cardsText(p.cards) +
+             " fails: " + cardsText(p.forced) + " stays, " + cardsText(p.back) + " goes back");
+    sendFrame(trickFrame(p, p.handOver ? 0 : turnCheck(p.next), turnSeconds_, echo_));
+    if (p.newTrick)
+        note("trick " + std::to_string(hand_.trick() - 1) +
+             " won by seat=" + std::to_string(p.next) + " points=" + std::to_string(p.points) +
+             (p.pointsTaken ? " taken" : "") + " catchers=" + std::to_string(hand_.catchers()) +
+             (p.handOver ? " hand over" : ""));
+}
+
+void TableRun::clientReady(const std::uint8_t* f) {
+    if (f[14] == 1) {
+        note("client leaves");
+        verdict(16, nullptr, "the client leaves the table", "");
+        return;
+    }
+    std::string why = checkReady(f, me_.seat, echo_);
+    if (f[15] != 1) {
+        verdict(16, nullptr, why, "");
+        return;
+    }
+    const Step* step = nextAwait();
+    if (step == nullptr || step->kind != StepKind::AwaitReady)
+        step = nullptr;
+    if (why.empty() && step == nullptr)
+        why = "no ready is awaited";
+    if (why.empty() && clientReady_)
+        why = "the client is ready already";
+    verdict(16, step, why, "ready");
+    note("client ready");
+    clientReady_ = true;
+    sendFrame(readyFrame(me_.account, echo_));
+    if (phase_ == Phase::AwaitReady)
+        endAwait("the client is ready");
+}
+
 void TableRun::clientDeclares(const std::uint8_t* f) {
+    const Step* step = phase_ == Phase::AwaitDeclaration ? awaiting_ : nullptr;
     const int cards = f[8];
+    const std::string what = cards == 0 ? "pass"
+                                        : "declaration cards=" + std::to_string(cards) +
+                                              " suit=" + std::to_string(f[12]);
+    std::string why = checkDeclaration(f, me_.seat, echo_);
+    bool take = true;
+    if (step != nullptr && step->expect != kExpectAny) {
+        const bool match = step->expect == kExpectPass
+                               ? cards == 0
+                               : cards == step->expectCards && f[12] == step->expect;
+        if (!match) {
+            take = false;
+            if (why.empty())
+                why = "a " + what + " where the script expects " + expectation(*step);
+        }
+    } else if (step == nullptr) {
+        take = !plansHand_;
+        if (why.empty())
+            why = "no declaration is awaited";
+    }
     if (cards == 0) {
         note("client passes");
     } else {
         const Declaration d{me_.seat, cards, f[12]};
-        std::string why;
+        std::string refusal;
         if (!dealt_)
-            why = "no hand is dealt";
+            refusal = "no hand is dealt";
         else if ((f[6] & 15) != me_.seat)
-            why = "byte 6 names seat " + std::to_string(f[6]) + ", not the client's";
+            refusal = "byte 6 names seat " + std::to_string(f[6]) + ", not the client's";
         else if (f[10] != 1 && f[10] != 2)
-            why = "kind " + std::to_string(f[10]) + " is neither 1 nor 2";
+            refusal = "kind " + std::to_string(f[10]) + " is neither 1 nor 2";
         else
-            why = refuseDeclaration(declaring_, d, handOf(me_.seat), deal_.trump);
-        const std::string what =
+            refusal = refuseDeclaration(declaring_, d, handOf(me_.seat), deal_.trump);
+        if (refusal.empty() && !take)
+            refusal = step != nullptr ? "the script expects " + expectation(*step)
+                                      : "the script plays this hand with its own trump";
+        const std::string line =
             "client declares cards=" + std::to_string(cards) + " suit=" + std::to_string(f[12]);
-        if (!why.empty()) {
-            note(what + " refused: " + why);
+        if (!refusal.empty()) {
+            note(line + " refused: " + refusal);
+            if (why.empty())
+                why = "refused: " + refusal;
         } else {
-            note(what + " accepted");
+            note(line + " accepted");
             accept(d, -1);
             sendFrame(declarationFrame(cards, declarationFace(d.suit, deal_.trump), f[10], d.suit,
                                        banker_, me_.seat, true, echo_));
         }
     }
+    verdict(10, step, why, what);
     if (phase_ == Phase::AwaitDeclaration)
         endAwait(cards == 0 ? "the client passed" : "the client declared");
 }
 
-void TableRun::onFrame(const std::uint8_t* f) {
-    if (f[3] == cmd::ContinueOrLeave) {
-        if (f[14] == 1) {
-            note("client leaves");
-            return;
+void TableRun::clientBuries(const std::uint8_t* f) {
+    if (phase_ != Phase::AwaitBury) {
+        if (!keepEarly(StepKind::AwaitBury, f))
+            verdict(4, nullptr, "no bury is awaited", "");
+        return;
+    }
+    const Step& step = *awaiting_;
+    std::vector<CardValue> buried;
+    std::string why = checkBury(f, me_.seat, echo_, hand_, buried);
+    if (why.empty() && !sameCards(buried, step.want))
+        why = "it buries " + cardsText(buried) + " where the script buries " + cardsText(step.want);
+    verdict(4, &step, why, "cards=" + cardsText(buried));
+    // The table's list decides what leaves the hand: the script's cards, in the client's
+    // copies where it buried them.
+    buryFor(step, buried);
+    endAwait("the client buried");
+}
+
+void TableRun::clientPlays(const std::uint8_t* f) {
+    if (phase_ != Phase::AwaitPlay) {
+        if (!keepEarly(StepKind::AwaitPlay, f))
+            verdict(7, nullptr, "no play is awaited", "");
+        return;
+    }
+    const Step& step = *awaiting_;
+    std::vector<CardValue> played;
+    std::string why = checkPlayFrame(f, me_.seat, optcheck_, echo_, hand_, played);
+    std::vector<CardValue> cards = step.want, forced = step.forced;
+    std::string what = "cards=" + cardsText(played);
+    if (why.empty()) {
+        if (sameCards(played, step.want)) {
+            if (!forced.empty())
+                what += " (a throw that fails)";
+        } else if (!forced.empty() && sameCards(played, forced)) {
+            // The cards the throw would keep, played without the throw: taken as they are.
+            cards = forced;
+            forced.clear();
+            what += " (the cards kept, without the throw)";
+        } else {
+            why =
+                "it plays " + cardsText(played) + " where the script plays " + cardsText(step.want);
         }
-        if (f[15] != 1)
-            return;
-        note("client ready");
-        clientReady_ = true;
-        sendFrame(readyFrame(me_.account, echo_));
-        if (phase_ == Phase::AwaitReady)
-            endAwait("the client is ready");
-    } else if (f[3] == cmd::DeclareTrump) {
-        clientDeclares(f);
+    }
+    verdict(7, &step, why, what);
+    if (!why.empty()) {
+        // The client tried no throw of the script's: the table plays the cards the throw
+        // would keep.
+        if (!forced.empty()) {
+            cards = forced;
+            forced.clear();
+        }
+        note("the table plays " + cardsText(cards) + " for the client");
+    }
+    // The table's frame names the cards played: the script's, in the client's copies where it
+    // played them.
+    playFor(me_.seat, step, cards, forced, played);
+    endAwait("the client played");
+}
+
+void TableRun::onFrame(const std::uint8_t* f) {
+    switch (f[3]) {
+        case cmd::ContinueOrLeave:
+            clientReady(f);
+            break;
+        case cmd::DeclareTrump:
+            clientDeclares(f);
+            break;
+        case cmd::BuryKitty:
+            clientBuries(f);
+            break;
+        case cmd::PlayCards:
+            clientPlays(f);
+            break;
+        default:
+            break;
     }
 }
 

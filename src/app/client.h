@@ -44,6 +44,11 @@ struct Services {
     // Sizes auto-sized labels; the desktop measures with it.
     platform::TextMeasure& measure;
     platform::Probe& probe = platform::Probe::silent();
+    // Sound output; without one the program runs silent, as without a sound device.
+    platform::Audio& audio = platform::Audio::none();
+    // Downloads (pictures from an address, the catalogues' files); none in a program without a
+    // network.
+    platform::HttpClient& http = platform::HttpClient::none();
 };
 
 class Client {

@@ -16,9 +16,11 @@
 
 #include "app/client.h"
 #include "host/application.h"
+#include "host/qt_http.h"
 #include "host/qt_runtime.h"
 #include "host/qt_services.h"
 #include "host/renderer.h"
+#include "host/sdl_audio.h"
 #include "platform/instance_lock.h"
 #include "platform/lobby_link_unix.h"
 #include "platform/posix_socket.h"
@@ -140,8 +142,11 @@ int main(int argc, char** argv) {
 #ifdef RAVOLT_HAS_PICTURES
     resources::registerAll(resources);
 #endif
-    app::Client client{
-        app::Services{rt, msgbox, screen, random, socket, lobby, instanceLock, resources, measure}};
+    // Sound: silent, as without a device, when none can be opened.
+    host::SdlAudio audio;
+    host::QtHttpClient http;
+    app::Client client{app::Services{rt, msgbox, screen, random, socket, lobby, instanceLock,
+                                     resources, measure, platform::Probe::silent(), audio, http}};
 
     host::Renderer renderer(client.desktop);
     renderer.follow(rt);

@@ -10,6 +10,7 @@
 #include "economy/stakes.h"
 #include "foundations/commands.h"
 #include "matches/matches.h"
+#include "media/settings.h"
 #include "protocol/commands.h"
 #include "protocol/login.h"
 #include "protocol/rings.h"
@@ -71,6 +72,10 @@ void Client::wireSubsystems() {
     cards.hooks.SendCommand = [this](cards::Frame& frame) { protocol::SendCommand(*this, frame); };
     cards.hooks.RestoreHall = [this] { protocol::RestoreHall(*this); };
     cards.hooks.HideJadeTask = [this] { economy::HideJadeTask(*this); };
+
+    // The sound settings window: its load, and the plug-in it tells of the event sounds.
+    media.hooks.rec_state = economy::rec_state;
+    VosSet.onLoad = [this](media::VosSetForm&) { media::VosSet_Form_Load(*this); };
 
     MainForm.onLoad = [this](table::MainForm& f) {
         f.TimerBong.onTimer = [this] { TimerBong_Timer(*this); };

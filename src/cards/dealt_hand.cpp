@@ -6,6 +6,7 @@
 #include "cards/card.h"
 #include "cards/declaring.h"
 #include "cards/hand_layout.h"
+#include "cards/kitty.h"
 #include "foundations/helpers.h"
 #include "foundations/pictures.h"
 #include "rules/declaring.h"
@@ -118,23 +119,31 @@ void firstfapai(app::Client& client, int /*seat*/, int count) {
     }
 
     auto& f = client.MainForm();
+    // A kitty handed out during the deal has closed declaring: its buttons stay hidden, nothing
+    // is offered again and the declaring countdown, which would pass for the player, stays off.
+    const bool kittyGiven = st.g_bKittyPhase;
     for (int k = 0; k <= 4; ++k) {
         st.JiaoZhuState[static_cast<std::size_t>(k)] = 0;
-        f.jiaozhu[k].Visible = true;
+        if (!kittyGiven)
+            f.jiaozhu[k].Visible = true;
         f.jiaozhu[k].Enabled = false;
         foundations::LoadResGif(client, rules::buttonOffPicture(k), "GIF", f.jiaozhu[k]);
     }
     const int sum = st.custom[0].sum;
-    jiaopai(client, sum);
+    if (!kittyGiven)
+        jiaopai(client, sum);
     sortbyhs(client, 0, sum);
     if (st.g_bKittyPhase) {
         sortbyval(client, 0, sum);
         ArrangeOwnCards(client, sum);
+        // The kitty came during the deal: its cards stand raised wherever sorting put them.
+        RaiseKittyCards(client);
     }
     showSlots(client, sum, true);
     for (int s = 1; s <= 3; ++s)
         st.custom[static_cast<std::size_t>(s)].sum = static_cast<std::int16_t>(count);
-    client.protocol.countdown.g_bDeclareCountdown = true;
+    if (!kittyGiven)
+        client.protocol.countdown.g_bDeclareCountdown = true;
     st.g_bDealing = false;
 }
 

@@ -4,6 +4,7 @@
 #include "cards/card.h"
 #include "cards/hint.h"
 #include "cards/kitty.h"
+#include "cards/last_trick.h"
 #include "cards/play_check.h"
 #include "media/sound.h"
 #include "platform/files.h"
@@ -118,6 +119,9 @@ void Operation_Click(app::Client& client, int Index) {
                     YaPaiTishi(client);
             }
             break;
+        case 3:
+            ShowLastTrick(client);
+            break;
         case 4:
             if (client.cards.custom[0].sum >= 1 && client.table.g_bPlaying)
                 lowerAll(client, true);
@@ -140,6 +144,7 @@ void wireCardInput(app::Client& client) {
     f.Pic1.MouseDown = [c](int b, int s, double x, double y) { Pic1_MouseDown(*c, b, s, x, y); };
     f.Pic2.MouseDown = [c](int b, int s, double x, double y) { Pic2_MouseDown(*c, b, s, x, y); };
     f.Operation.Click = [c](int i) { Operation_Click(*c, i); };
+    f.Timerformer.onTimer = [c] { Timerformer_Timer(*c); };
 }
 
 }  // namespace cards

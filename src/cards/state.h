@@ -115,6 +115,13 @@ struct State {
     bool g_bKittyGiven = false;
     std::int16_t g_KittyLeft = 0;
     std::int16_t g_KittyTop = 0;
+    // The eight buried cards, in hand order: the bury button's choice, then the server's.
+    std::array<CardValue, 8> DiPai{};
+    // The own seat is the banker of the current kitty: its countdown buries for the player.
+    bool g_bAutoBury = false;
+    // The bury button took its eight cards out of the hand and the server has not yet named
+    // the buried cards: its confirmation puts them back before taking its own out.
+    bool buriedOutOfHand = false;
 
     Hooks hooks;
 };

@@ -24,6 +24,8 @@ struct State {
     // A cigarette purchase ordered during a hand, sent with the hand result.
     bool g_bSmokeOrder = false;
     std::int32_t g_buy_smoke_num = 0;
+    // A change of cigarettes applied the stake again: the ready countdown skips it once.
+    bool g_bStakeApplied = false;
     // Refreshers the main timer runs while their flag is set.
     bool g_bMyPrizeAni = false;
     bool g_bJadeAni = false;

@@ -5,6 +5,13 @@ namespace host {
 QImage decodePicture(const ui::Picture& p) {
     if (p.isNull() || !p.bytes || p.bytes->empty())
         return {};
+    if (p.format == ui::PictureFormat::Bitmap) {
+        const auto& px = *p.bytes;
+        if (p.width < 1 || p.height < 1 || p.width > (1 << 20) || p.height > (1 << 20) ||
+            px.size() != static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4)
+            return {};
+        return QImage(px.data(), p.width, p.height, p.width * 4, QImage::Format_RGBA8888).copy();
+    }
     const char* hint = nullptr;
     switch (p.format) {
         case ui::PictureFormat::Gif:

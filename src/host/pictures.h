@@ -12,8 +12,8 @@
 
 namespace host {
 
-// Decodes a picture's bytes (GIF: its first frame; PNG, JPEG, BMP); a null image when they do
-// not decode.
+// Decodes a picture's bytes (GIF: its first frame; PNG, JPEG, BMP; Bitmap: its raw pixels); a
+// null image when they do not decode.
 QImage decodePicture(const ui::Picture& p);
 
 class PictureCache {

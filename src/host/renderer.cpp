@@ -25,6 +25,7 @@
 #include "host/keys.h"
 #include "host/qt_runtime.h"
 #include "host/style.h"
+#include "ui/user_control.h"
 
 namespace host {
 
@@ -330,9 +331,40 @@ class CanvasWidget : public QWidget {
             r_.key(*node, *e, false);
     }
     void mouse(QMouseEvent* e) {
+        // A box whose shape leaves the point out passes the mouse on to what lies beneath: a
+        // press there, and moves with no button held (a press it took keeps what follows).
+        const bool passes = e->type() == QEvent::MouseButtonPress ||
+                            e->type() == QEvent::MouseButtonDblClick ||
+                            (e->type() == QEvent::MouseMove && e->buttons() == Qt::NoButton);
+        if (passes && node && !isWindow() && r_.isLive(node->control) && node->control->HitShape &&
+            !node->control->HitShape(e->position().x(), e->position().y())) {
+            e->ignore();
+            return;
+        }
         if (node)
             r_.canvasMouse(*node, *this, *e);
     }
+    Renderer::Impl& r_;
+};
+
+// A control that draws itself: its surface at the top-left, 1:1; elsewhere, and at the
+// surface's transparent pixels, what lies behind shows. Input goes through the event filter.
+class SurfaceWidget : public QWidget {
+  public:
+    SurfaceWidget(Renderer::Impl& r, Node* n, QWidget* parent) : QWidget(parent), node(n), r_(r) {
+        setMouseTracking(true);
+    }
+    Node* node;
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    // The event filter gave the mouse to the control; nothing goes on to the parent.
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseMoveEvent(QMouseEvent* e) override { e->accept(); }
+
+  private:
     Renderer::Impl& r_;
 };
 
@@ -374,6 +406,8 @@ void Renderer::Impl::detach(Node& n) {
     QWidget* w = n.widget;
     if (auto* cw = dynamic_cast<CanvasWidget*>(w))
         cw->node = nullptr;
+    if (auto* sw = dynamic_cast<SurfaceWidget*>(w))
+        sw->node = nullptr;
     for (auto it = byObject.begin(); it != byObject.end();) {
         if (it.value() == &n) {
             it = byObject.erase(it);
@@ -496,6 +530,11 @@ void Renderer::Impl::syncCanvas(Node& n, ui::Container& box) {
     if (!n.drawn || n.revision != self.revision()) {
         n.drawn = true;
         n.revision = self.revision();
+        // A transparent box lets its parent paint beneath it.
+        const bool opaque = self.kind() != ui::ControlKind::PictureBox ||
+                            static_cast<const ui::PictureBox&>(self).BackStyle != 0;
+        if (n.widget->testAttribute(Qt::WA_OpaquePaintEvent) != opaque)
+            n.widget->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
         n.widget->update();
     }
     std::vector<const ui::Control*> stack;
@@ -587,6 +626,9 @@ Node& Renderer::Impl::childNode(ui::Control& c, QWidget* parent) {
                     n.widget = t;
                 }
                 break;
+            case ui::ControlKind::UserControl:
+                n.widget = new SurfaceWidget(*this, np, parent);
+                break;
             default:  // windowed kinds the host does not draw (web views, rich text): an empty box
                 n.widget = new QWidget(parent);
                 break;
@@ -647,6 +689,13 @@ void Renderer::Impl::syncChild(Node& n) {
             break;
         case ui::ControlKind::TextBox:
             syncText(n, static_cast<ui::TextBox&>(c));
+            break;
+        case ui::ControlKind::UserControl:
+            if (!n.drawn || n.revision != c.revision()) {
+                n.drawn = true;
+                n.revision = c.revision();
+                w->update();
+            }
             break;
         default:
             break;
@@ -785,7 +834,10 @@ void Renderer::Impl::paintCanvas(CanvasWidget& w, Node& n) {
         pic = &b.picture();
         canvas = &b;
     }
-    p.fillRect(w.rect(), qtColor(back));
+    const bool transparent = self.kind() == ui::ControlKind::PictureBox &&
+                             static_cast<ui::PictureBox&>(self).BackStyle == 0;
+    if (!transparent)
+        p.fillRect(w.rect(), qtColor(back));
     QPixmap pm = cache.pixmap(*pic);
     if (!pm.isNull())
         p.drawPixmap(0, 0, pm);
@@ -876,6 +928,17 @@ void Renderer::Impl::paintLightweight(QPainter& p, ui::Control& c) {
             break;
     }
     p.restore();
+}
+
+void SurfaceWidget::paintEvent(QPaintEvent*) {
+    if (!node || !r_.isLive(node->control))
+        return;
+    ++node->paints;
+    QPixmap pm = r_.cache.pixmap(static_cast<ui::UserControl*>(node->control)->surface());
+    if (pm.isNull())
+        return;
+    QPainter p(this);
+    p.drawPixmap(0, 0, pm);
 }
 
 // ---- input ------------------------------------------------------------------------------------
@@ -1148,6 +1211,8 @@ Renderer::~Renderer() {
     for (auto& [c, n] : d_->nodes) {
         if (auto* cw = n->widget ? dynamic_cast<CanvasWidget*>(n->widget.data()) : nullptr)
             cw->node = nullptr;
+        if (auto* sw = n->widget ? dynamic_cast<SurfaceWidget*>(n->widget.data()) : nullptr)
+            sw->node = nullptr;
     }
     for (auto& [c, n] : d_->nodes) {
         if (n->kind == ui::ControlKind::Form)

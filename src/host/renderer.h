@@ -1,8 +1,9 @@
 // Draws every loaded window of the control model with Qt and feeds the player's mouse and keys
 // to the model's handlers.
 //
-// Each Form is a frameless top-level window; picture boxes, list boxes and text boxes are child
-// widgets stacked in the model's order; images, labels and shapes are painted by the form or
+// Each Form is a frameless top-level window; picture boxes, list boxes, text boxes and the
+// controls that draw themselves (showing their surface) are child widgets stacked in the
+// model's order; images, labels and shapes are painted by the form or
 // picture box that holds them, beneath its windowed children. The model marks its changes:
 // sync() passes over every form whose change count has not moved since it last looked, and on
 // a changed form repaints only the forms and picture boxes whose revision moved and gives the
@@ -64,7 +65,8 @@ class Renderer {
 
     // Whether the control is still part of a loaded form (handlers may unload anything).
     bool isLive(const ui::Control* c) const;
-    // How many times a form or picture box has been repainted (for tests of "only on change").
+    // How many times a form, picture box or self-drawn control has been repainted (for tests of
+    // "only on change").
     int paintCount(const ui::Control& c) const;
 
     PictureCache& pictures();

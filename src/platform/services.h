@@ -111,6 +111,79 @@ class TextMeasure {
                              int wrapWidth) const = 0;
 };
 
+// Sound output: five wav buffers (buffer 0 the effect buffer, 1..4 the seat channels 0..3) and
+// four mp3 channels (0..3), each holding at most one sound; volumes in hundredths of a decibel
+// (0 full, -10000 and below silent). Every operation reports whether it worked and none waits
+// on the device: without one, opening fails and so does every load.
+class Audio {
+  public:
+    static constexpr int kWavBuffers = 5;
+    static constexpr int kMp3Channels = 4;
+
+    virtual ~Audio() = default;
+    // Opens the output device for the program (again: true at once).
+    virtual bool openDevice() = 0;
+    // Loads a wav file into the buffer, ending and replacing what it held; false (and the
+    // buffer empty) when there is no device or the file is missing or not a sound.
+    virtual bool loadWav(int buffer, const std::string& path) = 0;
+    // Plays the buffer's sound from its start, looped or once.
+    virtual bool playWav(int buffer, bool loop) = 0;
+    // Stops the buffer and rewinds it; the sound stays loaded.
+    virtual bool stopWav(int buffer) = 0;
+    // Stops the buffer and empties it.
+    virtual bool releaseWav(int buffer) = 0;
+    virtual bool setWavVolume(int buffer, int hundredthsDb) = 0;
+    // The same for the mp3 channels: a load renders the file for playing at full volume.
+    virtual bool loadMp3(int channel, const std::string& path) = 0;
+    virtual bool playMp3(int channel) = 0;
+    virtual bool releaseMp3(int channel) = 0;
+    virtual bool setMp3Volume(int channel, int hundredthsDb) = 0;
+    // The music performance: set up, stopped and closed; it is never given anything to play.
+    virtual bool openMusic() = 0;
+    virtual void stopMusic() = 0;
+    virtual void closeMusic() = 0;
+
+    // An output with no device: every operation fails.
+    static Audio& none();
+};
+
+// HTTP downloads.
+//
+// A GET of an http or https address, asynchronous: the outcome comes later from the event
+// loop, once, unless the request is cancelled first. Redirects are followed only to http and
+// https addresses. Each request has a size cap and a time limit; going past either is a
+// failure, as are network errors and statuses other than 2xx.
+struct HttpLimits {
+    std::size_t maxBytes = std::size_t{4} << 20;
+    int timeoutMs = 30'000;
+};
+
+struct HttpResult {
+    bool ok = false;  // a 2xx response arrived whole within the limits
+    int status = 0;   // the HTTP status of the last response, 0 when none came
+    std::vector<std::uint8_t> body;
+    std::string error;  // why it failed; empty when ok
+};
+
+class HttpClient {
+  public:
+    using Request = std::uint64_t;
+    using Done = std::function<void(const HttpResult& result)>;
+    virtual ~HttpClient() = default;
+    // Starts the GET; 0 when it cannot start (not an http or https address, no network
+    // service), and then `done` is never called.
+    virtual Request get(const std::string& url, const HttpLimits& limits, Done done) = 0;
+    // Drops a request that has not finished: its `done` is not called.
+    virtual void cancel(Request request) = 0;
+
+    // The service of a program without a network: no request starts.
+    static HttpClient& none();
+};
+
+// Whether `url` is an http or https address with a host ("http://host...", the scheme in any
+// letter case).
+bool isHttpUrl(std::string_view url);
+
 // Lets a test see calls that leave no other trace yet: routines whose real work is still to
 // come record their name here. The program's probe records nothing.
 class Probe {

@@ -80,6 +80,10 @@ struct Countdowns {
     bool g_bKittyCountdown = false;
     // The seconds shown by the running countdown, one value for all of them.
     std::int16_t g_CountSeconds = 0;
+    // The time of day of the last second counted: one for the declaring, kitty and turn
+    // countdowns together, one for the ready countdown.
+    double LastCountTime = 0;
+    float LastReadyTime = 0;
     bool g_bGameClock = false;
     std::int32_t g_ClockTicks = 0;
     double g_GameClockStart = 0;

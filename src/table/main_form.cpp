@@ -20,7 +20,8 @@ MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
       TimerKeepAlive(rt, 5000),
       TimerShuffle(rt, 300),
       Timer_ani(rt, 1500),
-      tmrJiePai(rt, 350) {
+      tmrJiePai(rt, 350),
+      Timerformer(rt, 1500) {
     // The borderless window as designed: 1024 x 768, caption "Ravolt", first shown minimised.
     Caption = "Ravolt";
     Width = 1024;

@@ -125,7 +125,8 @@ class MainForm : public ui::Form {
     ui::Timer TimerKeepAlive;
     ui::Timer TimerShuffle;
     ui::Timer Timer_ani;
-    ui::Timer tmrJiePai;  // the pause between the deal and its animation
+    ui::Timer tmrJiePai;    // the pause between the deal and its animation
+    ui::Timer Timerformer;  // ends the last-trick view
 
     // Main-window members.
     bool m_bFrameButtonsNormal = true;

@@ -23,6 +23,4 @@ void Pic1_KeyDown(app::Client& c, int keyCode, int shift) {
     c.svc.probe.record("Pic1_KeyDown " + std::to_string(keyCode) + " " + std::to_string(shift));
 }
 
-void PhaseCountdowns(app::Client&) {}
-
 }  // namespace table

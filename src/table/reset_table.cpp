@@ -156,8 +156,9 @@ void ResetTable(app::Client& client) {
     f.Pic1.bringToFront(d0);
     f.Pic1.bringToFront(d1);
 
-    // Trick records.
+    // Trick records; an own play still in flight is not put back into the next hand.
     c.g_TrickCount = 0;
+    c.OwnPlayedCount = 0;
     for (int s = 0; s < 4; ++s)
         for (int k = 0; k < 28; ++k) {
             c.TrickPm[s][k] = 0;

@@ -11,6 +11,7 @@
 #include "foundations/helpers.h"
 #include "foundations/pictures.h"
 #include "matches/matches.h"
+#include "media/settings.h"
 #include "media/sound.h"
 #include "platform/gbk.h"
 #include "protocol/lobby_link.h"
@@ -315,13 +316,16 @@ void startUp(app::Client& client) {
     t.g_bNoClickYet = true;
     f.m_bWhisperPending = false;
 
-    // Sound.
+    // Sound, as the player last confirmed it in the sound settings.
+    media::LoadSoundSettings(client);
     media::InitSoundFiles(client);
     media::InitMusic(client);
     media::InitDirectSound(client);
     media::StopWav(client);
-    media::PlayWav(client, client.media.SoundPath[1], 1);
-    media::SetWavVolume(client, 3000);
+    if (client.media.g_bMusic) {
+        media::PlayWav(client, client.media.SoundPath[1], 1);
+        media::SetWavVolume(client, 3000);
+    }
 
     // Picture ids and the seat side of the table.
     client.table.g_bReady = false;

@@ -2,6 +2,7 @@
 #include "app/client.h"
 #include "cards/declaring.h"
 #include "cards/input.h"
+#include "cards/kitty.h"
 #include "table/main_window.h"
 
 namespace table {
@@ -33,6 +34,8 @@ void wireMainForm(app::Client& client) {
     cards::wireCardInput(client);
     // The declare buttons and the deal animation's timer.
     cards::wireDeclaring(client);
+    // The bury and kitty-view buttons.
+    cards::wireKitty(client);
     // Closing the window from outside unloads it; teardown then ends the program.
     f.QueryUnload = [c] { c->MainForm.unload(); };
     client.MainForm.onUnload = [c](MainForm&) { Form_Unload(*c); };

@@ -164,7 +164,7 @@ Control* Container::hitTest(double x, double y) const {
     auto order = paintOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Control* c = *it;
-        if (!c->Visible || !c->Enabled || !c->contains(x, y))
+        if (!c->Visible || !c->Enabled || !c->hits(x, y))
             continue;
         if (Container* inner = c->asContainer()) {
             if (Control* hit = inner->hitTest(x - c->Left, y - c->Top))
@@ -237,6 +237,7 @@ PictureBox::PictureBox(const PictureBox& o)
       AutoSize(this, o.AutoSize),
       BackColor(this, o.BackColor),
       BorderStyle(this, o.BorderStyle),
+      BackStyle(this, o.BackStyle),
       picture_(o.picture_) {}
 
 void PictureBox::setPicture(const ui::Picture& p) {

@@ -23,7 +23,9 @@ enum class ControlKind {
     PictureBox,
     WebView,
     RichText,
-    Shape
+    Shape,
+    // A windowed control that draws itself (ui/user_control.h).
+    UserControl
 };
 
 // Mouse buttons and shift states as the handlers receive them.
@@ -135,6 +137,14 @@ class Control : public MouseHandlers, public KeyHandlers {
     void ZOrder(int position = 0);
     bool contains(double x, double y) const {
         return x >= Left && y >= Top && x < Left + Width && y < Top + Height;
+    }
+    // The control's own answer to a hit test at (x, y) in its own coordinates, for controls
+    // whose shape is what they draw: a point it answers false for lets the mouse through to
+    // what lies beneath. Empty: the whole rectangle hits. A copy of the control has none.
+    std::function<bool(double x, double y)> HitShape;
+    // Whether (x, y) in the container's coordinates lies inside the rectangle and the shape.
+    bool hits(double x, double y) const {
+        return contains(x, y) && (!HitShape || HitShape(x - Left, y - Top));
     }
 
     // Moves whenever what the control shows changes: any of its properties, its picture, items
@@ -292,6 +302,9 @@ class PictureBox : public Control, public Container, public Canvas {
     Property<bool> AutoSize{this, false};
     Property<Color> BackColor{this, 0xFFFFFF};
     Property<int> BorderStyle{this, 0};
+    // 1 opaque (filled with BackColor); 0 transparent: what lies beneath shows wherever the
+    // box's picture and drawing leave it uncovered.
+    Property<int> BackStyle{this, 1};
 
     const ui::Picture& picture() const { return picture_; }
     // With AutoSize the box takes the picture's size.

@@ -101,4 +101,17 @@ Picture pictureFromBytes(std::span<const std::uint8_t> bytes, int resource) {
     return pictureFromBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), resource);
 }
 
+Picture bitmapPicture(int width, int height,
+                      std::shared_ptr<const std::vector<std::uint8_t>> rgba) {
+    if (width < 1 || height < 1 || !rgba ||
+        rgba->size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        return {};
+    Picture p;
+    p.format = PictureFormat::Bitmap;
+    p.width = width;
+    p.height = height;
+    p.bytes = std::move(rgba);
+    return p;
+}
+
 }  // namespace ui

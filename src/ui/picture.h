@@ -11,6 +11,8 @@
 
 namespace ui {
 
+// Bitmap: raw pixels the program made, width x height x 4 bytes (red, green, blue, alpha; alpha
+// not premultiplied), rows from the top.
 enum class PictureFormat { None, Gif, Png, Jpeg, Bmp, Bitmap };
 
 struct Picture {
@@ -40,5 +42,9 @@ std::optional<PictureInfo> sniffPicture(const std::uint8_t* data, std::size_t si
 // A picture over the given bytes when their header is readable; a null picture otherwise.
 Picture pictureFromBytes(std::vector<std::uint8_t> bytes, int resource = -1);
 Picture pictureFromBytes(std::span<const std::uint8_t> bytes, int resource = -1);
+
+// A Bitmap picture over width x height RGBA pixels; a null picture when the size is not at
+// least 1 x 1 or the bytes are not exactly width x height x 4.
+Picture bitmapPicture(int width, int height, std::shared_ptr<const std::vector<std::uint8_t>> rgba);
 
 }  // namespace ui

@@ -9,6 +9,7 @@
 #include "cards/card.h"
 #include "cards/input.h"
 #include "foundations/pictures.h"
+#include "media/sound.h"
 #include "rules/rule_rows.h"
 #include "support/pictures.h"
 #include "support/test_client.h"
@@ -40,17 +41,41 @@ struct CardTable : TestClient {
         st.hooks.SendCommand = [this](cards::Frame& f) { sent.push_back(f); };
         st.hooks.RestoreHall = [this] { ++restoreHallCalls; };
         cards::wireCardInput(client);
+        // The sound device opens, as at the window's load.
+        media::InitDirectSound(client);
     }
 
     cards::State& st() { return client.cards; }
-    // What the sound played and the volumes it set, and the presses of the bury button.
-    std::vector<std::string> sounds() const { return recorded("PlayWav "); }
+    // The files handed to the effect buffer and the volumes it was given, on SetWavVolume's
+    // scale of 0..3000; and the presses of the bury button.
+    std::vector<std::string> sounds() const { return audio.loaded(0); }
     std::vector<int> volumes() const {
         std::vector<int> out;
-        for (const auto& v : recorded("SetWavVolume ")) out.push_back(std::stoi(v));
+        for (int v : audio.volumes(0)) out.push_back(v + media::kFullWavVolume);
         return out;
     }
-    int buryCalls() const { return static_cast<int>(recorded("ImageGaiPai_Click").size()); }
+    // Presses of the bury button: those that buried (a command 4 sent) and those that asked for
+    // eight cards; the latter show their notice while they wait, which a watcher started with
+    // watchBuryNotice sees.
+    int buryNotices = 0;
+    int buryCalls() const {
+        int n = buryNotices;
+        for (const auto& f : sent)
+            if (f[3] == 4)
+                ++n;
+        return n;
+    }
+    bool buryNoticeUp = false;
+    void watchBuryNotice() {
+        auto id = rt.createTimer([this] {
+            const auto& notice = client.MainForm().lblTishi[1];
+            const bool shown = notice.Visible && notice.Caption == "请选择8张底牌！";
+            if (shown && !buryNoticeUp)
+                ++buryNotices;
+            buryNoticeUp = shown;
+        });
+        rt.startTimer(id, 100);
+    }
     std::vector<std::string> recorded(const std::string& call) const {
         std::vector<std::string> out;
         for (const auto& c : probe.calls)

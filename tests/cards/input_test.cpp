@@ -100,6 +100,9 @@ TEST(TableClick, RightClickPlaysAndBuries) {
     heartLed(t);
     t.raise(1);
     t.openTurn(false);
+    // The banker has still to bury; the press finds no eight cards raised and says so.
+    t.st().g_bKittyCover = true;
+    t.watchBuryNotice();
     t.client.MainForm().ImageGaiPai.Visible = true;
     t.client.MainForm().Pic1.MouseDown(ui::kRightButton, 0, 10, 10);
     EXPECT_EQ(t.sent.size(), 1u);
@@ -110,8 +113,11 @@ TEST(TableClick, RightClickPlaysAndBuries) {
     out.raise(0);
     out.openTurn(false);
     out.client.protocol.link.g_bInRoom = false;
+    out.st().g_bKittyCover = true;
+    out.watchBuryNotice();
     out.client.MainForm().ImageGaiPai.Visible = true;
     out.client.MainForm().Pic1.MouseDown(ui::kRightButton, 0, 10, 10);
+    out.rt.advance(2000);
     EXPECT_TRUE(out.sent.empty());
     EXPECT_EQ(out.buryCalls(), 0);
 }

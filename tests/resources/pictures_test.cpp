@@ -5,6 +5,7 @@
 
 #include "manifest.h"
 #include "media/gif_test_reader.h"
+#include "media/vosset_form.h"
 #include "resources/embedded.h"
 #include "result/score_form.h"
 #include "table/main_form.h"
@@ -150,6 +151,9 @@ TEST(Pictures, TheMainWindowsOwnPicturesAreEmbeddedApartAtTheirSizes) {
         wants.push_back({table::kDesignClose + face, 16, 16});
         wants.push_back({table::kDesignMinimise + face, 16, 16});
     }
+    // The sound settings window's background and option labels.
+    wants.push_back({media::kVosSetBackground, 220, 330});
+    for (int i = 0; i < 4; ++i) wants.push_back({media::kVosSetLabel0 + i, 91, 35});
     // The score board's and the hero list's backgrounds.
     wants.push_back({result::kDesignScoreBoard, 640, 480});
     wants.push_back({result::kDesignHeroList, 655, 454});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "economy/props.h"
+#include "media/sound.h"
 #include "protocol/leave.h"
 #include "result/result.h"
 #include "result_frames.h"
@@ -268,16 +269,18 @@ TEST_F(RoundScore, AShortKittyHidesThePlacesBeyondIt) {
 }
 
 TEST_F(RoundScore, TheResultSoundFollowsTheOwnSeat) {
+    media::InitDirectSound(c);
     show(aHand());
     Hand lost = aHand();
     lost.recs[0].result = 0;
     show(lost);
-    const std::vector<std::string> sounds = recorded("PlayWav ");
+    const std::vector<std::string> sounds = tc.audio.loaded(0);
     ASSERT_EQ(sounds.size(), 2u);
     EXPECT_TRUE(sounds[0].ends_with("/common/pk/sys121.wav")) << sounds[0];
     EXPECT_TRUE(sounds[1].ends_with("/common/pk/sys150.wav")) << sounds[1];
     EXPECT_EQ(c.media.g_SoundFile, sounds[1]);
-    EXPECT_EQ(recorded("SetWavVolume "), (std::vector<std::string>{"3000", "3000"}));
+    EXPECT_EQ(tc.audio.argumentsOf("playWav", 0), (std::vector<std::string>{"once", "once"}));
+    EXPECT_EQ(tc.audio.volumes(0), (std::vector<int>{0, 0})) << "full volume";
 }
 
 TEST_F(RoundScore, StateTheResultSets) {
@@ -322,6 +325,7 @@ TEST_F(RoundScore, APendingLeaveShutsThePlugInDown) {
 }
 
 TEST_F(RoundScore, LeavingDuringTheWaitsStopsTheRest) {
+    media::InitDirectSound(c);
     for (std::int64_t at : {100, 1600}) {
         SCOPED_TRACE(at);
         p.countdown = {};
@@ -331,7 +335,7 @@ TEST_F(RoundScore, LeavingDuringTheWaitsStopsTheRest) {
         EXPECT_FALSE(std::filesystem::exists(folder.history())) << "no history after leaving";
         EXPECT_FALSE(p.countdown.g_bReadyCountdown);
         EXPECT_FALSE(c.result.g_bResultShowing) << "frames waiting behind the result go on";
-        EXPECT_TRUE(recorded("PlayWav ").empty());
+        EXPECT_TRUE(tc.audio.loaded(0).empty()) << "no result sound";
         EXPECT_FALSE(c.result.g_bRoundScoreBusy);
         EXPECT_EQ(c.economy.g_PropResultState, 2);
     }

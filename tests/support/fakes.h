@@ -2,8 +2,10 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -170,6 +172,181 @@ struct TextMeasure : platform::TextMeasure {
             width = std::max(width, x);
         }
         return {width, lines * line};
+    }
+};
+
+// A sound output that records every request in order ("loadWav 0 /x.wav", "playWav 0 loop",
+// "setWavVolume 0 -800", "stopMusic", ...) and keeps what each buffer and channel holds. The
+// device opens unless told otherwise; loads need it open, as a real device does. Any operation
+// named in `failing` ("openDevice", "loadWav", "stopWav", ...) fails, recorded all the same.
+struct Audio : platform::Audio {
+    struct Sound {
+        std::string file;  // empty: nothing loaded
+        bool playing = false;
+        bool loop = false;
+        int volume = 0;  // hundredths of a dB
+    };
+    std::vector<std::string> calls;
+    std::set<std::string> failing;
+    bool hasDevice = true;
+    bool deviceOpen = false;
+    bool musicOpen = false;
+    std::array<Sound, kWavBuffers> wav;
+    std::array<Sound, kMp3Channels> mp3;
+    // Also records into this list when set, to put the calls in order with a probe's.
+    std::vector<std::string>* echo = nullptr;
+
+    // The files loaded into a wav buffer (0 the effect buffer), in order.
+    std::vector<std::string> loaded(int buffer) const { return argumentsOf("loadWav", buffer); }
+    // The volumes set on a wav buffer, in order.
+    std::vector<int> volumes(int buffer) const {
+        std::vector<int> out;
+        for (const auto& v : argumentsOf("setWavVolume", buffer)) out.push_back(std::stoi(v));
+        return out;
+    }
+    std::vector<std::string> argumentsOf(const std::string& op, int index) const {
+        const std::string head = op + " " + std::to_string(index) + " ";
+        std::vector<std::string> out;
+        for (const auto& c : calls)
+            if (c.rfind(head, 0) == 0)
+                out.push_back(c.substr(head.size()));
+        return out;
+    }
+
+    bool openDevice() override {
+        deviceOpen = deviceOpen || (ok("openDevice") && hasDevice);
+        return deviceOpen;
+    }
+    bool loadWav(int buffer, const std::string& path) override {
+        return load(wav, buffer, "loadWav " + std::to_string(buffer) + " " + path, path);
+    }
+    bool playWav(int buffer, bool loop) override {
+        return play(wav, buffer, "playWav " + std::to_string(buffer) + (loop ? " loop" : " once"),
+                    loop);
+    }
+    bool stopWav(int buffer) override {
+        if (!ok("stopWav " + std::to_string(buffer)) || !valid(wav, buffer))
+            return false;
+        wav[static_cast<std::size_t>(buffer)].playing = false;
+        return true;
+    }
+    bool releaseWav(int buffer) override {
+        return release(wav, buffer, "releaseWav " + std::to_string(buffer));
+    }
+    bool setWavVolume(int buffer, int v) override {
+        return volume(wav, buffer, "setWavVolume " + std::to_string(buffer) + " ", v);
+    }
+    bool loadMp3(int channel, const std::string& path) override {
+        return load(mp3, channel, "loadMp3 " + std::to_string(channel) + " " + path, path);
+    }
+    bool playMp3(int channel) override {
+        return play(mp3, channel, "playMp3 " + std::to_string(channel), false);
+    }
+    bool releaseMp3(int channel) override {
+        return release(mp3, channel, "releaseMp3 " + std::to_string(channel));
+    }
+    bool setMp3Volume(int channel, int v) override {
+        return volume(mp3, channel, "setMp3Volume " + std::to_string(channel) + " ", v);
+    }
+    bool openMusic() override {
+        musicOpen = ok("openMusic");
+        return musicOpen;
+    }
+    void stopMusic() override { ok("stopMusic"); }
+    void closeMusic() override {
+        ok("closeMusic");
+        musicOpen = false;
+    }
+
+  private:
+    // Records the call; false when its operation (the first word) is to fail.
+    bool ok(const std::string& call) {
+        calls.push_back(call);
+        if (echo)
+            echo->push_back(call);
+        return failing.count(call.substr(0, call.find(' '))) == 0;
+    }
+    template <std::size_t N>
+    static bool valid(const std::array<Sound, N>&, int i) {
+        return i >= 0 && static_cast<std::size_t>(i) < N;
+    }
+    template <std::size_t N>
+    bool load(std::array<Sound, N>& a, int i, const std::string& call, const std::string& path) {
+        const bool good = ok(call) && valid(a, i) && deviceOpen;
+        if (valid(a, i))
+            a[static_cast<std::size_t>(i)] = good ? Sound{path} : Sound{};
+        return good;
+    }
+    template <std::size_t N>
+    bool play(std::array<Sound, N>& a, int i, const std::string& call, bool loop) {
+        if (!ok(call) || !valid(a, i) || a[static_cast<std::size_t>(i)].file.empty())
+            return false;
+        a[static_cast<std::size_t>(i)].playing = true;
+        a[static_cast<std::size_t>(i)].loop = loop;
+        return true;
+    }
+    template <std::size_t N>
+    bool release(std::array<Sound, N>& a, int i, const std::string& call) {
+        if (!ok(call) || !valid(a, i))
+            return false;
+        a[static_cast<std::size_t>(i)] = {};
+        return true;
+    }
+    template <std::size_t N>
+    bool volume(std::array<Sound, N>& a, int i, const std::string& call, int v) {
+        if (!ok(call + std::to_string(v)) || !valid(a, i) ||
+            a[static_cast<std::size_t>(i)].file.empty())
+            return false;
+        a[static_cast<std::size_t>(i)].volume = v;
+        return true;
+    }
+};
+
+// HTTP with scripted answers: records every request; a test answers one, and the answer
+// arrives from the event loop (the next pump), as the real service's does.
+struct HttpClient : platform::HttpClient {
+    explicit HttpClient(platform::VirtualRuntime& rt) : rt(rt) {}
+    platform::VirtualRuntime& rt;
+    struct Call {
+        Request id = 0;
+        std::string url;
+        platform::HttpLimits limits;
+        Done done;
+        bool cancelled = false;
+        bool answered = false;
+    };
+    std::vector<Call> calls;  // every request started, in order
+    bool offline = false;     // nothing starts
+    Request get(const std::string& url, const platform::HttpLimits& limits, Done done) override {
+        if (offline || !platform::isHttpUrl(url))
+            return 0;
+        calls.push_back({static_cast<Request>(calls.size() + 1), url, limits, std::move(done)});
+        return calls.back().id;
+    }
+    void cancel(Request id) override {
+        if (id >= 1 && id <= calls.size())
+            calls[id - 1].cancelled = true;
+    }
+    // Answers request `id` (default: the latest) from the event loop. A body over the
+    // request's cap is a failure, as the real service makes it.
+    void answer(platform::HttpResult r, Request id = 0) {
+        if (id == 0)
+            id = calls.size();
+        if (r.ok && r.body.size() > calls[id - 1].limits.maxBytes)
+            r = {false, r.status, {}, "too large"};
+        rt.post([this, id, r] {
+            Call& c = calls[id - 1];
+            if (c.cancelled || c.answered)
+                return;
+            c.answered = true;
+            c.done(r);
+        });
+    }
+    void succeed(std::vector<std::uint8_t> body, Request id = 0) {
+        answer({true, 200, std::move(body), {}}, id);
+    }
+    void fail(std::string error, int status = 0, Request id = 0) {
+        answer({false, status, {}, std::move(error)}, id);
     }
 };
 

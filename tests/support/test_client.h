@@ -23,6 +23,8 @@ struct TestClient {
     ui::ResourceStore resources;
     fakes::TextMeasure measure;
     fakes::Probe probe;
-    app::Client client{
-        app::Services{rt, msgbox, screen, random, socket, lobby, lock, resources, measure, probe}};
+    fakes::Audio audio;
+    fakes::HttpClient http{rt};
+    app::Client client{app::Services{rt, msgbox, screen, random, socket, lobby, lock, resources,
+                                     measure, probe, audio, http}};
 };

@@ -62,6 +62,7 @@ class TableTest : public ::testing::Test {
         base = ::mkdtemp(tmpl);
         writeCatalogue(5);
         tc.lobby.windows = {"Ossberg山庄"};
+        tc.audio.hasDevice = false;  // no sound device, as on CI
         tc.screen.value = {1024, 768};
         addPictures(tc.resources);
         addDesignPictures(tc.resources);

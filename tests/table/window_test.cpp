@@ -1,6 +1,7 @@
 // The frame buttons, the window's state changes, the advertisement page and teardown.
 #include <algorithm>
 
+#include "media/sound.h"
 #include "table_fixture.h"
 
 namespace tabletest {
@@ -193,6 +194,12 @@ TEST_F(Window, TeardownOrder) {
     client().table.g_OldWndProc = [&](int, long, long) { oldHandlerCalled = true; };
     client().media.g_bSound = true;
     client().economy.g_PropState = 2;
+    // A device after all, with the loop playing, and its calls in order with the others.
+    tc.audio.hasDevice = true;
+    media::InitDirectSound(client());
+    media::PlayWav(client(), client().media.SoundPath[1], 1);
+    tc.audio.echo = &calls();
+    calls().clear();
     auto& c = client();
     auto watch = [this](auto& slot, const char* name) {
         slot();
@@ -219,25 +226,28 @@ TEST_F(Window, TeardownOrder) {
     }
     tc.lobby.receive(1024);
     EXPECT_TRUE(oldHandlerCalled);
-    const std::vector<std::string> expected = {"StopMusic",           "StopWav",
-                                               "unload frmExit",      "unload frmOtherExit",
-                                               "unload frmReconnect", "unload Hero",
-                                               "unload huifu",        "unload Information",
-                                               "unload Score",        "unload Talk",
-                                               "unload VosSet",       "unload rule",
-                                               "unload FrmGoods",     "unload frmBiaoqing",
-                                               "unload exchangeFrm",  "UnloadSpeechBubbles",
-                                               "ExitProp 1"};
+    const std::vector<std::string> expected = {
+        "stopMusic",           "stopWav 0",          "unload frmExit",     "unload frmOtherExit",
+        "unload frmReconnect", "unload Hero",        "unload huifu",       "unload Information",
+        "unload Score",        "unload Talk",        "unload VosSet",      "unload rule",
+        "unload FrmGoods",     "unload frmBiaoqing", "unload exchangeFrm", "UnloadSpeechBubbles",
+        "ExitProp 1"};
     EXPECT_EQ(calls(), expected);
     EXPECT_EQ(client().economy.g_PropState, 0);
 }
 
 TEST_F(Window, TeardownWithSoundOffAndNoPlugIn) {
+    // The music is set up and the loop plays, but both are switched off.
+    tc.audio.hasDevice = true;
+    media::InitDirectSound(client());
+    media::PlayWav(client(), client().media.SoundPath[1], 1);
+    tc.audio.echo = &calls();
+    calls().clear();
     client().media.g_bSound = false;
     client().media.g_bMusic = false;
     EXPECT_THROW(table::Form_Unload(client()), platform::ProgramEnded);
-    EXPECT_EQ(std::count(calls().begin(), calls().end(), "StopWav"), 0);
-    EXPECT_EQ(std::count(calls().begin(), calls().end(), "StopMusic"), 0);
+    EXPECT_EQ(std::count(calls().begin(), calls().end(), "stopWav 0"), 0);
+    EXPECT_EQ(std::count(calls().begin(), calls().end(), "stopMusic"), 0);
     EXPECT_EQ(std::count(calls().begin(), calls().end(), "ExitProp 1"), 0);
 }
 

@@ -1,6 +1,9 @@
 // ravolt-gallery: a window that shows any numbered picture, or all cards at full scale or at the
 // reduced scale, drawn by the host from the control model as the program's windows are.
 #include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +12,8 @@
 #include <vector>
 
 #include "host/renderer.h"
+#include "media/gif_control.h"
+#include "platform/files.h"
 #include "resources/embedded.h"
 #include "ui/form.h"
 #include "ui/resources.h"
@@ -17,10 +22,20 @@ namespace {
 
 const char* const kUsage =
     "usage: ravolt-gallery [NUMBER | cards | small]\n"
+    "       ravolt-gallery --gif-frames FILE.gif OUTDIR\n"
     "Shows the program's numbered pictures: picture NUMBER (default the first), or every card\n"
     "at full scale (92 x 122) or at the reduced scale (72 x 95), each suit from the ace to the\n"
     "king, then the jokers and the back. Type a number and Enter, or Up / Down for the next or\n"
-    "previous picture; click a tab or a card; Esc or the window's close button quits.\n";
+    "previous picture; click a tab or a card; Esc or the window's close button quits.\n"
+    "\n"
+    "--gif-frames FILE.gif OUTDIR\n"
+    "    Loads FILE.gif through the animated GIF control, composes every frame as the control\n"
+    "    draws it at scale 1 without mirroring, and writes OUTDIR/frame-N.png (N from 0, the\n"
+    "    folder made when missing): RGBA, the image's size, alpha 0 where the control shows\n"
+    "    what lies behind it. Prints \"frame N delay_ms D\" for each frame (D: how long the\n"
+    "    control shows it, its delay raised to the 50 ms minimum), then \"loops L\" (0: for\n"
+    "    ever), and exits 0; a file that does not load prints one line \"error: ...\" and\n"
+    "    exits 1. Needs no display.\n";
 
 enum class Page { Picture, Cards, Small };
 
@@ -218,9 +233,56 @@ class Gallery {
     int shown_ = 3;
 };
 
+// Writes every frame of a GIF file as the animated GIF control composes it.
+int dumpGifFrames(const std::string& file, const std::string& outDir) {
+    if (!platform::readFile(file, media::kMaxGifFileBytes)) {
+        std::printf("error: cannot read %s\n", file.c_str());
+        return 1;
+    }
+    // Without a runtime the control builds every frame at the load and plays nothing; the
+    // step action shows one frame after the other, composed in order.
+    media::ucAniGIF gif("gif");
+    gif.setStretch(4);
+    gif.setDelayAnimation(2);
+    if (!gif.LoadAnimatedGIF_File(file)) {
+        std::printf("error: %s holds no GIF image the control can show\n", file.c_str());
+        return 1;
+    }
+    if (!QDir().mkpath(QString::fromStdString(outDir))) {
+        std::printf("error: cannot make the folder %s\n", outDir.c_str());
+        return 1;
+    }
+    const int n = gif.FrameCount();
+    for (int i = 1; i <= n; ++i) {
+        if (i > 1)
+            gif.setAction(3);
+        const ui::Picture& p = gif.composedImage();
+        const QImage image(p.bytes->data(), p.width, p.height, p.width * 4,
+                           QImage::Format_RGBA8888);
+        const QString path = QDir(QString::fromStdString(outDir))
+                                 .filePath(QStringLiteral("frame-%1.png").arg(i - 1));
+        if (!image.save(path, "PNG")) {
+            std::printf("error: cannot write %s\n", path.toLocal8Bit().constData());
+            return 1;
+        }
+        const media::GifFrame& f = gif.state().Frames[static_cast<std::size_t>(i - 1)];
+        std::printf("frame %d delay_ms %d\n", i - 1, std::max(f.delay, gif.MinFrameDelay()));
+    }
+    std::printf("loops %d\n", gif.loops());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "--gif-frames") == 0) {
+        if (argc != 4) {
+            std::fprintf(stderr,
+                         "ravolt-gallery: --gif-frames needs FILE.gif and OUTDIR (try --help)\n");
+            return 2;
+        }
+        return dumpGifFrames(argv[2], argv[3]);
+    }
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(kUsage, stdout);

@@ -1,0 +1,15 @@
+# Encodes DIR/voices/*.wav into DIR/common/pk/*.mp3 with LAME, then removes the wav sources.
+file(GLOB voices "${DIR}/voices/*.wav")
+if(NOT voices)
+    message(FATAL_ERROR "no phrase voices in ${DIR}/voices")
+endif()
+file(MAKE_DIRECTORY "${DIR}/common/pk")
+foreach(voice IN LISTS voices)
+    get_filename_component(name "${voice}" NAME_WE)
+    execute_process(COMMAND "${LAME}" --quiet -b 32 "${voice}" "${DIR}/common/pk/${name}.mp3"
+        RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "lame could not encode ${voice}")
+    endif()
+endforeach()
+file(REMOVE_RECURSE "${DIR}/voices")

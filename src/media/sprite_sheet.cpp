@@ -1,0 +1,105 @@
+#include "media/sprite_sheet.h"
+
+#include "media/color_key.h"
+
+namespace media {
+
+SpriteSheet::SpriteSheet(ui::Container& host, platform::Runtime& rt,
+                         const ui::ResourceStore& resources, const std::string& name)
+    : host_(host), resources_(resources), box_(name), timer_(rt) {
+    box_.BackStyle = 0;
+    timer_.onTimer = [this] { Timer1_Timer(); };
+    InitGDIPlus();
+    host_.add(box_);
+}
+
+SpriteSheet::~SpriteSheet() {
+    timer_.setEnabled(false);
+    clearSheet();
+    TerminateGDIPlus();
+    host_.remove(box_);
+}
+
+void SpriteSheet::Move(double left, double top, double width, double height) {
+    box_.Move(left, top, width, height);
+}
+
+std::int32_t SpriteSheet::InitGDIPlus() {
+    if (token_ == 0)
+        token_ = 1;
+    return 0;
+}
+
+void SpriteSheet::TerminateGDIPlus() {
+    token_ = 0;
+}
+
+std::int32_t SpriteSheet::LoadAnimation(std::int32_t ResId, std::int32_t Left, std::int32_t Top,
+                                        std::int32_t CountX, std::int32_t CountY) {
+    ui::Picture sheet;
+    if (const auto* bytes = resources_.find("GIF", ResId)) {
+        sheet = ui::pictureFromBytes(*bytes, ResId);
+        if (sheet.format == ui::PictureFormat::Png && !isWholePng(*bytes))
+            sheet = {};
+    }
+    if (CountX < 1 || CountY < 1 || sheet.isNull() || sheet.width / CountX < 1 ||
+        sheet.height / CountY < 1) {
+        clearSheet();
+        repaint();
+        return 0;
+    }
+    sheet_ = sheet;
+    countX_ = CountX;
+    countY_ = CountY;
+    left_ = Left;
+    top_ = Top;
+    frameWidth_ = sheet.width / CountX;
+    frameHeight_ = sheet.height / CountY;
+    repaint();
+    return 0;
+}
+
+void SpriteSheet::Pause(std::int32_t FrameIndex) {
+    timer_.setEnabled(false);
+    if (FrameIndex >= 0) {
+        frame_ = FrameIndex;
+        repaint();
+    }
+}
+
+void SpriteSheet::Start(std::int32_t FrameIndex, std::int32_t Interval) {
+    if (FrameIndex >= 0) {
+        frame_ = FrameIndex;
+        repaint();
+    }
+    if (Interval > 0)
+        timer_.setInterval(Interval);
+    timer_.setEnabled(true);
+}
+
+void SpriteSheet::Timer1_Timer() {
+    // Wraps before it could run past the largest frame number.
+    const std::int64_t frames = std::int64_t{countX_} * countY_;
+    frame_ = frames > 0 ? static_cast<std::int32_t>((std::int64_t{frame_} + 1) % frames)
+                        : frame_ + (frame_ < INT32_MAX ? 1 : 0);
+    repaint();
+}
+
+void SpriteSheet::clearSheet() {
+    sheet_ = {};
+    countX_ = countY_ = frameWidth_ = frameHeight_ = 0;
+}
+
+void SpriteSheet::repaint() {
+    box_.Cls();
+    if (countX_ <= 0 || countY_ <= 0 || sheet_.isNull())
+        return;
+    const std::int64_t frames = std::int64_t{countX_} * countY_;
+    frame_ = static_cast<std::int32_t>(((std::int64_t{frame_} % frames) + frames) % frames);
+    const int column = frame_ % countX_, row = frame_ / countX_;
+    box_.PaintPicture(sheet_, left_, top_, frameWidth_, frameHeight_,
+                      static_cast<double>(frameWidth_) * column,
+                      static_cast<double>(frameHeight_) * row, frameWidth_, frameHeight_);
+}
+
+}  // namespace media

@@ -1,0 +1,118 @@
+// The SDL sound output on SDL's dummy driver: it opens, plays generated wav files (mono and
+// stereo) and an mp3 voice on their channels, refuses what is no sound, and closes.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/client.h"
+#include "host/sdl_audio.h"
+#include "media/sound.h"
+#include "platform/files.h"
+#include "platform/virtual_runtime.h"
+#include "sounds.h"
+#include "support/fakes.h"
+#include "ui/resources.h"
+
+namespace {
+
+struct SdlAudioTest : ::testing::Test {
+    SdlAudioTest() {
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        char tmpl[] = "/tmp/ravolt-audio-XXXXXX";
+        dir = ::mkdtemp(tmpl);
+    }
+    ~SdlAudioTest() override { std::filesystem::remove_all(dir); }
+
+    std::string wav(const std::string& name, int channels) {
+        lobby::Recipe r{channels, 22050, {{440, 200, 0.5, 0, 0.5}, {660, 200, 0.5, 0, -0.5}}};
+        auto bytes = lobby::synthesizeWav(r);
+        std::string path = dir + "/" + name;
+        EXPECT_TRUE(platform::writeFile(path, bytes.data(), bytes.size()));
+        return path;
+    }
+    static std::string voice() {
+        return std::string(RAVOLT_SOUNDS_DIR) + "/common/pk/v2010105.mp3";
+    }
+
+    std::string dir;
+    host::SdlAudio audio;
+};
+
+TEST_F(SdlAudioTest, OpensPlaysAndCloses) {
+    ASSERT_TRUE(audio.openDevice());
+    EXPECT_TRUE(audio.openDevice());  // already open
+    const std::string mono = wav("mono.wav", 1), stereo = wav("stereo.wav", 2);
+    EXPECT_TRUE(audio.loadWav(0, stereo));
+    EXPECT_TRUE(audio.playWav(0, true));
+    EXPECT_TRUE(audio.setWavVolume(0, -1000));
+    EXPECT_TRUE(audio.loadWav(3, mono));
+    EXPECT_TRUE(audio.setWavVolume(3, -800));
+    EXPECT_TRUE(audio.playWav(3, false));
+    ASSERT_TRUE(platform::fileExists(voice()));
+    EXPECT_TRUE(audio.loadMp3(2, voice()));
+    EXPECT_TRUE(audio.setMp3Volume(2, 0));
+    EXPECT_TRUE(audio.playMp3(2));
+    EXPECT_TRUE(audio.stopWav(0));
+    EXPECT_TRUE(audio.playWav(0, false));  // plays again from its start
+    EXPECT_TRUE(audio.releaseWav(0));
+    EXPECT_FALSE(audio.playWav(0, false));  // nothing held any more
+    EXPECT_TRUE(audio.releaseMp3(2));
+    audio.closeDevice();
+    EXPECT_FALSE(audio.loadWav(0, mono));
+    EXPECT_TRUE(audio.openDevice());  // again after closing
+    EXPECT_TRUE(audio.loadWav(0, mono));
+}
+
+TEST_F(SdlAudioTest, RefusesWhatIsNoSound) {
+    ASSERT_TRUE(audio.openDevice());
+    EXPECT_FALSE(audio.loadWav(0, dir + "/missing.wav"));
+    const std::string text = dir + "/text.wav";
+    ASSERT_TRUE(platform::writeFile(text, "not a sound", 11));
+    EXPECT_FALSE(audio.loadWav(1, text));
+    EXPECT_FALSE(audio.loadWav(0, dir));              // a folder
+    EXPECT_FALSE(audio.loadWav(5, wav("x.wav", 1)));  // no such buffer
+    EXPECT_FALSE(audio.loadMp3(4, voice()));
+    EXPECT_FALSE(audio.playWav(1, false));
+}
+
+TEST_F(SdlAudioTest, WithoutADeviceEverythingFails) {
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    EXPECT_FALSE(audio.openDevice());
+    EXPECT_FALSE(audio.loadWav(0, wav("a.wav", 1)));
+    EXPECT_FALSE(audio.loadMp3(0, voice()));
+    EXPECT_FALSE(audio.setWavVolume(0, 0));
+}
+
+TEST_F(SdlAudioTest, TheSoundRoutinesOnTheRealOutput) {
+    platform::VirtualRuntime rt;
+    fakes::MessageBox msgbox;
+    fakes::Screen screen;
+    fakes::Random random;
+    fakes::Socket socket{rt};
+    fakes::LobbyLink lobby;
+    fakes::InstanceLock lock;
+    ui::ResourceStore resources;
+    fakes::TextMeasure measure;
+    app::Client c{app::Services{rt, msgbox, screen, random, socket, lobby, lock, resources, measure,
+                                platform::Probe::silent(), audio}};
+    media::InitMusic(c);
+    EXPECT_TRUE(c.media.music.g_MusicPerf);
+    media::InitDirectSound(c);
+    ASSERT_TRUE(c.media.g_bSound);
+    media::PlayWav(c, wav("loop.wav", 2), 1);
+    media::SetWavVolume(c, 3000);
+    EXPECT_TRUE(c.media.wav.g_EffectBuffer);
+    media::PlayChannelWav(c, wav("seat.wav", 1), 1);
+    EXPECT_TRUE(c.media.wav.g_ChannelBuffer[1]);
+    media::PlayMp3(c, voice(), 3, 0);
+    EXPECT_TRUE(c.media.mp3.g_Mp3Audio[3]);
+    media::PlayWav(c, dir + "/missing.wav", 0);
+    EXPECT_FALSE(c.media.wav.g_EffectBuffer);
+    media::StopWav(c);
+    media::StopMusic(c);
+    EXPECT_TRUE(c.media.g_bSound);
+}
+
+}  // namespace

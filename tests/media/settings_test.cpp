@@ -1,0 +1,300 @@
+// The sound settings window: layout, the options and their pictures on load, click and Cancel,
+// the plug-in, the table colour, and the settings file.
+#include "media/settings.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "foundations/pictures.h"
+#include "media/sound.h"
+#include "platform/files.h"
+#include "support/pictures.h"
+#include "support/test_client.h"
+#include "table/table_fixture.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+struct Settings : ::testing::Test {
+    Settings() {
+        char tmpl[] = "/tmp/ravolt-settings-XXXXXX";
+        home = ::mkdtemp(tmpl);
+        ::setenv("RAVOLT_HOME", home.c_str(), 1);
+        for (int id = 170; id <= 177; ++id)
+            tc.resources.add("GIF", id, fakes::gifHeader(id < 174 ? 70 : 64, id < 174 ? 29 : 26));
+        tc.resources.add("GIF", 212, fakes::gifHeader(1024, 768));
+        tc.resources.add("GIF", 213, fakes::gifHeader(1024, 768));
+        tc.resources.add(media::kVosSetDesignType, media::kVosSetBackground,
+                         fakes::gifHeader(220, 330));
+        for (int i = 0; i < 4; ++i)
+            tc.resources.add(media::kVosSetDesignType, media::kVosSetLabel0 + i,
+                             fakes::gifHeader(91, 35));
+        c.media.g_bMusic = c.media.g_bSoundEffect = c.media.g_bSound = true;
+        media::InitSoundFiles(c);
+        media::InitDirectSound(c);
+        c.MainForm();
+        scale(1.0);
+    }
+    ~Settings() override {
+        ::unsetenv("RAVOLT_HOME");
+        std::filesystem::remove_all(home);
+    }
+    void scale(double s) {
+        c.table.g_ScaleX = c.table.g_ScaleY = s;
+        foundations::InitPicIds(c);
+    }
+    media::VosSetForm& form() { return c.VosSet(); }
+    // The picture numbers the four option buttons show.
+    std::vector<int> pictures() {
+        std::vector<int> out;
+        for (int i = 0; i < 4; ++i) out.push_back(form().Command2[i].pictureNumber());
+        return out;
+    }
+    void click(int option) { form().Command2[option].Click(); }
+    void ok() { form().Command1[0].Click(); }
+    void cancel() { form().Command1[1].Click(); }
+    // The table picture painted on the table box, or -1.
+    int table() {
+        const auto& ops = c.MainForm().Pic1.drawing();
+        return ops.empty() ? -1 : ops.back().picture.resource;
+    }
+    std::string file() const { return home + "/userinfo.ini"; }
+
+    std::string home;
+    TestClient tc;
+    app::Client& c = tc.client;
+};
+
+TEST_F(Settings, LoadLaysTheWindowOut) {
+    auto& f = form();
+    EXPECT_EQ(f.Caption, "音效设置");
+    EXPECT_EQ(f.Width, 221);
+    EXPECT_EQ(f.Height, 331);
+    EXPECT_EQ(f.Alpha, 200);
+    EXPECT_FALSE(f.Visible);
+    EXPECT_EQ(f.picture().width, 220);
+    struct Box {
+        double x, y, w, h;
+    };
+    auto box = [](const ui::Image& i) { return Box{i.Left, i.Top, i.Width, i.Height}; };
+    auto same = [](Box a, Box b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; };
+    EXPECT_TRUE(same(box(f.Command1[0]), {28, 264, 65, 30}));
+    EXPECT_TRUE(same(box(f.Command1[1]), {119, 264, 65, 30}));
+    EXPECT_EQ(f.Command1[0].pictureNumber(), 170);
+    EXPECT_EQ(f.Command1[1].pictureNumber(), 172);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(same(box(f.Image1[i]), {16, 40.0 + 56 * i, 91, 35}));
+        EXPECT_TRUE(same(box(f.Command2[i]), {127, 43.0 + 56 * i, 65, 30}));
+        EXPECT_TRUE(f.Command2[i].Visible);
+        EXPECT_TRUE(f.Image1[i].Visible);
+        EXPECT_EQ(f.Command2[i].MousePointer, 99);
+        EXPECT_FALSE(c.media.OptionChanged[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_EQ(f.Command1[1].MousePointer, 99);
+}
+
+TEST_F(Settings, LoadShowsThePictureOfEachFlag) {
+    struct Row {
+        bool music, effect, sound, blue;
+        std::vector<int> pictures;
+    };
+    const Row rows[] = {
+        {true, true, true, false, {174, 174, 174, 176}},
+        {false, true, false, true, {175, 174, 175, 177}},
+        {true, false, true, false, {174, 175, 174, 176}},
+    };
+    for (const Row& r : rows) {
+        c.VosSet.unload();
+        c.media.g_bMusic = r.music;
+        c.media.g_bSoundEffect = r.effect;
+        c.media.g_bSound = r.sound;
+        c.media.g_bBackRepaint = r.blue;
+        EXPECT_EQ(pictures(), r.pictures);
+    }
+}
+
+TEST_F(Settings, MusicSwitchesTheLoopOffAndOnFromItsStart) {
+    media::PlayWav(c, c.media.SoundPath[1], 1);
+    form();
+    tc.audio.calls.clear();
+    click(0);
+    EXPECT_FALSE(c.media.g_bMusic);
+    EXPECT_EQ(tc.audio.calls, Calls{"stopWav 0"});
+    EXPECT_EQ(pictures()[0], 175);
+    tc.audio.calls.clear();
+    click(0);
+    EXPECT_TRUE(c.media.g_bMusic);
+    EXPECT_EQ(tc.audio.calls,
+              (Calls{"stopWav 0", "releaseWav 0", "loadWav 0 " + c.media.SoundPath[1],
+                     "playWav 0 loop", "setWavVolume 0 0"}));
+    EXPECT_EQ(pictures()[0], 174);
+    EXPECT_FALSE(c.media.OptionChanged[0]);  // toggled twice
+}
+
+TEST_F(Settings, MusicOnWithoutAUsableDeviceShowsOnAndPlaysNothing) {
+    TestClient t;
+    t.audio.hasDevice = false;
+    ::setenv("RAVOLT_HOME", home.c_str(), 1);
+    t.client.table.g_ScaleX = 1.0;
+    foundations::InitPicIds(t.client);
+    for (int id = 170; id <= 177; ++id) t.resources.add("GIF", id, fakes::gifHeader(64, 26));
+    media::InitDirectSound(t.client);
+    t.client.media.g_bMusic = false;
+    t.client.VosSet();
+    t.client.VosSet().Command2[0].Click();
+    EXPECT_TRUE(t.client.media.g_bMusic);
+    EXPECT_EQ(t.client.VosSet().Command2[0].pictureNumber(), 174);
+    EXPECT_FALSE(t.client.media.wav.g_EffectBuffer);
+    EXPECT_FALSE(t.client.media.g_bSound);
+}
+
+TEST_F(Settings, SoundOptionsToggleTheirFlagsAndTellThePlugIn) {
+    c.economy.g_PropState = 2;
+    form();
+    click(1);
+    EXPECT_FALSE(c.media.g_bSoundEffect);
+    EXPECT_EQ(pictures()[1], 175);
+    click(2);
+    EXPECT_FALSE(c.media.g_bSound);
+    EXPECT_EQ(pictures()[2], 175);
+    // The plug-in hears the event-sound flag each time, never the function-sound flag.
+    EXPECT_EQ(tc.probe.calls, (Calls{"rec_state 1 false", "rec_state 1 false"}));
+    c.economy.g_PropState = 0;
+    click(1);
+    EXPECT_EQ(tc.probe.calls.size(), 2u);  // not loaded: not told
+    EXPECT_EQ(pictures()[1], 174);
+}
+
+TEST_F(Settings, TableColourAtFullScaleOnly) {
+    form();
+    click(3);
+    EXPECT_TRUE(c.media.g_bBackRepaint);
+    EXPECT_EQ(table(), 213);
+    EXPECT_EQ(pictures()[3], 177);
+    EXPECT_TRUE(c.MainForm().Pic1.picture().isNull());
+    EXPECT_EQ(c.MainForm().children().front(), &c.MainForm().Pic1);  // sent to the back
+    click(3);
+    EXPECT_FALSE(c.media.g_bBackRepaint);
+    EXPECT_EQ(table(), 212);
+    EXPECT_EQ(pictures()[3], 176);
+    EXPECT_EQ(c.MainForm().Pic1.drawing().size(), 1u);  // each painting covers the last
+
+    scale(800.0 / 1024.0);
+    click(3);
+    EXPECT_FALSE(c.media.g_bBackRepaint);
+    EXPECT_EQ(pictures()[3], 176);
+    cancel();  // option 3 was toggled an odd number of times, but cannot be switched here
+    EXPECT_FALSE(c.media.g_bBackRepaint);
+    EXPECT_EQ(table(), 212);
+}
+
+TEST_F(Settings, CancelUndoesWhatWasToggledAnOddNumberOfTimes) {
+    c.economy.g_PropState = 1;
+    form().Show();
+    click(1);
+    click(1);  // back where it was: nothing to undo
+    click(2);
+    click(3);  // green to blue: the button offers green
+    EXPECT_EQ(pictures(), (std::vector<int>{174, 174, 175, 177}));
+    tc.probe.calls.clear();
+    cancel();
+    EXPECT_FALSE(form().Visible);
+    EXPECT_TRUE(c.media.g_bSoundEffect);
+    EXPECT_TRUE(c.media.g_bSound);
+    EXPECT_FALSE(c.media.g_bBackRepaint);
+    EXPECT_EQ(table(), 212);
+    // Every picture shows its flag again: the green table offers blue.
+    EXPECT_EQ(pictures(), (std::vector<int>{174, 174, 174, 176}));
+    EXPECT_EQ(tc.probe.calls, Calls{"rec_state 1 true"});
+    EXPECT_EQ(c.media.OptionChanged, (std::array<bool, 4>{}));
+    // Nothing is saved by Cancel.
+    EXPECT_FALSE(platform::fileExists(file()));
+}
+
+TEST_F(Settings, CancelRestartsOrStopsTheLoop) {
+    form();
+    click(0);  // off
+    tc.audio.calls.clear();
+    cancel();
+    EXPECT_TRUE(c.media.g_bMusic);
+    EXPECT_EQ(tc.audio.argumentsOf("loadWav", 0), Calls{c.media.SoundPath[1]});
+    EXPECT_TRUE(tc.audio.wav[0].loop);
+    EXPECT_EQ(pictures()[0], 174);
+}
+
+TEST_F(Settings, OkKeepsTheChangesAndSavesThem) {
+    form().Show();
+    click(0);
+    click(2);
+    click(3);
+    ok();
+    EXPECT_FALSE(form().Visible);
+    EXPECT_EQ(c.media.OptionChanged, (std::array<bool, 4>{}));
+    EXPECT_EQ(media::ReadSoundSettings(file()), (media::SoundSettings{false, true, false, true}));
+    // A Cancel after the OK undoes nothing.
+    cancel();
+    EXPECT_FALSE(c.media.g_bMusic);
+    EXPECT_TRUE(c.media.g_bBackRepaint);
+}
+
+TEST_F(Settings, TheFileGivesDefaultsWhereItHasNoValue) {
+    EXPECT_EQ(media::ReadSoundSettings(file()), media::SoundSettings{});
+    const std::string text = "[sound]\nmusic=0\neffect=yes\nblue=1\n";
+    ASSERT_TRUE(platform::writeFile(file(), text.data(), text.size()));
+    EXPECT_EQ(media::ReadSoundSettings(file()), (media::SoundSettings{false, true, true, true}));
+    // A folder where the file should be reads as no file.
+    EXPECT_EQ(media::ReadSoundSettings(home), media::SoundSettings{});
+    EXPECT_FALSE(media::WriteSoundSettings(home + "/no/such/folder.ini", {}));
+}
+
+TEST_F(Settings, StartUpTakesTheSavedSettings) {
+    ASSERT_TRUE(media::WriteSoundSettings(file(), {false, false, true, true}));
+    media::LoadSoundSettings(c);
+    EXPECT_FALSE(c.media.g_bMusic);
+    EXPECT_FALSE(c.media.g_bSoundEffect);
+    EXPECT_TRUE(c.media.g_bSound);
+    EXPECT_TRUE(c.media.g_bBackRepaint);
+    EXPECT_EQ(table(), 213);
+    EXPECT_EQ(pictures(), (std::vector<int>{175, 175, 174, 177}));
+    // A blue table is not brought back where the colour cannot be switched.
+    scale(800.0 / 1024.0);
+    c.MainForm().Pic1.Cls();
+    media::LoadSoundSettings(c);
+    EXPECT_FALSE(c.media.g_bBackRepaint);
+    EXPECT_EQ(table(), -1);
+}
+
+}  // namespace
+
+namespace startup {
+
+struct StartUpSound : tabletest::TableTest {
+    StartUpSound() {
+        ::setenv("RAVOLT_HOME", base.c_str(), 1);
+        tc.audio.hasDevice = true;
+    }
+    ~StartUpSound() override { ::unsetenv("RAVOLT_HOME"); }
+};
+
+TEST_F(StartUpSound, TheLoopPlaysFromStartUpWhenMusicIsOn) {
+    start(join(fields()));
+    EXPECT_TRUE(client().media.g_bSound);
+    EXPECT_EQ(tc.audio.loaded(0), Calls{client().media.SoundPath[1]});
+    EXPECT_TRUE(tc.audio.wav[0].loop);
+    EXPECT_EQ(tc.audio.volumes(0), std::vector<int>{0});
+    EXPECT_TRUE(tc.audio.musicOpen);
+}
+
+TEST_F(StartUpSound, SavedSettingsSwitchTheLoopOff) {
+    ASSERT_TRUE(media::WriteSoundSettings(base + "/userinfo.ini", {false, true, true, false}));
+    start(join(fields()));
+    EXPECT_FALSE(client().media.g_bMusic);
+    EXPECT_TRUE(client().media.g_bSound);
+    EXPECT_TRUE(tc.audio.loaded(0).empty());
+}
+
+}  // namespace startup
