@@ -78,7 +78,7 @@ void DecodeHandResult(app::Client& c, const foundations::Frame& message) {
     }
     // While an earlier result is still on its way, its board stays: this one empties the
     // board when its own turn comes.
-    if (!r.g_bRoundScoreBusy)
+    if (!r.roundScoreRunning)
         ClearScoreBoard(c);
     if (c.economy.g_PropState > 0) {
         c.economy.g_PropResultState = 1;

@@ -1,6 +1,9 @@
 // The end of a hand: the score sheet of each seat on the score board, the hero list, coins and
 // levels on the table, the kitty face up, the result sound, the ready countdown and the hand
 // kept in the history file.
+#include <algorithm>
+#include <vector>
+
 #include "app/client.h"
 #include "economy/prizes.h"
 #include "economy/props.h"
@@ -19,6 +22,8 @@ namespace {
 constexpr int kFirstPauseMs = 1500;
 constexpr int kKittyPauseMs = 1000;
 constexpr std::int16_t kReadySeconds = 15;
+// Results that may wait behind the one being shown.
+constexpr std::size_t kMostWaitingResults = 4;
 
 constexpr const char* kContinueText = "请点击【继续】按钮继续游戏！";
 constexpr const char* kStartSoonText = "游戏将在15秒内开始";
@@ -269,31 +274,32 @@ bool showResult(app::Client& c, const foundations::Frame& frame) {
 
 void ShowRoundScore(app::Client& c, const foundations::Frame& frame) {
     State& r = c.result;
-    if (r.g_bRoundScoreBusy) {
+    const std::uint32_t& table = c.protocol.link.leaveCount;
+    if (r.roundScoreRunning) {
         // Shown once the result on its way is done; a flood keeps only the first few.
-        if (r.waitingResults.size() < 4)
-            r.waitingResults.push_back(frame);
+        if (r.waitingResults.size() < kMostWaitingResults)
+            r.waitingResults.push_back({table, frame});
         return;
     }
-    r.g_bRoundScoreBusy = true;
+    r.roundScoreRunning = true;
     foundations::Frame next = frame;
     for (;;) {
         if (!showResult(c, next)) {
-            // Left the table: nothing more of these results is shown, and nothing waits for
-            // them.
-            r.waitingResults.clear();
+            // Left the table: nothing more of this result is shown, and nothing waits for it.
             r.g_bResultShowing = false;
             endPropResult(c);
-            break;
         }
+        // Results of a table that was left are not shown.
+        std::erase_if(r.waitingResults,
+                      [&](const State::WaitingResult& w) { return w.table != table; });
         if (r.waitingResults.empty())
             break;
-        next = r.waitingResults.front();
+        next = r.waitingResults.front().frame;
         r.waitingResults.erase(r.waitingResults.begin());
         r.g_bResultShowing = true;
         ClearScoreBoard(c);
     }
-    r.g_bRoundScoreBusy = false;
+    r.roundScoreRunning = false;
 }
 
 std::int32_t GetMinWealthRate(const app::Client& c) {

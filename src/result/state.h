@@ -27,10 +27,14 @@ struct State {
     // The room base coins of the last hand result.
     std::uint32_t g_HandBaseCoins = 0;
 
-    // A hand result is being shown (its waits run); results that come meanwhile wait here and
-    // are shown after it, in order.
-    bool g_bRoundScoreBusy = false;
-    std::vector<foundations::Frame> waitingResults;
+    // A hand result is being shown (its waits run); results that come meanwhile wait here,
+    // each with the table it came at (the leave count then), and are shown after it, in order.
+    struct WaitingResult {
+        std::uint32_t table = 0;
+        foundations::Frame frame{};
+    };
+    bool roundScoreRunning = false;
+    std::vector<WaitingResult> waitingResults;
 };
 
 }  // namespace result

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "economy/props.h"
+#include "foundations/ini_file.h"
 #include "media/sound.h"
 #include "protocol/leave.h"
 #include "result/result.h"
@@ -336,7 +337,7 @@ TEST_F(RoundScore, LeavingDuringTheWaitsStopsTheRest) {
         EXPECT_FALSE(p.countdown.g_bReadyCountdown);
         EXPECT_FALSE(c.result.g_bResultShowing) << "frames waiting behind the result go on";
         EXPECT_TRUE(tc.audio.loaded(0).empty()) << "no result sound";
-        EXPECT_FALSE(c.result.g_bRoundScoreBusy);
+        EXPECT_FALSE(c.result.roundScoreRunning);
         EXPECT_EQ(c.economy.g_PropResultState, 2);
     }
 }
@@ -357,7 +358,30 @@ TEST_F(RoundScore, AResultDuringTheWaitsIsShownAfterTheFirst) {
     EXPECT_EQ(c.table.g_JuNum, 2);
     EXPECT_EQ(c.Hero().Grade[0].items(), (Lines{"500", "77"}));
     EXPECT_EQ(c.Score().State[4].items(), Lines{"最终分：77金币"}) << "the board shows the second";
-    EXPECT_FALSE(c.result.g_bRoundScoreBusy);
+    EXPECT_FALSE(c.result.roundScoreRunning);
+}
+
+TEST_F(RoundScore, AResultOfTheTableLeftIsDroppedAndOneOfTheNextTableShown) {
+    Hand stale = aHand();
+    stale.recs[0].amount = 11;
+    Hand next = aHand();
+    next.recs[0].amount = 77;
+    during(50, [&] { result::ShowRoundScore(c, ResultFrame(stale)); });
+    during(100, [&] { protocol::ResetOnLeave(c); });
+    during(200, [&] {
+        c.cards.custom[0].seat = 4;  // seated again at the next table
+        result::ShowRoundScore(c, ResultFrame(next));
+    });
+    show(aHand());
+    EXPECT_EQ(c.table.g_JuNum, 1);
+    EXPECT_EQ(c.Hero().Grade[0].items(), Lines{"77"}) << "only the next table's hand";
+    EXPECT_EQ(c.Score().State[4].items(), Lines{"最终分：77金币"});
+    foundations::classIniFile ini;
+    ini.INIFileName(folder.history());
+    EXPECT_EQ(ini.GetIniKey("juNum:1", "count( 4 )( 0 )"), "最终分：77金币");
+    EXPECT_EQ(ini.GetIniKey("juNum:2", "count( 4 )"), "");
+    EXPECT_FALSE(c.result.roundScoreRunning);
+    EXPECT_TRUE(c.result.waitingResults.empty());
 }
 
 TEST_F(RoundScore, MalformedFramesNeverEndTheProgram) {
