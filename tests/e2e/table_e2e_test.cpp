@@ -4,27 +4,17 @@
 // Four players sit, the hand is dealt card by card with live declare buttons, a click declares
 // and the table shows it. Set RAVOLT_SCREENSHOT_DIR to keep the dealt table's pictures.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <QImage>
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 
 #include "host/qt_app.h"
 #include "host/renderer.h"
-#include "lobby.h"
-#include "net/process_support.h"
-#include "protocol/lobby_link.h"
-#include "resources/embedded.h"
-#include "support/real_client.h"
-#include "table/main_window.h"
+#include "server_table.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // With seed 54 the client (seat flag 1) holds a pair of the 2 of clubs; trumps are twos.
 constexpr const char* kScript =
@@ -44,52 +34,10 @@ void PrintTo(const Screen& s, std::ostream* os) {
     *os << s.name;
 }
 
-class TableEndToEnd : public ::testing::TestWithParam<Screen> {
+class TableEndToEnd : public ::testing::TestWithParam<Screen>, protected ServerTable {
   protected:
-    RealClient rc;
-    app::Client& c = rc.client;
-    nettest::Child server{rc.rt};
-    fs::path folder;
-    lobby::Options options;
-
-    void SetUp() override {
-        char tmpl[] = "/tmp/ravolt-table-e2e-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        folder = tmpl;
-        std::ofstream(folder / "table.txt") << kScript;
-
-        const int port = nettest::freeLowPort();
-        ASSERT_TRUE(server.start({RAVOLT_SERVER_PATH, "--port", std::to_string(port), "--script",
-                                  (folder / "table.txt").string()}));
-        ASSERT_TRUE(rc.rt.runUntil([&] { return server.hasLine("listening"); }, 5000))
-            << server.output;
-
-        options.port = port;
-        options.base = (folder / "base").string();
-        std::string error;
-        ASSERT_TRUE(lobby::prepareBaseFolder(options, error)) << error;
-        rc.lobby.windows = {options.caption};
-        rc.screen.value = {GetParam().width, GetParam().height};
-        resources::registerAll(rc.resources);
-    }
-
-    void TearDown() override {
-        server.stop();
-        if (HasFailure())
-            std::printf("--- server\n%s", server.output.c_str());
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
-    bool waitFor(const std::function<bool()>& done, std::int64_t maxMs) {
-        return rc.rt.runUntil(done, maxMs);
-    }
-
-    bool lobbyMinimised() const {
-        return std::any_of(rc.lobby.posted.begin(), rc.lobby.posted.end(), [](const auto& p) {
-            return p.msg == protocol::WM_SYSCOMMAND && p.wParam == protocol::SC_MINIMIZE;
-        });
-    }
+    void SetUp() override { start(writeScript(kScript), GetParam().width, GetParam().height); }
+    void TearDown() override { printServerOnFailure(); }
 
     int shownOwnCards() {
         auto& f = c.MainForm();
@@ -109,8 +57,7 @@ class TableEndToEnd : public ::testing::TestWithParam<Screen> {
 };
 
 TEST_P(TableEndToEnd, SeatedDealtCardByCardAndDeclaring) {
-    c.table.CommandLine = lobby::commandLine(options);
-    table::Form_Load(c);
+    sit();
 
     // Four players sit: the table comes forward and the lobby is minimised.
     ASSERT_TRUE(waitFor([&] { return lobbyMinimised(); }, 10000)) << server.output;
@@ -127,19 +74,17 @@ TEST_P(TableEndToEnd, SeatedDealtCardByCardAndDeclaring) {
     std::set<int> counts;
     int pressed = -1;
     int shownWhenPressed = 0;
-    const platform::TimerId watcher = rc.rt.createTimer([&] {
-        const int shown = shownOwnCards();
-        counts.insert(shown);
-        if (pressed < 0 && (pressed = offeredSuitButton()) >= 0) {
-            shownWhenPressed = shown;
-            f.jiaozhu.Click(pressed);
-        }
-    });
-    rc.rt.startTimer(watcher, 20);
-    const bool dealt = waitFor(
+    const bool dealt = watchUntil(
+        [&] {
+            const int shown = shownOwnCards();
+            counts.insert(shown);
+            if (pressed < 0 && (pressed = offeredSuitButton()) >= 0) {
+                shownWhenPressed = shown;
+                f.jiaozhu.Click(pressed);
+            }
+        },
         [&] { return c.cards.g_DealCount >= 25 && !c.cards.g_bDealing && shownOwnCards() == 25; },
         15000);
-    rc.rt.destroyTimer(watcher);
     ASSERT_TRUE(dealt) << server.output;
     EXPECT_GE(counts.size(), 20u) << "the cards were not laid one by one";
     ASSERT_GE(pressed, 0) << "no declare button was offered";
