@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "result/hero_form.h"
+#include "result/result.h"
 #include "result/score_form.h"
 #include "result_frames.h"
 
@@ -163,6 +164,32 @@ TEST_F(Windows, AReloadedHeroListScrollsEachSeatToItsEnd) {
     EXPECT_EQ(fresh.Grade[1].TopIndex.get(), 29);
     EXPECT_EQ(fresh.Grade[0].TopIndex.get(), 0);
     EXPECT_EQ(fresh.Num.TopIndex.get(), 0);
+}
+
+TEST_F(Windows, ABlankLobbyCaptionNeverEndsTheProgramHere) {
+    p.link.g_HallCaption = "   ";
+    tc.lobby.windows.clear();
+    tc.lobby.posted.clear();
+    auto& main = c.MainForm();
+    main.setWindowState(ui::WindowState::Normal);
+    EXPECT_NO_THROW(show(Hand{}));
+    startPump();
+    EXPECT_NO_THROW(ticks(50)) << "the prize check shows the board";
+    auto& board = c.Score();
+    auto& hero = c.Hero();
+    EXPECT_TRUE(board.Visible);
+    // A double click on a row that some seat's list lacks, or with no row at all; a hand the
+    // file does not hold; the glyphs.
+    hero.Num.AddItem("           2");
+    hero.Num.ListIndex = 1;
+    EXPECT_NO_THROW(hero.Num.DblClick());
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(board.ID[s].ForeColor.get(), 65535u) << s;
+    hero.Grade[0].ListIndex = -1;
+    EXPECT_NO_THROW(hero.Grade.DblClick(0));
+    EXPECT_NO_THROW(result::LoadRoundRecord(c, 7));
+    EXPECT_NO_THROW(board.Image1.Click(1));
+    EXPECT_NO_THROW(hero.Image1.Click(0));
+    EXPECT_TRUE(tc.lobby.posted.empty());
 }
 
 }  // namespace
