@@ -1,3 +1,5 @@
+// The hero list window: its fixed layout, its load, the glyphs that hide it, the clicks that keep
+// its five lists on one row and the double click that shows a hand again on the score board.
 #include "app/client.h"
 #include "foundations/pictures.h"
 #include "result/hero_form.h"

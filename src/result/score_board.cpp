@@ -1,3 +1,5 @@
+// The score board window: its fixed layout, its load (translucent, centred over the main
+// window), dragging by its background and the glyphs that hide it.
 #include "app/client.h"
 #include "foundations/pictures.h"
 #include "result/score_form.h"
