@@ -159,6 +159,22 @@ TEST_F(RoundScore, TheBoardHoldsTheSheetsWithTheBankersSideInRed) {
     EXPECT_FALSE(board.Visible) << "the prize check shows it later";
 }
 
+TEST_F(RoundScore, AnAvatarNumberOutsideTheTwentyLeavesTheBoardsPicture) {
+    auto& board = c.Score();
+    const int before = board.Tou[1].pictureNumber();
+    const char* numbers[] = {"20", "-1", "x", ""};
+    for (const char* number : numbers) {
+        SCOPED_TRACE(number);
+        c.table.RoundSeat[1].pic = number;
+        show(aHand());
+        EXPECT_EQ(board.Tou[1].pictureNumber(), before);
+        EXPECT_EQ(board.ID[1].Caption.get(), "Ann");
+    }
+    c.table.RoundSeat[1].pic = "19";
+    show(aHand());
+    EXPECT_EQ(board.Tou[1].pictureNumber(), std::stoi(c.foundations.AvatarPicId[19]));
+}
+
 TEST_F(RoundScore, TheBoardIsPlacedOverTheTableAndShownByThePrizeCheck) {
     auto& f = form();
     f.setWindowState(ui::WindowState::Normal);
