@@ -9,6 +9,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "pictures.h"
 #include "platform/files.h"
 #include "platform/gbk.h"
 
@@ -57,13 +58,16 @@ std::string usage() {
            "                    [--port N] [--location TEXT] [--proxy-type 0|5] [--proxy-host H]\n"
            "                    [--proxy-port N] [--proxy-user U] [--proxy-pass P] [--site N]\n"
            "                    [--base DIR] [--caption TEXT] [--game-caption TEXT]\n"
-           "                    [--sounds DIR]\n"
+           "                    [--sounds DIR] [--pictures DIR] [--picture-port N]\n"
            "The stand-in lobby: prepares the base folder (a temporary one, removed at the end,\n"
            "unless --base names one), opens the lobby window, starts the client with its\n"
            "command line and ends with the client, with the client's exit status.\n"
            "The base folder gets the sounds made at build time (--sounds names another folder\n"
            "holding a \"common\" folder; \"\" for none), and the client the game folder <base>/"
-           "ravolt\nbeside them as its program folder, unless RAVOLT_HOME names one.\n" +
+           "ravolt\nbeside them as its program folder, unless RAVOLT_HOME names one.\n"
+           "The goods pictures made at build time (--pictures names another folder of\n"
+           "<number>.gif; \"\" for none) are served on 127.0.0.1 (--picture-port, default any\n"
+           "free port), and the site's catalogue downloads its pictures from there.\n" +
            commandsHelp();
 }
 
@@ -82,10 +86,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
         static const char* const kOptions[] = {
-            "--client",     "--account",    "--password",     "--server",
-            "--port",       "--location",   "--proxy-type",   "--proxy-host",
-            "--proxy-port", "--proxy-user", "--proxy-pass",   "--site",
-            "--base",       "--caption",    "--game-caption", "--sounds"};
+            "--client",     "--account",    "--password",    "--server",     "--port",
+            "--location",   "--proxy-type", "--proxy-host",  "--proxy-port", "--proxy-user",
+            "--proxy-pass", "--site",       "--base",        "--caption",    "--game-caption",
+            "--sounds",     "--pictures",   "--picture-port"};
         if (std::find(std::begin(kOptions), std::end(kOptions), name) == std::end(kOptions)) {
             error = "unknown option " + name;
             return std::nullopt;
@@ -137,6 +141,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.gameCaption = v;
         } else if (name == "--sounds") {
             o.sounds = v;
+        } else if (name == "--pictures") {
+            o.pictures = v;
+        } else if (name == "--picture-port") {
+            if (!number(0, 65535, o.picturePort))
+                return std::nullopt;
         }
     }
     // A "$" inside a field would shift every field after it.
@@ -191,41 +200,42 @@ std::string clientCaption(const Options& o) {
     return o.caption != kDefaultCaption ? o.gameCaption : kClientCaption;
 }
 
-std::string catalogueXml(int site) {
+std::string catalogueXml(int site, int picturePort) {
     const std::string p = "price" + std::to_string(site);
     std::ostringstream x;
     x << "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n"
       << "<iteminfo>\n"
-      << "  <download res=\"http://127.0.0.1:8080/res/\"/>\n"
+      << "  <download res=\"http://127.0.0.1:" << (picturePort > 0 ? picturePort : 8080)
+      << "/res/\"/>\n"
       << "  <quality n=\"3\">\n"
       << "    <q1 id=\"1\" color=\"16777215\" des=\"普通\"/>\n"
       << "    <q2 id=\"2\" color=\"65280\" des=\"精良\"/>\n"
       << "    <q3 id=\"3\" color=\"16711935\" des=\"稀有\"/>\n"
       << "  </quality>\n"
-      << "  <item n=\"5\">\n"
-      << "    <i1 id=\"1\" na=\"金币\" des=\"游戏中通用的金币\" un=\"枚\" sid1=\"jinbi\" "
-         "sid2=\"jinbi\" qlt=\"1\" "
-         "exchange=\"0\" "
-      << p << "=\"1\"/>\n"
-      << "    <i2 id=\"3\" na=\"香烟\" des=\"可作为赌注的香烟\" un=\"包\" sid1=\"xiangyan\" "
-         "sid2=\"xiangyan\" "
-         "qlt=\"1\" exchange=\"0\" "
-      << p << "=\"100\"/>\n"
-      << "    <i3 id=\"7\" na=\"玉石\" des=\"在奖励中赢得的玉石\" un=\"块\" sid1=\"yushi\" "
-         "sid2=\"yushi\" qlt=\"2\" "
-         "exchange=\"1\" "
-      << p << "=\"500\"/>\n"
-      << "    <i4 id=\"12\" na=\"宝箱钥匙\" des=\"打开宝箱的钥匙\" un=\"把\" sid1=\"yaoshi\" "
-         "sid2=\"yaoshi\" qlt=\"2\" "
-         "exchange=\"0\" "
-      << p << "=\"200\"/>\n"
-      << "    <i5 id=\"20\" na=\"手机充值卡\" des=\"可兑换的充值卡\" un=\"张\" sid1=\"chongzhika\" "
-         "sid2=\"chongzhika\" "
-         "qlt=\"3\" exchange=\"1\" "
-      << p << "=\"10000\"/>\n"
-      << "  </item>\n"
+      << "  <item n=\"" << siteGoods().size() << "\">\n";
+    int k = 0;
+    for (const GoodsItem& g : siteGoods())
+        x << "    <i" << ++k << " id=\"" << g.id << "\" na=\"" << g.na << "\" des=\"" << g.des
+          << "\" un=\"" << g.un << "\" sid1=\"" << g.sid1 << "\" sid2=\"" << g.sid1 << "\" qlt=\""
+          << g.qlt << "\" exchange=\"" << g.exchange << "\" " << p << "=\"" << g.price << "\"/>\n";
+    x << "  </item>\n"
       << "</iteminfo>\n";
     return x.str();
+}
+
+std::vector<std::string> chatPhrases() {
+    return {"大家好，幸会幸会！",     "快出牌吧，时间不等人。", "这手牌打得漂亮！",
+            "搭档，配合得不错！",     "别着急，慢慢来。",       "今天手气真好。",
+            "失误了，见谅见谅。",     "网络有点卡，请稍等。",   "再来一局吧！",
+            "有事先走了，下次再玩。", "谢谢，承让了。",         "加油，还有机会！"};
+}
+
+std::string chatIni() {
+    const std::vector<std::string> phrases = chatPhrases();
+    std::string ini = "[Phrase1]\r\nnum=" + std::to_string(phrases.size()) + "\r\n";
+    for (std::size_t i = 0; i < phrases.size(); ++i)
+        ini += std::to_string(i + 1) + "=" + phrases[i] + "\r\n";
+    return ini;
 }
 
 std::string gameFolder(const Options& o) {
@@ -241,8 +251,14 @@ bool prepareBaseFolder(const Options& o, std::string& error) {
     if (!makeFolder(o.base, error) || !makeFolder(site, error) ||
         !makeFolder(platform::joinPath(o.base, "res"), error) || !makeFolder(gameFolder(o), error))
         return false;
-    std::string gbk = platform::toGbk(catalogueXml(o.site));
+    std::string gbk = platform::toGbk(catalogueXml(o.site, o.picturePort));
     std::string path = platform::joinPath(site, "iteminfo.xml");
+    if (!platform::writeFile(path, gbk.data(), gbk.size())) {
+        error = "cannot write " + path;
+        return false;
+    }
+    gbk = platform::toGbk(chatIni());
+    path = platform::joinPath(gameFolder(o), "chat.ini");
     if (!platform::writeFile(path, gbk.data(), gbk.size())) {
         error = "cannot write " + path;
         return false;

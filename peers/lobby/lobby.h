@@ -33,6 +33,10 @@ struct Options {
     std::string gameCaption = kClientCaption;  // the client window's caption with a custom lobby
     // The folder holding the "common" sound folder to copy into the base folder; empty: none.
     std::string sounds;
+    // The goods pictures (<number>.gif) the lobby's picture server hands out; empty: no
+    // server. Its port on 127.0.0.1, 0 for any free one; the catalogue names the port.
+    std::string pictures;
+    int picturePort = 0;
 };
 
 // The game's folder in the base folder: the client's program folder, beside "common".
@@ -53,10 +57,15 @@ std::string maskedCommandLine(const Options& o);
 // The window the lobby's requests go to.
 std::string clientCaption(const Options& o);
 
-// A small catalogue of the site's goods (UTF-8 text declaring GB2312; written as GBK).
-std::string catalogueXml(int site);
-// Creates <base>/site<N>/iteminfo.xml, <base>/res/ and the game folder; false with `error` set
-// on failure.
+// A small catalogue of the site's goods (UTF-8 text declaring GB2312; written as GBK), whose
+// pictures download from the picture server at `picturePort` (8080 when 0).
+std::string catalogueXml(int site, int picturePort = 0);
+// The quick phrases of the game folder's chat.ini (UTF-8 text; written as GBK): section
+// "Phrase1", the count under "num" and phrase k under "k". The first kVoicedPhrases have voices.
+std::vector<std::string> chatPhrases();
+std::string chatIni();
+// Creates <base>/site<N>/iteminfo.xml, <base>/res/, the game folder and its chat.ini; false with
+// `error` set on failure.
 bool prepareBaseFolder(const Options& o, std::string& error);
 
 // The name of a lobby window message ("WM_HALL_CONNECT" ...), or "" for other numbers.

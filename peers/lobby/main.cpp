@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <system_error>
 
 #include "lobby.h"
+#include "pictures.h"
 #include "platform/lobby_link_unix.h"
 #include "platform/poll_runtime.h"
 #include "sounds.h"
@@ -37,6 +39,24 @@ int main(int argc, char** argv) {
     if (std::find(args.begin(), args.end(), "--sounds") == args.end())
         o.sounds = RAVOLT_LOBBY_SOUNDS;
 #endif
+#ifdef RAVOLT_LOBBY_PICTURES
+    if (std::find(args.begin(), args.end(), "--pictures") == args.end())
+        o.pictures = RAVOLT_LOBBY_PICTURES;
+#endif
+    platform::PollRuntime rt;
+    // The picture server first: the catalogue names its port.
+    std::unique_ptr<lobby::PictureServer> pictures;
+    if (!o.pictures.empty()) {
+        pictures = std::make_unique<lobby::PictureServer>(rt, o.pictures, std::cout);
+        if (pictures->start(o.picturePort)) {
+            o.picturePort = pictures->port();
+            std::cout << "goods pictures on http://127.0.0.1:" << o.picturePort << "/res/ from "
+                      << o.pictures << std::endl;
+        } else {
+            std::cout << "no picture server: port " << o.picturePort << " is taken" << std::endl;
+            pictures.reset();
+        }
+    }
     // A base folder made here is the lobby's own: it goes when the lobby ends.
     std::string ownBase;
     if (o.base.empty()) {
@@ -71,7 +91,6 @@ int main(int argc, char** argv) {
     if (const char* home = std::getenv("RAVOLT_HOME"); home == nullptr || *home == '\0')
         ::setenv("RAVOLT_HOME", lobby::gameFolder(o).c_str(), 1);
 
-    platform::PollRuntime rt;
     platform::UnixLobbyLink link(rt);
     lobby::Lobby lobbyWindow(link, o, std::cout);
     if (!lobbyWindow.open())

@@ -427,6 +427,34 @@ Step readStep(const std::vector<std::string>& ws, int mySeat) {
         if (kv.count("seat") == 0)
             fail("turn: seat= is needed");
         s.seat = seatOf(kv, "seat");
+    } else if (name == "say" || name == "phrase" || name == "emoticon") {
+        s.kind = name == "say"      ? StepKind::Say
+                 : name == "phrase" ? StepKind::Phrase
+                                    : StepKind::Emoticon;
+        auto kv = name == "say"      ? keys({"seat", "text", "to"})
+                  : name == "phrase" ? keys({"seat", "number", "text", "to"})
+                                     : keys({"seat", "number", "to"});
+        if (kv.count("seat") == 0)
+            fail(name + ": seat= is needed");
+        s.seat = seatOf(kv, "seat");
+        if (s.seat == mySeat)
+            fail(name + ": the client chats for itself");
+        if (s.kind != StepKind::Emoticon) {
+            if (kv.count("text") == 0)
+                fail(name + ": text= is needed");
+            s.text = checkedText("text", kv["text"], TextRule::Any, kChatTextBytes);
+        }
+        if (s.kind == StepKind::Phrase)
+            s.number = kv.count("number") != 0 ? number<int>("number", kv["number"], 1, 255) : 0;
+        if (s.kind == StepKind::Emoticon)
+            s.number = kv.count("number") != 0 ? number<int>("number", kv["number"], 1, 18) : 0;
+        if (s.kind != StepKind::Say && s.number == 0)
+            fail(name + ": number= is needed");
+        if (kv.count("to") != 0) {
+            s.to = seatOf(kv, "to");
+            if (s.to == s.seat)
+                fail(name + ": a player whispers to somebody else");
+        }
     } else if (name == "no-declaration") {
         s.kind = StepKind::NoDeclaration;
         auto kv = keys({"banker"});
@@ -564,6 +592,14 @@ void checkSteps(Script& script, ScriptError& error) {
                                 {}, played));
                 break;
             }
+            case StepKind::Say:
+            case StepKind::Phrase:
+                for (const Player& p : script.others)
+                    if (p.seat == s.seat && chatText(p, s).size() > kChatTextBytes)
+                        fail(name + ": with the name in front the line takes " +
+                             std::to_string(chatText(p, s).size()) + " bytes, the text field " +
+                             std::to_string(kChatTextBytes));
+                break;
             case StepKind::Result:
                 if (hand.stage() != Hand::Stage::Over)
                     fail("result: the hand is not over" +
@@ -579,6 +615,11 @@ void checkSteps(Script& script, ScriptError& error) {
 }
 
 }  // namespace
+
+std::string chatText(const Player& from, const Step& step) {
+    const std::string& name = from.name.empty() ? from.account : from.name;
+    return platform::toGbk(step.to != 0 ? step.text : name + "说道： " + step.text);
+}
 
 const char* stepName(StepKind kind) {
     switch (kind) {
@@ -614,6 +655,12 @@ const char* stepName(StepKind kind) {
             return "result";
         case StepKind::Continue:
             return "continue";
+        case StepKind::Say:
+            return "say";
+        case StepKind::Phrase:
+            return "phrase";
+        case StepKind::Emoticon:
+            return "emoticon";
     }
     return "";
 }

@@ -72,6 +72,9 @@ enum class StepKind {
     AwaitPlay,         // until the client plays
     Result,            // the hand's result
     Continue,          // the table goes on
+    Say,               // a stand-in types a line of chat
+    Phrase,            // a stand-in sends a quick phrase
+    Emoticon,          // a stand-in sends an animated emoticon
 };
 
 // What an await-declaration expects of the client.
@@ -101,6 +104,9 @@ struct Step {
     ResultSetup result;             // Result
     bool shuffle = false;           // Continue: byte 11
     bool offerSeat = false;         // Continue: byte 13
+    std::string text;               // Say, Phrase: the line typed or the phrase, UTF-8
+    int to = 0;                     // Say, Phrase, Emoticon: the seat whispered to, 0 for all
+    int number = 0;                 // Phrase, Emoticon: the phrase's or the emoticon's number
     // Filled in when the script is read and played on paper.
     bool plansHand = false;       // Deal: a kitty follows before the next deal
     std::vector<CardValue> want;  // Bury, AwaitBury, Play, AwaitPlay: the cards played
@@ -130,5 +136,11 @@ bool loadScriptFile(const std::string& path, Script& out, ScriptError& error);
 
 // Name of a step as written in a script.
 const char* stepName(StepKind kind);
+
+// The chat frame's text field: bytes 16..215.
+inline constexpr std::size_t kChatTextBytes = 200;
+// The GBK text of a stand-in's say or phrase as its client writes it: its name and "说道： " in
+// front of a line to everybody, the bare text of a whisper.
+std::string chatText(const Player& from, const Step& step);
 
 }  // namespace peer

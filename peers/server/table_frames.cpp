@@ -312,6 +312,29 @@ TableFrame continueFrame(bool shuffle, bool offer, std::int32_t wealth, Echo ech
     return f;
 }
 
+TableFrame chatFrame(const Player& from, const Step& step, Echo echo) {
+    TableFrame f = blank(cmd::ChatMsg, echo);
+    const int kind = step.kind == StepKind::Phrase ? 1 : step.kind == StepKind::Emoticon ? 3 : 0;
+    f[6] = static_cast<std::uint8_t>(from.seat);
+    f[9] = static_cast<std::uint8_t>(kind);
+    f[11] = static_cast<std::uint8_t>(step.to);
+    f[15] = static_cast<std::uint8_t>(step.number);
+    if (kind != 3)
+        putBytes(f, 16, kChatTextBytes, chatText(from, step));
+    if (kind != 0)
+        putBytes(f, 217, 16, from.account);
+    return f;
+}
+
+TableFrame relayedChat(const std::uint8_t* frame, int seat, Echo echo) {
+    TableFrame f;
+    std::copy_n(frame, f.size(), f.begin());
+    f[6] = static_cast<std::uint8_t>(seat);
+    f[260] = echo[0];
+    f[261] = echo[1];
+    return f;
+}
+
 std::string describeSent(const std::uint8_t* f) {
     const int command = f[2] << 8 | f[3];
     std::string line = "cmd=" + std::to_string(command);
@@ -442,6 +465,14 @@ std::string describeSent(const std::uint8_t* f) {
             }
             break;
         }
+        case cmd::ChatMsg:
+            num("seat", f[6]);
+            num("kind", f[9]);
+            num("to", f[11]);
+            num("number", f[15]);
+            field("name", printableBytes(bytesField(f, 217, 16)));
+            field("text", "\"" + platform::fromGbkField(f + 16, kChatTextBytes) + "\"");
+            break;
         case cmd::ContinueOrLeave:
             num("kind", f[15]);
             num("shuffle", f[11]);

@@ -50,6 +50,15 @@ TableFrame resultFrame(const HandResult& result, Echo echo);
 // seat-change offer shown now); `wealth` the room's wealth multiplier.
 TableFrame continueFrame(bool shuffle, bool offer, std::int32_t wealth, Echo echo);
 
+// Command 19 of a stand-in's say (kind 0), phrase (kind 1) or emoticon (kind 3): the stand-in's
+// seat in byte 6, the seat whispered to in byte 11, the number in byte 15, the text as its client
+// writes it (chatText; a zero character for an emoticon) and, for phrases and emoticons, its
+// account from byte 217.
+TableFrame chatFrame(const Player& from, const Step& step, Echo echo);
+// A client's command 19 as the table relays it to everybody: the sender's seat in byte 6 and the
+// table's echo bytes, the rest as the client sent it.
+TableFrame relayedChat(const std::uint8_t* frame, int seat, Echo echo);
+
 // The log line of a frame the server sends: its command and main fields.
 std::string describeSent(const std::uint8_t* frame);
 

@@ -2,6 +2,7 @@
 
 #include "client_frames.h"
 #include "foundations/commands.h"
+#include "platform/gbk.h"
 
 namespace peer {
 
@@ -240,6 +241,11 @@ bool TableRun::run(const Step& step) {
         }
         case StepKind::Continue:
             sendFrame(continueFrame(step.shuffle, step.offerSeat, script_->room.wealth, echo_));
+            break;
+        case StepKind::Say:
+        case StepKind::Phrase:
+        case StepKind::Emoticon:
+            chat(step);
             break;
         default:
             break;
@@ -488,6 +494,26 @@ void TableRun::clientPlays(const std::uint8_t* f) {
     endAwait("the client played");
 }
 
+void TableRun::chat(const Step& step) {
+    for (const Player& p : script_->others)
+        if (p.seat == step.seat)
+            sendFrame(chatFrame(p, step, echo_));
+}
+
+void TableRun::clientChats(const std::uint8_t* f) {
+    const int to = f[11];
+    std::string heard;
+    for (const Player& p : script_->others)
+        if (to == 0 || to == p.seat)
+            heard += (heard.empty() ? "" : ",") + std::to_string(p.seat);
+    static const char* const kKinds[] = {"line", "phrase", "phrase", "emoticon"};
+    note(std::string("client chat ") + (f[9] <= 3 ? kKinds[f[9]] : "other") +
+         (to == 0 ? " to all" : " to seat=" + std::to_string(to)) + " number=" +
+         std::to_string(f[15]) + " heard by " + (heard.empty() ? "nobody" : "seat=" + heard) +
+         " text=\"" + platform::fromGbkField(f + 16, kChatTextBytes) + "\"");
+    sendFrame(relayedChat(f, me_.seat, echo_));
+}
+
 void TableRun::onFrame(const std::uint8_t* f) {
     switch (f[3]) {
         case cmd::ContinueOrLeave:
@@ -501,6 +527,9 @@ void TableRun::onFrame(const std::uint8_t* f) {
             break;
         case cmd::PlayCards:
             clientPlays(f);
+            break;
+        case cmd::ChatMsg:
+            clientChats(f);
             break;
         default:
             break;

@@ -33,7 +33,8 @@ class TableRun {
 
     // Runs the steps from the first.
     void start();
-    // A frame from the client: its ready (16), declarations (10), bury (4) and plays (7).
+    // A frame from the client: its ready (16), declarations (10), bury (4), plays (7) and chat
+    // (19).
     void onFrame(const std::uint8_t* frame);
     // Every step has run.
     bool finished() const { return phase_ == Phase::Finished; }
@@ -63,6 +64,11 @@ class TableRun {
     void clientDeclares(const std::uint8_t* frame);
     void clientBuries(const std::uint8_t* frame);
     void clientPlays(const std::uint8_t* frame);
+    // A line, phrase or emoticon of the client: the stand-ins it reaches hear it, and it comes
+    // back to the client as to everybody.
+    void clientChats(const std::uint8_t* frame);
+    // A stand-in says its line, phrase or emoticon.
+    void chat(const Step& step);
     // The log line of a client frame: as expected (`why` empty) or not, and why.
     void verdict(int command, const Step* step, const std::string& why, const std::string& what);
     void sendFrame(const TableFrame& frame) { send_(frame); }

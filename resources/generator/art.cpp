@@ -1239,15 +1239,17 @@ QImage drawPanel(int w, int h, const QString& title, const QString& kind) {
     p.drawRoundedRect(QRectF(0, 0, w, h), 10, 10);
     goldFrame(p, QRectF(0, 0, w, h), 10, 3);
     if (kind != "summary") {
-        double th = std::min(36.0, h * 0.1);
-        QRectF bar(8, 6, w - 16, th);
+        // A strip panel's title lies in its top 16 pixels, above the window's list.
+        const bool strip = kind == "strip";
+        double th = strip ? 13.0 : std::min(36.0, h * 0.1);
+        QRectF bar = strip ? QRectF(10, 2, w - 20, th) : QRectF(8, 6, w - 16, th);
         QLinearGradient bg(bar.topLeft(), bar.bottomLeft());
         bg.setColorAt(0, QColor(0x3d, 0x6c, 0xb0));
         bg.setColorAt(1, QColor(0x1f, 0x3c, 0x6c));
         p.setBrush(bg);
         p.drawRoundedRect(bar, 6, 6);
-        fitText(p, bar.adjusted(10, 2, -10, -2), title, th * 0.7, pal::goldLight,
-                QColor(0x10, 0x1c, 0x30), true, 2);
+        fitText(p, strip ? bar.adjusted(10, 0, -10, 0) : bar.adjusted(10, 2, -10, -2), title,
+                strip ? 11.0 : th * 0.7, pal::goldLight, QColor(0x10, 0x1c, 0x30), true, 2);
         if (kind == "match") {
             p.setPen(QPen(QColor(255, 255, 255, 30), 1));
             for (double y = th + 40; y < h - 20; y += 52)
@@ -1619,6 +1621,44 @@ QImage drawBubble(int w, int h, int seat, bool round) {
     return img;
 }
 
+// The chat's speech bubble of relative seat 0..3: a rounded body that leaves room for the phrase
+// where the chat window puts it, and a tail pointing at the seat's avatar (down and left for the
+// own seat, up and left for the others).
+QImage drawChatBubble(int w, int h, int seat) {
+    QImage img = canvas(w, h);
+    QPainter p(&img);
+    setup(p);
+    QRectF body;
+    QPolygonF tail;
+    switch (seat) {
+        case 0:
+            body = QRectF(2, 2, w - 4, h * 0.78);
+            tail << QPointF(24, body.bottom() - 6) << QPointF(12, h - 2)
+                 << QPointF(46, body.bottom() - 6);
+            break;
+        case 1:
+            body = QRectF(22, 10, w - 24, h - 14);
+            tail << QPointF(28, 22) << QPointF(3, 3) << QPointF(44, 14);
+            break;
+        default: {
+            const double top = seat == 2 ? 26 : 18;
+            body = QRectF(2, top, w - 4, h - top - 3);
+            tail << QPointF(22, top + 6) << QPointF(10, 2) << QPointF(46, top + 4);
+            break;
+        }
+    }
+    QPainterPath b;
+    b.addRoundedRect(body, 16, 16);
+    QPainterPath t;
+    t.addPolygon(tail);
+    t.closeSubpath();
+    b = b.united(t).simplified();
+    p.setPen(QPen(QColor(0x9a, 0xa4, 0xb0), 1.5));
+    p.setBrush(QColor(0xff, 0xfc, 0xf0));
+    p.drawPath(b);
+    return img;
+}
+
 // ---- sprite sheets ----------------------------------------------------------------------------
 
 void digitCell(QPainter& p, const QRectF& cell, int d, const QColor& top, const QColor& bottom,
@@ -1986,8 +2026,10 @@ Drawing drawPicture(const Row& row) {
     } else if (kind == "pagebar") {
         d.matte = pal::panelMatte.rgb();
         one(drawPageBar(w, h, stateOf(k, 1)));
-    } else if (kind == "bubble" || kind == "declbubble") {
-        one(drawBubble(w, h, k.value(1).toInt(), kind == "declbubble"));
+    } else if (kind == "bubble") {
+        one(drawChatBubble(w, h, k.value(1).toInt()));
+    } else if (kind == "declbubble") {
+        one(drawBubble(w, h, k.value(1).toInt(), true));
     } else if (kind == "frame" || kind == "goldbar" || kind == "banker" || kind == "clock" ||
                kind == "wealth" || kind == "tileframe" || kind == "bigdigit" || kind == "plate") {
         one(drawSmallThing(w, h, kind == "frame" ? k.value(1) : kind, row.caption));

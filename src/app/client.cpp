@@ -27,7 +27,7 @@ Client::Client(const Services& services)
       Talk(window<chat::Talk>(desktop)),
       huifu(window<chat::HuifuForm>(desktop)),
       frmBiaoqing(window<chat::BiaoqingForm>(desktop)),
-      FrmGoods(window<economy::GoodsForm>(desktop)),
+      FrmGoods([this] { return std::make_unique<economy::GoodsForm>(desktop, svc.runtime); }),
       exchangeFrm(window<economy::ExchangeForm>(desktop)) {
     desktop.setMeasure(&svc.measure);
     wireSubsystems();

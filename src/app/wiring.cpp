@@ -5,9 +5,11 @@
 #include "cards/card.h"
 #include "cards/commands.h"
 #include "chat/chat.h"
+#include "economy/goods_form.h"
 #include "economy/prizes.h"
 #include "economy/props.h"
 #include "economy/stakes.h"
+#include "economy/table_design.h"
 #include "foundations/commands.h"
 #include "matches/matches.h"
 #include "media/settings.h"
@@ -76,10 +78,17 @@ void Client::wireSubsystems() {
     // The sound settings window: its load, and the plug-in it tells of the event sounds.
     media.hooks.rec_state = economy::rec_state;
     VosSet.onLoad = [this](media::VosSetForm&) { media::VosSet_Form_Load(*this); };
+    // The chat windows' loads and events.
+    chat::wireChat(*this);
 
     MainForm.onLoad = [this](table::MainForm& f) {
         f.TimerBong.onTimer = [this] { TimerBong_Timer(*this); };
+        chat::wireMainFormChat(*this);
+        economy::wireEconomyControls(*this);
     };
+    // The goods window: its load starts the goods-picture pump; its unload drops a transfer.
+    FrmGoods.onLoad = [this](economy::GoodsForm&) { economy::FrmGoods_Form_Load(*this); };
+    FrmGoods.onUnload = [this](economy::GoodsForm&) { economy::FrmGoods_Form_Unload(*this); };
     Score.onLoad = [this](result::ScoreForm& f) { result::Score_Form_Load(*this, f); };
     Hero.onLoad = [this](result::HeroForm& f) { result::Hero_Form_Load(*this, f); };
 }

@@ -15,4 +15,8 @@ void ExpireSeatEmoticons(app::Client& c) {
         chat.DBQS_Num = 0;
 }
 
+void ClearSeatEmoticons(app::Client& c) {
+    c.MainForm().ucAni_BBQS.forEach([](int, media::ucAniGIF& face) { face.setAnimatedGIF({}); });
+}
+
 }  // namespace chat

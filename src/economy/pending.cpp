@@ -1,6 +1,8 @@
-// Routines whose real work comes with the props plug-in, the stakes and the prize panels.
+// Routines whose real work comes with the props plug-in, the stakes, the prize animations and
+// the portal pages.
 // Each does what its callers rely on and records its call for the tests.
 #include "app/client.h"
+#include "economy/portal.h"
 #include "economy/prizes.h"
 #include "economy/props.h"
 #include "economy/stakes.h"
@@ -134,25 +136,17 @@ void RefreshPrizePool(app::Client& c) {
     record(c, "RefreshPrizePool");
 }
 
-void initJadeTask(app::Client& c) {
-    record(c, "initJadeTask");
-}
-
-void HideJadeTask(app::Client& c) {
-    record(c, "HideJadeTask");
-}
-
 void Send93(app::Client& c, int kind, int item, std::int32_t count) {
     record(c, "Send93 " + std::to_string(kind) + " " + std::to_string(item) + " " +
                   std::to_string(count));
 }
 
-void InitChipUI(app::Client& c) {
-    record(c, "InitChipUI");
-}
-
 void ApplyStake(app::Client& c, bool) {
     record(c, "ApplyStake");
+}
+
+void OpenPortalPage(app::Client& c, const std::string& path) {
+    record(c, "OpenPortalPage " + path);
 }
 
 }  // namespace economy

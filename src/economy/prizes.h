@@ -1,7 +1,16 @@
 // The prize pool, the own prize and the jade rewards, and the jade-task panel.
 #pragma once
 
+#include <optional>
+#include <string_view>
+#include <vector>
+
 #include "app/client_fwd.h"
+#include "economy/records.h"
+
+namespace pugi {
+class xml_node;
+}
 
 namespace economy {
 
@@ -12,8 +21,28 @@ void CheckPrizeAniEnd(app::Client& c);
 void JadeSendReady(app::Client& c);
 void RefreshPrizePool(app::Client& c);
 
-// The jade tasks reset; the jade-task panel hidden with its list emptied.
+// The jade state reset, the jade levels and tasks loaded again from jadetask.xml, the hidden
+// task panel and the jade reward's sprite-sheet controls laid out.
 void initJadeTask(app::Client& c);
 void HideJadeTask(app::Client& c);
+// Loads the jade levels and tasks of jadetask.xml in the program folder into JadeRank and
+// JadeTask; false when there is no such file or it is not well-formed XML (the tables are then
+// empty). Entries that break the format are left empty; nothing in the file is fatal.
+bool GetJadeTask(app::Client& c);
+
+// The jade levels and tasks under the document element, elements 1..n of each; a malformed
+// entry stays empty, a malformed count leaves its table empty.
+struct JadeTables {
+    std::vector<JadeRankRec> ranks = std::vector<JadeRankRec>(1);
+    std::vector<JadeTaskRec> tasks = std::vector<JadeTaskRec>(1);
+};
+JadeTables ReadJadeTasks(const pugi::xml_node& root);
+
+// The number a text begins with, blanks anywhere ignored: decimal with sign, fraction and
+// exponent, or hexadecimal after "&H" and octal after "&O"; 0 when it begins with none. Not
+// rounded.
+double JadeLeadingNumber(std::string_view text);
+// The whole text as one such number; nullopt when it is not one (the empty text included).
+std::optional<double> JadeWholeNumber(std::string_view text);
 
 }  // namespace economy

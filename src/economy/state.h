@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "economy/props.h"
+#include "economy/records.h"
+#include "matches/state.h"
+#include "platform/services.h"
 #include "ui/picture.h"
 
 namespace economy {
@@ -55,9 +58,55 @@ struct State {
     std::array<std::string, 4> PropScoreText{};
     std::array<double, 4> PropChipScore{};
     std::array<std::array<std::string, 2>, 4> PropScoreInfo{};
-    // Goods catalogue: the picture folder and the catalogue file of the site.
-    std::string g_GoodsPicDir;
+    // Goods catalogue: the picture folder, the catalogue file of the site, the pictures'
+    // download address, and the items and qualities from element 1.
+    std::string g_GoodsResDir;
     std::string g_ItemInfoPath;
+    std::string g_GoodsResUrl;
+    std::vector<GoodsRec> Goods = std::vector<GoodsRec>(1);
+    std::int16_t GoodsNum = 0;
+    std::vector<QualityRec> GoodsQuality = std::vector<QualityRec>(1);
+    // The goods pictures still to download, from element 1, and the one being downloaded.
+    std::vector<GoodsPicJob> GoodsPicJobs = std::vector<GoodsPicJob>(1);
+    int GoodsPicJobCount = 0;
+    GoodsPicJob CurGoodsPicJob;
+    // The download pump's mark: 0 idle, -1 a download is running, 1 a picture has just been
+    // stored (the job in g_GoodsPicStored).
+    std::int32_t g_GoodsPicArrived = 0;
+    GoodsPicJob g_GoodsPicStored;
+    // Each download's size cap and time limit.
+    platform::HttpLimits g_GoodsPicLimits{std::size_t{4} << 20, 30'000};
+    // The bag's tile slots, from element 1.
+    std::vector<matches::ItemRec> MyGoodsShow = std::vector<matches::ItemRec>(1);
+
+    // The prize pool's roll and the own prize's roll.
+    double g_PrizePool = 0;
+    std::int64_t g_PoolAniTime = 0;
+    std::int16_t g_PoolAniState = 0;
+    std::int16_t g_PoolAniDigit = 0;
+    double g_MyPrize = 0;
+    std::int64_t g_MyPrizeAniTime = 0;
+    std::int16_t g_MyPrizeAniState = 0;
+    // The room's maximum stake per hand; 0 until it is worked out for the table.
+    std::int32_t g_RoomMaxChip = 0;
+    // The winners list: its drawing constants, its two flags and its two tables (slots 1..9
+    // and 1..3).
+    std::array<int, 6> PrizeColWidth{120, 130, 105, 140, 120, 90};
+    int g_PrizeColLeft = 60;
+    int g_PrizeRowTop = 60;
+    int g_PrizeRowHeight = 20;
+    bool g_bPrizeListStale = false;
+    bool g_bPrizeListFirst = true;
+    std::array<PrizeWinnerRec, 10> PrizeWinners{};
+    std::array<PrizeWinnerRec, 4> BigPrizes{};
+    std::int16_t g_BigPrizeCount = 0;
+
+    // The jade reward's state and the jade levels and tasks, from element 1.
+    std::int64_t g_JadeAniTime = 0;
+    bool g_bJadePrize = false;
+    bool g_bJadeShowing = false;
+    std::vector<JadeRankRec> JadeRank = std::vector<JadeRankRec>(1);
+    std::vector<JadeTaskRec> JadeTask = std::vector<JadeTaskRec>(1);
 
     Hooks hooks;
 };

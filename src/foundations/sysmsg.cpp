@@ -14,7 +14,10 @@ void ShowSysMsg(app::Client& client, const std::string& text) {
     AddWrappedText(history, text, 44);
     if (history.ListCount() >= 1)
         history.TopIndex = history.ListCount() - 1;
+    PutSysmsgLine(client, text);
+}
 
+void PutSysmsgLine(app::Client& client, const std::string& text) {
     const std::string line = platform::leftChars(text, 45);
     auto& strip = client.MainForm().Sysmsg;
     ui::ListBox& upper = strip[0];

@@ -12,5 +12,8 @@ namespace foundations {
 // first 45 characters into the strip, which fills from the top and then scrolls. A text of
 // blanks only changes nothing.
 void ShowSysMsg(app::Client& client, const std::string& text);
+// Puts the first 45 characters of a line into the strip under the table: the lower line takes
+// it and the upper one the line that was below, or the first empty line takes it.
+void PutSysmsgLine(app::Client& client, const std::string& text);
 
 }  // namespace foundations

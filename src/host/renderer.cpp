@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
@@ -146,6 +147,7 @@ struct Node {
     bool topMost = false;
     int alpha = 255;
     ui::Picture icon;
+    std::vector<ui::Rect> region;
     ui::WindowState state = ui::WindowState::Normal;
     QRect geometry;
     // child widgets
@@ -479,6 +481,18 @@ void Renderer::Impl::syncForm(ui::Form& f) {
     if (!n.windowInit || n.alpha != alpha) {
         n.alpha = alpha;
         w->setWindowOpacity(alpha / 255.0);
+    }
+    if (!n.windowInit || n.region != f.Region.get()) {
+        n.region = f.Region;
+        if (n.region.empty()) {
+            w->clearMask();
+        } else {
+            QRegion shape;
+            for (const ui::Rect& r : n.region)
+                shape += QRect(static_cast<int>(r.x), static_cast<int>(r.y),
+                               static_cast<int>(r.width), static_cast<int>(r.height));
+            w->setMask(shape);
+        }
     }
     QRect g = rectOf(f);
     g.setSize(g.size().expandedTo(QSize(1, 1)));

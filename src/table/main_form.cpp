@@ -1,5 +1,7 @@
 #include "table/main_form.h"
 
+#include "economy/table_design.h"
+
 namespace table {
 
 namespace {
@@ -21,7 +23,8 @@ MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
       TimerShuffle(rt, 300),
       Timer_ani(rt, 1500),
       tmrJiePai(rt, 350),
-      Timerformer(rt, 1500) {
+      Timerformer(rt, 1500),
+      TimerChat(rt, 800) {
     // The borderless window as designed: 1024 x 768, caption "Ravolt", first shown minimised.
     Caption = "Ravolt";
     Width = 1024;
@@ -110,10 +113,14 @@ MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
     Bank.Stretch = true;
     Bank.Width = 55;
     Bank.Height = 31;
+    // The seats' emoticons play on the window's timers; hidden until one is shown.
+    ucAni_BBQS[0].attach(&rt);
+    loadDesigned(ucAni_BBQS, 3, false);
 
     Pic1.add(Pic_prize);
     Pic1.add(pic_matchinfo);
     pic_matchinfo.Visible = false;
+    economy::DesignEconomyControls(*this);
 
     Pic1.add(imgBaopai);
     Pic1.add(Img_MingxiKuang);

@@ -2,8 +2,11 @@
 // wired by the subsystems whose behaviour they are.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "media/gif_control.h"
+#include "media/sprite_sheet.h"
 #include "platform/runtime.h"
 #include "ui/control_array.h"
 #include "ui/form.h"
@@ -67,10 +70,47 @@ class MainForm : public ui::Form {
     ui::Image imgword2{"imgword2"};
     ui::ControlArray<ui::Image> OK{Pic1, "OK"};
     ui::Image Bank{"Bank"};  // the goods button
+    // The seats' animated emoticons, one per relative seat.
+    ui::ControlArray<media::ucAniGIF> ucAni_BBQS{Pic1, "ucAni_BBQS"};
 
     // Panels of the room type.
     ui::PictureBox Pic_prize{"Pic_prize"};
     ui::PictureBox pic_matchinfo{"pic_matchinfo"};
+
+    // Stakes, prizes, jade and goods (designed by economy::DesignEconomyControls): the purchase
+    // panel, the stake bar's controls, the stake-rules popup, the prize-ranking panel and its
+    // button, the jade task panel, the sprite-sheet controls of the own prize and the jade
+    // reward (made by their first layout), and the goods button's hover mark.
+    ui::PictureBox Pic_buy{"Pic_buy"};
+    ui::Image Img_buy_reduce_bt{"Img_buy_reduce_bt"};
+    ui::TextBox Txt_buy_num{"Txt_buy_num"};
+    ui::Image Img_buy_add_bt{"Img_buy_add_bt"};
+    ui::Label Lb_buy_all{"Lb_buy_all"};
+    ui::Label Lb_buy_my{"Lb_buy_my"};
+    ui::Image Img_buy_buy_bt{"Img_buy_buy_bt"};
+    ui::ControlArray<ui::Image> img_chzhi{Pic_buy, "img_chzhi"};  // 1 and 2
+    ui::Image Img_buy_close_bt{"Img_buy_close_bt"};
+    ui::Image Img_yan{"Img_yan"};
+    ui::TextBox Txt_chip{"Txt_chip"};
+    ui::Image Img_reduce_bt{"Img_reduce_bt"};
+    ui::Image Img_add_bt{"Img_add_bt"};
+    ui::Image Img_chip_bt{"Img_chip_bt"};
+    ui::Label Lb_mysmoke{"Lb_mysmoke"};
+    ui::Image Img_buy_bt{"Img_buy_bt"};
+    ui::ControlArray<ui::Label> Lb_prize{Pic_prize, "Lb_prize"};  // 0..11
+    ui::PictureBox Pic_chipinfo{"Pic_chipinfo"};
+    ui::Label lb_chipinfo{"lb_chipinfo"};
+    ui::PictureBox Pic_prizesort{"Pic_prizesort"};
+    ui::Image bt_prizesort{"bt_prizesort"};
+    ui::PictureBox Pic_Jadetask{"Pic_Jadetask"};
+    ui::Label LbJadedesk{"LbJadedesk"};
+    ui::Label LbJadeprize{"LbJadeprize"};
+    ui::Label laJadetaskname{"laJadetaskname"};
+    std::unique_ptr<media::SpriteSheet> APNG_prize;
+    std::vector<std::unique_ptr<media::SpriteSheet>> APNG_prizenum;  // 0..10
+    std::unique_ptr<media::SpriteSheet> APNG_Jadefinish;
+    std::unique_ptr<media::SpriteSheet> APNG_JadeKuang;
+    std::vector<std::unique_ptr<media::SpriteSheet>> APNG_JadeNum;
 
     // Detail box, kitty, declaring.
     ui::Image imgBaopai{"imgBaopai"};
@@ -127,10 +167,12 @@ class MainForm : public ui::Form {
     ui::Timer Timer_ani;
     ui::Timer tmrJiePai;    // the pause between the deal and its animation
     ui::Timer Timerformer;  // ends the last-trick view
+    ui::Timer TimerChat;    // reopens the chat send gate
 
     // Main-window members.
     bool m_bFrameButtonsNormal = true;
     bool m_bWhisperPending = false;
+    bool bBankHover = false;  // the goods button shows its hover picture
     ui::Font Font;
 };
 

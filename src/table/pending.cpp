@@ -11,10 +11,6 @@ void AnNiu_Click(app::Client& c, int index) {
     c.svc.probe.record("AnNiu_Click " + std::to_string(index));
 }
 
-void Tou_Click(app::Client& c, int index) {
-    c.svc.probe.record("Tou_Click " + std::to_string(index));
-}
-
 void Tou_MouseMove(app::Client& c, int index) {
     c.svc.probe.record("Tou_MouseMove " + std::to_string(index));
 }

@@ -32,6 +32,9 @@ class Form : public Control, public Container, public Canvas {
     Property<std::string> FocusedControl{this};
     // The window's icon (title bar, task bar); none when null.
     Property<ui::Picture> Icon{this};
+    // The window's shape: the union of these rectangles, in the window's pixels; empty: the
+    // whole window. Outside the shape the window shows nothing and takes no mouse.
+    Property<std::vector<Rect>> Region{this};
 
     const ui::Picture& picture() const { return picture_; }
     void setPicture(const ui::Picture& p);

@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <sstream>
 
+#include "foundations/ini_file.h"
 #include "platform/files.h"
 #include "platform/gbk.h"
 #include "platform/xml.h"
+#include "sounds.h"
 #include "support/fakes.h"
 #include "support/test_client.h"
 #include "table/launch.h"
@@ -100,6 +102,29 @@ TEST(LobbyBaseFolder, CatalogueInGbkWithTheSitePrice) {
     EXPECT_STRNE(doc.document_element().child("download").attribute("res").value(), "");
     // Preparing again keeps working.
     EXPECT_TRUE(lobby::prepareBaseFolder(o, error));
+    std::filesystem::remove_all(base);
+}
+
+TEST(LobbyBaseFolder, TheGameFolderHoldsTheQuickPhrasesInGbk) {
+    char tmpl[] = "/tmp/ravolt-lobbytest-XXXXXX";
+    std::string base = ::mkdtemp(tmpl);
+    lobby::Options o;
+    o.base = base + "/lobby";
+    std::string error;
+    ASSERT_TRUE(lobby::prepareBaseFolder(o, error)) << error;
+    const std::string path = lobby::gameFolder(o) + "/chat.ini";
+    auto bytes = platform::readFile(path);
+    ASSERT_TRUE(bytes);
+    std::string raw(bytes->begin(), bytes->end());
+    const auto phrases = lobby::chatPhrases();
+    ASSERT_GE(phrases.size(), static_cast<std::size_t>(lobby::kVoicedPhrases));
+    EXPECT_EQ(raw.find(phrases[0]), std::string::npos);  // GBK, not UTF-8
+    EXPECT_EQ(raw, platform::toGbk(lobby::chatIni()));
+    foundations::classIniFile ini;
+    ini.INIFileName(path);
+    EXPECT_EQ(ini.GetIniKey("Phrase1", "num"), std::to_string(phrases.size()));
+    for (std::size_t i = 0; i < phrases.size(); ++i)
+        EXPECT_EQ(ini.GetIniKey("Phrase1", std::to_string(i + 1)), phrases[i]);
     std::filesystem::remove_all(base);
 }
 

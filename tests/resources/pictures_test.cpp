@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "chat/talk_form.h"
+#include "economy/goods_form.h"
 #include "manifest.h"
 #include "media/gif_test_reader.h"
 #include "media/vosset_form.h"
@@ -154,6 +156,16 @@ TEST(Pictures, TheMainWindowsOwnPicturesAreEmbeddedApartAtTheirSizes) {
     // The sound settings window's background and option labels.
     wants.push_back({media::kVosSetBackground, 220, 330});
     for (int i = 0; i < 4; ++i) wants.push_back({media::kVosSetLabel0 + i, 91, 35});
+    // The economy's panels and the goods window's selection frame.
+    for (Want w :
+         {Want{economy::kDesignBuyPanel, 276, 230}, Want{economy::kDesignStakeBar, 526, 34},
+          Want{economy::kDesignStakeRules, 437, 367}, Want{economy::kDesignPrizeSort, 718, 293},
+          Want{economy::kDesignBuyClose, 16, 16}, Want{economy::kDesignGoodsSelected, 58, 71},
+          Want{economy::kDesignJadeTask, 200, 70}})
+        wants.push_back(w);
+    // The chat history window's background and the panel of the phrase and emoticon windows.
+    wants.push_back({chat::kTalkBackground, 320, 180});
+    wants.push_back({chat::kPopupBackground, 320, 180});
     // The score board's and the hero list's backgrounds.
     wants.push_back({result::kDesignScoreBoard, 640, 480});
     wants.push_back({result::kDesignHeroList, 655, 454});

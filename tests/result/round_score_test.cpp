@@ -304,6 +304,7 @@ TEST_F(RoundScore, StateTheResultSets) {
     c.cards.g_DealCount = 25;
     c.table.g_bNotYetLevel = false;
     form().imgKanDiPai.Visible = form().imgKanDiPai.Enabled = true;
+    form().Pic_Jadetask.Visible = true;
     Hand h = aHand();
     h.levelState = 2;
     h.base = 5000;
@@ -315,7 +316,7 @@ TEST_F(RoundScore, StateTheResultSets) {
     EXPECT_FALSE(form().imgKanDiPai.Visible);
     EXPECT_FALSE(form().imgKanDiPai.Enabled);
     EXPECT_EQ(c.economy.g_PropResultState, 2);
-    EXPECT_EQ(recorded("HideJadeTask").size(), 2u);
+    EXPECT_FALSE(form().Pic_Jadetask.Visible) << "the jade-task panel hidden";
 }
 
 TEST_F(RoundScore, ThePlugInsScoreDataIsUsedUp) {

@@ -72,7 +72,12 @@ class TableTest : public ::testing::Test {
     void writeCatalogue(int site) {
         std::string dir = base + "/site" + std::to_string(site);
         std::filesystem::create_directories(dir);
-        std::string bytes = platform::toGbk(kCatalogue);
+        // The prices are those of the site.
+        std::string text = kCatalogue;
+        for (auto at = text.find("price5="); at != std::string::npos;
+             at = text.find("price5=", at + 1))
+            text.replace(at, 7, "price" + std::to_string(site) + "=");
+        std::string bytes = platform::toGbk(text);
         platform::writeFile(dir + "/iteminfo.xml", bytes.data(), bytes.size());
     }
 

@@ -1,0 +1,145 @@
+// The goods-picture download pump on the real loop and the Qt HTTP service, against a loopback
+// picture server started by the test: a GIF is stored, a 404, a 500, a page that is not a
+// picture and a time-out are not, and the pump goes on to the end of its queue.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QFileInfo>
+#include <QProcess>
+#include <filesystem>
+
+#include "economy/goods_form.h"
+#include "economy/goods_pictures.h"
+#include "economy_fixture.h"
+#include "host/qt_app.h"
+#include "host/qt_http.h"
+#include "host/qt_runtime.h"
+
+namespace economytest {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct QtClient {
+    host::QtRuntime rt;
+    host::QtHttpClient http;
+    platform::VirtualRuntime unused;  // the socket double's clock; no socket is used
+    fakes::MessageBox msgbox;
+    fakes::Screen screen;
+    fakes::Random random;
+    fakes::Socket socket{unused};
+    fakes::LobbyLink lobby;
+    fakes::InstanceLock lock;
+    ui::ResourceStore resources;
+    fakes::TextMeasure measure;
+    fakes::Probe probe;
+    fakes::Audio audio;
+    app::Client client{app::Services{rt, msgbox, screen, random, socket, lobby, lock, resources,
+                                     measure, probe, audio, http}};
+};
+
+class GoodsHttp : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        hosttest::app();
+        if (!QFileInfo(QStringLiteral(RAVOLT_PYTHON3)).isExecutable())
+            GTEST_SKIP() << "no Python to run the loopback server";
+        char tmpl[] = "/tmp/ravolt-goods-http-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        folder = tmpl;
+        fs::create_directories(folder / "served");
+        fs::create_directories(folder / "base");
+        served = {{"ok.gif", gif(48, 48, 1)}, {"last.gif", gif(32, 32, 1)}};
+        for (const auto& [name, bytes] : served)
+            platform::writeFile((folder / "served" / name).string(), bytes.data(), bytes.size());
+
+        server.start(QStringLiteral(RAVOLT_PYTHON3),
+                     {QStringLiteral(RAVOLT_PICTURE_SERVER),
+                      QString::fromStdString((folder / "served").string())});
+        ASSERT_TRUE(server.waitForStarted(10'000));
+        QByteArray line;
+        while (!line.contains('\n') && server.waitForReadyRead(10'000))
+            line += server.readAllStandardOutput();
+        port = line.trimmed().toInt();
+        ASSERT_GT(port, 0);
+    }
+    void TearDown() override {
+        if (server.state() != QProcess::NotRunning) {
+            server.closeWriteChannel();  // the server ends when its input closes
+            if (!server.waitForFinished(5'000)) {
+                server.kill();
+                server.waitForFinished(5'000);
+            }
+        }
+        std::error_code ignored;
+        if (!folder.empty())
+            fs::remove_all(folder, ignored);
+    }
+
+    fs::path folder;
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> served;
+    QProcess server;
+    int port = 0;
+};
+
+TEST_F(GoodsHttp, ThePumpStoresTheGifsAndGoesPastEveryFailure) {
+    QtClient qc;
+    app::Client& c = qc.client;
+    const std::string base = (folder / "base").string();
+    c.table.g_BaseDir = base;
+    c.table.g_SiteNo = 5;
+    economy::InitGoodsPicPaths(c);
+    const std::string res = "http://127.0.0.1:" + std::to_string(port) + "/res/";
+    const std::string text = catalogue(
+        {
+            Item{"1", "好", "d", "个", "ok"},
+            Item{"2", "无", "d", "个", "missing"},
+            Item{"3", "错", "d", "个", "fail"},
+            Item{"4", "页", "d", "个", "page"},
+            Item{"5", "慢", "d", "个", "slow"},
+            Item{"6", "末", "d", "个", "last"},
+        },
+        5, res.c_str());
+    fs::create_directories(folder / "base" / "site5");
+    const std::string gbk = platform::toGbk(text);
+    platform::writeFile((folder / "base" / "site5" / "iteminfo.xml").string(), gbk.data(),
+                        gbk.size());
+    ASSERT_TRUE(economy::GetAllGoods(c));
+    ASSERT_EQ(c.economy.GoodsPicJobCount, 6);
+    c.economy.g_GoodsPicLimits.timeoutMs = 500;
+
+    economy::GoodsForm& w = c.FrmGoods();  // its load starts the pump
+    const std::int64_t deadline = qc.rt.nowMs() + 20'000;
+    while ((c.economy.GoodsPicJobCount > 0 || w.Timer1.Enabled()) && qc.rt.nowMs() < deadline)
+        qc.rt.wait(qc.rt.nowMs() + 20);
+    EXPECT_FALSE(w.Timer1.Enabled()) << "the pump did not finish its queue";
+
+    // Every job is finished; only the two GIFs are in the picture folder, whole.
+    for (std::size_t k = 1; k < c.economy.GoodsPicJobs.size(); ++k)
+        EXPECT_TRUE(c.economy.GoodsPicJobs[k].done) << c.economy.GoodsPicJobs[k].picName;
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder / "base" / "res"))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"last.gif", "ok.gif"}));
+    for (const auto& [name, bytes] : served)
+        EXPECT_EQ(platform::readFile((folder / "base" / "res" / name).string()), bytes) << name;
+    const auto& g = c.economy.Goods;
+    EXPECT_TRUE(g[1].picLoaded);
+    EXPECT_EQ(g[1].picture.width, 48);
+    EXPECT_TRUE(g[6].picLoaded);
+    EXPECT_EQ(g[6].picture.width, 32);
+    for (int i = 2; i <= 5; ++i) EXPECT_FALSE(g[static_cast<std::size_t>(i)].picLoaded) << i;
+
+    // A later run finds the stored pictures and queues only the others.
+    QtClient again;
+    again.client.table.g_BaseDir = base;
+    again.client.table.g_SiteNo = 5;
+    economy::InitGoodsPicPaths(again.client);
+    ASSERT_TRUE(economy::GetAllGoods(again.client));
+    EXPECT_EQ(again.client.economy.GoodsPicJobCount, 4);
+    EXPECT_TRUE(again.client.economy.Goods[1].picLoaded);
+}
+
+}  // namespace
+}  // namespace economytest
