@@ -1892,6 +1892,74 @@ QImage drawAppIcon(int w, int h) {
     return img;
 }
 
+// ---- the score board's and the hero list's backgrounds --------------------------------------
+
+// A recessed panel of a column: darker navy inside a thin gold line.
+void columnPanel(QPainter& p, const QRectF& r) {
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, QColor(0x16, 0x24, 0x40));
+    g.setColorAt(1, QColor(0x0e, 0x18, 0x2e));
+    p.setPen(QPen(QColor(0x9c, 0x6b, 0x10, 200), 1));
+    p.setBrush(g);
+    p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+}
+
+// A window: navy with a gold frame, its title at the top left and the minimise and close
+// glyphs in their rectangles.
+QImage windowBackground(int w, int h, const QString& title, const QRectF& minimise,
+                        const QRectF& close) {
+    QImage img = canvas(w, h, QColor(0x1b, 0x2b, 0x4a));
+    QPainter p(&img);
+    setup(p);
+    QLinearGradient g(0, 0, 0, h);
+    g.setColorAt(0, QColor(0x2c, 0x4a, 0x7c));
+    g.setColorAt(1, QColor(0x14, 0x24, 0x44));
+    p.fillRect(QRectF(0, 0, w, h), g);
+    goldFrame(p, QRectF(0, 0, w, h), 4, 3);
+    fitText(p, QRectF(10, 2, 160, minimise.top() + minimise.height() - 6), title, 15,
+            pal::goldLight, QColor(0x10, 0x1c, 0x30), true, 2);
+    p.drawImage(minimise.topLeft(),
+                drawIcon(int(minimise.width()), int(minimise.height()), "minimise", "normal"));
+    p.drawImage(close.topLeft(),
+                drawIcon(int(close.width()), int(close.height()), "close", "normal"));
+    return img;
+}
+
+// The score board: four columns, each a panel for the avatar and name, a tall one for the
+// sheet and a short one for the final line.
+QImage drawScoreBoard(int w, int h) {
+    QImage img = windowBackground(w, h, "战绩板", QRectF(592, 8, 25, 25), QRectF(616, 8, 25, 25));
+    QPainter p(&img);
+    setup(p);
+    const double left[] = {8, 168, 328, 488};
+    for (double x : left) {
+        const QRectF column(x - 4, 0, 145 + 8, 0);
+        columnPanel(p, QRectF(column.left(), 36, column.width(), 46));
+        columnPanel(p, QRectF(column.left(), 84, column.width(), 334));
+        columnPanel(p, QRectF(column.left() - 1, 420, column.width() + 3, 56));
+    }
+    return img;
+}
+
+// The hero list: the hand numbers' column and four player columns, each with a header panel,
+// a tall panel for the rows and a panel for the running total.
+QImage drawHeroList(int w, int h) {
+    QImage img = windowBackground(w, h, "英雄榜", QRectF(600, 8, 25, 17), QRectF(624, 8, 25, 17));
+    QPainter p(&img);
+    setup(p);
+    struct Column {
+        double left, width;
+    };
+    const Column columns[] = {{8, 121}, {137, 121}, {264, 121}, {392, 129}, {528, 121}};
+    for (const Column& c : columns) {
+        const double x = c.left - 3, cw = c.width + 6;
+        columnPanel(p, QRectF(x, 22, cw, 46));
+        columnPanel(p, QRectF(x, 69, cw, 318));
+        columnPanel(p, QRectF(x, 400, cw, 40));
+    }
+    return img;
+}
+
 }  // namespace
 
 Drawing drawPicture(const Row& row) {
@@ -1926,6 +1994,12 @@ Drawing drawPicture(const Row& row) {
     } else if (kind == "skin") {
         d.matte = kFrameWood.rgb();
         one(drawSkin(w, h));
+    } else if (kind == "scoreboard") {
+        d.matte = pal::panelMatte.rgb();
+        one(drawScoreBoard(w, h));
+    } else if (kind == "herolist") {
+        d.matte = pal::panelMatte.rgb();
+        one(drawHeroList(w, h));
     } else if (kind == "appicon") {
         d.matte = kFrameWood.rgb();
         one(drawAppIcon(w, h));

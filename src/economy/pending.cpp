@@ -97,6 +97,7 @@ void UpdataMyProp(app::Client& c, bool flag) {
 
 void ErasePropScores(app::Client& c) {
     State& e = c.economy;
+    e.PropScoreText = {};
     e.PropChipScore.fill(0);
     e.PropScoreInfo = {};
 }
@@ -129,8 +130,15 @@ void EndJadePrize(app::Client& c) {
     record(c, "EndJadePrize");
 }
 
+// Without the prize animations there is nothing to wait for but the time: the score board
+// scheduled by the hand result is shown more than 2000 ms after it was placed.
 void CheckPrizeAniEnd(app::Client& c) {
     record(c, "CheckPrizeAniEnd");
+    State& e = c.economy;
+    if (!e.g_bJadeTimer || c.runtime().nowMs() - e.g_JadeTaskTime <= 2000)
+        return;
+    c.Score().Show();
+    e.g_bJadeTimer = false;
 }
 
 // 2000 ms after ShowJadeNum the ready command goes out.

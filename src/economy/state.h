@@ -53,8 +53,11 @@ struct State {
         std::vector<std::int32_t> g_PropOutRect;
         std::vector<std::int32_t> g_PropOutParams;
     } propOut;
-    // The plug-in's score data of a hand: a number and two texts per seat.
-    std::array<std::int32_t, 4> PropChipScore{};
+    // The plug-in's score data of a hand, by relative seat: the lines of the seat's score sheet
+    // ("|"-separated parts, each ending in an eight-digit colour), its cigarette score and
+    // two texts.
+    std::array<std::string, 4> PropScoreText{};
+    std::array<double, 4> PropChipScore{};
     std::array<std::array<std::string, 2>, 4> PropScoreInfo{};
     // Goods catalogue: the picture folder, the catalogue file of the site, the pictures'
     // download address, and the items and qualities from element 1.

@@ -1,4 +1,5 @@
-// The hand result: its command, its display and the display that waits for the props plug-in.
+// The hand result: its command, its display, the history of the table's hands and the display
+// that waits for the props plug-in.
 #pragma once
 
 #include <cstdint>
@@ -10,14 +11,21 @@ namespace result {
 
 // Command 9.
 void DecodeHandResult(app::Client& c, const foundations::Frame& message);
-// Shows a command-9 frame on the score board and the table and starts the ready countdown.
+// The score board's eight lists emptied and the board hidden.
+void ClearScoreBoard(app::Client& c);
+// Shows a command-9 frame on the score board and the table, saves the hand in the history
+// file and starts the ready countdown. A result that comes while another is being shown is
+// shown after it; leaving the table during its waits ends it there.
 void ShowRoundScore(app::Client& c, const foundations::Frame& frame);
 // The smallest positive multiplier of the four seats' WealthRate, or 0 when none is positive.
 std::int32_t GetMinWealthRate(const app::Client& c);
 // The main timer's score pass: a hand result that waited for the plug-in is shown once the
 // plug-in is ready (or gone).
 void ShowDeferredResult(app::Client& c);
-// Loads hand `hand` of the history file into the score board (0 loads nothing).
-void LoadRoundRecord(app::Client& c, std::int16_t hand);
+
+// The history file of the table's hands: hand n is the section "juNum:n". Saving copies what
+// the score board shows; loading puts it back (hand 0 changes nothing).
+void SaveRoundRecord(app::Client& c, std::int32_t hand);
+void LoadRoundRecord(app::Client& c, std::int32_t hand);
 
 }  // namespace result

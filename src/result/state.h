@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "foundations/frame.h"
 
@@ -22,7 +23,18 @@ struct State {
     std::array<std::int32_t, 4> WealthRate{};
 
     // The running totals of the hero list, by relative seat.
-    std::array<std::int32_t, 4> g_TotalScore{};
+    std::array<double, 4> g_TotalScore{};
+    // The room base coins of the last hand result.
+    std::uint32_t g_HandBaseCoins = 0;
+
+    // A hand result is being shown (its waits run); results that come meanwhile wait here,
+    // each with the table it came at (the leave count then), and are shown after it, in order.
+    struct WaitingResult {
+        std::uint32_t table = 0;
+        foundations::Frame frame{};
+    };
+    bool roundScoreRunning = false;
+    std::vector<WaitingResult> waitingResults;
 };
 
 }  // namespace result

@@ -106,10 +106,16 @@ TEST_F(Dispatcher, HandResultWithoutPlugInIsShownAtOnce) {
     auto& board = c.Score();
     board.State[0].AddItem("last hand");
     board.Show();
+    // Seen during the result's first pause: the ready countdown shows the clock again later.
+    bool clockShown = true;
+    bool lastHandShown = true;
+    tc.rt.after(1, [&] {
+        clockShown = f.Time_Img.Visible || f.Number.Visible;
+        lastHandShown = board.State[0].List(0) == "last hand";
+    });
     MsgDecode(c, MakeFrame(9));
-    EXPECT_FALSE(f.Time_Img.Visible);
-    EXPECT_FALSE(f.Number.Visible);
-    EXPECT_EQ(board.State[0].ListCount(), 0) << "the score board is emptied";
+    EXPECT_FALSE(clockShown);
+    EXPECT_FALSE(lastHandShown) << "the score board is emptied";
     EXPECT_FALSE(board.Visible);
     EXPECT_TRUE(p.countdown.g_bReadyCountdown) << "shown at once: the ready countdown runs";
     EXPECT_FALSE(c.result.g_bResultShowing);

@@ -282,7 +282,7 @@ TEST_F(Leaving, ControlsAndWindowsOfTheTableAreCleared) {
     EXPECT_FALSE(f.lbl_matchtime.Visible);
     EXPECT_EQ(hero.Num.ListCount(), 0);
     EXPECT_FALSE(hero.Visible || score.Visible || c.rule().Visible);
-    EXPECT_EQ(c.result.g_TotalScore, (std::array<std::int32_t, 4>{}));
+    EXPECT_EQ(c.result.g_TotalScore, (std::array<double, 4>{}));
     EXPECT_FALSE(c.frmExit.loaded());
 }
 

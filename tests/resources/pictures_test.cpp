@@ -9,6 +9,7 @@
 #include "media/gif_test_reader.h"
 #include "media/vosset_form.h"
 #include "resources/embedded.h"
+#include "result/score_form.h"
 #include "table/exit_form.h"
 #include "table/main_form.h"
 #include "ui/picture.h"
@@ -142,6 +143,7 @@ TEST(Pictures, RedSuitsAreRedAndBlackSuitsAreNot) {
 
 TEST(Pictures, TheMainWindowsOwnPicturesAreEmbeddedApartAtTheirSizes) {
     EXPECT_STREQ(resources::kDesignType, table::kDesignType);
+    EXPECT_STREQ(resources::kDesignType, result::kDesignType);
     auto rows = manifest_test::load(nullptr, nullptr, RAVOLT_DESIGN_MANIFEST);
     EXPECT_EQ(store().numbers(resources::kDesignType).size(), rows.size());
     struct Want {
@@ -169,6 +171,9 @@ TEST(Pictures, TheMainWindowsOwnPicturesAreEmbeddedApartAtTheirSizes) {
     wants.push_back({table::kExitBackground, 320, 179});
     wants.push_back({table::kOtherExitBackground, 319, 180});
     wants.push_back({table::kRuleBackground, 335, 533});
+    // The score board's and the hero list's backgrounds.
+    wants.push_back({result::kDesignScoreBoard, 640, 480});
+    wants.push_back({result::kDesignHeroList, 655, 454});
     ASSERT_EQ(rows.size(), wants.size());
     for (const Want& w : wants) {
         SCOPED_TRACE(w.number);

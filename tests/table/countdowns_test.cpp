@@ -532,6 +532,8 @@ TEST(Countdowns, TheHandResultStartsTheReadyCountdown) {
         t.client.table.g_bSpectator = row.spectator;
         t.client.table.g_bBossKey = row.bossKey;
         t.client.economy.g_bPropExitPending = row.exitPending;
+        // A leave waits for the plug-in only while it is loaded.
+        t.client.economy.g_PropState = row.exitPending ? 1 : 0;
         t.client.result.g_bResultShowing = true;
         t.client.cards.g_DealCount = 25;
         t.cd().g_ReadyTicks = 9;

@@ -1,6 +1,7 @@
 // The toolbar: each button's click and its hover picture.
 #include "around_fixture.h"
 #include "platform/gbk.h"
+#include "result/result.h"
 
 namespace aroundtest {
 namespace {
@@ -313,6 +314,11 @@ TEST_F(Toolbar, ScoreBoardBeforeAnyHandShowsYellowNamesAndLoadsNothing) {
 }
 
 TEST_F(Toolbar, ScoreBoardReloadsTheLastHandAndColoursItsWinners) {
+    ownProgramFolder();
+    // Hand 2 in the history file, with its first seat's name.
+    c.table.RoundSeat[0].name = "甲";
+    result::SaveRoundRecord(c, 2);
+    c.Score().ID[0].Caption = "";
     c.economy.g_PropState = 1;
     c.table.g_JuNum = 2;
     auto& hero = c.Hero();
@@ -323,9 +329,9 @@ TEST_F(Toolbar, ScoreBoardReloadsTheLastHandAndColoursItsWinners) {
             hero.Grade[i].AddItem(second[i]);  // seat 3 has no entry for hand 2
     }
     table::AnNiu_Click(c, 5);
-    EXPECT_EQ(callsOf({"LoadRoundRecord", "setbankstate"}),
-              (std::vector<std::string>{"LoadRoundRecord 2", "setbankstate 2"}));
+    EXPECT_EQ(callsOf({"setbankstate"}), (std::vector<std::string>{"setbankstate 2"}));
     auto& s = c.Score();
+    EXPECT_EQ(s.ID[0].Caption.get(), "甲") << "hand 2 reloaded";
     EXPECT_EQ(s.ID[0].ForeColor, 255u);
     for (int i = 1; i < 4; ++i) EXPECT_EQ(s.ID[i].ForeColor, 65535u) << i;
 }
