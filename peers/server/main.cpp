@@ -35,7 +35,8 @@ const char* const kUsage =
     "for each frame of the client it refuses; its frame log goes to the --log file\n"
     "(default ravolt-server.log). The table waits for a client whose connection drops, and\n"
     "--random-drops MS drops it at random moments about that often.\n"
-    "--log FILE writes the frame log to FILE instead of standard output.\n"
+    "--log FILE writes the frame log to FILE instead of standard output (\"-\": standard\n"
+    "output in table mode too).\n"
     "Lines on standard input: \"drop\" closes every client connection, \"quit\" ends the\n"
     "server.\n";
 
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
     if (options.table && options.logPath.empty())
         options.logPath = "ravolt-server.log";
     std::FILE* logFile = nullptr;
-    if (!options.logPath.empty()) {
+    if (!options.logPath.empty() && options.logPath != "-") {
         logFile = std::fopen(options.logPath.c_str(), "w");
         if (logFile == nullptr) {
             std::fprintf(stderr, "ravolt-server: cannot write the log %s\n",

@@ -15,6 +15,8 @@ namespace cmd = foundations::cmd;
 namespace {
 
 constexpr int kFullCountdown = 15;
+// The shortest thinking of a stand-in.
+constexpr int kLeastThinkMs = 100;
 // The most check bytes of earlier turns remembered to tell a late play from a wrong one.
 constexpr std::size_t kPastChecks = 40;
 // A failed throw's cards that go back end before this byte of its frame.
@@ -34,8 +36,18 @@ GameTiming gameTiming(int turnSeconds) {
     GameTiming t;
     const int seconds = std::max(turnSeconds, 1);
     if (seconds < kFullCountdown) {
-        t.thinkMinMs = std::max(250, t.thinkMinMs * seconds / kFullCountdown);
-        t.thinkMaxMs = std::max(t.thinkMinMs, t.thinkMaxMs * seconds / kFullCountdown);
+        // Short countdowns are for tests: the table's own pauses shorten in proportion too.
+        auto shorten = [seconds](int& ms, int least) {
+            ms = std::max(least, ms * seconds / kFullCountdown);
+        };
+        shorten(t.thinkMinMs, kLeastThinkMs);
+        shorten(t.thinkMaxMs, kLeastThinkMs);
+        shorten(t.firstDealMs, 500);
+        shorten(t.beforeKittyMs, 300);
+        shorten(t.beforeTricksMs, 300);
+        shorten(t.resultMs, 500);
+        shorten(t.continueMs, 1000);
+        shorten(t.nextDealMs, 500);
     }
     t.declareMs = 1000 * seconds;
     t.clientMs = 1000 * seconds + 10000;
@@ -111,7 +123,7 @@ void TableGame::refuse(int command, const std::string& why) {
 }
 
 void TableGame::start() {
-    note("table seed=" + std::to_string(options_.seed) + " turn-seconds=" +
+    note("start seed=" + std::to_string(options_.seed) + " turn-seconds=" +
          std::to_string(options_.turnSeconds) + " account=" + printableBytes(me_.account));
     seatAll();
     after(timing_.afterSeatMs, [this] {

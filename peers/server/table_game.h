@@ -47,7 +47,7 @@ struct GameTiming {
     int nextDealMs = 1000;
 };
 // A stand-in thinks a second or two; countdowns shorter than 15 seconds shorten its thinking
-// in proportion, down to a quarter of a second.
+// and the table's pauses in proportion, down to a tenth of a second for the thinking.
 GameTiming gameTiming(int turnSeconds);
 
 class TableGame {

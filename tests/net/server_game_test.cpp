@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <regex>
@@ -14,7 +16,11 @@
 
 #include "deck.h"
 #include "judge.h"
+#include "net/net_support.h"
+#include "net/process_support.h"
 #include "net/raw_client.h"
+#include "platform/poll_runtime.h"
+#include "platform/posix_socket.h"
 #include "platform/virtual_runtime.h"
 #include "table_game.h"
 
@@ -393,6 +399,89 @@ TEST_F(GameTable, TurnsLeftToRunOutArePlayedByTheTable) {
     ASSERT_TRUE(hands(1)) << logText();
     EXPECT_EQ(count(log, "time ran out: the table plays"), 25) << logText();
     EXPECT_EQ(count(report, "refused"), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The program over loopback
+
+// A raw client on a socket: frames in, its answers out.
+struct WireClient {
+    platform::PollRuntime& rt;
+    RawClient& raw;
+    std::unique_ptr<platform::PosixSocket> sock;
+    std::vector<std::uint8_t> got;
+    std::vector<TableFrame> frames;
+
+    void connect(int port, int command) {
+        got.clear();
+        sock = std::make_unique<platform::PosixSocket>(rt);
+        sock->onDataArrival = [this](const std::uint8_t* d, std::size_t n) {
+            got.insert(got.end(), d, d + n);
+            while (got.size() >= 272) {
+                TableFrame f;
+                std::copy_n(got.begin(), 272, f.begin());
+                got.erase(got.begin(), got.begin() + 272);
+                frames.push_back(f);
+                raw.receive(f);
+            }
+            if (sock->State() == platform::SocketState::Connected)
+                for (const TableFrame& f : raw.outbox) sock->SendData(f.data(), f.size());
+            raw.outbox.clear();
+        };
+        sock->RemoteHost = "127.0.0.1";
+        sock->RemotePort = port;
+        sock->Connect();
+        ASSERT_TRUE(
+            rt.runUntil([&] { return sock->State() == platform::SocketState::Connected; }, 5000));
+        TableFrame login{};
+        login[3] = static_cast<std::uint8_t>(command);
+        login[14] = 1;
+        const std::string account = "player7";
+        std::copy(account.begin(), account.end(), login.begin() + 16);
+        sock->SendData(login.data(), login.size());
+    }
+    std::size_t count(int command) const {
+        return static_cast<std::size_t>(std::count_if(
+            frames.begin(), frames.end(), [&](const TableFrame& f) { return f[3] == command; }));
+    }
+};
+
+TEST(TableProgram, PlaysAHandForARawClientThroughAReconnection) {
+    nettest::TempDir dir;
+    const std::string log = dir.path + "/server.log";
+    platform::PollRuntime rt;
+    nettest::Child server{rt};
+    ASSERT_TRUE(server.start({RAVOLT_SERVER_PATH, "--table", "--port", "0", "--seed", "5",
+                              "--turn-seconds", "1", "--log", log},
+                             /*withStderr=*/true));
+    ASSERT_TRUE(rt.runUntil([&] { return server.hasLine("\n"); }, 5000)) << server.output;
+    const int port = std::stoi(server.lines("listening ").at(0).substr(10));
+    RawClient raw;
+    WireClient wire{rt, raw, nullptr, {}, {}};
+    wire.connect(port, 18);
+    // Seated, dealt, and some way into the tricks: then the connection is lost.
+    ASSERT_TRUE(rt.runUntil([&] { return wire.count(6) >= 20; }, 60'000)) << server.output;
+    wire.sock->Close();
+    rt.runUntil([] { return false; }, 3000);
+    const std::size_t before = wire.frames.size();
+    wire.connect(port, 28);
+    ASSERT_TRUE(rt.runUntil([&] { return wire.frames.size() > before; }, 5000));
+    EXPECT_EQ(wire.frames[before][3], 29) << "the reconnection is answered first";
+    EXPECT_EQ(wire.frames[before][15], 1);
+    ASSERT_TRUE(rt.runUntil([&] { return server.hasLine("hand 1: banker "); }, 120'000))
+        << server.output;
+    // Standard output: the port, then only the hands (the frame log is in its file).
+    EXPECT_EQ(server.lines("listening ").size(), 1u);
+    EXPECT_EQ(server.lines("hand 1: banker ").size(), 1u);
+    EXPECT_FALSE(server.hasLine("refused:")) << server.output;
+    EXPECT_FALSE(server.hasLine("recv client=")) << server.output;
+    std::ifstream in(log);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(text.find("recv client=1 cmd=18 "), std::string::npos);
+    EXPECT_NE(text.find("sent client=2 cmd=29 result=1"), std::string::npos);
+    EXPECT_NE(text.find("reconnect client=2: back at its table"), std::string::npos);
+    EXPECT_NE(text.find("table start seed=5 turn-seconds=1"), std::string::npos);
+    server.stop();
 }
 
 }  // namespace
