@@ -101,6 +101,10 @@ void TableGame::attach(int connection, Send send) {
     std::vector<TableFrame> kept;
     kept.swap(waiting_);
     for (const TableFrame& f : kept) send_(f);
+    if (dealWhenBack_) {
+        dealWhenBack_ = false;
+        after(timing_.nextDealMs, [this] { deal(); });
+    }
 }
 
 void TableGame::detach(int connection) {
@@ -143,6 +147,12 @@ void TableGame::seatAll() {
 // The deal and the declarations
 
 void TableGame::deal() {
+    // No new hand for a client that is away: what waits for it stays within one hand.
+    if (!send_) {
+        note("the client is away: the next hand waits for its return");
+        dealWhenBack_ = true;
+        return;
+    }
     ++handNo_;
     phase_ = Phase::Declaring;
     trumpRank_ =

@@ -1,6 +1,7 @@
 // One client's table in table mode: the client and three stand-in players play hand after
 // hand by the game's rules, with the waits a real table has. The table outlives a dropped
-// connection: what it sends while the client is away waits for the client's reconnection.
+// connection: what it sends while the client is away waits for the client's reconnection,
+// and no new hand is dealt before it is back.
 // Every frame the client sends is checked; a frame the table refuses is answered as a real
 // table answers it and reported.
 #pragma once
@@ -136,6 +137,7 @@ class TableGame {
     int connection_ = 0;
     Send send_;
     std::vector<TableFrame> waiting_;  // frames kept while the client is away
+    bool dealWhenBack_ = false;        // the next hand waits for the client's return
 
     Phase phase_ = Phase::Seating;
     Levels levels_;

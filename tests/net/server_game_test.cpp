@@ -392,6 +392,20 @@ TEST_F(GameTable, AThrowThatAnotherSeatBeatsFails) {
     EXPECT_EQ(count(report, "refused"), 0) << logText();
 }
 
+// A client still away when the next hand is due finds it dealt only once it is back.
+TEST_F(GameTable, NoNewHandIsDealtWhileTheClientIsAway) {
+    start(7);
+    ASSERT_TRUE(hands(1)) << logText();
+    game->detach(1);
+    ASSERT_FALSE(runUntil([&] { return false; }, 120'000));
+    EXPECT_EQ(frames(1).size(), 1u);
+    EXPECT_EQ(count(log, "the next hand waits for its return"), 1) << logText();
+    attach(2);
+    ASSERT_TRUE(runUntil([&] { return frames(1).size() == 2; }, 10'000));
+    ASSERT_TRUE(hands(2)) << logText();
+    EXPECT_EQ(count(report, "refused"), 0) << logText();
+}
+
 // The client that lets every turn run out has its hint played by the table.
 TEST_F(GameTable, TurnsLeftToRunOutArePlayedByTheTable) {
     tamper = [](TableFrame& f) { return f[3] != 7; };
