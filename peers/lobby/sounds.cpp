@@ -22,7 +22,8 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 }
 
 void putTag(std::vector<std::uint8_t>& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
+    // Byte by byte: GCC 12 at -O2 warns falsely of an overflow for a range insert here.
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
 }
 
 Note note(double hz, int ms, double gain = 0.5, double to = 0, double pan = 0) {

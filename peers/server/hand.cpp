@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "judge.h"
 #include "rules/hint.h"
 #include "rules/sort.h"
 #include "table_frames.h"
@@ -352,7 +353,7 @@ std::string Hand::play(int seat, const std::vector<CardValue>& cards,
             stage_ = Stage::Over;
             p.handOver = true;
             if (!bankerSide(winner))
-                capture_ = p.capture = 2 * leadGroup_;
+                capture_ = p.capture = kittyMultiplier(leadGroup_);
         }
         trickCards_.clear();
         plays_ = 0;
@@ -371,10 +372,11 @@ HandResult Hand::result(const ResultSetup& setup) const {
     r.kittyPoints = cardsPoints(buried_);
     const bool captured = stage_ == Stage::Over && capture_ > 0;
     r.multiplier = captured ? capture_ : 0;
-    r.total = catchers_ + (captured ? r.kittyPoints * r.multiplier : 0);
-    r.bankersWin = r.total < 80;
-    r.levels = r.bankersWin ? (r.total == 0 ? 3 : r.total < 40 ? 2 : 1) : (r.total - 80) / 40;
-    r.nextBanker = r.bankersWin ? banker_ : playsAfter(banker_);
+    const HandScore score = scoreHand(catchers_, r.kittyPoints, r.multiplier);
+    r.total = score.total;
+    r.bankersWin = score.bankersWin;
+    r.levels = score.levels;
+    r.nextBanker = nextBanker(banker_, r.bankersWin);
     const std::uint64_t amount = std::uint64_t{setup.base} * std::max(1, r.levels);
     for (int i = 0; i < 4; ++i) {
         SeatRecord& s = r.seats[static_cast<std::size_t>(i)];

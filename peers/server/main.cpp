@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,7 +15,9 @@ namespace {
 const char* const kUsage =
     "usage: ravolt-server [--port N] [--login-result 1|2|3] [--min-turn S] [--ad-url URL]\n"
     "                     [--reconnect-result N] [--echo A,B] [--drop-after-ms MS]\n"
-    "                     [--script FILE]\n"
+    "                     [--script FILE] [--log FILE]\n"
+    "       ravolt-server --table [--port N] [--seed S] [--turn-seconds T]\n"
+    "                     [--random-drops MS] [--log FILE]\n"
     "The stand-in game server on 127.0.0.1 (port 0: any free port). It answers the login\n"
     "(1 logged in, 2 start failed, 3 refused) and the reconnect frame, keeps the connection,\n"
     "and prints \"listening <port>\" and then one line per frame received, frame sent and\n"
@@ -23,8 +26,19 @@ const char* const kUsage =
     "the kitty, the tricks, the result and the next deal, with every frame of the client\n"
     "checked against the script (the format: peers/server/README.md).\n"
     "A script line it cannot read is reported with its number, and the server does not\n"
-    "start (status 2). Lines on standard input: \"drop\" closes every client connection,\n"
-    "\"quit\" ends the server.\n";
+    "start (status 2).\n"
+    "With --table, each client that logs in plays whole hands with three stand-in players:\n"
+    "the deal, the declarations, the kitty, the tricks with their winners, points and failed\n"
+    "throws, the result, the levels and the next banker, hand after hand (--seed S the\n"
+    "shuffles, --turn-seconds T every countdown it sends, default 15). It prints\n"
+    "\"hand N: banker SEAT, points P, levels A B\" for each finished hand and \"refused: ...\"\n"
+    "for each frame of the client it refuses; its frame log goes to the --log file\n"
+    "(default ravolt-server.log). The table waits for a client whose connection drops, and\n"
+    "--random-drops MS drops it at random moments about that often.\n"
+    "--log FILE writes the frame log to FILE instead of standard output (\"-\": standard\n"
+    "output in table mode too).\n"
+    "Lines on standard input: \"drop\" closes every client connection, \"quit\" ends the\n"
+    "server.\n";
 
 }  // namespace
 
@@ -55,9 +69,28 @@ int main(int argc, char** argv) {
         options.script = std::move(script);
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (options.table && options.logPath.empty())
+        options.logPath = "ravolt-server.log";
+    std::FILE* logFile = nullptr;
+    if (!options.logPath.empty() && options.logPath != "-") {
+        logFile = std::fopen(options.logPath.c_str(), "w");
+        if (logFile == nullptr) {
+            std::fprintf(stderr, "ravolt-server: cannot write the log %s\n",
+                         options.logPath.c_str());
+            return 1;
+        }
+        std::setvbuf(logFile, nullptr, _IOLBF, 0);
+    }
+    auto toStdout = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+    auto toLog = [logFile](const std::string& line) {
+        std::fprintf(logFile, "%s\n", line.c_str());
+    };
     platform::PollRuntime rt;
     peer::Server server(rt, options,
-                        [](const std::string& line) { std::printf("%s\n", line.c_str()); });
+                        logFile ? std::function<void(const std::string&)>(toLog)
+                                : std::function<void(const std::string&)>(toStdout));
+    if (options.table)
+        server.setReport(toStdout);
     if (!server.start()) {
         std::fprintf(stderr, "ravolt-server: cannot listen on port %d\n", options.port);
         return 1;
@@ -85,5 +118,7 @@ int main(int argc, char** argv) {
         }
     });
     rt.run();
+    if (logFile != nullptr)
+        std::fclose(logFile);
     return 0;
 }

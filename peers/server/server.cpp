@@ -9,11 +9,21 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string_view>
 
 namespace peer {
 
 namespace {
+
+bool toUint(std::string_view text, std::uint32_t& out) {
+    std::uint32_t v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return false;
+    out = v;
+    return true;
+}
 
 bool toInt(std::string_view text, int low, int high, int& out) {
     int v = 0;
@@ -27,6 +37,7 @@ bool toInt(std::string_view text, int low, int high, int& out) {
 }  // namespace
 
 bool parseOptions(int argc, char** argv, ServerOptions& out, std::string& error) {
+    bool seedGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto value = [&](std::string_view& v) {
@@ -45,6 +56,7 @@ bool parseOptions(int argc, char** argv, ServerOptions& out, std::string& error)
             ok = value(v) && toInt(v, 0, 255, out.loginResult);
         } else if (arg == "--min-turn") {
             ok = value(v) && toInt(v, 0, 255, out.minTurnSeconds);
+            out.minTurnGiven = true;
         } else if (arg == "--ad-url") {
             ok = value(v) && v.size() <= 100;
             if (ok)
@@ -57,6 +69,19 @@ bool parseOptions(int argc, char** argv, ServerOptions& out, std::string& error)
             ok = value(v) && !v.empty();
             if (ok)
                 out.scriptPath = std::string(v);
+        } else if (arg == "--table") {
+            out.table = true;
+        } else if (arg == "--seed") {
+            ok = value(v) && toUint(v, out.game.seed);
+            seedGiven = true;
+        } else if (arg == "--turn-seconds") {
+            ok = value(v) && toInt(v, 1, 99, out.game.turnSeconds);
+        } else if (arg == "--random-drops") {
+            ok = value(v) && toInt(v, 1000, 3'600'000, out.randomDropsMs);
+        } else if (arg == "--log") {
+            ok = value(v) && !v.empty();
+            if (ok)
+                out.logPath = std::string(v);
         } else if (arg == "--echo") {
             int a = 0, b = 0;
             auto comma = std::string_view::npos;
@@ -74,6 +99,20 @@ bool parseOptions(int argc, char** argv, ServerOptions& out, std::string& error)
             return false;
         }
     }
+    if (out.table && !out.scriptPath.empty()) {
+        error = "--table and --script exclude each other";
+        return false;
+    }
+    if (!out.table && out.randomDropsMs > 0) {
+        error = "--random-drops needs --table";
+        return false;
+    }
+    // Without a seed each run deals anew; the log names the seed to deal the same again.
+    if (out.table && !seedGiven)
+        out.game.seed = std::random_device{}();
+    // The table's countdowns include the shortest turn the login reply names.
+    if (out.table && !out.minTurnGiven)
+        out.minTurnSeconds = out.game.turnSeconds;
     return true;
 }
 
@@ -144,6 +183,8 @@ Server::~Server() {
     while (!conns_.empty()) close(conns_.begin()->first, nullptr);
     if (dropTimer_ != 0)
         rt_.destroyTimer(dropTimer_);
+    if (randomDrop_ != 0)
+        rt_.destroyTimer(randomDrop_);
     if (listenWatch_ != 0)
         rt_.unwatchFd(listenWatch_);
     if (listen_ >= 0)
@@ -232,15 +273,22 @@ void Server::handle(int id, const std::uint8_t* frame) {
             }
             if (options_.loginResult == 1 && options_.script)
                 startTable(id, frame);
+            if (options_.loginResult == 1 && options_.table)
+                startGame(id, frame);
             break;
         case 28:
             send(id, reconnectReply(options_));
+            if (options_.reconnectResult == 1 && options_.table)
+                resumeGame(id, frame);
             break;
         default: {
             // Keep-alive and everything else: logged only, unless the client sits at a table.
             auto it = conns_.find(id);
             if (it != conns_.end() && it->second.table)
                 it->second.table->onFrame(frame);
+            if (it != conns_.end() && !it->second.game.empty())
+                if (auto game = games_.find(it->second.game); game != games_.end())
+                    game->second->onFrame(frame);
             break;
         }
     }
@@ -278,6 +326,11 @@ void Server::flush(Conn& conn) {
         conn.out.erase(conn.out.begin(), conn.out.begin() + n);
     }
     rt_.setWantWrite(conn.watch, !conn.out.empty());
+    // A connection being dropped ends its sending once all it was given has gone.
+    if (conn.closing && conn.out.empty() && !conn.shut) {
+        ::shutdown(conn.fd, SHUT_WR);
+        conn.shut = true;
+    }
 }
 
 void Server::close(int id, const char* why) {
@@ -286,7 +339,10 @@ void Server::close(int id, const char* why) {
         return;
     rt_.unwatchFd(it->second.watch);
     ::close(it->second.fd);
+    const std::string game = it->second.game;
     conns_.erase(it);
+    if (auto g = games_.find(game); g != games_.end())
+        g->second->detach(id);
     if (why != nullptr)
         log_("close client=" + std::to_string(id) + " " + why);
 }

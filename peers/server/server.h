@@ -13,6 +13,7 @@
 
 #include "platform/runtime.h"
 #include "script.h"
+#include "table_game.h"
 #include "table_run.h"
 
 namespace peer {
@@ -30,6 +31,12 @@ struct ServerOptions {
     int dropAfterMs = -1;           // after the first login reply, drop the client this much later
     std::string scriptPath;         // --script: the table script to read before starting
     std::shared_ptr<const Script> script;  // the table played after each login; none: no table
+    // Table mode: each client that logs in plays whole hands with three stand-ins.
+    bool table = false;
+    bool minTurnGiven = false;  // --min-turn was given: it is not taken from --turn-seconds
+    GameOptions game;
+    int randomDropsMs = 0;  // table mode: drops the client about this often (0 never)
+    std::string logPath;    // the frame log's file; "" standard output
 };
 
 // Parses the command line; on a bad option returns false with a message in `error`.
@@ -61,6 +68,8 @@ class Server {
     void dropClients();
     // Runs one line of the control input ("drop"); false for an unknown line.
     bool command(const std::string& line);
+    // Where the table mode reports finished hands and refused frames, besides the log.
+    void setReport(std::function<void(const std::string&)> report) { report_ = std::move(report); }
 
   private:
     struct Conn {
@@ -69,6 +78,9 @@ class Server {
         std::vector<std::uint8_t> in;
         std::vector<std::uint8_t> out;
         std::unique_ptr<TableRun> table;
+        std::string game;      // table mode: the account whose table this connection serves
+        bool closing = false;  // table mode: the connection is being dropped
+        bool shut = false;     // ..and its sending has ended
     };
 
     void accept();
@@ -76,6 +88,14 @@ class Server {
     void handle(int id, const std::uint8_t* frame);
     // Seats the client that logged in with `login` at a table of the script.
     void startTable(int id, const std::uint8_t* login);
+    // Table mode: a new table for the client that logged in with `login`, or its table again
+    // for its reconnect frame.
+    void startGame(int id, const std::uint8_t* login);
+    void resumeGame(int id, const std::uint8_t* frame);
+    // Table mode: the connection's table sends elsewhere from now on; the connection is closed
+    // once what was sent has gone (its frames still reach the table until then).
+    void dropGracefully(int id);
+    void scheduleRandomDrop(const std::string& account);
     // Queues the frame and logs it as "sent client=<id> " and its main fields.
     void send(int id, const Frame& frame);
     void flush(Conn& conn);
@@ -91,6 +111,11 @@ class Server {
     std::map<int, Conn> conns_;
     bool dropScheduled_ = false;
     platform::TimerId dropTimer_ = 0;
+    std::function<void(const std::string&)> report_;
+    std::map<std::string, std::unique_ptr<TableGame>> games_;  // table mode, by account
+    platform::TimerId randomDrop_ = 0;
+    std::string randomDropAccount_;
+    std::uint32_t dropRandom_ = 1;
 };
 
 }  // namespace peer

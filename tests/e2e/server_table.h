@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "lobby.h"
 #include "net/process_support.h"
@@ -44,10 +45,17 @@ class ServerTable {
     // Starts the server on `script` (a file) and prepares the lobby's base folder for a screen
     // of `width` x `height`; the client is started by `sit`.
     void start(const std::filesystem::path& script, int width, int height) {
+        startServer({"--script", script.string()}, width, height);
+    }
+
+    // Starts the server with `args` after its port (its standard error collected with its
+    // output) and prepares the lobby's base folder as `start` does.
+    void startServer(const std::vector<std::string>& args, int width, int height) {
         ASSERT_FALSE(folder.empty());
         const int port = nettest::freeLowPort();
-        ASSERT_TRUE(server.start(
-            {RAVOLT_SERVER_PATH, "--port", std::to_string(port), "--script", script.string()}));
+        std::vector<std::string> argv = {RAVOLT_SERVER_PATH, "--port", std::to_string(port)};
+        argv.insert(argv.end(), args.begin(), args.end());
+        ASSERT_TRUE(server.start(argv, /*withStderr=*/true));
         ASSERT_TRUE(rc.rt.runUntil([&] { return server.hasLine("listening"); }, 5000))
             << server.output;
         options.port = port;

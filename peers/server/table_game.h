@@ -1,0 +1,168 @@
+// One client's table in table mode: the client and three stand-in players play hand after
+// hand by the game's rules, with the waits a real table has. The table outlives a dropped
+// connection: what it sends while the client is away waits for the client's reconnection,
+// and no new hand is dealt before it is back.
+// Every frame the client sends is checked; a frame the table refuses is answered as a real
+// table answers it and reported.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "deck.h"
+#include "hand.h"
+#include "judge.h"
+#include "platform/runtime.h"
+#include "script.h"
+#include "table_frames.h"
+
+namespace peer {
+
+struct GameOptions {
+    std::uint32_t seed = 1;
+    // Every countdown the table sends: declaring, the kitty, each turn.
+    int turnSeconds = 15;
+    std::uint32_t roomKey = 1001;
+    std::uint32_t base = 100;  // the room's base coins in the result
+};
+
+// The waits of a table with `turnSeconds` countdowns.
+struct GameTiming {
+    int thinkMinMs = 1000;  // a stand-in's thinking, from..
+    int thinkMaxMs = 2000;  // ..to
+    int afterSeatMs = 300;
+    int firstDealMs = 1500;
+    int dealShownMs = 5650;   // the client lays its 25 cards out in about this time
+    int declareMs = 15000;    // declaring stays open this long after the deal is shown or
+                              // after the last declaration
+    int afterPassMs = 500;    // declaring closes this soon after the client's pass
+    int beforeKittyMs = 800;  // from the end of declaring to the kitty
+    int beforeTricksMs = 800;
+    int clientMs = 25000;   // the longest the table waits for the client's bury or play
+    int resultMs = 1000;    // from the last trick to the result
+    int continueMs = 3000;  // from the result to the table going on
+    int readyMs = 30000;    // the longest the table waits for the client's ready
+    int nextDealMs = 1000;
+};
+// A stand-in thinks a second or two; countdowns shorter than 15 seconds shorten its thinking
+// and the table's pauses in proportion, down to a tenth of a second for the thinking.
+GameTiming gameTiming(int turnSeconds);
+
+class TableGame {
+  public:
+    using Send = std::function<void(const TableFrame&)>;
+    using Log = std::function<void(const std::string&)>;
+
+    // `account` is the client's, from its login. `log` gets the table's lines, `report` the
+    // lines of finished hands and refused frames.
+    TableGame(platform::Runtime& rt, GameOptions options, std::string account, Echo echo, Log log,
+              Log report);
+    ~TableGame();
+    TableGame(const TableGame&) = delete;
+    TableGame& operator=(const TableGame&) = delete;
+
+    // Frames go to `send` from now on, the ones kept while the client was away first.
+    void attach(int connection, Send send);
+    // The client's connection `connection` is gone: frames wait for the next attach.
+    void detach(int connection);
+    int connection() const { return connection_; }
+
+    // Seats the four players and starts the first hand.
+    void start();
+    // A frame from the client.
+    void onFrame(const std::uint8_t* frame);
+
+    int handsPlayed() const { return handsPlayed_; }
+    const Levels& levels() const { return levels_; }
+
+  private:
+    enum class Phase { Seating, Declaring, Kitty, Tricks, Result, Left };
+
+    // Runs `what` after `ms`, replacing whatever was due.
+    void after(int ms, std::function<void()> what);
+    void onTimer();
+    int think();
+    void sendFrame(const TableFrame& frame);
+    void note(const std::string& what) { log_(what); }
+    void refuse(int command, const std::string& why);
+
+    void seatAll();
+    void deal();
+    void dealtCard();
+    void declared(const Declaration& d, int kind);
+    // Declaring closes once the deal is shown and the declaring time is over, or soon after
+    // the client passed.
+    void scheduleClose();
+    void closeDeclaring();
+    void giveKitty();
+    void bury(const std::vector<CardValue>& cards, const std::vector<CardValue>& prefer);
+    void startTricks();
+    void standInPlays();
+    // A stand-in's play for `seat`: its lead, or its follow.
+    std::vector<CardValue> fallbackPlay(int seat) const;
+    // The play the client's turn countdown makes.
+    std::vector<CardValue> clientHint() const;
+    // `seat` plays `cards` (faces and suits; the copies of `prefer` first); a lead may be a
+    // throw that fails. False when the hand takes no such play.
+    bool play(int seat, const std::vector<CardValue>& cards, const std::vector<CardValue>& prefer);
+    void turnTo(int seat);
+    void clientRanOut();
+    void finishHand();
+    void goOn();
+    void awaitReady();
+
+    void clientReady(const std::uint8_t* frame);
+    void clientDeclares(const std::uint8_t* frame);
+    void clientBuries(const std::uint8_t* frame);
+    void clientPlays(const std::uint8_t* frame);
+    // The check byte for a turn given to `seat`: a new one for the client, 0 for the others.
+    int turnCheck(int seat);
+
+    platform::Runtime& rt_;
+    GameOptions options_;
+    GameTiming timing_;
+    Player me_;
+    std::vector<Player> others_;
+    Echo echo_;
+    Log log_;
+    Log report_;
+    std::mt19937 deals_;  // the shuffles, from the seed
+    std::mt19937 waits_;  // the stand-ins' thinking
+    platform::TimerId timer_ = 0;
+    std::function<void()> due_;
+
+    int connection_ = 0;
+    Send send_;
+    std::vector<TableFrame> waiting_;  // frames kept while the client is away
+    bool dealWhenBack_ = false;        // the next hand waits for the client's return
+
+    Phase phase_ = Phase::Seating;
+    Levels levels_;
+    int banker_ = 0;  // seat flag; 0 before the first hand's declarations name one
+    bool firstHand_ = true;
+    int handsPlayed_ = 0;
+    int handNo_ = 0;
+    int trumpRank_ = 2;
+
+    DealtCards cards_;
+    std::int64_t dealtAt_ = 0;
+    int dealtCards_ = 0;  // cards of each seat shown so far
+    Declaring declaring_;
+    std::int64_t lastDeclarationAt_ = 0;
+    bool clientPassed_ = false;  // since the last declaration
+
+    Hand hand_;
+    std::vector<PlayOnTable> trick_;
+    bool awaitingBury_ = false;
+    bool awaitingPlay_ = false;
+    bool awaitingReady_ = false;
+    bool clientReady_ = false;
+    int optcheck_ = 0;
+    int turns_ = 0;
+    std::vector<int> pastChecks_;  // the check bytes of the client's earlier turns
+};
+
+}  // namespace peer

@@ -1,0 +1,127 @@
+// A whole hand at the stand-in server's table mode, played by a player who clicks: the pass,
+// the eight cards to bury when the client is the banker, and at each turn the hint and the
+// play button. The table judges the tricks; no frame of the client is refused and no turn is
+// left to run out. Set RAVOLT_SCREENSHOT_DIR to keep pictures of the hand in progress and of
+// the table after the result (with the score board when it shows).
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "cards/input.h"
+#include "host/qt_app.h"
+#include "host/renderer.h"
+#include "rules/declaring.h"
+#include "rules/kitty.h"
+#include "server_table.h"
+
+namespace {
+
+// The longest the hand takes here, played by clicks.
+constexpr std::int64_t kHandMs = 240'000;
+// The tricks played when the hand in progress is pictured.
+constexpr int kTricksPictured = 6;
+
+class TableModeEndToEnd : public ::testing::Test, protected ServerTable {
+  protected:
+    void SetUp() override {
+        startServer({"--table", "--seed", "424242", "--turn-seconds", "8", "--log",
+                     (folder / "server.log").string()},
+                    1024, 768);
+    }
+    void TearDown() override { printServerOnFailure(); }
+
+    table::MainForm& form() { return c.MainForm(); }
+    const cards::CustomRec& own() { return c.cards.custom[0]; }
+    int held() { return std::clamp<int>(own().sum, 0, rules::kMaxHandCards); }
+    bool raised(int slot) {
+        const ui::Image* img = form().cardImage0.get(own().card[slot].ind);
+        return img && img->Top < c.cards.g_CardTop;
+    }
+    void click(int slot) {
+        form().cardImage0.MouseDown(own().card[slot].ind, ui::kLeftButton, 0, 0, 0);
+    }
+    bool myTurn() {
+        const auto& st = c.cards;
+        return st.g_bMyTurnCanPlay && st.g_bCanPlay && !st.g_bPlayed;
+    }
+    std::string log() const {
+        std::ifstream in(folder / "server.log");
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    void save(const QImage& shot, const std::string& name) {
+        ASSERT_FALSE(shot.isNull()) << name;
+        if (const char* dir = std::getenv("RAVOLT_SCREENSHOT_DIR"))
+            shot.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+    }
+};
+
+TEST_F(TableModeEndToEnd, AWholeHandPlayedByClicks) {
+    sit();
+    hosttest::app();
+    host::Renderer renderer(c.desktop);
+    int passes = 0, buries = 0, plays = 0;
+    bool pictured = false;
+    const bool over = watchUntil(
+        [&] {
+            auto& f = form();
+            const int pass = rules::kPassButton;
+            if (f.jiaozhu.exists(pass) && f.jiaozhu[pass].Visible && f.jiaozhu[pass].Enabled) {
+                f.jiaozhu.Click(pass);
+                ++passes;
+            }
+            // As the banker: the last eight cards of the hand go into the kitty.
+            if (f.ImageGaiPai.Visible && c.cards.g_bKittyCover && !c.cards.g_bDealing &&
+                held() == rules::kMaxHandCards) {
+                const int first = rules::firstAutoBuriedSlot(held());
+                for (int i = 0; i < held(); ++i)
+                    if (raised(i) != (i >= first))
+                        click(i);
+                f.ImageGaiPai.Click();
+                ++buries;
+            }
+            if (!pictured && c.cards.g_TrickCount == 3 && myTurn()) {
+                const std::string l = log();
+                int won = 0;
+                for (auto at = l.find(" won by "); at != std::string::npos;
+                     at = l.find(" won by ", at + 1))
+                    ++won;
+                if (won >= kTricksPictured) {
+                    f.Operation.Click(1);  // the hint, raised, before the shot
+                    save(renderer.grab(f), "table-mode-hand-in-progress");
+                    pictured = true;
+                }
+            }
+            if (!myTurn())
+                return;
+            f.Operation.Click(1);  // the hint
+            f.Operation.Click(0);  // the play
+            ++plays;
+        },
+        [&] { return server.hasLine("hand 1: banker "); }, kHandMs);
+    ASSERT_TRUE(over) << server.output;
+    EXPECT_TRUE(pictured);
+    EXPECT_GE(plays, 12);
+    EXPECT_FALSE(server.hasLine("refused:")) << server.output;
+    EXPECT_EQ(log().find("ran out"), std::string::npos) << "a turn was left to run out";
+    std::printf("passes %d, buries %d, plays %d\n", passes, buries, plays);
+
+    // The result reaches the client: its ready countdown runs.
+    ASSERT_TRUE(waitFor([&] { return c.protocol.countdown.g_bReadyCountdown; }, 20'000));
+    // The score board, when the result shows one, comes a little later.
+    waitFor([&] { return c.Score.loaded() && c.Score().Visible; }, 4'000);
+    save(renderer.grab(form()), "table-mode-result-table");
+    if (c.Score.loaded() && c.Score().Visible)
+        save(renderer.grab(c.Score()), "table-mode-result-board");
+
+    // Left alone, the client gets ready and the next hand is dealt.
+    EXPECT_TRUE(
+        waitFor([&] { return log().find("table hand 2 seed=") != std::string::npos; }, 40'000));
+}
+
+}  // namespace
