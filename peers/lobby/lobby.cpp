@@ -242,6 +242,37 @@ std::string gameFolder(const Options& o) {
     return platform::joinPath(o.base, kGameFolder);
 }
 
+std::string rulesText() {
+    static const char* const lines[] = {
+        "一、牌与座位",
+        "两副牌共一百零八张（含四张王），四人对坐，对家为一伙。每人二十五张，余下八张作底牌。",
+        "二、级牌与主牌",
+        "两家各从2打起，本局所打的级数就是级牌。发牌时亮出一张级牌即叫主，亮出一对可以反主，"
+        "一对王可反成无主。大王、小王、级牌和主花色的牌都是主牌，大小依次为：大王、小王、"
+        "主花色级牌、副花色级牌、主花色A、K……其余三门为副牌。",
+        "三、庄家与底牌",
+        "庄家拿起八张底牌，再扣下八张。",
+        "四、出牌",
+        "上一轮最大者先出。可出单张、对子、拖拉机（同一门里相连的两对或多对）或甩牌（同一门里"
+        "别人都管不住的几样一起出）。跟牌须出同样张数，有同门的必须出同门，有对子的须先出对子。"
+        "甩牌有一样被人管住即算失败，只能出被管住的那样中最小的。手中没有该门时可垫牌或用主牌毙。",
+        "五、计分",
+        "每副牌中5为五分，10和K为十分，两副共二百分。闲家所得的分为本局得分。末轮由闲家最大时，"
+        "底牌中的分按末轮牌型翻倍（单张两倍，对子四倍，拖拉机每对四倍）计给闲家。",
+        "六、升级",
+        "闲家得分为零，庄家升三级；四十分以下升两级；四十至七十五分升一级。闲家得八十分以上"
+        "由闲家坐庄，此后每多四十分闲家再升一级。",
+        "七、其他",
+        "出牌时间到时系统自动代出。中途退出会被扣分，请打完一局再离开。",
+    };
+    std::string text;
+    for (const char* line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
 bool prepareBaseFolder(const Options& o, std::string& error) {
     if (o.base.empty()) {
         error = "no base folder";
@@ -261,6 +292,12 @@ bool prepareBaseFolder(const Options& o, std::string& error) {
     path = platform::joinPath(gameFolder(o), "chat.ini");
     if (!platform::writeFile(path, gbk.data(), gbk.size())) {
         error = "cannot write " + path;
+        return false;
+    }
+    const std::string rules = platform::toGbk(rulesText());
+    const std::string rulesPath = platform::joinPath(gameFolder(o), "rule.ini");
+    if (!platform::writeFile(rulesPath, rules.data(), rules.size())) {
+        error = "cannot write " + rulesPath;
         return false;
     }
     return true;

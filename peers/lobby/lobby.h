@@ -64,8 +64,11 @@ std::string catalogueXml(int site, int picturePort = 0);
 // "Phrase1", the count under "num" and phrase k under "k". The first kVoicedPhrases have voices.
 std::vector<std::string> chatPhrases();
 std::string chatIni();
-// Creates <base>/site<N>/iteminfo.xml, <base>/res/, the game folder and its chat.ini; false with
-// `error` set on failure.
+// The rules of the game as the client's rules window shows them (UTF-8 text with CR LF line
+// breaks; written as GBK into the game folder's rule.ini).
+std::string rulesText();
+// Creates <base>/site<N>/iteminfo.xml, <base>/res/ and the game folder with its chat.ini and
+// rule.ini; false with `error` set on failure.
 bool prepareBaseFolder(const Options& o, std::string& error);
 
 // The name of a lobby window message ("WM_HALL_CONNECT" ...), or "" for other numbers.

@@ -1227,6 +1227,18 @@ QImage drawPanel(int w, int h, const QString& title, const QString& kind) {
     QPainter p(&img);
     setup(p);
     QLinearGradient g(0, 0, 0, h);
+    if (kind == "paper") {
+        // A light sheet under dark text, in a gold frame, with a rule under the title's place.
+        g.setColorAt(0, pal::paper);
+        g.setColorAt(1, pal::paperShade);
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawRoundedRect(QRectF(0, 0, w, h), 10, 10);
+        goldFrame(p, QRectF(0, 0, w, h), 10, 3);
+        p.setPen(QPen(pal::goldDark, 1));
+        p.drawLine(QPointF(24, 52), QPointF(w - 24, 52));
+        return img;
+    }
     if (kind == "summary") {
         g.setColorAt(0, QColor(0x14, 0x2a, 0x1c, 210));
         g.setColorAt(1, QColor(0x0a, 0x18, 0x10, 230));

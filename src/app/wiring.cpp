@@ -17,6 +17,7 @@
 #include "protocol/login.h"
 #include "protocol/rings.h"
 #include "result/result.h"
+#include "table/around.h"
 #include "table/commands.h"
 #include "table/main_window.h"
 
@@ -80,6 +81,9 @@ void Client::wireSubsystems() {
     VosSet.onLoad = [this](media::VosSetForm&) { media::VosSet_Form_Load(*this); };
     // The chat windows' loads and events.
     chat::wireChat(*this);
+
+    // The exit confirmation, the forced-leave notice, the player card and the rules window.
+    table::WireTableWindows(*this);
 
     MainForm.onLoad = [this](table::MainForm& f) {
         f.TimerBong.onTimer = [this] { TimerBong_Timer(*this); };

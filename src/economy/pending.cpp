@@ -6,6 +6,7 @@
 #include "economy/prizes.h"
 #include "economy/props.h"
 #include "economy/stakes.h"
+#include "protocol/command_rec.h"
 
 namespace economy {
 
@@ -82,6 +83,18 @@ void Rec_MSG(app::Client& c, const foundations::Frame&) {
     record(c, "Rec_MSG");
 }
 
+void setbankstate(app::Client& c, std::int16_t state) {
+    record(c, "setbankstate " + std::to_string(state));
+}
+
+void SetKeyDown(app::Client& c, std::int16_t keyCode) {
+    record(c, "SetKeyDown " + std::to_string(keyCode));
+}
+
+void UpdataMyProp(app::Client& c, bool flag) {
+    record(c, std::string("UpdataMyProp ") + (flag ? "true" : "false"));
+}
+
 void ErasePropScores(app::Client& c) {
     State& e = c.economy;
     e.PropScoreText = {};
@@ -128,12 +141,28 @@ void CheckPrizeAniEnd(app::Client& c) {
     e.g_bJadeTimer = false;
 }
 
+// 2000 ms after ShowJadeNum the ready command goes out.
 void JadeSendReady(app::Client& c) {
     record(c, "JadeSendReady");
+    State& e = c.economy;
+    if (c.runtime().nowMs() - e.g_JadeReadyTime < 2000)
+        return;
+    e.g_bJadeReady = false;
+    protocol::CommandRec rec;
+    rec.cmd = 16;
+    rec.seatFlag = c.cards.custom[0].seat;
+    rec.param = {0, 0, 0, 1};
+    protocol::SendCommandRec(c, rec);
 }
 
 void RefreshPrizePool(app::Client& c) {
     record(c, "RefreshPrizePool");
+}
+
+void ShowJadeNum(app::Client& c) {
+    record(c, "ShowJadeNum");
+    c.economy.g_bJadeReady = true;
+    c.economy.g_JadeReadyTime = c.runtime().nowMs();
 }
 
 void Send93(app::Client& c, int kind, int item, std::int32_t count) {

@@ -44,5 +44,8 @@ JadeTables ReadJadeTasks(const pugi::xml_node& root);
 double JadeLeadingNumber(std::string_view text);
 // The whole text as one such number; nullopt when it is not one (the empty text included).
 std::optional<double> JadeWholeNumber(std::string_view text);
+// The ready button: shows the jade won when a jade prize is pending, then arms the ready
+// command that JadeSendReady sends 2000 ms later.
+void ShowJadeNum(app::Client& c);
 
 }  // namespace economy

@@ -44,6 +44,11 @@ std::int16_t GetScoreInfo(app::Client& c);
 void InitShowNext(app::Client& c, bool flag);
 void InitShowEnd(app::Client& c);
 void Rec_MSG(app::Client& c, const foundations::Frame& frame);
+// The table's bank state (the toolbar and Esc pass 2), a function key pressed on the table or
+// in the chat box, and the own props brought up to date when the table is left.
+void setbankstate(app::Client& c, std::int16_t state);
+void SetKeyDown(app::Client& c, std::int16_t keyCode);
+void UpdataMyProp(app::Client& c, bool flag);
 
 void ErasePropScores(app::Client& c);
 void ShowPropText(app::Client& c, const std::string& text);

@@ -35,6 +35,7 @@ struct State {
     bool g_bJadeTimer = false;
     std::int64_t g_JadeTaskTime = 0;  // the millisecond clock when g_bJadeTimer was set
     bool g_bJadeReady = false;
+    std::int64_t g_JadeReadyTime = 0;  // the millisecond clock when g_bJadeReady was set
     bool g_bPoolAni = false;
     // The treasure-chest countdown.
     bool g_bBaoCountdown = false;

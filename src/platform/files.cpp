@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -109,6 +110,30 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::
         }
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
+}
+
+std::optional<std::vector<std::uint8_t>> readFileHead(const std::string& path,
+                                                      std::size_t maxBytes) {
+    const int fd = openRegularFile(path);
+    if (fd < 0)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[65536];
+    while (bytes.size() < maxBytes) {
+        const std::size_t want = std::min(sizeof chunk, maxBytes - bytes.size());
+        const ssize_t n = ::read(fd, chunk, want);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    ::close(fd);
+    return bytes;
 }
 
 bool writeFile(const std::string& path, const void* data, std::size_t size) {

@@ -32,6 +32,10 @@ int openRegularFile(const std::string& path);
 // or is larger.
 std::optional<std::vector<std::uint8_t>> readFile(const std::string& path,
                                                   std::size_t maxBytes = kMaxTextFileBytes);
+// The first `maxBytes` bytes of a regular file (all of a shorter one); nullopt when it is not
+// one or cannot be read.
+std::optional<std::vector<std::uint8_t>> readFileHead(const std::string& path,
+                                                      std::size_t maxBytes);
 bool writeFile(const std::string& path, const void* data, std::size_t size);
 bool removeFile(const std::string& path);
 

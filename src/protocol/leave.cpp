@@ -141,6 +141,9 @@ void ResetOnLeave(app::Client& c) {
     c.frmExit.unload();
     ResetReadyButton(c);
     t.g_bNoClickYet = true;
+    // A dismissed forced-leave notice belongs to the table left: the next table's ready button
+    // readies again.
+    t.g_bOtherExitCancel = false;
     p.hooks.UnloadSpeechBubbles(c);
     ResetWealthDisplay(c);
     t.g_bInHand = false;

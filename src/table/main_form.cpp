@@ -68,8 +68,8 @@ MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
     imgDinglan.Stretch = true;
     imgDinglan.Move(0, 0, 1024, 90);
 
+    Picture_ani[0].Stretch = true;  // the frames scale their pictures to the frame
     loadDesigned(Picture_ani, 2, false);
-    Picture_ani[0].Stretch = true;  // the first frame scales its picture to the frame
     Pic1.add(LblShuffle);
     LblShuffle.Visible = false;
     LblShuffle.Move(412, 300, 200, 24);
@@ -178,6 +178,32 @@ MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
     WebBrowser1.runtime = &rt;
     Pic1.add(WebBrowser2);
     WebBrowser2.runtime = &rt;
+
+    for (auto* source : {&pic3, &pic4}) {
+        add(*source);
+        source->Move(0, 0, 1024, 768);
+        source->Visible = false;
+    }
+
+    // The match and economy panels and buttons, hidden until their owners lay them out.
+    for (auto* panel :
+         {&Pic_matchDetail, &Pic_sortDetail, &Pic_buy, &Pic_chipinfo, &Pic_prizesort}) {
+        Pic1.add(*panel);
+        panel->Visible = false;
+    }
+    ImgShowMatch.setVisible(false);
+    ImgShowSort.setVisible(false);
+    for (auto* button : {&ImgOpenMatchBtn, &ImgRefresh, &bt_prizesort}) button->Visible = false;
+    Pic1.add(ImgOpenMatchBtn);
+    Pic_sortDetail.add(ImgRefresh);
+    Pic1.add(bt_prizesort);
+    Pic_matchDetail.add(ImgCloseList.load(1));
+    ImgCloseList[1].Visible = true;
+    for (auto* pages : {&ImgUppage, &ImgDownpage}) Pic_sortDetail.add(pages->load(1));
+    for (int i = 0; i <= 1; ++i) {
+        ImgUppage[i].Visible = true;
+        ImgDownpage[i].Visible = true;
+    }
 
     // The detail box lies under its lines and cards; the two bars lie under everything.
     Pic1.sendToBack(Img_MingxiKuang);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "media/gif_control.h"
+#include "media/image_button.h"
 #include "media/sprite_sheet.h"
 #include "platform/runtime.h"
 #include "ui/control_array.h"
@@ -174,6 +175,25 @@ class MainForm : public ui::Form {
     bool m_bWhisperPending = false;
     bool bBankHover = false;  // the goods button shows its hover picture
     ui::Font Font;
+
+    // The hidden sources of the green and the blue table picture.
+    ui::PictureBox pic3{"pic3"};
+    ui::PictureBox pic4{"pic4"};
+
+    // The match panels and their buttons, hidden until the match code lays them out: the match
+    // list panel, the ranking panel, their openers, the slide button, the close marks (0 in the
+    // ranking panel, 1 in the match panel), the page buttons (0 in the match panel, 1 in the
+    // ranking panel) and the ranking's refresh button. The keys, the clicks on the table and
+    // the hover restorer reach them.
+    ui::PictureBox Pic_matchDetail{"Pic_matchDetail"};
+    ui::PictureBox Pic_sortDetail{"Pic_sortDetail"};
+    media::ImageButton ImgShowMatch{Pic1, "ImgShowMatch"};
+    media::ImageButton ImgShowSort{Pic1, "ImgShowSort"};
+    ui::Image ImgOpenMatchBtn{"ImgOpenMatchBtn"};
+    ui::ControlArray<ui::Image> ImgCloseList{Pic_sortDetail, "ImgCloseList"};
+    ui::ControlArray<ui::Image> ImgUppage{Pic_matchDetail, "ImgUppage"};
+    ui::ControlArray<ui::Image> ImgDownpage{Pic_matchDetail, "ImgDownpage"};
+    ui::Image ImgRefresh{"ImgRefresh"};
 };
 
 }  // namespace table

@@ -16,6 +16,7 @@
 #include "protocol/rings.h"
 #include "rules/declaring.h"
 #include "rules/kitty.h"
+#include "table/around.h"
 #include "table/countdown_rules.h"
 #include "table/main_window.h"
 
@@ -193,23 +194,6 @@ void turnCountdown(app::Client& c) {
     hideClock(c);
 }
 
-void startShuffle(app::Client& c) {
-    State& t = c.table;
-    auto& f = c.MainForm();
-    f.ImgShuffle.Visible = true;
-    f.LblShuffle.Visible = true;
-    f.Pic1.bringToFront(f.ImgShuffle);
-    f.Pic1.bringToFront(f.LblShuffle);
-    f.TimerShuffle.setInterval(300);
-    f.TimerShuffle.setEnabled(true);
-    f.LblShuffle.Caption = t.ShuffleText[0];
-    f.WebBrowser2.Navigate(t.g_ShuffleUrl);
-    f.Pic1.bringToFront(f.WebBrowser2);
-    f.WebBrowser2.Visible = true;
-    t.g_ShuffleIndex = 0;
-    t.g_bShuffleOffer = false;
-}
-
 // Gets the player ready for the next hand: the table cleared once, the stake applied and the
 // ready command queued.
 void readyCountdown(app::Client& c) {
@@ -241,7 +225,7 @@ void readyCountdown(app::Client& c) {
     protocol::SendCommand(c, ready.frame());
 
     if (t.g_bShuffleOffer && t.g_bShuffleAni)
-        startShuffle(c);
+        StartShuffleCaptions(c);
     c.protocol.countdown.g_bReadyCountdown = false;
 }
 

@@ -256,10 +256,22 @@ void buildCheck(app::Client& client) {
 void loadDesignPictures(app::Client& client) {
     auto& f = client.MainForm();
     const std::pair<int, ui::Image*> design[] = {
-        {130, &f.imgDilan},  {131, &f.imgDinglan},  {132, &f.imgLocation},
-        {133, &f.Bird},      {134, &f.ImgShuffle},  {135, &f.ImageZhuangJia},
-        {136, &f.Time_Img},  {137, &f.imgKanDiPai}, {138, &f.Img_MingxiKuang},
-        {139, &f.Imgwealth}, {450, &f.Bank},        {280, &f.OK[0]},
+        {130, &f.imgDilan},
+        {131, &f.imgDinglan},
+        {132, &f.imgLocation},
+        {133, &f.Bird},
+        {134, &f.ImgShuffle},
+        {135, &f.ImageZhuangJia},
+        {136, &f.Time_Img},
+        {137, &f.imgKanDiPai},
+        {138, &f.Img_MingxiKuang},
+        {139, &f.Imgwealth},
+        {450, &f.Bank},
+        {280, &f.OK[0]},
+        // The start countdown's digits 3, 2 and 1.
+        {360, &f.Picture_ani[0]},
+        {361, &f.Picture_ani[1]},
+        {362, &f.Picture_ani[2]},
     };
     for (auto [id, image] : design) foundations::LoadResGif(client, id, "GIF", *image);
 

@@ -137,6 +137,11 @@ struct State {
     bool g_bVipAni = false;
     std::array<std::int16_t, 4> VipAniTicks{};
     std::array<std::int16_t, 4> VipAniFrame{};
+
+    // The Alt+C shortcut: element 0 is 1 after Alt, element 1 after C.
+    std::array<std::int16_t, 2> g_KeyState{};
+    // A leave sequence of the exit window, the forced-leave notice or the ready button runs.
+    bool leavingTable = false;
 };
 
 }  // namespace table

@@ -3,6 +3,7 @@
 #include "cards/declaring.h"
 #include "cards/input.h"
 #include "cards/kitty.h"
+#include "table/around.h"
 #include "table/main_window.h"
 
 namespace table {
@@ -36,6 +37,34 @@ void wireMainForm(app::Client& client) {
     cards::wireDeclaring(client);
     // The bury and kitty-view buttons.
     cards::wireKitty(client);
+    // The toolbar, the keys, the clicks on the table and the hover pictures.
+    f.AnNiu.Click = [c](int i) { AnNiu_Click(*c, i); };
+    f.AnNiu.MouseMove = [c](int i, int, int, double, double) { AnNiu_MouseMove(*c, i); };
+    f.KeyDown = [c](int& key, int shift) { Form_KeyDown(*c, key, shift); };
+    f.Pic1.KeyDown = [c](int& key, int shift) { Pic1_KeyDown(*c, key, shift); };
+    f.Pic2.KeyDown = [c](int& key, int shift) { Pic2_KeyDown(*c, key, shift); };
+    f.pic3.KeyDown = [c](int& key, int shift) { pic3_KeyDown(*c, key, shift); };
+    f.pic4.KeyDown = [c](int& key, int shift) { pic4_KeyDown(*c, key, shift); };
+    f.Sysmsg.forEach([c](int i, ui::ListBox& list) {
+        list.KeyDown = [c, i](int& key, int shift) { Sysmsg_KeyDown(*c, i, key, shift); };
+    });
+    f.Chat.KeyDown = [c](int& key, int shift) { Chat_KeyDown(*c, key, shift); };
+    f.Pic1.Click = [c] { Pic1_Click(*c); };
+    f.Pic2.Click = [c] { Pic2_Click(*c); };
+    f.Pic1.MouseMove = [c](int, int, double, double) { Pic1_MouseMove(*c); };
+    f.imgDilan.MouseMove = [c](int, int, double, double) { imgDilan_MouseMove(*c); };
+    f.imgDinglan.MouseMove = [c](int, int, double, double) { imgDinglan_MouseMove(*c); };
+    f.Operation.MouseMove = [c](int i, int, int, double, double) { Operation_MouseMove(*c, i); };
+    // The seats' avatars and labels open the player card; the wealth icon and label their tip.
+    f.Tou.MouseMove = [c](int i, int, int, double, double) { Tou_MouseMove(*c, i); };
+    f.Nid.MouseMove = [c](int i, int, int, double, double) { Nid_MouseMove(*c, i); };
+    f.Level.MouseMove = [c](int i, int, int, double, double) { Level_MouseMove(*c, i); };
+    f.Cash.MouseMove = [c](int i, int, int, double, double) { Cash_MouseMove(*c, i); };
+    f.Imgwealth.MouseMove = [c](int, int, double, double) { Imgwealth_MouseMove(*c); };
+    f.lbwealth.MouseMove = [c](int, int, double, double) { lbwealth_MouseMove(*c); };
+    // The start countdown and the shuffle captions.
+    f.Timer_ani.onTimer = [c] { Timer_ani_Timer(*c); };
+    f.TimerShuffle.onTimer = [c] { TimerShuffle_Timer(*c); };
     // Closing the window from outside unloads it; teardown then ends the program.
     f.QueryUnload = [c] { c->MainForm.unload(); };
     client.MainForm.onUnload = [c](MainForm&) { Form_Unload(*c); };

@@ -2,17 +2,26 @@
 // started from the stand-in lobby's launch line and base folder, on the real loop and a real
 // socket, with the real pictures; the lobby window and the message boxes are the test doubles.
 // Four players sit, the hand is dealt card by card with live declare buttons, a click declares
-// and the table shows it. Set RAVOLT_SCREENSHOT_DIR to keep the dealt table's pictures.
+// and the table shows it. Around the table: the player cards, the rules window with the stand-in
+// lobby's rule.ini, the start countdown, the forced-leave notice, the boss key and the exit
+// window, whose confirm sends the leave frame and brings the lobby back. Set
+// RAVOLT_SCREENSHOT_DIR to keep the pictures.
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <algorithm>
 #include <set>
 #include <string>
 
 #include "host/qt_app.h"
+#include "host/qt_services.h"
 #include "host/renderer.h"
 #include "server_table.h"
+#include "table/around.h"
+#include "table/commands.h"
+#include "table/main_window.h"
+#include "table/seat_rules.h"
 
 namespace {
 
@@ -36,8 +45,11 @@ void PrintTo(const Screen& s, std::ostream* os) {
 
 class TableEndToEnd : public ::testing::TestWithParam<Screen>, protected ServerTable {
   protected:
-    void SetUp() override { start(writeScript(kScript), GetParam().width, GetParam().height); }
+    void SetUp() override { start(writeScript(script()), GetParam().width, GetParam().height); }
     void TearDown() override { printServerOnFailure(); }
+
+    // The table the stand-in server plays.
+    virtual const char* script() const { return kScript; }
 
     int shownOwnCards() {
         auto& f = c.MainForm();
@@ -114,6 +126,140 @@ TEST_P(TableEndToEnd, SeatedDealtCardByCardAndDeclaring) {
         shot.save(
             QString::fromStdString(std::string(dir) + "/dealt-table-" + GetParam().name + ".png"));
 }
+
+// Seated and ready, no deal: the table waits between hands.
+constexpr const char* kSeatedScript =
+    "seed 54\n"
+    "me seat=1 coins=20000 level=第一级 tag=新手 figure=m1 area=北京 wins=12 losses=3\n"
+    "0ms seat\n"
+    "0ms ready\n";
+
+class AroundTheTable : public TableEndToEnd {
+  protected:
+    const char* script() const override { return kSeatedScript; }
+    void SetUp() override {
+        TableEndToEnd::SetUp();
+        // The client's program folder is the lobby's game folder, as the lobby starts it.
+        ::setenv("RAVOLT_HOME", lobby::gameFolder(options).c_str(), 1);
+    }
+    void TearDown() override {
+        c.desktop.setMeasure(&rc.measure);
+        ::unsetenv("RAVOLT_HOME");
+        TableEndToEnd::TearDown();
+    }
+    // Labels sized to their text as the host measures it, for the pictures.
+    host::QtTextMeasure qtMeasure;
+
+    // The picture of a window, or of the main window with the window drawn over it where it
+    // stands on the screen.
+    void save(const QImage& shot, const std::string& name) {
+        if (const char* dir = std::getenv("RAVOLT_SCREENSHOT_DIR"))
+            shot.save(QString::fromStdString(std::string(dir) + "/" + name + "-" + GetParam().name +
+                                             ".png"));
+    }
+    QImage over(host::Renderer& renderer, const ui::Form& window) {
+        auto& main = c.MainForm();
+        QImage shot = renderer.grab(main);
+        QPainter p(&shot);
+        p.setOpacity(window.Alpha / 255.0);
+        p.drawImage(QPointF(window.Left - main.Left, window.Top - main.Top), renderer.grab(window));
+        return shot;
+    }
+    int lobbyCommands(long command) const {
+        return static_cast<int>(
+            std::count_if(rc.lobby.posted.begin(), rc.lobby.posted.end(), [&](const auto& m) {
+                return m.msg == protocol::WM_SYSCOMMAND && m.wParam == command;
+            }));
+    }
+};
+
+TEST_P(AroundTheTable, CardsRulesCountdownNoticeBossKeyAndTheExit) {
+    c.table.CommandLine = lobby::commandLine(options);
+    table::Form_Load(c);
+    ASSERT_TRUE(
+        waitFor([&] { return lobbyMinimised() && !c.table.Detail[3].username.empty(); }, 10000))
+        << server.output;
+    auto& f = c.MainForm();
+    ASSERT_EQ(f.windowState.get(), ui::WindowState::Normal);
+    hosttest::app();
+    c.desktop.setMeasure(&qtMeasure);
+    host::Renderer renderer(c.desktop);
+
+    // The player card over each seat, opened by a move over the avatar.
+    for (int seat = 0; seat < 4; ++seat) {
+        SCOPED_TRACE(seat);
+        f.Pic1.MouseMove(0, 0, 5, 5);  // the table's move hides an open card
+        f.Tou.MouseMove(seat, 0, 0, 1, 1);
+        ASSERT_TRUE(c.Information.loaded() && c.Information->Visible);
+        EXPECT_EQ(c.Information->Inf[0].Caption.get(), c.table.Detail[seat].username);
+        save(over(renderer, c.Information()), "card-seat" + std::to_string(seat));
+    }
+    EXPECT_EQ(c.Information->Inf[0].Caption.get(), c.table.Detail[3].username);
+    f.Pic1.MouseMove(0, 0, 5, 5);
+    EXPECT_FALSE(c.Information->Visible);
+
+    // The rules window shows the stand-in lobby's rule.ini.
+    f.AnNiu.Click(7);
+    ASSERT_TRUE(c.rule.loaded() && c.rule->Visible);
+    EXPECT_EQ(c.rule->Label2.Caption.get(), lobby::rulesText());
+    save(renderer.grab(c.rule()), "rules");
+    f.AnNiu.Click(7);
+    EXPECT_FALSE(c.rule->Visible);
+
+    // The start countdown as the server's command 13 starts it.
+    foundations::Frame countdown{};
+    countdown[3] = 13;
+    countdown[9] = 2;
+    table::DecodeStartCountdown(c, countdown);
+    ASSERT_TRUE(f.Picture_ani[0].Visible);
+    save(renderer.grab(f), "countdown");
+    // The server's continue command stops it.
+    foundations::Frame goOn{};
+    goOn[3] = 16;
+    goOn[15] = 1;
+    table::DecodeContinueOrLeave(c, goOn);
+    EXPECT_FALSE(f.Picture_ani[0].Visible);
+    EXPECT_FALSE(c.table.g_bStartAni);
+
+    // The forced-leave notice as the short-of-coins command opens it.
+    auto& notice = c.frmOtherExit();
+    notice.Label1.Caption = table::kChangeRoomText;
+    notice.Left = (f.Width - notice.Width) / 2 + f.Left;
+    notice.Top = (f.Height - notice.Height) / 2 + f.Top;
+    notice.Show();
+    save(over(renderer, notice), "notice");
+    c.frmOtherExit.unload();
+
+    // The boss key minimises the game and the lobby; restoring the game minimises the lobby.
+    const int minimises = lobbyCommands(protocol::SC_MINIMIZE);
+    f.AnNiu.Click(4);
+    EXPECT_EQ(f.windowState.get(), ui::WindowState::Minimized);
+    EXPECT_EQ(lobbyCommands(protocol::SC_MINIMIZE), minimises + 1);
+    EXPECT_EQ(rc.lobby.posted.back().wParam, protocol::SC_MINIMIZE);
+    f.setWindowState(ui::WindowState::Normal);
+    EXPECT_EQ(lobbyCommands(protocol::SC_MINIMIZE), minimises + 2);
+
+    // The exit window; its confirm sends the leave frame and brings the lobby back.
+    f.AnNiu.Click(8);
+    ASSERT_TRUE(c.frmExit.loaded() && c.frmExit->Visible);
+    save(over(renderer, c.frmExit()), "exit");
+    const int restores = lobbyCommands(protocol::SC_RESTORE);
+    c.frmExit->pbCloseMe.Click();
+    std::string leave = "recv client=1 cmd=16 seat=1 echo=0,0 bytes=";
+    for (int i = 0; i < 272; ++i) leave += i == 3 ? "10" : i == 6 ? "01" : i == 14 ? "01" : "00";
+    ASSERT_TRUE(waitFor([&] { return server.hasLine(leave); }, 5000)) << server.output;
+    EXPECT_EQ(server.lines("recv client=1 cmd=16 ").size(), 1u);
+    EXPECT_EQ(lobbyCommands(protocol::SC_RESTORE), restores + 1);
+    EXPECT_EQ(rc.lobby.posted.back().wParam, protocol::SC_RESTORE);
+    EXPECT_EQ(f.windowState.get(), ui::WindowState::Minimized);
+    EXPECT_FALSE(c.frmExit.loaded());
+    EXPECT_TRUE(c.table.Detail[1].username.empty());
+    EXPECT_TRUE(waitFor([&] { return server.hasLine("close client=1"); }, 5000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, AroundTheTable,
+                         ::testing::Values(Screen{"full", 1024, 768}, Screen{"small", 800, 600}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Scales, TableEndToEnd,
                          ::testing::Values(Screen{"full", 1024, 768}, Screen{"small", 800, 600}),

@@ -128,6 +128,33 @@ TEST(LobbyBaseFolder, TheGameFolderHoldsTheQuickPhrasesInGbk) {
     std::filesystem::remove_all(base);
 }
 
+TEST(LobbyBaseFolder, TheRulesInGbkForTheClientsRulesWindow) {
+    char tmpl[] = "/tmp/ravolt-lobbytest-XXXXXX";
+    std::string base = ::mkdtemp(tmpl);
+    lobby::Options o;
+    o.base = base + "/lobby";
+    std::string error;
+    ASSERT_TRUE(lobby::prepareBaseFolder(o, error)) << error;
+    auto bytes = platform::readFile(lobby::gameFolder(o) + "/rule.ini");
+    ASSERT_TRUE(bytes);
+    const std::string raw(bytes->begin(), bytes->end());
+    EXPECT_EQ(raw, platform::toGbk(lobby::rulesText()));
+    EXPECT_EQ(raw.find("拖拉机"), std::string::npos) << "GBK, not UTF-8";
+    for (const char* part : {"一百零八张", "拖拉机", "甩牌", "级牌", "八十分", "\r\n"})
+        EXPECT_NE(lobby::rulesText().find(part), std::string::npos) << part;
+
+    // The client started from this folder shows the text whole in its rules window.
+    ::setenv("RAVOLT_HOME", lobby::gameFolder(o).c_str(), 1);
+    TestClient t;
+    auto& rules = t.client.rule();
+    ::unsetenv("RAVOLT_HOME");
+    EXPECT_EQ(rules.Label2.Caption, lobby::rulesText());
+    const platform::TextSize size = t.measure.measure(
+        rules.Label2.Caption, rules.Label2.Font.spec(), static_cast<int>(rules.Label2.Width));
+    EXPECT_LE(size.height, rules.Label2.Height) << "it fits without scrolling";
+    std::filesystem::remove_all(base);
+}
+
 TEST(LobbyWindow, PrintsAnswersAndPosts) {
     fakes::LobbyLink link;
     link.windows = {"Ravolt"};

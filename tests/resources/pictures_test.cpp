@@ -10,6 +10,7 @@
 #include "media/vosset_form.h"
 #include "resources/embedded.h"
 #include "result/score_form.h"
+#include "table/exit_form.h"
 #include "table/main_form.h"
 #include "ui/picture.h"
 
@@ -166,6 +167,10 @@ TEST(Pictures, TheMainWindowsOwnPicturesAreEmbeddedApartAtTheirSizes) {
     // The chat history window's background and the panel of the phrase and emoticon windows.
     wants.push_back({chat::kTalkBackground, 320, 180});
     wants.push_back({chat::kPopupBackground, 320, 180});
+    // The backgrounds of the exit confirmation, the forced-leave notice and the rules window.
+    wants.push_back({table::kExitBackground, 320, 179});
+    wants.push_back({table::kOtherExitBackground, 319, 180});
+    wants.push_back({table::kRuleBackground, 335, 533});
     // The score board's and the hero list's backgrounds.
     wants.push_back({result::kDesignScoreBoard, 640, 480});
     wants.push_back({result::kDesignHeroList, 655, 454});

@@ -428,7 +428,8 @@ TEST(Countdowns, AnOwnTurnRunsOutPlayingTheHintAndCountingTheRunOut) {
         t.start(&protocol::Countdowns::g_bTurnCountdown, 2);
         t.run(2000 + kTickMs);
         EXPECT_EQ(t.client.table.g_TimeoutCount, row.timeoutsAfter) << row.name;
-        EXPECT_EQ(t.probed("Pic1_KeyDown 112 0"), row.pressesF1 ? 1 : 0) << row.name;
+        // F1, the boss key, shortens every later turn to a second.
+        EXPECT_EQ(t.client.protocol.login.g_MinTurnSeconds == 1, row.pressesF1) << row.name;
         ASSERT_EQ(t.cardFrames.size(), 1u) << row.name;
         const Frame& play = t.cardFrames[0];
         EXPECT_EQ(play[3], 7) << row.name;
@@ -499,7 +500,7 @@ TEST(Countdowns, AnOwnTurnWithoutACheckByteStopsTheCountdownLeftFromTheSeatBefor
     EXPECT_EQ(t.client.cards.custom[0].sum, 5);
     EXPECT_TRUE(t.client.cards.g_bMyTurn);
     EXPECT_EQ(t.client.table.g_TimeoutCount, 1);
-    EXPECT_EQ(t.probed("Pic1_KeyDown 112 0"), 0);
+    EXPECT_EQ(t.client.protocol.login.g_MinTurnSeconds, 0) << "no boss key";
 
     // Not even another seat's last cards make it play.
     TurnTable last;

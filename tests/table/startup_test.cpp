@@ -204,6 +204,45 @@ TEST_F(TableTest, StartUpWiresTheCardInput) {
     EXPECT_DOUBLE_EQ(img.Top, client().cards.g_CardTop);
 }
 
+// The start countdown's three digits get their pictures and stay hidden in their place.
+void expectCountdownDigits(table::MainForm& f, double scale) {
+    for (int i = 0; i <= 2; ++i) {
+        SCOPED_TRACE(i);
+        const auto& digit = f.Picture_ani[i];
+        EXPECT_EQ(digit.pictureNumber(), 360 + i);
+        EXPECT_FALSE(digit.Visible);
+        EXPECT_DOUBLE_EQ(digit.Width, 111 * scale);
+        EXPECT_DOUBLE_EQ(digit.Height, 133 * scale);
+        EXPECT_DOUBLE_EQ(digit.Left, 458 * scale);
+    }
+}
+
+TEST_F(TableTest, TheStartCountdownsDigitsAtFullScale) {
+    for (int id = 360; id <= 362; ++id) tc.resources.add("GIF", id, gif(111, 133));
+    startAt(1024, 768);
+    expectCountdownDigits(form(), 1.0);
+}
+
+TEST_F(TableTest, TheStartCountdownsDigitsAtTheReducedScale) {
+    for (int id = 360; id <= 362; ++id) tc.resources.add("GIF", id, gif(111, 133));
+    startAt(800, 600);
+    expectCountdownDigits(form(), 800.0 / 1024.0);
+}
+
+TEST_F(TableTest, StartUpWiresTheKeysTheToolbarAndTheTimers) {
+    start(join(fields()));
+    auto& f = form();
+    int esc = 27;
+    f.Pic1.KeyDown(esc, 0);
+    EXPECT_TRUE(client().frmExit->Visible);
+    f.AnNiu.MouseMove(8, 0, 0, 1, 1);
+    EXPECT_EQ(client().table.AnNiuHover[8], 1);
+    f.Pic1.MouseMove(0, 0, 1, 1);
+    EXPECT_EQ(client().table.AnNiuHover[8], 0);
+    EXPECT_TRUE(static_cast<bool>(f.Timer_ani.onTimer));
+    EXPECT_TRUE(static_cast<bool>(f.TimerShuffle.onTimer));
+}
+
 TEST_F(TableTest, CustomLobbyTakesBothCaptions) {
     auto f = fields();
     f[10] = "1";

@@ -39,8 +39,11 @@ TEST_F(Window, CloseButtonFacesAndClick) {
     EXPECT_EQ(f.ImgClose[0].pictureNumber(), 992);
     // Released outside: no click, no exit dialog.
     EXPECT_TRUE(calls().empty());
+    EXPECT_FALSE(client().frmExit.loaded());
+    // The click is the toolbar's exit button: the exit confirmation opens.
     f.ImgClose[0].Click();
-    EXPECT_EQ(calls(), std::vector<std::string>{"AnNiu_Click 8"});
+    ASSERT_TRUE(client().frmExit.loaded());
+    EXPECT_TRUE(client().frmExit->Visible);
 }
 
 TEST_F(Window, MinimiseHoverWaitsForTheFrameToRestoreFaces) {
@@ -63,6 +66,7 @@ TEST_F(Window, OtherElementsOfTheButtonArraysIgnoreEvents) {
     f.ImgClose[2].Click();
     f.ImgClose[3].MouseMove(0, 0, 1, 1);
     EXPECT_TRUE(calls().empty());
+    EXPECT_FALSE(client().frmExit.loaded());
     EXPECT_TRUE(f.m_bFrameButtonsNormal);
 }
 

@@ -1,0 +1,203 @@
+// The exit confirmation and the forced-leave notice, and the way back to the lobby that both
+// take. A leave sequence waits while events run; it runs once at a time, and it ends where the
+// table was left by someone else meanwhile (the leave count moved): what comes after belongs
+// to that leave.
+#include "app/client.h"
+#include "cards/card.h"
+#include "economy/props.h"
+#include "foundations/helpers.h"
+#include "foundations/pictures.h"
+#include "protocol/leave.h"
+#include "protocol/login.h"
+#include "protocol/table_controls.h"
+#include "table/around.h"
+#include "table/main_window.h"
+
+namespace table {
+
+namespace {
+
+// Marks a leave sequence as running for as long as it lives.
+class LeaveRun {
+  public:
+    explicit LeaveRun(State& t) : t_(t) { t_.leavingTable = true; }
+    ~LeaveRun() { t_.leavingTable = false; }
+    LeaveRun(const LeaveRun&) = delete;
+    LeaveRun& operator=(const LeaveRun&) = delete;
+
+  private:
+    State& t_;
+};
+
+bool connected(app::Client& c) {
+    return c.svc.socket.State() == platform::SocketState::Connected;
+}
+
+void loadDialogButton(app::Client& c, int entry, ui::Image& button) {
+    foundations::LoadPicIdGif(c, c.foundations.DialogPicId[static_cast<std::size_t>(entry)],
+                              button);
+}
+
+}  // namespace
+
+void BackToLobby(app::Client& c) {
+    auto& link = c.protocol.link;
+    auto& main = c.MainForm();
+    if (!foundations::trimBlanks(link.g_HallCaption).empty()) {
+        link.g_hLobbyWnd = c.svc.lobby.windowExists(link.g_HallCaption);
+        if (!link.g_hLobbyWnd)
+            c.runtime().endProgram(0, "the lobby window is gone");
+    }
+    main.setWindowState(ui::WindowState::Minimized);
+    protocol::RestoreHall(c);
+}
+
+// --- The exit confirmation ---
+
+void frmExit_Form_Load(app::Client& c, ExitForm& f) {
+    f.Alpha = 200;
+    foundations::LoadResGif(c, kExitBackground, kDesignType, f);
+    f.pbCloseMe.Width = 65;
+    f.pbCloseMe.Height = 30;
+    loadDialogButton(c, 0, f.pbCloseMe);
+    f.pbCancel.Width = 65;
+    f.pbCancel.Height = 30;
+    loadDialogButton(c, 2, f.pbCancel);
+    f.Label2.Visible = c.table.g_bPlaying && !c.table.g_bSpectator;
+}
+
+void frmExit_Form_MouseDown(app::Client& c, int button) {
+    if (button != ui::kLeftButton)
+        return;
+    if (ExitForm* f = c.frmExit.ifLoaded())
+        f->requestDrag();
+}
+
+void frmExit_pbCancel_Click(app::Client& c) {
+    c.frmExit.unload();
+}
+
+void frmExit_pbCloseMe_Click(app::Client& c) {
+    State& t = c.table;
+    if (t.leavingTable)
+        return;
+    LeaveRun run(t);
+    const std::uint32_t generation = c.protocol.link.leaveCount;
+    auto leftMeanwhile = [&] { return c.protocol.link.leaveCount != generation; };
+
+    t.g_LevelState = 0;
+    t.g_bNotYetLevel = false;
+    if (c.economy.g_PropState > 0) {
+        economy::UpdataMyProp(c, false);
+        foundations::Delay(c, 0.25f);
+        if (leftMeanwhile())
+            return;
+    }
+    t.g_bPlaying = false;
+    if (connected(c)) {
+        c.protocol.pump.Disconnect_Flag = false;
+        c.protocol.pump.g_WatchTicks = 0;
+        protocol::exitBianma(c);
+        if (leftMeanwhile())
+            return;
+    }
+    t.g_HandCount = 0;
+    t.g_bReady = false;
+    // The reset unloads this window; nothing of it is touched from here on.
+    protocol::ResetOnLeave(c);
+    if (c.protocol.link.leaveCount != generation + 1)
+        return;
+    cards::ClearAllCards(c);
+    ResetTable(c);
+    protocol::ClearHeroTotals(c);
+    BackToLobby(c);
+    if (t.g_bStartAni) {
+        protocol::StopStartAnimation(c);
+        t.g_bStartAni = false;
+    }
+    c.frmExit.unload();
+}
+
+void ShowExitWarning(app::Client& c, ExitForm& f, ExitWarning warning, bool onTable) {
+    switch (warning) {
+        case ExitWarning::StartSoon:
+            f.Label1.Visible = false;
+            f.Label2.Visible = false;
+            f.Label3.Caption = kStartSoonWarning;
+            f.Label3.Visible = true;
+            break;
+        case ExitWarning::Playing:
+            // The toolbar and the table set the caption; the second table box keeps it.
+            if (onTable)
+                f.Label2.Caption = kPlayingWarning;
+            f.Label2.Visible = true;
+            break;
+        case ExitWarning::NotYetLevel:
+            f.Label2.Caption = NotYetLevelWarning(c.table.g_LevelTarget);
+            f.Label1.Caption = kExitQuestion;
+            f.Label2.Visible = true;
+            break;
+        case ExitWarning::Unfinished:
+            f.Label2.Caption = kUnfinishedWarning;
+            f.Label2.Visible = true;
+            break;
+        case ExitWarning::None:
+            break;
+    }
+}
+
+// --- The forced-leave notice ---
+
+void frmOtherExit_Form_Load(app::Client& c, OtherExitForm& f) {
+    f.Alpha = 200;
+    foundations::LoadResGif(c, kOtherExitBackground, kDesignType, f);
+    loadDialogButton(c, 0, f.imgOK);
+    loadDialogButton(c, 2, f.imgCancel);
+    for (ui::Image* b : {&f.imgOK, &f.imgCancel}) {
+        b->Width = 70;
+        b->Height = 30;
+    }
+    protocol::ClearHeroTotals(c);
+}
+
+void frmOtherExit_imgOK_Click(app::Client& c) {
+    State& t = c.table;
+    if (t.leavingTable)
+        return;
+    LeaveRun run(t);
+    const std::uint32_t generation = c.protocol.link.leaveCount;
+    t.g_bReady = false;
+    // The reset unloads this window; nothing of it is touched from here on.
+    protocol::ResetOnLeave(c);
+    if (c.protocol.link.leaveCount != generation + 1)
+        return;
+    cards::ClearAllCards(c);
+    ResetTable(c);
+    t.g_HandCount = 0;
+    protocol::ClearHeroTotals(c);
+    c.frmOtherExit.unload();
+    BackToLobby(c);
+}
+
+void frmOtherExit_imgCancel_Click(app::Client& c) {
+    c.table.g_bOtherExitCancel = true;
+    c.frmOtherExit.unload();
+}
+
+// The ready button after a dismissed notice: the table is left without a leave frame.
+void LeaveAfterDismissedNotice(app::Client& c) {
+    State& t = c.table;
+    if (t.leavingTable)
+        return;
+    LeaveRun run(t);
+    const std::uint32_t generation = c.protocol.link.leaveCount;
+    t.g_bReady = false;
+    protocol::ResetOnLeave(c);
+    if (c.protocol.link.leaveCount != generation + 1)
+        return;
+    cards::ClearAllCards(c);
+    ResetTable(c);
+    BackToLobby(c);
+}
+
+}  // namespace table

@@ -1,0 +1,34 @@
+// The rules window: the text of rule.ini, read when the window loads.
+#include "app/client.h"
+#include "foundations/pictures.h"
+#include "platform/files.h"
+#include "table/around.h"
+#include "table/main_window.h"
+
+namespace table {
+
+void rule_Form_Load(app::Client& c, RuleForm& f) {
+    // The window stays opaque: its dark text reads on its light sheet.
+    foundations::LoadResGif(c, kRuleBackground, kDesignType, f);
+    f.setWindowState(ui::WindowState::Normal);
+    auto& main = c.MainForm();
+    f.Top = main.Top + (main.Height - f.Height) / 2;
+    f.Left = main.Left + (main.Width - f.Width) / 2;
+    f.Label1.Caption = "规则";
+    const std::string path = platform::joinPath(platform::programFolder(), "\\rule.ini");
+    if (!platform::fileExists(path))
+        return;
+    // The byte after the cap tells whether a double-byte character stands across it: the text
+    // is cut before that character.
+    if (auto bytes = platform::readFileHead(path, kMaxRulesBytes + 1))
+        f.Label2.Caption = RulesText(*bytes);
+}
+
+void rule_Form_MouseDown(app::Client& c, int button) {
+    if (button != ui::kLeftButton)
+        return;
+    if (RuleForm* f = c.rule.ifLoaded())
+        f->requestDrag();
+}
+
+}  // namespace table

@@ -1,0 +1,282 @@
+// The toolbar: the nine buttons of the bottom bar and their hover pictures.
+#include "app/client.h"
+#include "cards/card.h"
+#include "economy/prizes.h"
+#include "economy/props.h"
+#include "economy/stakes.h"
+#include "foundations/frame.h"
+#include "foundations/pictures.h"
+#include "protocol/rings.h"
+#include "result/result.h"
+#include "table/around.h"
+#include "table/main_window.h"
+
+namespace table {
+
+namespace {
+
+constexpr double kTwips = 15;
+
+void showToolbarPicture(app::Client& c, int index, int entry) {
+    const auto& ids = c.foundations.ButtonPicId;
+    if (entry < 0 || entry >= static_cast<int>(ids.size()))
+        return;
+    if (ui::Image* b = c.MainForm().AnNiu.get(index))
+        foundations::LoadPicIdGif(c, ids[static_cast<std::size_t>(entry)], *b);
+}
+
+void tellBankState(app::Client& c) {
+    if (c.economy.g_PropState > 0)
+        economy::setbankstate(c, 2);
+}
+
+template <class Window>
+void centreOverMainWindow(app::Client& c, Window& w) {
+    auto& main = c.MainForm();
+    w.Top = (main.Height - w.Height) / 2 + main.Top;
+    w.Left = (main.Width - w.Width) / 2 + main.Left;
+}
+
+// Button 0: the typed line goes out as a chat frame (while in the room).
+void sendChatLine(app::Client& c) {
+    if (!c.protocol.link.g_bInRoom)
+        return;
+    auto& f = c.MainForm();
+    chat::State& chat = c.chat;
+    foundations::FrameBuilder b;
+    b.command(19).byte(6, c.cards.custom[0].seat);
+    const std::string typed = f.Chat.Text;
+    f.Chat.setText("");
+    const ChatLine line =
+        ToolbarChatLine(typed, chat.g_WhisperName, chat.g_WhisperSeat, c.table.Detail[0].username);
+    if (!line.send)
+        return;
+    chat.g_ChatText = line.text;
+    if (line.target != 0)
+        b.byte(11, static_cast<std::uint8_t>(line.target));
+    chat.g_WhisperName.clear();
+    f.Chat.setText("");
+    foundations::Frame frame = b.frame();
+    protocol::SendCommand(c, frame);
+}
+
+// Button 2: ready for the next hand, or, after a dismissed forced-leave notice, leave.
+void ready(app::Client& c) {
+    State& t = c.table;
+    HideWindow(c, BossWindow::Hero);
+    HideWindow(c, BossWindow::Score);
+    if (t.g_bOtherExitCancel) {
+        LeaveAfterDismissedNotice(c);
+        return;
+    }
+    t.g_bNoClickYet = false;
+    if (t.AnNiuState[2])
+        return;
+    auto& f = c.MainForm();
+    showToolbarPicture(c, 2, 6);
+    f.OK[0].Visible = true;
+    f.Pic1.bringToFront(f.OK[0]);
+    c.protocol.countdown.g_bReadyCountdown = false;
+    f.Time_Img.Visible = false;
+    f.Number.Visible = false;
+    t.AnNiuState[2] = 1;
+    if (!t.g_bReady) {
+        ResetTable(c);
+        cards::ClearCards(c);
+        t.g_bReady = true;
+    }
+    if (!c.economy.g_bStakeApplied)
+        economy::ApplyStake(c, true);
+    else
+        c.economy.g_bStakeApplied = false;
+    economy::ShowJadeNum(c);
+    if (t.g_bShuffleOffer && t.g_bShuffleAni)
+        StartShuffleCaptions(c);
+}
+
+// Button 3: the sound settings window, shown above the bottom bar at the right.
+void soundSettings(app::Client& c) {
+    tellBankState(c);
+    auto& v = c.VosSet();
+    if (v.Visible) {
+        v.Hide();
+        return;
+    }
+    v.Show();
+    auto& main = c.MainForm();
+    if (c.table.g_ScaleX == 1.0) {
+        v.Top = main.Height - v.Height * 1.355;
+        v.Left = main.Width - v.Width * 1.1;
+        if (c.svc.screen.size().width > 1024) {
+            // The location bar's Top, in the table's pixels, counts here as the window's own
+            // unit once did, a fifteenth of a pixel: the window stands just above the bar.
+            v.Top = main.Top + main.Pic1.Top + main.imgLocation.Top / kTwips + v.Height * 0.85;
+            v.Left = main.Pic1.Left + main.Left + main.Width - v.Width * 1.1;
+        }
+    } else {
+        v.Top = main.Height - v.Height * 1.35;
+        v.Left = main.Pic1.Left + main.Left + main.Width - v.Width * 1.1;
+    }
+}
+
+// Button 5: the score board of the last hand, reloaded from the history file.
+void scoreBoard(app::Client& c) {
+    auto& s = c.Score();
+    if (s.Visible) {
+        s.Hide();
+    } else {
+        State& t = c.table;
+        s.setWindowState(ui::WindowState::Normal);
+        if (t.g_JuNum < 1) {
+            for (int i = 0; i < 4; ++i) s.ID[i].ForeColor = ScoreNameColor(std::nullopt);
+        } else {
+            const auto hand = static_cast<std::int16_t>(std::min<std::int32_t>(t.g_JuNum, 32767));
+            result::LoadRoundRecord(c, hand);
+            const result::HeroForm* hero = c.Hero.ifLoaded();
+            for (int i = 0; i < 4; ++i) {
+                std::optional<std::string> entry;
+                if (hero && t.g_JuNum - 1 < hero->Grade[i].ListCount())
+                    entry = hero->Grade[i].List(t.g_JuNum - 1);
+                s.ID[i].ForeColor = ScoreNameColor(entry);
+            }
+        }
+        auto& main = c.MainForm();
+        s.Top = (main.Pic1.Height - s.Height) / 2 + main.Top + main.Pic1.Top;
+        s.Left = (main.Pic1.Width - s.Width) / 2 + main.Left + main.Pic1.Left;
+        s.requestRaise();
+        s.Show();
+    }
+    tellBankState(c);
+}
+
+// Button 6: the hero list.
+void heroList(app::Client& c) {
+    HideWindow(c, BossWindow::Score);
+    auto& h = c.Hero();
+    if (h.Visible) {
+        h.Hide();
+    } else {
+        centreOverMainWindow(c, h);
+        h.Show();
+    }
+    tellBankState(c);
+}
+
+// Button 8: the exit confirmation, with the warning that applies.
+void exitWindow(app::Client& c) {
+    tellBankState(c);
+    State& t = c.table;
+    auto& f = c.frmExit();
+    f.Label2.Visible = false;
+    f.Label1.Visible = true;
+    f.Label2.Caption = kPlayingWarning;
+    f.Label1.Caption = kExitQuestion;
+    if (f.Visible) {
+        f.Hide();
+    } else {
+        centreOverMainWindow(c, f);
+        ShowExitWarning(
+            c, f,
+            ToolbarExitWarning(t.g_bPlaying, t.g_bSpectator, t.g_LevelState, t.g_bNotYetLevel),
+            true);
+        f.Show();
+    }
+    auto& main = c.MainForm();
+    f.TopMost = true;
+    const CardPlace place =
+        CentredOver({main.Left, main.Top, main.Pic1.Width, main.Pic1.Height}, f.Width, f.Height);
+    f.Left = place.left;
+    f.Top = place.top;
+}
+
+}  // namespace
+
+void ShowTalkWindow(app::Client& c, bool reduced) {
+    auto& talk = c.Talk();
+    auto& main = c.MainForm();
+    talk.Show();
+    talk.TopMost = true;
+    if (reduced) {
+        talk.Top = main.Top + main.Pic1.Top + main.Height * 0.601;
+        talk.Left = main.Left + main.Pic1.Left + main.Width * 0.22;
+    } else {
+        talk.Top = main.Top + main.Pic1.Top + main.Pic1.Height * 0.661;
+        talk.Left = main.Left + main.Pic1.Left + main.Pic1.Width * 0.3;
+    }
+}
+
+void AnNiu_Click(app::Client& c, int index) {
+    switch (index) {
+        case 0:
+            sendChatLine(c);
+            break;
+        case 1:
+            if (c.Talk().Visible)
+                c.Talk().Hide();
+            else
+                ShowTalkWindow(c, c.table.g_ScaleY < 1.0);
+            break;
+        case 2:
+            ready(c);
+            break;
+        case 3:
+            soundSettings(c);
+            break;
+        case 4:
+            Form_KeyDown(c, kKeyF1, 0);
+            c.MainForm().setWindowState(ui::WindowState::Minimized);
+            for (BossWindow w : {BossWindow::Hero, BossWindow::Score, BossWindow::Talk,
+                                 BossWindow::VosSet, BossWindow::huifu})
+                HideWindow(c, w);
+            break;
+        case 5:
+            scoreBoard(c);
+            break;
+        case 6:
+            heroList(c);
+            break;
+        case 7: {
+            auto& rules = c.rule();
+            if (rules.Visible)
+                rules.Hide();
+            else
+                rules.Show();
+            break;
+        }
+        case 8:
+            exitWindow(c);
+            break;
+        default:
+            break;
+    }
+}
+
+void AnNiu_MouseMove(app::Client& c, int index) {
+    State& t = c.table;
+    if (index < 0 || index > 8 || t.AnNiuHover[static_cast<std::size_t>(index)])
+        return;
+    t.AnNiuHover[static_cast<std::size_t>(index)] = 1;
+    showToolbarPicture(c, index, ToolbarHoverPicture(index, t.g_JuNum, t.g_bNoClickYet));
+}
+
+void StartShuffleCaptions(app::Client& c) {
+    State& t = c.table;
+    auto& f = c.MainForm();
+    f.ImgShuffle.Visible = true;
+    f.LblShuffle.Visible = true;
+    f.Pic1.bringToFront(f.ImgShuffle);
+    f.Pic1.bringToFront(f.LblShuffle);
+    f.TimerShuffle.setInterval(300);
+    f.TimerShuffle.setEnabled(true);
+    // The seat-change page shows only when there is a page to show.
+    if (!t.g_ShuffleUrl.empty()) {
+        f.WebBrowser2.Navigate(t.g_ShuffleUrl);
+        f.Pic1.bringToFront(f.WebBrowser2);
+        f.WebBrowser2.Visible = true;
+    }
+    t.g_ShuffleIndex = 0;
+    f.LblShuffle.Caption = t.ShuffleText[0];
+    t.g_bShuffleOffer = false;
+}
+
+}  // namespace table
