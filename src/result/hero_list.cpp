@@ -3,7 +3,6 @@
 #include "app/client.h"
 #include "foundations/pictures.h"
 #include "result/hero_form.h"
-#include "result/history_file.h"
 #include "result/result.h"
 #include "result/score_form.h"
 #include "result/score_sheet.h"
@@ -140,7 +139,7 @@ void Hero_DblClick(app::Client& c, int index) {
     const int row = clicked->ListIndex;
     if (row < 0)
         return;
-    LoadRoundRecord(c, HandNumber(row + 1));
+    LoadRoundRecord(c, row + 1);
     ScoreForm& board = c.Score();
     for (int s = 0; s < 4; ++s) {
         const auto amount = ParseNumber(f.Grade[s].List(row));

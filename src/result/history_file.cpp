@@ -34,10 +34,6 @@ std::optional<double> wholeNumber(const std::string& value) {
 
 }  // namespace
 
-std::int16_t HandNumber(std::int32_t hands) {
-    return static_cast<std::int16_t>(std::clamp<std::int32_t>(hands, 0, 32767));
-}
-
 std::string HistoryFilePath() {
     return platform::joinPath(platform::programFolder(), "\\info.qv");
 }
@@ -74,7 +70,7 @@ std::string HistoryValue(std::string_view text) {
     return out;
 }
 
-void SaveRoundRecord(app::Client& c, std::int16_t hand) {
+void SaveRoundRecord(app::Client& c, std::int32_t hand) {
     foundations::classIniFile ini = historyFile();
     const std::string section = HandSection(hand);
     for (int i = 0; i < kSeats; ++i) {
@@ -94,7 +90,7 @@ void SaveRoundRecord(app::Client& c, std::int16_t hand) {
                         std::to_string(static_cast<std::int32_t>(board.State[j].ForeColor.get())));
 }
 
-void LoadRoundRecord(app::Client& c, std::int16_t hand) {
+void LoadRoundRecord(app::Client& c, std::int32_t hand) {
     if (hand == 0)
         return;
     const foundations::classIniFile ini = historyFile();

@@ -2,7 +2,6 @@
 // bracket.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,10 +17,6 @@ std::string LineKey(int list, int line);  // "count( " list " )( " line " )"
 std::string ColourKey(int list);          // "count( " list " ) ForeColor"
 // A value as written: CR, LF and NUL become blanks, so no value can start a key or a section.
 std::string HistoryValue(std::string_view text);
-
-// A count of hands as the history file's 16-bit hand number; beyond 32767 hands the last
-// section is reused rather than a negative one written.
-std::int16_t HandNumber(std::int32_t hands);
 
 // Lists longer than this in the file are taken as missing.
 inline constexpr int kMaxHistoryLines = 1000;

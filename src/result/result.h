@@ -25,7 +25,7 @@ void ShowDeferredResult(app::Client& c);
 
 // The history file of the table's hands: hand n is the section "juNum:n". Saving copies what
 // the score board shows; loading puts it back (hand 0 changes nothing).
-void SaveRoundRecord(app::Client& c, std::int16_t hand);
-void LoadRoundRecord(app::Client& c, std::int16_t hand);
+void SaveRoundRecord(app::Client& c, std::int32_t hand);
+void LoadRoundRecord(app::Client& c, std::int32_t hand);
 
 }  // namespace result

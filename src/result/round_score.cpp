@@ -12,7 +12,6 @@
 #include "media/sound.h"
 #include "platform/files.h"
 #include "result/hand_result.h"
-#include "result/history_file.h"
 #include "result/result.h"
 #include "result/score_sheet.h"
 
@@ -266,7 +265,7 @@ bool showResult(app::Client& c, const foundations::Frame& frame) {
     if (!t.g_bSpectator)
         startReadyCountdown(c);
     c.result.g_bResultShowing = false;
-    SaveRoundRecord(c, HandNumber(t.g_JuNum));
+    SaveRoundRecord(c, t.g_JuNum);
     endPropResult(c);
     return true;
 }

@@ -302,17 +302,10 @@ TEST_F(Toolbar, ScoreBoardBeforeAnyHandShowsYellowNamesAndLoadsNothing) {
     auto& s = c.Score();
     s.Width = 639;
     s.Height = 480;
-    // A hand in the history file that is not loaded.
-    s.State[0].AddItem("stored");
-    result::SaveRoundRecord(c, 1);
-    s.State[0].Clear();
-    s.State[0].AddItem("shown");
-    s.ID[0].Caption = "kept";
     table::AnNiu_Click(c, 5);
     ASSERT_TRUE(s.Visible);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(s.ID[i].ForeColor, 65535u) << i;
-    EXPECT_EQ(s.State[0].items(), std::vector<std::string>{"shown"}) << "nothing loaded";
-    EXPECT_EQ(s.ID[0].Caption.get(), "kept");
+    EXPECT_TRUE(callsOf({"LoadRoundRecord"}).empty());
     EXPECT_DOUBLE_EQ(s.Top, (f.Pic1.Height - 480) / 2 + 50 + f.Pic1.Top);
     EXPECT_DOUBLE_EQ(s.Left, (f.Pic1.Width - 639) / 2 + 100 + f.Pic1.Left);
     EXPECT_GT(s.raiseRequests(), 0);
@@ -321,6 +314,11 @@ TEST_F(Toolbar, ScoreBoardBeforeAnyHandShowsYellowNamesAndLoadsNothing) {
 }
 
 TEST_F(Toolbar, ScoreBoardReloadsTheLastHandAndColoursItsWinners) {
+    ownProgramFolder();
+    // Hand 2 in the history file, with its first seat's name.
+    c.table.RoundSeat[0].name = "甲";
+    result::SaveRoundRecord(c, 2);
+    c.Score().ID[0].Caption = "";
     c.economy.g_PropState = 1;
     c.table.g_JuNum = 2;
     auto& hero = c.Hero();
@@ -330,17 +328,10 @@ TEST_F(Toolbar, ScoreBoardReloadsTheLastHandAndColoursItsWinners) {
         if (i < 3)
             hero.Grade[i].AddItem(second[i]);  // seat 3 has no entry for hand 2
     }
-    // Hands 1 and 2 in the history file.
-    auto& s = c.Score();
-    for (const char* line : {"hand 1", "hand 2"}) {
-        s.State[4].Clear();
-        s.State[4].AddItem(line);
-        result::SaveRoundRecord(c, line[5] == '1' ? 1 : 2);
-    }
-    s.State[4].Clear();
     table::AnNiu_Click(c, 5);
-    EXPECT_EQ(s.State[4].items(), std::vector<std::string>{"hand 2"}) << "the last hand loaded";
-    EXPECT_EQ(callsOf({"setbankstate"}), std::vector<std::string>{"setbankstate 2"});
+    EXPECT_EQ(callsOf({"setbankstate"}), (std::vector<std::string>{"setbankstate 2"}));
+    auto& s = c.Score();
+    EXPECT_EQ(s.ID[0].Caption.get(), "甲") << "hand 2 reloaded";
     EXPECT_EQ(s.ID[0].ForeColor, 255u);
     for (int i = 1; i < 4; ++i) EXPECT_EQ(s.ID[i].ForeColor, 65535u) << i;
 }
