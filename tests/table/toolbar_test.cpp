@@ -302,10 +302,15 @@ TEST_F(Toolbar, ScoreBoardBeforeAnyHandShowsYellowNamesAndLoadsNothing) {
     auto& s = c.Score();
     s.Width = 639;
     s.Height = 480;
+    // A hand in the history file, which is not the table's: nothing is loaded.
+    ownProgramFolder();
+    c.table.RoundSeat[0].name = "甲";
+    result::SaveRoundRecord(c, 1);
+    s.ID[0].Caption = "kept";
     table::AnNiu_Click(c, 5);
     ASSERT_TRUE(s.Visible);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(s.ID[i].ForeColor, 65535u) << i;
-    EXPECT_TRUE(callsOf({"LoadRoundRecord"}).empty());
+    EXPECT_EQ(s.ID[0].Caption.get(), "kept") << "nothing loaded";
     EXPECT_DOUBLE_EQ(s.Top, (f.Pic1.Height - 480) / 2 + 50 + f.Pic1.Top);
     EXPECT_DOUBLE_EQ(s.Left, (f.Pic1.Width - 639) / 2 + 100 + f.Pic1.Left);
     EXPECT_GT(s.raiseRequests(), 0);
