@@ -5,6 +5,7 @@
 #include "cards/card.h"
 #include "cards/commands.h"
 #include "chat/chat.h"
+#include "economy/goods.h"
 #include "economy/goods_form.h"
 #include "economy/prizes.h"
 #include "economy/props.h"
@@ -71,6 +72,19 @@ void Client::wireSubsystems() {
     props.Tou_Click = table::Tou_Click;
     props.Pic1_KeyDown = table::Pic1_KeyDown;
     props.Tou_MouseMove = table::Tou_MouseMove;
+
+    // The match commands' calls into the economy.
+    matches::Hooks& items = matches.hooks;
+    items.GetAllGoods = economy::GetAllGoods;
+    items.splitGoodsInfo = economy::splitGoodsInfo;
+    items.ShowMyGoodsPage = economy::ShowMyGoodsPage;
+    items.GetMyItemNum = economy::GetMyItemNum;
+    items.LoadUserChip = economy::LoadUserChip;
+    items.ApplyStake = economy::ApplyStake;
+    items.Send95 = economy::Send95;
+    items.RefreshPrizePool = economy::RefreshPrizePool;
+    items.ShowJadePrize = economy::ShowJadePrize;
+    items.MsgDecode_94 = economy::MsgDecode_94;
 
     cards.hooks.SendCommand = [this](cards::Frame& frame) { protocol::SendCommand(*this, frame); };
     cards.hooks.RestoreHall = [this] { protocol::RestoreHall(*this); };

@@ -174,6 +174,23 @@ void ApplyStake(app::Client& c, bool) {
     record(c, "ApplyStake");
 }
 
+std::int16_t LoadUserChip(app::Client& c) {
+    record(c, "LoadUserChip");
+    return 1;
+}
+
+void Send95(app::Client& c) {
+    record(c, "Send95");
+}
+
+void ShowJadePrize(app::Client& c) {
+    record(c, "ShowJadePrize");
+}
+
+void MsgDecode_94(app::Client& c, const foundations::Frame&) {
+    record(c, "MsgDecode_94");
+}
+
 void OpenPortalPage(app::Client& c, const std::string& path) {
     record(c, "OpenPortalPage " + path);
 }

@@ -7,6 +7,7 @@
 
 #include "app/client_fwd.h"
 #include "economy/records.h"
+#include "foundations/frame.h"
 
 namespace pugi {
 class xml_node;
@@ -20,6 +21,12 @@ void EndJadePrize(app::Client& c);
 void CheckPrizeAniEnd(app::Client& c);
 void JadeSendReady(app::Client& c);
 void RefreshPrizePool(app::Client& c);
+// Asks for the prize pool (command 95), unless in a match room.
+void Send95(app::Client& c);
+// Starts the jade reward animation for g_JadeAmount.
+void ShowJadePrize(app::Client& c);
+// Command 94: the winners list merged into the winners and big-prize tables and shown.
+void MsgDecode_94(app::Client& c, const foundations::Frame& frame);
 
 // The jade state reset, the jade levels and tasks loaded again from jadetask.xml, the hidden
 // task panel and the jade reward's sprite-sheet controls laid out.

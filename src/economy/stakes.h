@@ -17,6 +17,8 @@ void Send93(app::Client& c, int kind, int item, std::int32_t count);
 void InitChipUI(app::Client& c);
 // Applies the player's stake for the coming hand.
 void ApplyStake(app::Client& c, bool flag);
+// The own account's saved default stake from userinfo.ini; 1 when there is none.
+std::int16_t LoadUserChip(app::Client& c);
 
 // The five stake rules, the fifth with the price of one cigarette in coins.
 std::string StakeRulesText(std::int32_t price);

@@ -37,6 +37,11 @@ struct State {
     bool g_bJadeReady = false;
     std::int64_t g_JadeReadyTime = 0;  // the millisecond clock when g_bJadeReady was set
     bool g_bPoolAni = false;
+    // Written by the match commands: the jade amount won and the wealth odds, as sent, and the
+    // room's base coins kept back from purchases (0 until the server names them).
+    std::string g_JadeAmount;
+    std::string g_WealthOdds;
+    double roombase = 0;
     // The treasure-chest countdown.
     bool g_bBaoCountdown = false;
     std::int32_t g_BaoTicks = 0;

@@ -2,9 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "app/client_fwd.h"
 #include "foundations/frame.h"
+#include "matches/state.h"
+
+namespace ui {
+class PictureBox;
+}
 
 namespace matches {
 
@@ -22,5 +29,43 @@ void HideMatchPanels(app::Client& c);
 void initMatchData(app::Client& c);
 std::int16_t GetMatchType(app::Client& c, std::int32_t id);
 void ShowMainFormByMatchType(app::Client& c);
+
+// The configuration file: its name from the address, its digest check, its load, and the
+// lookups by id (0 when the id is not there).
+bool GetMatchFileName(app::Client& c);
+bool checkMd5(app::Client& c);
+bool GetAllMatch(app::Client& c);
+// Fetches MatchFileUrl (command 80 found the file missing or different); the body is stored
+// under MatchFileName only when it matches Md5_Server, and then loaded.
+void DownloadMatchFile(app::Client& c);
+std::int16_t FindMatchIndex(const State& m, std::int32_t id);
+std::int16_t FindCurMatchIndex(const State& m, std::int32_t id);
+
+// Seconds as a moment ("hh:mm:ss", "MM-DD hh:mm:ss" outside normal rooms) with `moment`, or as
+// a duration ("1天2小时3分4秒") without.
+std::string TimeNumToStr(app::Client& c, std::int64_t t, bool moment);
+// Rebuilds CurMatchShow from CurMatch: a copy per current round and one per finished round.
+void splitMatchInfo(State& m);
+// Fills the prize lines of the current match `id` for `count` players (0: its own count);
+// false without change when the match, its start or its configuration does not fit.
+bool InitMatchPrize(State& m, std::int32_t id, std::int32_t count, const std::string& startText);
+
+// The match panels: their layout, the list page, the detail of one shown match, the ranking
+// page, and the zoom that opens a panel.
+void initMatchUI(app::Client& c);
+bool InitCurMatchShow(app::Client& c, std::int16_t page);
+bool ShowMatchDetail(app::Client& c, std::int16_t index);
+bool DrawSortList(app::Client& c, ui::PictureBox& panel, const std::vector<RankRowRec>& rows,
+                  std::string& pageNo, std::string& pageCount, std::string& pageText,
+                  std::int16_t& startRow);
+void ZoomShowPic(app::Client& c, ui::PictureBox& panel, float width, float height, float targetLeft,
+                 float targetTop, float startLeft, float startTop);
+
+// The match frames: every match and prize frame goes through SendMatchCmd, which stamps the
+// echo bytes and queues it (a frame that does not fit the send ring is dropped).
+void SendMatchCmd(app::Client& c, foundations::Frame& frame);
+void SendSignUp(app::Client& c, std::int32_t id);
+void SendGetSort(app::Client& c, std::int32_t id);
+void SendGetServerTime(app::Client& c);
 
 }  // namespace matches

@@ -1,0 +1,29 @@
+// What the match commands call in the economy, which sits above the matches: each hook is set
+// once, when the Client is wired, to the economy's routine.
+#pragma once
+
+#include <cstdint>
+
+#include "app/client_fwd.h"
+#include "foundations/frame.h"
+
+namespace matches {
+
+struct Hooks {
+    // The goods catalogue reloaded (the configuration loader reads goods names).
+    bool (*GetAllGoods)(app::Client&) = nullptr;
+    // The bag rebuilt from the owned items, and a page of it shown.
+    void (*splitGoodsInfo)(app::Client&) = nullptr;
+    void (*ShowMyGoodsPage)(app::Client&, std::int16_t& page) = nullptr;
+    std::int32_t (*GetMyItemNum)(app::Client&, std::int32_t id) = nullptr;
+    // The stake: the saved default and applying it.
+    std::int16_t (*LoadUserChip)(app::Client&) = nullptr;
+    void (*ApplyStake)(app::Client&, bool flag) = nullptr;
+    // The prize pool: asked for, shown; the jade reward started; the winners list decoded.
+    void (*Send95)(app::Client&) = nullptr;
+    void (*RefreshPrizePool)(app::Client&) = nullptr;
+    void (*ShowJadePrize)(app::Client&) = nullptr;
+    void (*MsgDecode_94)(app::Client&, const foundations::Frame&) = nullptr;
+};
+
+}  // namespace matches
