@@ -13,6 +13,7 @@
 #include "economy/table_design.h"
 #include "foundations/commands.h"
 #include "matches/matches.h"
+#include "matches/panels.h"
 #include "media/settings.h"
 #include "protocol/commands.h"
 #include "protocol/login.h"
@@ -103,6 +104,7 @@ void Client::wireSubsystems() {
         f.TimerBong.onTimer = [this] { TimerBong_Timer(*this); };
         chat::wireMainFormChat(*this);
         economy::wireEconomyControls(*this);
+        matches::wireMatchControls(*this);
     };
     // The goods window: its load starts the goods-picture pump; its unload drops a transfer.
     FrmGoods.onLoad = [this](economy::GoodsForm&) { economy::FrmGoods_Form_Load(*this); };

@@ -64,6 +64,8 @@ void ZoomShowPic(app::Client& c, ui::PictureBox& panel, float width, float heigh
 // The match frames: every match and prize frame goes through SendMatchCmd, which stamps the
 // echo bytes and queues it (a frame that does not fit the send ring is dropped).
 void SendMatchCmd(app::Client& c, foundations::Frame& frame);
+// The same, telling whether the frame was queued.
+bool SendMatchFrame(app::Client& c, foundations::Frame& frame);
 void SendSignUp(app::Client& c, std::int32_t id);
 void SendGetSort(app::Client& c, std::int32_t id);
 void SendGetServerTime(app::Client& c);

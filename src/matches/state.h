@@ -72,6 +72,9 @@ struct CurMatchRec {
     std::string ChampionPrize;
     std::string ChampionName;
     std::string StartText;  // empty when there is no current round
+    // The start as seconds since 1970 when a frame gave it (0: only the text is known); the
+    // clock then compares the start as an absolute time rather than as a time of day.
+    std::int64_t StartSeconds = 0;
     std::int32_t Duration = 0;
     std::string DurationText;
     std::uint8_t SignedUp = 0;
@@ -124,6 +127,9 @@ struct State {
     std::string MatchFileName;
     std::string Md5_Server;
     std::int16_t getCmd75_3 = 0;
+    // The configuration file's download under way (0: none) and its size cap.
+    std::uint64_t g_MatchFileRequest = 0;
+    static constexpr std::size_t kMatchFileMaxBytes = std::size_t{1} << 20;
 
     // The match clock: server time in seconds since 1970 and the ticks (milliseconds of the
     // monotonic clock) that drive it.
@@ -133,6 +139,9 @@ struct State {
     std::int64_t g_TimeAskTick = 0;  // 0 = no request pending
     std::int64_t g_MatchTipTick = 0;
     std::int64_t g_SortAskTick = 0;  // 0 = no ranking request pending
+    // The server-time reply tick the clock last started from: the first pass after a new reply
+    // runs at once.
+    std::int64_t g_ClockSyncSeen = 0;
     std::vector<std::string> MatchTipLines = std::vector<std::string>(1);
     bool g_MatchPanelBusy = false;
     bool g_SortPanelBusy = false;

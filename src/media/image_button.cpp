@@ -82,6 +82,11 @@ void ImageButton::Move(double left, double top, double width, double height) {
     Refresh();
 }
 
+void ImageButton::ZOrder() {
+    host_.bringToFront(face_);
+    host_.bringToFront(label_);
+}
+
 void ImageButton::setVisible(bool on) {
     face_.Visible = on;
     if (!on)

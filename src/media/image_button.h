@@ -43,6 +43,11 @@ class ImageButton {
     double Width() const { return face_.Width; }
     double Height() const { return face_.Height; }
     void setVisible(bool on);
+    bool Visible() const { return face_.Visible; }
+    // Brings the picture and its caption to the front of their kind in the host.
+    void ZOrder();
+    // A text the host keeps on the control.
+    std::string Tag;
 
     // Properties.
     std::string istyle() const { return std::to_string(istyle_); }

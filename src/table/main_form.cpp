@@ -1,6 +1,7 @@
 #include "table/main_form.h"
 
 #include "economy/table_design.h"
+#include "matches/panels.h"
 
 namespace table {
 
@@ -121,6 +122,7 @@ MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
     Pic1.add(pic_matchinfo);
     pic_matchinfo.Visible = false;
     economy::DesignEconomyControls(*this);
+    matches::DesignMatchControls(*this);
 
     Pic1.add(imgBaopai);
     Pic1.add(Img_MingxiKuang);

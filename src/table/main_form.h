@@ -194,6 +194,36 @@ class MainForm : public ui::Form {
     ui::ControlArray<ui::Image> ImgUppage{Pic_matchDetail, "ImgUppage"};
     ui::ControlArray<ui::Image> ImgDownpage{Pic_matchDetail, "ImgDownpage"};
     ui::Image ImgRefresh{"ImgRefresh"};
+    // What the match panels hold (designed by matches::DesignMatchControls, laid out by
+    // matches::initMatchUI): the title button, the server clock, the five list rows, the
+    // detail of one match, the sign-up button and stamp, the page counters (0 in the match
+    // panel, 1 in the ranking panel), the finished-round pop-up, and the ranking's lines.
+    media::ImageButton ImgMatchListName{Pic_matchDetail, "ImgMatchListName"};
+    ui::Label LblServerTime{"LblServerTime"};
+    ui::ControlArray<ui::Image> ImgMatch{Pic_matchDetail, "ImgMatch"};
+    ui::ControlArray<ui::Label> LblMathName{Pic_matchDetail, "LblMathName"};
+    ui::ControlArray<ui::Label> LblMathStart{Pic_matchDetail, "LblMathStart"};
+    ui::ControlArray<ui::Label> LblMathLeft{Pic_matchDetail, "LblMathLeft"};
+    ui::ControlArray<ui::Label> LblMathNum{Pic_matchDetail, "LblMathNum"};
+    ui::Label LblShowName{"LblShowName"};
+    ui::ControlArray<ui::Label> LblShowTip{Pic_matchDetail, "LblShowTip"};
+    ui::ControlArray<ui::Label> LblShowInfo{Pic_matchDetail, "LblShowInfo"};
+    ui::Label LblNote{"LblNote"};
+    ui::Label LblPrizeTip{"LblPrizeTip"};
+    ui::ControlArray<ui::Label> LblPrizeInfo{Pic_matchDetail, "LblPrizeInfo"};
+    ui::Label LblShowLeftTime{"LblShowLeftTime"};
+    ui::Image ImgSign{"ImgSign"};
+    ui::Image ImgShowSign{"ImgShowSign"};
+    ui::ControlArray<ui::Label> LblshowPage{Pic_matchDetail, "LblshowPage"};
+    ui::PictureBox LMatchShow{"LMatchShow"};
+    ui::ControlArray<ui::Label> LblInfoLMatch{LMatchShow, "LblInfoLMatch"};
+    ui::Label LblSortTime{"LblSortTime"};
+    ui::ListBox ListSort{"ListSort"};
+    ui::ControlArray<ui::Label> LblSortInfo{Pic_sortDetail, "LblSortInfo"};
+    // The ranking page as drawn on the ranking panel: one text per place, name and score.
+    ui::ControlArray<ui::Label> SortText{Pic_sortDetail, "SortText"};
+    // The panels' drag start, in the pressed panel's pixels.
+    double DragStartX = 0, DragStartY = 0;
 };
 
 }  // namespace table

@@ -1,0 +1,29 @@
+// Small text helpers of the match code: numbers read leniently from captions and tags, pieces
+// of a list, and whole numbers printed without an exponent.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace matches {
+
+// The leading decimal number of a text (blanks skipped first, an optional sign, digits and one
+// '.'); 0 when there is none.
+double leadingNumber(std::string_view text);
+// The leading number as a whole number, truncated and held within [lo, hi].
+std::int64_t leadingInt(std::string_view text, std::int64_t lo = INT32_MIN,
+                        std::int64_t hi = INT32_MAX);
+// The text cut at every `sep` (an empty text gives one empty piece).
+std::vector<std::string> splitOn(std::string_view text, char sep);
+// Spaces removed from both ends.
+std::string trimSpaces(std::string_view text);
+// The number of code points of a UTF-8 text, and its first n code points.
+std::size_t codePoints(std::string_view text);
+std::string firstCodePoints(std::string_view text, std::size_t n);
+// A number as the player reads it: whole numbers without decimals, others with at most two,
+// never with an exponent.
+std::string NumberText(double v);
+
+}  // namespace matches
