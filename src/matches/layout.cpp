@@ -66,6 +66,9 @@ void layOut(app::Client& c) {
 
     f.ImgShowMatch.Move(3 * sx, 100 * sy, f.ImgShowMatch.Width(), f.ImgShowMatch.Height());
     f.ImgOpenMatchBtn.Move(f.ImgShowMatch.Left() + 94, f.ImgShowMatch.Top());
+    // The slide button starts in its open look, as the match button is shown with it.
+    f.ImgOpenMatchBtn.Tag = "0";
+    gif(c, 742, f.ImgOpenMatchBtn);
     f.ImgShowSort.Move(f.ImgShowMatch.Left(),
                        f.ImgShowMatch.Top() + f.ImgShowMatch.Height() + 5 * sy,
                        f.ImgShowSort.Width(), f.ImgShowSort.Height());
@@ -140,7 +143,8 @@ void layOut(app::Client& c) {
     auto& tip3 = f.LblShowTip[3];
     f.LblNote.Font.Name = "宋体";
     f.LblNote.AutoSize = false;
-    f.LblNote.Move(f.LblShowName.Left + 3, sy < 1.0 ? tip3.Top + 3 : tip3.Top + tip3.Height + 20,
+    // Below the fee line; on a small screen closer to it, but never over it.
+    f.LblNote.Move(f.LblShowName.Left + 3, tip3.Top + tip3.Height + (sy < 1.0 ? 3 : 20),
                    f.LblShowName.Width, 78);
     f.LblNote.Font.Size = 10;
     f.LblPrizeTip.Caption = "比赛奖励：";
