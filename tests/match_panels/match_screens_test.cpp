@@ -175,7 +175,9 @@ TEST(MatchScreens, TheListDetailAndRankingPanelsAtBothScales) {
         matches::ImgShowSort_MouseDown(c);
         ASSERT_TRUE(f.Pic_sortDetail.Visible);
         EXPECT_EQ(f.LblshowPage[1].Caption.get(), "1/3");
+        t.rt.advance(1000);
         matches::refreshLeftTime(c);
+        EXPECT_EQ(f.LblSortInfo[3].Caption.get(), "还有29分59秒");
         QImage ranking = panelShot(renderer, f, f.Pic_sortDetail);
         save(ranking, "match-ranking-" + tag);
         EXPECT_GT(colours(ranking), 50);
