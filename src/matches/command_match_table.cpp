@@ -1,5 +1,8 @@
 // Command 47: the match table's seats. The server seats the players of a match table and the
 // client forgets the seats it knew.
+#include <array>
+#include <optional>
+
 #include "app/client.h"
 #include "foundations/frame.h"
 #include "matches/matches.h"

@@ -1,5 +1,7 @@
 // The match tables: their reset at start-up, the lookups by id, the shown-match list made from
 // the current matches, and the room type of a match.
+#include <algorithm>
+
 #include "app/client.h"
 #include "matches/matches.h"
 
@@ -76,12 +78,17 @@ void splitMatchInfo(State& m) {
         static_cast<std::size_t>(std::max<std::int16_t>(m.CurMatchNum, 0)), m.CurMatch.size() - 1);
     for (std::size_t i = 1; i <= last; ++i) {
         const CurMatchRec& r = m.CurMatch[i];
+        // The shown count is 16-bit: a list that would pass it ends there.
+        if (m.CurMatchShow.size() > 32766)
+            break;
         if (!r.StartText.empty()) {
             CurMatchRec copy = r;
             copy.RoundDone = 0;
             m.CurMatchShow.push_back(std::move(copy));
         }
         if (!r.LastStartText.empty() && r.RoundDone != 0) {
+            if (m.CurMatchShow.size() > 32767)
+                break;
             CurMatchRec done = r;
             done.StartText = r.LastStartText;
             done.StartSeconds = 0;
