@@ -210,4 +210,26 @@ bool GetAllMatch(app::Client& c) {
     return true;
 }
 
+std::int16_t FindMatchIndex(const State& m, std::int32_t id) {
+    if (id == 0)
+        return 0;
+    const auto last = std::min<std::size_t>(
+        static_cast<std::size_t>(std::max<std::int16_t>(m.AllMatchNum, 0)), m.AllMatch.size() - 1);
+    for (std::size_t i = 1; i <= last; ++i)
+        if (m.AllMatch[i].id == id)
+            return static_cast<std::int16_t>(i);
+    return 0;
+}
+
+std::int16_t FindCurMatchIndex(const State& m, std::int32_t id) {
+    if (id == 0)
+        return 0;
+    const auto last = std::min<std::size_t>(
+        static_cast<std::size_t>(std::max<std::int16_t>(m.CurMatchNum, 0)), m.CurMatch.size() - 1);
+    for (std::size_t i = 1; i <= last; ++i)
+        if (m.CurMatch[i].CId == id)
+            return static_cast<std::int16_t>(i);
+    return 0;
+}
+
 }  // namespace matches

@@ -1,5 +1,4 @@
-// The match tables: their reset at start-up, the lookups by id, the shown-match list made from
-// the current matches, and the room type of a match.
+// The match tables and flags reset at start-up.
 #include <algorithm>
 
 #include "app/client.h"
@@ -41,65 +40,6 @@ void initMatchData(app::Client& c) {
     m.SortColWidth = {55, 160, 90};
     m.SortLeft = 25.0f;
     m.SortTop = 68.0f;
-}
-
-std::int16_t FindMatchIndex(const State& m, std::int32_t id) {
-    if (id == 0)
-        return 0;
-    const auto last = std::min<std::size_t>(
-        static_cast<std::size_t>(std::max<std::int16_t>(m.AllMatchNum, 0)), m.AllMatch.size() - 1);
-    for (std::size_t i = 1; i <= last; ++i)
-        if (m.AllMatch[i].id == id)
-            return static_cast<std::int16_t>(i);
-    return 0;
-}
-
-std::int16_t FindCurMatchIndex(const State& m, std::int32_t id) {
-    if (id == 0)
-        return 0;
-    const auto last = std::min<std::size_t>(
-        static_cast<std::size_t>(std::max<std::int16_t>(m.CurMatchNum, 0)), m.CurMatch.size() - 1);
-    for (std::size_t i = 1; i <= last; ++i)
-        if (m.CurMatch[i].CId == id)
-            return static_cast<std::int16_t>(i);
-    return 0;
-}
-
-std::int16_t GetMatchType(app::Client& c, std::int32_t id) {
-    const State& m = c.matches;
-    const std::int16_t i = FindMatchIndex(m, id);
-    return i > 0 ? m.AllMatch[static_cast<std::size_t>(i)].mtype : 1;
-}
-
-void splitMatchInfo(State& m) {
-    m.CurMatchShowNum = 0;
-    m.CurMatchShow.assign(1, CurMatchRec{});
-    const auto last = std::min<std::size_t>(
-        static_cast<std::size_t>(std::max<std::int16_t>(m.CurMatchNum, 0)), m.CurMatch.size() - 1);
-    for (std::size_t i = 1; i <= last; ++i) {
-        const CurMatchRec& r = m.CurMatch[i];
-        // The shown count is 16-bit: a list that would pass it ends there.
-        if (m.CurMatchShow.size() > 32766)
-            break;
-        if (!r.StartText.empty()) {
-            CurMatchRec copy = r;
-            copy.RoundDone = 0;
-            m.CurMatchShow.push_back(std::move(copy));
-        }
-        if (!r.LastStartText.empty() && r.RoundDone != 0) {
-            if (m.CurMatchShow.size() > 32767)
-                break;
-            CurMatchRec done = r;
-            done.StartText = r.LastStartText;
-            done.StartSeconds = 0;
-            done.RoundDone = -1;
-            done.SignedUp = 0;
-            done.RoundState = 0;
-            done.SignedCount = 0;
-            m.CurMatchShow.push_back(std::move(done));
-        }
-    }
-    m.CurMatchShowNum = static_cast<std::int16_t>(m.CurMatchShow.size() - 1);
 }
 
 }  // namespace matches
