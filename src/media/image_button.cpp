@@ -82,6 +82,16 @@ void ImageButton::Move(double left, double top, double width, double height) {
     Refresh();
 }
 
+void ImageButton::ZOrder(int position) {
+    if (position == 0) {
+        host_.bringToFront(face_);
+        host_.bringToFront(label_);
+    } else {
+        host_.sendToBack(label_);
+        host_.sendToBack(face_);
+    }
+}
+
 void ImageButton::setVisible(bool on) {
     face_.Visible = on;
     if (!on)

@@ -43,6 +43,8 @@ class ImageButton {
     double Width() const { return face_.Width; }
     double Height() const { return face_.Height; }
     void setVisible(bool on);
+    // 0: the picture and its caption to the front of their kind in the host; 1: to the back.
+    void ZOrder(int position = 0);
 
     // Properties.
     std::string istyle() const { return std::to_string(istyle_); }

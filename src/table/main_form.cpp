@@ -14,6 +14,18 @@ void loadDesigned(ui::ControlArray<T>& a, int last, bool visible) {
     a[0].Visible = visible;
 }
 
+// The scrolling line measures in the desktop's measure; without one, every text is empty.
+const platform::TextMeasure& lineMeasure(const ui::Desktop& desktop) {
+    struct NoMeasure : platform::TextMeasure {
+        platform::TextSize measure(const std::string&, const platform::FontSpec&,
+                                   int) const override {
+            return {};
+        }
+    };
+    static const NoMeasure none;
+    return desktop.measure() ? *desktop.measure() : none;
+}
+
 }  // namespace
 
 MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
@@ -24,7 +36,8 @@ MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
       Timer_ani(rt, 1500),
       tmrJiePai(rt, 350),
       Timerformer(rt, 1500),
-      TimerChat(rt, 800) {
+      TimerChat(rt, 800),
+      moveWord1(Pic1, rt, lineMeasure(desktop), "moveWord1") {
     // The borderless window as designed: 1024 x 768, caption "Ravolt", first shown minimised.
     Caption = "Ravolt";
     Width = 1024;
@@ -204,6 +217,18 @@ MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
         ImgUppage[i].Visible = true;
         ImgDownpage[i].Visible = true;
     }
+
+    // The match commands' labels on the panels, and the ranking's hidden id holder.
+    Pic_sortDetail.add(ListSort);
+    ListSort.Visible = false;
+    for (int i = 1; i <= 4; ++i) LblSortInfo.load(i).Visible = true;
+    Pic_sortDetail.add(LblSortTime);
+    Pic_sortDetail.add(LblshowPage.load(1));
+    LblshowPage[1].Visible = true;
+    Pic_matchDetail.add(LblShowName);
+    Pic_matchDetail.add(LMatchShow);
+    LMatchShow.Visible = false;
+    for (auto* label : {&LblSortTime, &LblShowName}) label->BackStyle = 0;
 
     // The detail box lies under its lines and cards; the two bars lie under everything.
     Pic1.sendToBack(Img_MingxiKuang);

@@ -7,6 +7,7 @@
 
 #include "media/gif_control.h"
 #include "media/image_button.h"
+#include "media/move_word.h"
 #include "media/sprite_sheet.h"
 #include "platform/runtime.h"
 #include "ui/control_array.h"
@@ -194,6 +195,20 @@ class MainForm : public ui::Form {
     ui::ControlArray<ui::Image> ImgUppage{Pic_matchDetail, "ImgUppage"};
     ui::ControlArray<ui::Image> ImgDownpage{Pic_matchDetail, "ImgDownpage"};
     ui::Image ImgRefresh{"ImgRefresh"};
+    // What the match commands read and write on the panels: the ranking's match id (the hidden
+    // list's tag), its summary lines and round time, the page labels (0 in the match panel, 1 in
+    // the ranking panel), the detail's title and start time, the list rows' start labels, the
+    // row pop-up's lines, and the scrolling announcement line.
+    ui::ListBox ListSort{"ListSort"};
+    ui::ControlArray<ui::Label> LblSortInfo{Pic_sortDetail, "LblSortInfo"};
+    ui::Label LblSortTime{"LblSortTime"};
+    ui::ControlArray<ui::Label> LblshowPage{Pic_matchDetail, "LblshowPage"};
+    ui::Label LblShowName{"LblShowName"};
+    ui::ControlArray<ui::Label> LblShowInfo{Pic_matchDetail, "LblShowInfo"};
+    ui::ControlArray<ui::Label> LblMathStart{Pic_matchDetail, "LblMathStart"};
+    ui::PictureBox LMatchShow{"LMatchShow"};
+    ui::ControlArray<ui::Label> LblInfoLMatch{LMatchShow, "LblInfoLMatch"};
+    media::MoveWord moveWord1;
 };
 
 }  // namespace table
