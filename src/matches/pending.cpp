@@ -19,10 +19,6 @@ void MsgDecode_47(app::Client& c, const foundations::Frame&) {
     c.MainForm().TimerKeepAlive.setEnabled(false);
 }
 
-void MatchMsgDecode(app::Client& c, const foundations::Frame&) {
-    record(c, "MatchMsgDecode");
-}
-
 void refreshLeftTime(app::Client&) {}
 
 void HideMatchPanels(app::Client& c) {
