@@ -95,7 +95,7 @@ void DecodeMyMatchList(app::Client& c, const Frame& frame) {
     m.g_bMatchListReady = true;
     f.ImgShowMatch.setVisible(true);
     f.ImgShowMatch.setEnabled(true);
-    f.ImgShowMatch.ZOrder(0);
+    f.ImgShowMatch.ZOrder();
     f.ImgOpenMatchBtn.Tag = "0";
     f.ImgOpenMatchBtn.Visible = true;
     f.ImgOpenMatchBtn.Enabled = true;

@@ -85,7 +85,7 @@ void RaiseRankButton(app::Client& c) {
     auto& f = c.MainForm();
     f.ImgShowSort.setVisible(true);
     f.ImgShowSort.setEnabled(true);
-    f.ImgShowSort.ZOrder(0);
+    f.ImgShowSort.ZOrder();
 }
 
 void ShowRankButton(app::Client& c) {
