@@ -15,7 +15,7 @@ namespace {
 const char* const kUsage =
     "usage: ravolt-server [--port N] [--login-result 1|2|3] [--min-turn S] [--ad-url URL]\n"
     "                     [--reconnect-result N] [--echo A,B] [--drop-after-ms MS]\n"
-    "                     [--script FILE] [--log FILE]\n"
+    "                     [--script FILE] [--match FILE] [--log FILE]\n"
     "       ravolt-server --table [--port N] [--seed S] [--turn-seconds T]\n"
     "                     [--random-drops MS] [--log FILE]\n"
     "The stand-in game server on 127.0.0.1 (port 0: any free port). It answers the login\n"
@@ -35,6 +35,9 @@ const char* const kUsage =
     "for each frame of the client it refuses; its frame log goes to the --log file\n"
     "(default ravolt-server.log). The table waits for a client whose connection drops, and\n"
     "--random-drops MS drops it at random moments about that often.\n"
+    "With --match FILE, each client that logs in is also played the match script: the\n"
+    "configuration file it names is served over HTTP on loopback, and the match list,\n"
+    "sign-ups, starts, scores, rankings, results and champions follow as it says.\n"
     "--log FILE writes the frame log to FILE instead of standard output (\"-\": standard\n"
     "output in table mode too).\n"
     "Lines on standard input: \"drop\" closes every client connection, \"quit\" ends the\n"
@@ -67,6 +70,16 @@ int main(int argc, char** argv) {
             return 2;
         }
         options.script = std::move(script);
+    }
+    if (!options.matchPath.empty()) {
+        auto match = std::make_shared<peer::MatchScript>();
+        peer::ScriptError bad;
+        if (!peer::loadMatchScriptFile(options.matchPath, *match, bad)) {
+            std::fprintf(stderr, "ravolt-server: %s:%d: %s\n", options.matchPath.c_str(), bad.line,
+                         bad.message.c_str());
+            return 2;
+        }
+        options.match = std::move(match);
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (options.table && options.logPath.empty())

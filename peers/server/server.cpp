@@ -69,6 +69,10 @@ bool parseOptions(int argc, char** argv, ServerOptions& out, std::string& error)
             ok = value(v) && !v.empty();
             if (ok)
                 out.scriptPath = std::string(v);
+        } else if (arg == "--match") {
+            ok = value(v) && !v.empty();
+            if (ok)
+                out.matchPath = std::string(v);
         } else if (arg == "--table") {
             out.table = true;
         } else if (arg == "--seed") {
@@ -208,7 +212,7 @@ bool Server::start() {
     ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
     port_ = ntohs(a.sin_port);
     listenWatch_ = rt_.watchFd(listen_, false, [this](bool, bool) { accept(); });
-    return true;
+    return startMatchService();
 }
 
 void Server::accept() {
@@ -275,6 +279,8 @@ void Server::handle(int id, const std::uint8_t* frame) {
                 startTable(id, frame);
             if (options_.loginResult == 1 && options_.table)
                 startGame(id, frame);
+            if (options_.loginResult == 1 && options_.match)
+                startMatch(id, frame);
             break;
         case 28:
             send(id, reconnectReply(options_));
@@ -286,6 +292,8 @@ void Server::handle(int id, const std::uint8_t* frame) {
             auto it = conns_.find(id);
             if (it != conns_.end() && it->second.table)
                 it->second.table->onFrame(frame);
+            if (it != conns_.end() && it->second.match)
+                it->second.match->onFrame(frame);
             if (it != conns_.end() && !it->second.game.empty())
                 if (auto game = games_.find(it->second.game); game != games_.end())
                     game->second->onFrame(frame);

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "match_http.h"
+#include "match_run.h"
+#include "match_script.h"
 #include "platform/runtime.h"
 #include "script.h"
 #include "table_game.h"
@@ -37,6 +40,10 @@ struct ServerOptions {
     GameOptions game;
     int randomDropsMs = 0;  // table mode: drops the client about this often (0 never)
     std::string logPath;    // the frame log's file; "" standard output
+    // --match: the match script played after each login, its configuration file served over
+    // HTTP on loopback.
+    std::string matchPath;
+    std::shared_ptr<const MatchScript> match;
 };
 
 // Parses the command line; on a bad option returns false with a message in `error`.
@@ -78,6 +85,7 @@ class Server {
         std::vector<std::uint8_t> in;
         std::vector<std::uint8_t> out;
         std::unique_ptr<TableRun> table;
+        std::unique_ptr<MatchRun> match;
         std::string game;      // table mode: the account whose table this connection serves
         bool closing = false;  // table mode: the connection is being dropped
         bool shut = false;     // ..and its sending has ended
@@ -88,6 +96,9 @@ class Server {
     void handle(int id, const std::uint8_t* frame);
     // Seats the client that logged in with `login` at a table of the script.
     void startTable(int id, const std::uint8_t* login);
+    // Plays the match script for the client that logged in with `login` (server_match.cpp).
+    void startMatch(int id, const std::uint8_t* login);
+    bool startMatchService();
     // Table mode: a new table for the client that logged in with `login`, or its table again
     // for its reconnect frame.
     void startGame(int id, const std::uint8_t* login);
@@ -116,6 +127,7 @@ class Server {
     platform::TimerId randomDrop_ = 0;
     std::string randomDropAccount_;
     std::uint32_t dropRandom_ = 1;
+    std::unique_ptr<MatchHttp> http_;
 };
 
 }  // namespace peer

@@ -88,7 +88,7 @@ struct CurMatchRec {
     std::uint8_t RoundState = 0;   // 0 not started, 1 running, 2 ended, 3 reset
     std::int32_t LeftSeconds = 0;
     double MyScore = 0;
-    std::int16_t MyPlace = 0;
+    std::int32_t MyPlace = 0;                                       // 0 = no place
     std::vector<RankRowRec> RankRows = std::vector<RankRowRec>(1);  // index = place
     std::int64_t LastUpdate = 0;  // tick of the last sign-up exchange; 0 = none
     std::int16_t MatchType = 0;

@@ -82,9 +82,14 @@ void ImageButton::Move(double left, double top, double width, double height) {
     Refresh();
 }
 
-void ImageButton::ZOrder() {
-    host_.bringToFront(face_);
-    host_.bringToFront(label_);
+void ImageButton::ZOrder(int position) {
+    if (position == 0) {
+        host_.bringToFront(face_);
+        host_.bringToFront(label_);
+    } else {
+        host_.sendToBack(label_);
+        host_.sendToBack(face_);
+    }
 }
 
 void ImageButton::setVisible(bool on) {

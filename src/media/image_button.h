@@ -44,8 +44,8 @@ class ImageButton {
     double Height() const { return face_.Height; }
     void setVisible(bool on);
     bool Visible() const { return face_.Visible; }
-    // Brings the picture and its caption to the front of their kind in the host.
-    void ZOrder();
+    // 0: the picture and its caption to the front of their kind in the host; 1: to the back.
+    void ZOrder(int position = 0);
     // A text the host keeps on the control.
     std::string Tag;
 

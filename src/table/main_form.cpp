@@ -15,6 +15,18 @@ void loadDesigned(ui::ControlArray<T>& a, int last, bool visible) {
     a[0].Visible = visible;
 }
 
+// The scrolling line measures in the desktop's measure; without one, every text is empty.
+const platform::TextMeasure& lineMeasure(const ui::Desktop& desktop) {
+    struct NoMeasure : platform::TextMeasure {
+        platform::TextSize measure(const std::string&, const platform::FontSpec&,
+                                   int) const override {
+            return {};
+        }
+    };
+    static const NoMeasure none;
+    return desktop.measure() ? *desktop.measure() : none;
+}
+
 }  // namespace
 
 MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
@@ -25,7 +37,8 @@ MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
       Timer_ani(rt, 1500),
       tmrJiePai(rt, 350),
       Timerformer(rt, 1500),
-      TimerChat(rt, 800) {
+      TimerChat(rt, 800),
+      moveWord1(Pic1, rt, lineMeasure(desktop), "moveWord1") {
     // The borderless window as designed: 1024 x 768, caption "Ravolt", first shown minimised.
     Caption = "Ravolt";
     Width = 1024;

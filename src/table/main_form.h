@@ -7,6 +7,7 @@
 
 #include "media/gif_control.h"
 #include "media/image_button.h"
+#include "media/move_word.h"
 #include "media/sprite_sheet.h"
 #include "platform/runtime.h"
 #include "ui/control_array.h"
@@ -224,6 +225,8 @@ class MainForm : public ui::Form {
     ui::ControlArray<ui::Label> SortText{Pic_sortDetail, "SortText"};
     // The panels' drag start, in the pressed panel's pixels.
     double DragStartX = 0, DragStartY = 0;
+    // The scrolling announcement line.
+    media::MoveWord moveWord1;
 };
 
 }  // namespace table

@@ -289,6 +289,9 @@ TEST(TableScript, WithoutSettingsTheBuiltInTableSits) {
 TEST(TableScript, TheExampleScriptsRead) {
     int count = 0;
     for (const auto& entry : fs::directory_iterator(RAVOLT_SERVER_SCRIPTS)) {
+        // The match script and its configuration file have their own reader and test.
+        if (entry.path().filename().string().rfind("match", 0) == 0)
+            continue;
         SCOPED_TRACE(entry.path().string());
         peer::Script s;
         peer::ScriptError e;

@@ -1,0 +1,60 @@
+// Command 87: how many players signed up for a round, and the player count its prizes use.
+#include <optional>
+
+#include "app/client.h"
+#include "matches/match_commands.h"
+#include "matches/match_frame.h"
+#include "matches/matches.h"
+
+namespace matches {
+
+namespace {
+
+struct MatchCountFrame {
+    std::int32_t id = 0;
+    std::int32_t start = 0;
+    std::int16_t signedCount = 0;
+    std::int32_t playerCount = 0;
+};
+
+std::optional<MatchCountFrame> ReadMatchCount(const Frame& frame) {
+    MatchReader r(frame);
+    MatchCountFrame s;
+    s.id = r.le32(16);
+    s.start = r.le32(20);
+    s.signedCount = r.le16Signed(24);
+    s.playerCount = r.le32(26);
+    if (!r.ok())
+        return std::nullopt;
+    return s;
+}
+
+}  // namespace
+
+void DecodeMatchCount(app::Client& c, const Frame& frame) {
+    const auto s = ReadMatchCount(frame);
+    if (!s)
+        return;
+    auto& m = c.matches;
+    const std::int16_t idx = FindCurMatchIndex(m, s->id);
+    if (idx <= 0)
+        return;
+    const std::string start = TimeNumToStr(c, s->start, true);
+    CurMatchRec& r = m.CurMatch[static_cast<std::size_t>(idx)];
+    if (r.StartText == start) {
+        r.SignedCount = s->signedCount;
+        InitMatchPrize(m, r.CId, s->playerCount, start);
+    } else {
+        r.NextSignedCount = s->signedCount;
+    }
+    splitMatchInfo(m);
+    if (!MatchPanelOpen(c))
+        return;
+    auto& f = c.MainForm();
+    const std::int16_t k = TagNumber(f.LblMathStart[0].Tag);
+    InitCurMatchShow(c, TagNumber(f.Pic_matchDetail.Tag));
+    if (k > 0)
+        ShowMatchDetail(c, k);
+}
+
+}  // namespace matches
