@@ -15,7 +15,7 @@ namespace {
 const char* const kUsage =
     "usage: ravolt-server [--port N] [--login-result 1|2|3] [--min-turn S] [--ad-url URL]\n"
     "                     [--reconnect-result N] [--echo A,B] [--drop-after-ms MS]\n"
-    "                     [--script FILE] [--log FILE]\n"
+    "                     [--script FILE] [--log FILE] [--prizes]\n"
     "       ravolt-server --table [--port N] [--seed S] [--turn-seconds T]\n"
     "                     [--random-drops MS] [--log FILE]\n"
     "The stand-in game server on 127.0.0.1 (port 0: any free port). It answers the login\n"
@@ -35,6 +35,8 @@ const char* const kUsage =
     "for each frame of the client it refuses; its frame log goes to the --log file\n"
     "(default ravolt-server.log). The table waits for a client whose connection drops, and\n"
     "--random-drops MS drops it at random moments about that often.\n"
+    "--prizes answers cigarette purchases and stakes (93), the prize pool (95) and the\n"
+    "winners list (94), and sends the player's cigarettes after the login.\n"
     "--log FILE writes the frame log to FILE instead of standard output (\"-\": standard\n"
     "output in table mode too).\n"
     "Lines on standard input: \"drop\" closes every client connection, \"quit\" ends the\n"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/runtime.h"
+#include "prize_desk.h"
 #include "script.h"
 #include "table_game.h"
 #include "table_run.h"
@@ -37,6 +38,7 @@ struct ServerOptions {
     GameOptions game;
     int randomDropsMs = 0;  // table mode: drops the client about this often (0 never)
     std::string logPath;    // the frame log's file; "" standard output
+    bool prizes = false;    // --prizes: the prize desk serves cigarettes, stakes and prizes
 };
 
 // Parses the command line; on a bad option returns false with a message in `error`.
@@ -116,6 +118,9 @@ class Server {
     platform::TimerId randomDrop_ = 0;
     std::string randomDropAccount_;
     std::uint32_t dropRandom_ = 1;
+    PrizeDesk desk_;
+    // The prize desk's answer to a frame; false when the desk does not serve it.
+    bool answerPrizes(int id, const std::uint8_t* frame);
 };
 
 }  // namespace peer
