@@ -38,8 +38,11 @@ void placeBigPrize(State& e, const PrizeWinnerRec& r) {
     }
 }
 
-ui::Label& cell(table::MainForm& f, int row, int column) {
-    const int index = kColumns * (row - 1) + column + 1;
+// The column headings, above the rows.
+constexpr int kHeadingIndex = 100;
+const char* const kHeadings[kColumns] = {"时间", "昵称", "奖项", "金币", "物品", "香烟"};
+
+ui::Label& label(table::MainForm& f, int index) {
     if (ui::Label* l = f.lb_prizesort.get(index))
         return *l;
     ui::Label& l = f.lb_prizesort.load(index);
@@ -48,6 +51,10 @@ ui::Label& cell(table::MainForm& f, int row, int column) {
     l.Font.Name = "宋体";
     l.Font.Size = 10;
     return l;
+}
+
+ui::Label& cell(table::MainForm& f, int row, int column) {
+    return label(f, kColumns * (row - 1) + column + 1);
 }
 
 }  // namespace
@@ -131,6 +138,19 @@ bool DrawPrizeSort(app::Client& c) {
     for (int k = 1; k < kColumns; ++k)
         centres[k] = centres[k - 1] + e.PrizeColWidth[static_cast<std::size_t>(k - 1)];
     for (double& x : centres) x *= sx;
+    const auto place = [&](ui::Label& l, const std::string& text, double centre, double y,
+                           ui::Color colour) {
+        l.ForeColor = colour;
+        l.Font.Size = 10 * sy;
+        l.Caption = text;
+        l.Top = y * sy;
+        l.Left = centre - std::nearbyint(l.Width) / 2;
+        l.Visible = true;
+    };
+    for (int k = 0; k < kColumns; ++k)
+        place(label(f, kHeadingIndex + k), kHeadings[k], centres[k],
+              e.g_PrizeRowHeight + e.g_PrizeRowTop + (e.g_PrizeRowHeight - 28) / 2.0 + 3,
+              c.matches.SortHeadColor);
     const auto& colours = c.matches.SortColors;
     for (int i = 1; i <= kRows; ++i) {
         if (e.PrizeWinners[static_cast<std::size_t>(i)].Id <= 0)
