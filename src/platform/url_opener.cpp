@@ -1,9 +1,8 @@
 #include "platform/url_opener.h"
 
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 #include "platform/services.h"
 
@@ -23,29 +22,27 @@ UrlOpener& UrlOpener::none() {
     return opener;
 }
 
+XdgUrlOpener::~XdgUrlOpener() {
+    reap();
+}
+
+void XdgUrlOpener::reap() {
+    std::erase_if(running_, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
 bool XdgUrlOpener::open(const std::string& url) {
+    reap();
     if (!isHttpUrl(url))
         return false;
-    // Everything the child needs is prepared before the fork: after it only exec and _exit run.
     std::string program = "xdg-open";
     std::string address = url;
     char* argv[] = {program.data(), address.data(), nullptr};
-    const pid_t child = ::fork();
-    if (child < 0)
+    pid_t pid = 0;
+    // posix_spawnp is safe in a program with threads, unlike a fork followed by more work.
+    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ) != 0)
         return false;
-    if (child == 0) {
-        // The grandchild runs the opener; the child ends at once so that the program reaps it
-        // here and the opener is nobody's zombie.
-        if (::fork() == 0) {
-            ::execvp(argv[0], argv);
-            ::_exit(127);
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    running_.push_back(pid);
+    return true;
 }
 
 }  // namespace platform

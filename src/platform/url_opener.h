@@ -1,7 +1,10 @@
 // Opening a web address in the user's browser.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -16,11 +19,20 @@ class UrlOpener {
     static UrlOpener& none();
 };
 
-// The desktop's opener: `xdg-open URL` started directly (fork and exec, never a shell) in a
-// process of its own, so that the program neither waits for it nor leaves it behind.
+// The desktop's opener: `xdg-open URL` started directly (spawned from the program's path,
+// never through a shell). Nothing waits for it; openers that have ended are reaped at the next
+// opening and when the opener goes.
 class XdgUrlOpener : public UrlOpener {
   public:
+    XdgUrlOpener() = default;
+    XdgUrlOpener(const XdgUrlOpener&) = delete;
+    XdgUrlOpener& operator=(const XdgUrlOpener&) = delete;
+    ~XdgUrlOpener() override;
     bool open(const std::string& url) override;
+
+  private:
+    void reap();
+    std::vector<pid_t> running_;
 };
 
 }  // namespace platform

@@ -154,8 +154,8 @@ namespace {
 
 TEST(UrlOpener, OnlyHttpAddressesAreHandedToTheDesktop) {
     platform::XdgUrlOpener opener;
-    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "http://a b", "https://",
-                            "-x http://a", ""})
+    for (const char* url :
+         {"file:///etc/passwd", "javascript:alert(1)", "http://a b", "https://", "-x http://a", ""})
         EXPECT_FALSE(opener.open(url)) << url;
     EXPECT_FALSE(platform::UrlOpener::none().open("https://portal.test/"));
 }
