@@ -15,7 +15,7 @@ namespace {
 const char* const kUsage =
     "usage: ravolt-server [--port N] [--login-result 1|2|3] [--min-turn S] [--ad-url URL]\n"
     "                     [--reconnect-result N] [--echo A,B] [--drop-after-ms MS]\n"
-    "                     [--script FILE] [--match FILE] [--log FILE]\n"
+    "                     [--script FILE] [--match FILE] [--log FILE] [--prizes]\n"
     "       ravolt-server --table [--port N] [--seed S] [--turn-seconds T]\n"
     "                     [--random-drops MS] [--log FILE]\n"
     "The stand-in game server on 127.0.0.1 (port 0: any free port). It answers the login\n"
@@ -38,6 +38,8 @@ const char* const kUsage =
     "With --match FILE, each client that logs in is also played the match script: the\n"
     "configuration file it names is served over HTTP on loopback, and the match list,\n"
     "sign-ups, starts, scores, rankings, results and champions follow as it says.\n"
+    "--prizes answers cigarette purchases and stakes (93), the prize pool (95) and the\n"
+    "winners list (94), and sends the player's cigarettes after the login.\n"
     "--log FILE writes the frame log to FILE instead of standard output (\"-\": standard\n"
     "output in table mode too).\n"
     "Lines on standard input: \"drop\" closes every client connection, \"quit\" ends the\n"

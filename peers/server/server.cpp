@@ -75,6 +75,8 @@ bool parseOptions(int argc, char** argv, ServerOptions& out, std::string& error)
                 out.matchPath = std::string(v);
         } else if (arg == "--table") {
             out.table = true;
+        } else if (arg == "--prizes") {
+            out.prizes = true;
         } else if (arg == "--seed") {
             ok = value(v) && toUint(v, out.game.seed);
             seedGiven = true;
@@ -275,6 +277,8 @@ void Server::handle(int id, const std::uint8_t* frame) {
                 });
                 rt_.startTimer(dropTimer_, options_.dropAfterMs);
             }
+            if (options_.loginResult == 1 && options_.prizes)
+                for (const DeskFrame& f : desk_.welcome()) send(id, f);
             if (options_.loginResult == 1 && options_.script)
                 startTable(id, frame);
             if (options_.loginResult == 1 && options_.table)
@@ -288,6 +292,8 @@ void Server::handle(int id, const std::uint8_t* frame) {
                 resumeGame(id, frame);
             break;
         default: {
+            if (answerPrizes(id, frame))
+                break;
             // Keep-alive and everything else: logged only, unless the client sits at a table.
             auto it = conns_.find(id);
             if (it != conns_.end() && it->second.table)
@@ -300,6 +306,20 @@ void Server::handle(int id, const std::uint8_t* frame) {
             break;
         }
     }
+}
+
+bool Server::answerPrizes(int id, const std::uint8_t* frame) {
+    if (!options_.prizes)
+        return false;
+    desk_.echo[0] = options_.echo[0];
+    desk_.echo[1] = options_.echo[1];
+    std::string note;
+    const std::vector<DeskFrame> replies = desk_.answer(frame, note);
+    if (note.empty())
+        return false;
+    log_("prizes client=" + std::to_string(id) + " " + note);
+    for (const DeskFrame& f : replies) send(id, f);
+    return true;
 }
 
 void Server::startTable(int id, const std::uint8_t* login) {

@@ -15,6 +15,7 @@
 #include "match_run.h"
 #include "match_script.h"
 #include "platform/runtime.h"
+#include "prize_desk.h"
 #include "script.h"
 #include "table_game.h"
 #include "table_run.h"
@@ -44,6 +45,7 @@ struct ServerOptions {
     // HTTP on loopback.
     std::string matchPath;
     std::shared_ptr<const MatchScript> match;
+    bool prizes = false;  // --prizes: the prize desk serves cigarettes, stakes and prizes
 };
 
 // Parses the command line; on a bad option returns false with a message in `error`.
@@ -128,6 +130,9 @@ class Server {
     std::string randomDropAccount_;
     std::uint32_t dropRandom_ = 1;
     std::unique_ptr<MatchHttp> http_;
+    PrizeDesk desk_;
+    // The prize desk's answer to a frame; false when the desk does not serve it.
+    bool answerPrizes(int id, const std::uint8_t* frame);
 };
 
 }  // namespace peer

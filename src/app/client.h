@@ -16,6 +16,7 @@
 #include "media/vosset_form.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
+#include "platform/url_opener.h"
 #include "protocol/reconnect_form.h"
 #include "protocol/state.h"
 #include "result/hero_form.h"
@@ -49,6 +50,8 @@ struct Services {
     // Downloads (pictures from an address, the catalogues' files); none in a program without a
     // network.
     platform::HttpClient& http = platform::HttpClient::none();
+    // The browser the portal's pages open in; none in a program without a desktop.
+    platform::UrlOpener& urls = platform::UrlOpener::none();
 };
 
 class Client {

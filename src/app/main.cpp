@@ -145,8 +145,10 @@ int main(int argc, char** argv) {
     // Sound: silent, as without a device, when none can be opened.
     host::SdlAudio audio;
     host::QtHttpClient http;
+    platform::XdgUrlOpener urls;
     app::Client client{app::Services{rt, msgbox, screen, random, socket, lobby, instanceLock,
-                                     resources, measure, platform::Probe::silent(), audio, http}};
+                                     resources, measure, platform::Probe::silent(), audio, http,
+                                     urls}};
 
     host::Renderer renderer(client.desktop);
     renderer.follow(rt);

@@ -109,6 +109,7 @@ void Client::wireSubsystems() {
     // The goods window: its load starts the goods-picture pump; its unload drops a transfer.
     FrmGoods.onLoad = [this](economy::GoodsForm&) { economy::FrmGoods_Form_Load(*this); };
     FrmGoods.onUnload = [this](economy::GoodsForm&) { economy::FrmGoods_Form_Unload(*this); };
+    exchangeFrm.onLoad = [this](economy::ExchangeForm&) { economy::exchangeFrm_Form_Load(*this); };
     Score.onLoad = [this](result::ScoreForm& f) { result::Score_Form_Load(*this, f); };
     Hero.onLoad = [this](result::HeroForm& f) { result::Hero_Form_Load(*this, f); };
 }

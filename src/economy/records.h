@@ -61,13 +61,14 @@ struct JadeTaskRec {
 };
 
 // One lottery winner.
+// The server's unsigned fields are held in wider ones, so every value it can send fits.
 struct PrizeWinnerRec {
-    std::int32_t Id = 0;  // larger is newer; 0 an empty slot
+    std::int64_t Id = 0;  // larger is newer; 0 an empty slot
     std::string Award;
-    std::int32_t WinTime = 0;
+    std::int64_t WinTime = 0;  // seconds since 1970-01-01 00:00
     std::string NickName;
-    std::int16_t Cigarettes = 0;
-    std::int32_t Coins = 0;
+    std::int32_t Cigarettes = 0;
+    std::int64_t Coins = 0;
     std::uint8_t GoodsCount = 0;
     std::vector<std::int32_t> GoodsIds;     // elements 1..GoodsCount
     std::vector<std::int32_t> GoodsCounts;  // elements 1..GoodsCount

@@ -3,6 +3,7 @@
 #include "app/client.h"
 #include "economy/chip_layout.h"
 #include "economy/goods_form.h"
+#include "economy/purchase.h"
 #include "economy/stakes.h"
 
 namespace economy {
@@ -126,6 +127,7 @@ void wireEconomyControls(app::Client& c) {
     f.Bank.MousePointer = 99;
     f.Bank.Click = [cp] { Bank_Click(*cp); };
     f.Bank.MouseMove = [cp](int, int, double, double) { Bank_MouseMove(*cp); };
+    wireStakeAndPrizeControls(c);
 }
 
 }  // namespace economy

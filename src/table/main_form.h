@@ -104,6 +104,8 @@ class MainForm : public ui::Form {
     ui::Label lb_chipinfo{"lb_chipinfo"};
     ui::PictureBox Pic_prizesort{"Pic_prizesort"};
     ui::Image bt_prizesort{"bt_prizesort"};
+    // The winners list's texts, six to a row: element 6 x (row - 1) + column + 1.
+    ui::ControlArray<ui::Label> lb_prizesort{Pic_prizesort, "lb_prizesort"};
     ui::PictureBox Pic_Jadetask{"Pic_Jadetask"};
     ui::Label LbJadedesk{"LbJadedesk"};
     ui::Label LbJadeprize{"LbJadeprize"};

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "chat/talk_form.h"
+#include "economy/exchange_form.h"
 #include "economy/goods_form.h"
 #include "manifest.h"
 #include "media/gif_test_reader.h"
@@ -171,6 +172,9 @@ TEST(Pictures, TheMainWindowsOwnPicturesAreEmbeddedApartAtTheirSizes) {
     wants.push_back({table::kExitBackground, 320, 179});
     wants.push_back({table::kOtherExitBackground, 319, 180});
     wants.push_back({table::kRuleBackground, 335, 533});
+    // The prize-exchange window's background and tile frame.
+    wants.push_back({economy::kDesignExchangeWindow, 520, 484});
+    wants.push_back({economy::kDesignExchangeTile, 102, 102});
     // The score board's and the hero list's backgrounds.
     wants.push_back({result::kDesignScoreBoard, 640, 480});
     wants.push_back({result::kDesignHeroList, 655, 454});

@@ -12,6 +12,7 @@
 
 #include "platform/gbk.h"
 #include "platform/services.h"
+#include "platform/url_opener.h"
 #include "platform/virtual_runtime.h"
 
 namespace fakes {
@@ -351,6 +352,15 @@ struct HttpClient : platform::HttpClient {
 };
 
 // Keeps every call recorded, in order.
+// Records the addresses handed to the browser.
+struct UrlOpener : platform::UrlOpener {
+    std::vector<std::string> opened;
+    bool open(const std::string& url) override {
+        opened.push_back(url);
+        return true;
+    }
+};
+
 struct Probe : platform::Probe {
     std::vector<std::string> calls;
     void record(std::string_view call) override { calls.emplace_back(call); }

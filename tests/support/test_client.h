@@ -25,6 +25,7 @@ struct TestClient {
     fakes::Probe probe;
     fakes::Audio audio;
     fakes::HttpClient http{rt};
+    fakes::UrlOpener urls;
     app::Client client{app::Services{rt, msgbox, screen, random, socket, lobby, lock, resources,
-                                     measure, probe, audio, http}};
+                                     measure, probe, audio, http, urls}};
 };
