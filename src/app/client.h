@@ -14,6 +14,7 @@
 #include "matches/state.h"
 #include "media/state.h"
 #include "media/vosset_form.h"
+#include "platform/props_plugin.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
 #include "protocol/reconnect_form.h"
@@ -49,6 +50,8 @@ struct Services {
     // Downloads (pictures from an address, the catalogues' files); none in a program without a
     // network.
     platform::HttpClient& http = platform::HttpClient::none();
+    // The props plug-in's library; without one the plug-in is missing.
+    platform::PropsPluginLoader& plugins = platform::PropsPluginLoader::none();
 };
 
 class Client {

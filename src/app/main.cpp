@@ -146,7 +146,8 @@ int main(int argc, char** argv) {
     host::SdlAudio audio;
     host::QtHttpClient http;
     app::Client client{app::Services{rt, msgbox, screen, random, socket, lobby, instanceLock,
-                                     resources, measure, platform::Probe::silent(), audio, http}};
+                                     resources, measure, platform::Probe::silent(), audio, http,
+                                     platform::PropsPluginLoader::system()}};
 
     host::Renderer renderer(client.desktop);
     renderer.follow(rt);
