@@ -1,5 +1,6 @@
 #include "table/main_form.h"
 
+#include "economy/props.h"
 #include "economy/table_design.h"
 
 namespace table {
@@ -24,7 +25,8 @@ MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
       Timer_ani(rt, 1500),
       tmrJiePai(rt, 350),
       Timerformer(rt, 1500),
-      TimerChat(rt, 800) {
+      TimerChat(rt, 800),
+      TimerProp(rt, 50) {
     // The borderless window as designed: 1024 x 768, caption "Ravolt", first shown minimised.
     Caption = "Ravolt";
     Width = 1024;
@@ -121,6 +123,7 @@ MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
     Pic1.add(pic_matchinfo);
     pic_matchinfo.Visible = false;
     economy::DesignEconomyControls(*this);
+    economy::DesignPropControls(*this);
 
     Pic1.add(imgBaopai);
     Pic1.add(Img_MingxiKuang);

@@ -169,6 +169,7 @@ class MainForm : public ui::Form {
     ui::Timer tmrJiePai;    // the pause between the deal and its animation
     ui::Timer Timerformer;  // ends the last-trick view
     ui::Timer TimerChat;    // reopens the chat send gate
+    ui::Timer TimerProp;    // the props plug-in's effects clock
 
     // Main-window members.
     bool m_bFrameButtonsNormal = true;
@@ -194,6 +195,11 @@ class MainForm : public ui::Form {
     ui::ControlArray<ui::Image> ImgUppage{Pic_matchDetail, "ImgUppage"};
     ui::ControlArray<ui::Image> ImgDownpage{Pic_matchDetail, "ImgDownpage"};
     ui::Image ImgRefresh{"ImgRefresh"};
+
+    // The props plug-in's icons (chests and prizes) and its label (designed by
+    // economy::DesignPropControls).
+    ui::ControlArray<ui::Image> ImgProp{Pic1, "ImgProp"};
+    ui::Label LbProp{"LbProp"};
 };
 
 }  // namespace table
