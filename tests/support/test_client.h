@@ -6,6 +6,7 @@
 #include "app/client.h"
 #include "platform/virtual_runtime.h"
 #include "support/fakes.h"
+#include "support/props_double.h"
 #include "ui/resources.h"
 
 struct TestClient {
@@ -25,6 +26,7 @@ struct TestClient {
     fakes::Probe probe;
     fakes::Audio audio;
     fakes::HttpClient http{rt};
+    fakes::PropsLoader plugins;
     app::Client client{app::Services{rt, msgbox, screen, random, socket, lobby, lock, resources,
-                                     measure, probe, audio, http}};
+                                     measure, probe, audio, http, plugins}};
 };
