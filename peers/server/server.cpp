@@ -71,6 +71,8 @@ bool parseOptions(int argc, char** argv, ServerOptions& out, std::string& error)
                 out.scriptPath = std::string(v);
         } else if (arg == "--table") {
             out.table = true;
+        } else if (arg == "--props") {
+            out.game.props = true;
         } else if (arg == "--seed") {
             ok = value(v) && toUint(v, out.game.seed);
             seedGiven = true;
