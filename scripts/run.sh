@@ -44,6 +44,13 @@ if [ -z "$script" ]; then
     if [ -n "${RAVOLT_TURN_SECONDS:-}" ]; then
         server_args+=(--turn-seconds "$RAVOLT_TURN_SECONDS")
     fi
+    # With a props plug-in for the client (the lobby's --props) the table settles each hand
+    # for it.
+    for arg in "$@"; do
+        if [ "$arg" = "--props" ]; then
+            server_args+=(--props)
+        fi
+    done
     if [ "$log" = "-" ]; then
         echo "The stand-in server plays its table and logs to this terminal."
     else

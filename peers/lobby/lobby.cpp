@@ -7,11 +7,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
 #include "pictures.h"
 #include "platform/files.h"
 #include "platform/gbk.h"
+#include "platform/props_plugin.h"
 
 namespace lobby {
 
@@ -59,6 +61,7 @@ std::string usage() {
            "                    [--proxy-port N] [--proxy-user U] [--proxy-pass P] [--site N]\n"
            "                    [--base DIR] [--caption TEXT] [--game-caption TEXT]\n"
            "                    [--sounds DIR] [--pictures DIR] [--picture-port N]\n"
+           "                    [--props FILE|sample]\n"
            "The stand-in lobby: prepares the base folder (a temporary one, removed at the end,\n"
            "unless --base names one), opens the lobby window, starts the client with its\n"
            "command line and ends with the client, with the client's exit status.\n"
@@ -67,7 +70,9 @@ std::string usage() {
            "ravolt\nbeside them as its program folder, unless RAVOLT_HOME names one.\n"
            "The goods pictures made at build time (--pictures names another folder of\n"
            "<number>.gif; \"\" for none) are served on 127.0.0.1 (--picture-port, default any\n"
-           "free port), and the site's catalogue downloads its pictures from there.\n" +
+           "free port), and the site's catalogue downloads its pictures from there.\n"
+           "--props puts a props plug-in library (\"sample\": the sample the build makes) into\n"
+           "the client's plugin/tools/ and lets the client load it.\n" +
            commandsHelp();
 }
 
@@ -86,10 +91,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
         static const char* const kOptions[] = {
-            "--client",     "--account",    "--password",    "--server",     "--port",
-            "--location",   "--proxy-type", "--proxy-host",  "--proxy-port", "--proxy-user",
-            "--proxy-pass", "--site",       "--base",        "--caption",    "--game-caption",
-            "--sounds",     "--pictures",   "--picture-port"};
+            "--client",     "--account",    "--password",     "--server",     "--port",
+            "--location",   "--proxy-type", "--proxy-host",   "--proxy-port", "--proxy-user",
+            "--proxy-pass", "--site",       "--base",         "--caption",    "--game-caption",
+            "--sounds",     "--pictures",   "--picture-port", "--props"};
         if (std::find(std::begin(kOptions), std::end(kOptions), name) == std::end(kOptions)) {
             error = "unknown option " + name;
             return std::nullopt;
@@ -143,6 +148,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.sounds = v;
         } else if (name == "--pictures") {
             o.pictures = v;
+        } else if (name == "--props") {
+            o.props = v;
         } else if (name == "--picture-port") {
             if (!number(0, 65535, o.picturePort))
                 return std::nullopt;
@@ -176,7 +183,7 @@ std::string buildLine(const Options& o, const std::string& password, const std::
         custom ? "1" : "0",
         custom ? o.caption : "",
         custom ? o.gameCaption : "",
-        "0",
+        o.props.empty() ? "0" : "1",
         "0",
         std::to_string(o.site),
         o.base,
@@ -271,6 +278,22 @@ std::string rulesText() {
         text += "\r\n";
     }
     return text;
+}
+
+bool installProps(const std::string& library, const std::string& folder, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path tools = fs::path(folder) / "plugin" / "tools";
+    fs::create_directories(tools, ec);
+    if (!ec)
+        fs::copy_file(library, tools / platform::kPropsLibrary,
+                      fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        error = "cannot put the props plug-in " + library + " into " + tools.string() + ": " +
+                ec.message();
+        return false;
+    }
+    return true;
 }
 
 bool prepareBaseFolder(const Options& o, std::string& error) {

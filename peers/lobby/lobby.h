@@ -37,6 +37,9 @@ struct Options {
     // server. Its port on 127.0.0.1, 0 for any free one; the catalogue names the port.
     std::string pictures;
     int picturePort = 0;
+    // A props plug-in library to put into the client's plugin/tools/ ("sample": the one the
+    // build makes); the command line then enables props (field 14). Empty: none.
+    std::string props;
 };
 
 // The game's folder in the base folder: the client's program folder, beside "common".
@@ -70,6 +73,9 @@ std::string rulesText();
 // Creates <base>/site<N>/iteminfo.xml, <base>/res/ and the game folder with its chat.ini and
 // rule.ini; false with `error` set on failure.
 bool prepareBaseFolder(const Options& o, std::string& error);
+
+// Copies the library into <folder>/plugin/tools/props.so; false with `error` set on failure.
+bool installProps(const std::string& library, const std::string& folder, std::string& error);
 
 // The name of a lobby window message ("WM_HALL_CONNECT" ...), or "" for other numbers.
 std::string messageName(int msg);

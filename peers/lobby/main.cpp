@@ -90,6 +90,20 @@ int main(int argc, char** argv) {
     }
     if (const char* home = std::getenv("RAVOLT_HOME"); home == nullptr || *home == '\0')
         ::setenv("RAVOLT_HOME", lobby::gameFolder(o).c_str(), 1);
+#ifdef RAVOLT_LOBBY_PROPS
+    if (o.props == "sample")
+        o.props = RAVOLT_LOBBY_PROPS;
+#endif
+    // The props plug-in goes where the client looks for it: its program folder's plugin/tools/.
+    if (!o.props.empty()) {
+        if (lobby::installProps(o.props, std::getenv("RAVOLT_HOME"), error)) {
+            std::cout << "props plug-in in " << std::getenv("RAVOLT_HOME") << "/plugin/tools"
+                      << std::endl;
+        } else {
+            std::cerr << "ravolt-lobby: " << error << "\n";
+            return 1;
+        }
+    }
 
     platform::UnixLobbyLink link(rt);
     lobby::Lobby lobbyWindow(link, o, std::cout);

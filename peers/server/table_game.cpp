@@ -137,7 +137,8 @@ void TableGame::start() {
 }
 
 void TableGame::seatAll() {
-    const Room room;
+    Room room;
+    room.props = options_.props;
     // The client's own frame first: it learns its seat from it.
     sendFrame(seatedFrame(me_, me_.seat, room, echo_));
     for (const Player& p : others_) sendFrame(seatedFrame(p, me_.seat, room, echo_));
@@ -423,6 +424,14 @@ void TableGame::finishHand() {
     ResultSetup setup;
     setup.base = options_.base;
     const HandResult r = hand_.result(setup);
+    if (options_.props) {
+        // The settlement comes first, so that the client's result waits for the plug-in.
+        TableFrame settlement{};
+        settlement[3] = foundations::cmd::PropSettle;
+        settlement[260] = echo_[0];
+        settlement[261] = echo_[1];
+        sendFrame(settlement);
+    }
     sendFrame(resultFrame(r, echo_));
     ++handsPlayed_;
     const int banker = banker_;

@@ -27,6 +27,9 @@ struct GameOptions {
     int turnSeconds = 15;
     std::uint32_t roomKey = 1001;
     std::uint32_t base = 100;  // the room's base coins in the result
+    // The props plug-in may be loaded at the table, and the props settle each hand (46)
+    // just before its result.
+    bool props = false;
 };
 
 // The waits of a table with `turnSeconds` countdowns.

@@ -14,6 +14,7 @@
 #include "matches/state.h"
 #include "media/state.h"
 #include "media/vosset_form.h"
+#include "platform/props_plugin.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
 #include "platform/url_opener.h"
@@ -52,6 +53,8 @@ struct Services {
     platform::HttpClient& http = platform::HttpClient::none();
     // The browser the portal's pages open in; none in a program without a desktop.
     platform::UrlOpener& urls = platform::UrlOpener::none();
+    // The props plug-in's library; without one the plug-in is missing.
+    platform::PropsPluginLoader& plugins = platform::PropsPluginLoader::none();
 };
 
 class Client {

@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     platform::XdgUrlOpener urls;
     app::Client client{app::Services{rt, msgbox, screen, random, socket, lobby, instanceLock,
                                      resources, measure, platform::Probe::silent(), audio, http,
-                                     urls}};
+                                     urls, platform::PropsPluginLoader::system()}};
 
     host::Renderer renderer(client.desktop);
     renderer.follow(rt);

@@ -41,9 +41,8 @@ void TimerBong_Timer(Client& c) {
     protocol::WrapCountdownTicks(c);
 
     if (e.g_bPropReady) {
-        // An output that shut the plug-in down ends the tick here, with the timer off.
-        if (!economy::PumpPropOutputs(c))
-            return;
+        // An output that shuts the plug-in down ends the pump's loop; the tick goes on.
+        economy::PumpPropOutputs(c);
         result::ShowDeferredResult(c);
         economy::ChestCountdown(c);
     }

@@ -73,6 +73,7 @@ void Client::wireSubsystems() {
     props.Tou_Click = table::Tou_Click;
     props.Pic1_KeyDown = table::Pic1_KeyDown;
     props.Tou_MouseMove = table::Tou_MouseMove;
+    props.ShowRoundScore = result::ShowRoundScore;
 
     // The match commands' calls into the economy.
     matches::Hooks& items = matches.hooks;
@@ -105,6 +106,7 @@ void Client::wireSubsystems() {
         chat::wireMainFormChat(*this);
         economy::wireEconomyControls(*this);
         matches::wireMatchControls(*this);
+        economy::wirePropControls(*this);
     };
     // The goods window: its load starts the goods-picture pump; its unload drops a transfer.
     FrmGoods.onLoad = [this](economy::GoodsForm&) { economy::FrmGoods_Form_Load(*this); };

@@ -1,7 +1,5 @@
 // The treasure-chest countdown after a hand: the player picks a chest in time, or one is
 // opened for them.
-#include <cmath>
-
 #include "app/client.h"
 #include "economy/props.h"
 
@@ -28,16 +26,16 @@ void ChestCountdown(app::Client& c) {
     if (e.g_bPropClicked) {
         e.g_bBaoCountdown = false;
     } else if (ownSeatHasNoChest(e)) {
-        ShowChestText(c, "请等待玩家打开宝箱\n" + seconds);
+        ShowChestText(c, "请等待玩家打开宝箱\r\n" + seconds);
         if (e.g_BaoSeconds <= 2) {
             e.g_bBaoCountdown = false;
             UseProp(c, -1);
         }
     } else {
-        ShowChestText(c, "请选择一个宝箱打开\n" + seconds);
+        ShowChestText(c, "请选择一个宝箱打开\r\n" + seconds);
         if (e.g_BaoSeconds <= 0) {
             e.g_bBaoCountdown = false;
-            UseProp(c, static_cast<int>(std::nearbyint(c.svc.random.next() * 4)));
+            UseProp(c, RandomChest(c.svc.random.next()));
         }
     }
 }

@@ -24,7 +24,8 @@ void carryOut(app::Client& c, State::PropOut& out) {
             }
             break;
         case 1:
-            if (!out.g_PropOutText.empty() && out.g_PropOutRect.size() == 4) {
+            if (!out.g_PropOutText.empty() &&
+                PropMessageUsable(out.g_PropOutRect, out.g_PropOutParams)) {
                 ShowPropMessage(c);
                 out.g_PropOutText.clear();
                 out.g_PropOutRect.clear();

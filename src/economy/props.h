@@ -4,18 +4,32 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/client_fwd.h"
 #include "foundations/frame.h"
 
+namespace table {
+class MainForm;
+}
+
 namespace economy {
+
+struct PropsState;
 
 // What the plug-in's outputs do to the table, set when the Client is wired.
 struct Hooks {
     void (*Tou_Click)(app::Client&, int index) = nullptr;
     void (*Pic1_KeyDown)(app::Client&, int keyCode, int shift) = nullptr;
     void (*Tou_MouseMove)(app::Client&, int index) = nullptr;
+    // The chests' end shows the hand result that waited for them.
+    void (*ShowRoundScore)(app::Client&, const foundations::Frame& frame) = nullptr;
 };
+
+// The bridge's routines below record their call on the probe, so that the callers' tests see
+// where in their order they run. Every plug-in method is called only while g_PropState is
+// positive (SetUserinfo only needs the object); a method that throws counts as failed and
+// never ends the program.
 
 // Creates and initialises the plug-in (the seating command calls it while g_PropState is 0):
 // g_PropState becomes 1 or 2 when loaded, 0 again when its initialisation fails, -1 when the
@@ -53,13 +67,55 @@ void UpdataMyProp(app::Client& c, bool flag);
 void ErasePropScores(app::Client& c);
 void ShowPropText(app::Client& c, const std::string& text);
 void ShowPropMessage(app::Client& c);
+// A text into the system-message lines as ShowPropText puts it there, but whole.
+void PutPropSysmsg(app::Client& c, const std::string& text);
 void PlayBaoXiang(app::Client& c);
 void UseProp(app::Client& c, int n);
 // The chest label LbProp shows the text and comes to the front.
 void ShowChestText(app::Client& c, const std::string& text);
 
+// The plug-in's chest effect on (the chest opens) or off, and its shutdown (n 1 when the program
+// ends).
+void ShowGif(app::Client& c, bool on);
+void InitExit(app::Client& c, std::int16_t n);
+
+// The effects clock: the label's countdown and the chest effect, whose end flies the prizes and
+// shows the waiting hand result.
+void TimerProp_Timer(app::Client& c);
+// A click on a prop icon: opens that chest while the player may choose one.
+void ImgProp_Click(app::Client& c, int index);
+// Flies ImgProp(index) to the table's centre (mode not 0), or as the prize from the centre to
+// the relative seat (mode 0). False when the flight could not end.
+bool FlyPropIcon(app::Client& c, int index, int mode, int seat);
+// Moves ImgProp(index) from (x0, y0) to (x1, y1) in five steps of 37 ms; false when the icon
+// went meanwhile.
+bool MoveBao(app::Client& c, double x0, double y0, double x1, double y1, int index);
+// -1 prepares the result display, a step below the effect's length counts the amounts up, and
+// a step at or above it shows the final lines.
+void ShowPropResult(app::Client& c, int step);
+// Bytes of the text in GBK: a double-byte character counts 2.
+std::int16_t GetAnsiLen(const std::string& text);
+
+// The prop icons, the prop label and the effects clock on the table (the main window's
+// constructor designs them), and their events.
+void DesignPropControls(table::MainForm& f);
+void wirePropControls(app::Client& c);
+
+// Rules of the chests and outputs, apart from the controls.
+// A chest 0..4, uniform, from a fraction in [0, 1).
+int RandomChest(double fraction);
+// The chest tables hold what a chest phase reads, with sizes not negative and timings of at
+// least 1.
+bool ChestTablesUsable(const PropsState& p);
+// A label text's rectangle (4 values) and parameters (at least 5, a font size of 1..144 points
+// and an alignment 0..2) can be shown.
+bool PropMessageUsable(const std::vector<std::int32_t>& rect,
+                       const std::vector<std::int32_t>& params);
+// The amount in its shortest decimal form ("500", "12.5").
+std::string ShortestAmount(double amount);
+
 // Main-timer steps while the plug-in is initialised. The output pump returns false when an
-// output shut the plug-in down, which ends the tick at once.
+// output shut the plug-in down; its loop ends there and the tick goes on.
 bool PumpPropOutputs(app::Client& c);
 void ChestCountdown(app::Client& c);
 

@@ -3,12 +3,15 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "economy/props.h"
+#include "economy/props_state.h"
 #include "economy/records.h"
 #include "matches/state.h"
+#include "platform/props_plugin.h"
 #include "platform/services.h"
 #include "ui/picture.h"
 
@@ -17,9 +20,9 @@ namespace economy {
 struct State {
     // The props plug-in: 0 not loaded, -1 off or being created, 1 loaded, 2 with chests.
     std::int16_t g_PropState = 0;
-    // The plug-in object exists (it stays after its state goes to -1). The object itself comes
-    // with the plug-in.
-    bool g_PropObj = false;
+    // The plug-in object; it stays after the state goes to -1, and only a failed
+    // initialisation releases it.
+    std::shared_ptr<platform::PropsPlugin> g_PropObj;
     bool g_bPropReady = false;
     std::int16_t g_PropResultState = 0;
     bool g_bPropExitPending = false;
@@ -113,6 +116,9 @@ struct State {
     bool g_bJadeShowing = false;
     std::vector<JadeRankRec> JadeRank = std::vector<JadeRankRec>(1);
     std::vector<JadeTaskRec> JadeTask = std::vector<JadeTaskRec>(1);
+
+    // The plug-in's chest tables and its displays on the table.
+    PropsState props;
 
     Hooks hooks;
 };

@@ -192,6 +192,9 @@ void DecodeSitDown(app::Client& c, const foundations::Frame& message) {
         if (e.g_PropState == 0)
             economy::InitProp(c);
     } else {
+        // Props are not for this table: a loaded plug-in is shut down before it goes off.
+        if (e.g_PropState > 0)
+            economy::ExitProp(c, 0);
         e.g_PropState = -1;
     }
     if (e.g_PropObj && d.coin > 0) {

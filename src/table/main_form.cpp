@@ -1,5 +1,6 @@
 #include "table/main_form.h"
 
+#include "economy/props.h"
 #include "economy/table_design.h"
 #include "matches/panels.h"
 
@@ -38,6 +39,7 @@ MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
       tmrJiePai(rt, 350),
       Timerformer(rt, 1500),
       TimerChat(rt, 800),
+      TimerProp(rt, 50),
       moveWord1(Pic1, rt, lineMeasure(desktop), "moveWord1") {
     // The borderless window as designed: 1024 x 768, caption "Ravolt", first shown minimised.
     Caption = "Ravolt";
@@ -136,6 +138,7 @@ MainForm::MainForm(ui::Desktop& desktop, platform::Runtime& rt)
     pic_matchinfo.Visible = false;
     economy::DesignEconomyControls(*this);
     matches::DesignMatchControls(*this);
+    economy::DesignPropControls(*this);
 
     Pic1.add(imgBaopai);
     Pic1.add(Img_MingxiKuang);

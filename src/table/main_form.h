@@ -172,6 +172,7 @@ class MainForm : public ui::Form {
     ui::Timer tmrJiePai;    // the pause between the deal and its animation
     ui::Timer Timerformer;  // ends the last-trick view
     ui::Timer TimerChat;    // reopens the chat send gate
+    ui::Timer TimerProp;    // the props plug-in's effects clock
 
     // Main-window members.
     bool m_bFrameButtonsNormal = true;
@@ -229,6 +230,11 @@ class MainForm : public ui::Form {
     double DragStartX = 0, DragStartY = 0;
     // The scrolling announcement line.
     media::MoveWord moveWord1;
+
+    // The props plug-in's icons (chests and prizes) and its label (designed by
+    // economy::DesignPropControls).
+    ui::ControlArray<ui::Image> ImgProp{Pic1, "ImgProp"};
+    ui::Label LbProp{"LbProp"};
 };
 
 }  // namespace table

@@ -6,6 +6,7 @@
 #include "app/client.h"
 #include "platform/virtual_runtime.h"
 #include "support/fakes.h"
+#include "support/props_double.h"
 #include "ui/resources.h"
 
 struct TestClient {
@@ -25,7 +26,8 @@ struct TestClient {
     fakes::Probe probe;
     fakes::Audio audio;
     fakes::HttpClient http{rt};
+    fakes::PropsLoader plugins;
     fakes::UrlOpener urls;
     app::Client client{app::Services{rt, msgbox, screen, random, socket, lobby, lock, resources,
-                                     measure, probe, audio, http, urls}};
+                                     measure, probe, audio, http, urls, plugins}};
 };

@@ -219,13 +219,16 @@ TEST_F(Seating, PropsPlugInSwitch) {
     EXPECT_EQ(calls(), std::vector<std::string>{"InitProp"});
     calls().clear();
     c.economy.g_PropState = 1;
-    c.economy.g_PropObj = true;
+    c.economy.g_PropObj = std::make_shared<fakes::PropsPlugin>();
     decode(SeatFrame({.seat = 1, .account = "ben", .name = "Ben", .sex = 0, .figure = "w2"}));
     EXPECT_EQ(calls(),
               (std::vector<std::string>{"ClearUser 2", "SetUserinfo Ben ben 1 2 false 0 VIP w2"}));
     calls().clear();
     decode(SeatFrame({.seat = 2, .account = "cid", .props = 1}));
     EXPECT_EQ(c.economy.g_PropState, -1);
+    // The loaded plug-in was shut down before it went off, after the other seat was cleared.
+    EXPECT_EQ(calls(), (std::vector<std::string>{"ClearUser 3", "ExitProp 0",
+                                                 "SetUserinfo Bob cid 2 3 false 1 VIP m1"}));
 }
 
 }  // namespace

@@ -1,0 +1,134 @@
+// The sample plug-in's library, loaded with dlopen from the program folder's plugin/tools/ by
+// the program's loader: found or missing, a failed creation and its retry, a throwing
+// initialisation, and a chest round after a settlement.
+#include <dlfcn.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "../../peers/plugin/sample_control.h"
+#include "props_fixture.h"
+#include "result/result.h"
+
+namespace propstest {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class PropsLibrary : public PropsTest {
+  protected:
+    PropsLibrary() {
+        char tmpl[] = "/tmp/ravolt-props-XXXXXX";
+        home = ::mkdtemp(tmpl);
+        std::filesystem::create_directories(home + "/plugin/tools");
+        library = home + "/plugin/tools/props.so";
+        std::filesystem::copy_file(RAVOLT_SAMPLE_PROPS, library);
+        if (const char* old = std::getenv("RAVOLT_HOME"))
+            oldHome = old;
+        ::setenv("RAVOLT_HOME", home.c_str(), 1);
+        tc.plugins.delegate = &platform::PropsPluginLoader::system();
+        // The test's own handle: the same library the client loads, and its control.
+        handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (handle) {
+            auto get = reinterpret_cast<sample::Control* (*)()>(
+                ::dlsym(handle, "ravolt_sample_props_control"));
+            if (get)
+                control = get();
+        }
+        if (control)
+            *control = sample::Control{};
+    }
+    ~PropsLibrary() override {
+        // The client's object goes before the library can.
+        c.economy.g_PropObj.reset();
+        if (handle)
+            ::dlclose(handle);
+        if (oldHome.empty())
+            ::unsetenv("RAVOLT_HOME");
+        else
+            ::setenv("RAVOLT_HOME", oldHome.c_str(), 1);
+        std::filesystem::remove_all(home);
+    }
+
+    std::string home, library, oldHome;
+    void* handle = nullptr;
+    sample::Control* control = nullptr;
+};
+
+TEST_F(PropsLibrary, TheLibraryIsLoadedAndInitialisedWithItsChests) {
+    ASSERT_NE(control, nullptr) << ::dlerror();
+    economy::InitProp(c);
+    EXPECT_EQ(c.economy.g_PropState, 2);
+    EXPECT_TRUE(c.economy.g_bPropReady);
+    EXPECT_EQ(control->calls, (Calls{"create", "Initdll player1 DLL props 1 7", "GetBaoInfo"}));
+    const economy::PropsState& p = props();
+    EXPECT_TRUE(economy::ChestTablesUsable(p));
+    EXPECT_EQ(p.g_BaoChestPic.format, ui::PictureFormat::Bmp);
+    EXPECT_EQ(p.g_BaoChestPic.width, 64);
+    EXPECT_EQ(p.g_BaoPrizePic.height, 48);
+
+    // Its first output greets the player in the system-message line.
+    economy::PumpPropOutputs(c);
+    EXPECT_EQ(f().Sysmsg[0].List(0), "道具插件已就绪");
+    economy::ExitProp(c, 1);
+    EXPECT_EQ(control->calls.back(), "InitExit 1");
+}
+
+TEST_F(PropsLibrary, AMissingLibraryLeavesThePlugInOff) {
+    std::filesystem::remove(library);
+    economy::InitProp(c);
+    EXPECT_EQ(c.economy.g_PropState, -1);
+    EXPECT_FALSE(c.economy.g_PropObj);
+}
+
+TEST_F(PropsLibrary, ARelativeProgramFolderFindsNoLibrary) {
+    ::setenv("RAVOLT_HOME", "plugin-home", 1);
+    EXPECT_FALSE(platform::PropsPluginLoader::system().exists("plugin-home/plugin/tools/props.so"));
+    EXPECT_FALSE(platform::PropsPluginLoader::system().create("plugin-home/plugin/tools/props.so"));
+    economy::InitProp(c);
+    EXPECT_EQ(c.economy.g_PropState, -1);
+}
+
+TEST_F(PropsLibrary, AFailedCreationIsTriedAgain) {
+    ASSERT_NE(control, nullptr);
+    control->failCreations = 1;
+    economy::InitProp(c);
+    EXPECT_EQ(c.economy.g_PropState, 0);
+    economy::InitProp(c);
+    EXPECT_EQ(c.economy.g_PropState, 2);
+    EXPECT_EQ(control->created, 1);
+    EXPECT_EQ(control->calls.front(), "create failed");
+}
+
+TEST_F(PropsLibrary, AThrowingPlugInNeverEndsTheProgram) {
+    ASSERT_NE(control, nullptr);
+    control->throwing = {"Initdll"};
+    economy::InitProp(c);
+    EXPECT_EQ(c.economy.g_PropState, -1);
+    EXPECT_FALSE(c.economy.g_bPropReady);
+}
+
+TEST_F(PropsLibrary, ASettledHandPlaysAChestRound) {
+    ASSERT_NE(control, nullptr);
+    economy::InitProp(c);
+    ASSERT_EQ(c.economy.g_PropState, 2);
+    EXPECT_TRUE(economy::SetUserinfo(c, "Ann", "ann", 1, 0, false, 1, "", "m1"));
+    c.result.g_bResultPending = true;
+    foundations::Frame settlement{};
+    settlement[3] = 46;
+    economy::DecodePropSettle(c, settlement);
+    result::ShowDeferredResult(c);
+    EXPECT_EQ(visibleIcons(), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(f().ImgProp[0].picture().format, ui::PictureFormat::Bmp);
+    // Nobody clicks: a chest opens at 0, the amounts count up and the result is shown.
+    tc.random.scripted = {0.5};
+    countdownTicks(100);
+    EXPECT_EQ(props().BaoChosen[0], 2);
+    tc.rt.advance(20 * 100 + 1000);
+    EXPECT_EQ(hookCalls(), Calls{"ShowRoundScore 9 state 2"});
+    EXPECT_EQ(control->calls.back(), "InitShowNext false");
+    EXPECT_EQ(f().LbProp.Caption.get().rfind("Ann", 0), 0u);
+}
+
+}  // namespace
+}  // namespace propstest
