@@ -6,80 +6,30 @@
 
 #include "platform/files.h"
 #include "platform/gbk.h"
+#include "script_words.h"
 
 namespace peer {
 
 namespace {
 
-struct MatchLineError {
-    std::string message;
-};
+using MatchLineError = ScriptLineError;
 
 [[noreturn]] void fail(std::string message) {
-    throw MatchLineError{std::move(message)};
+    failLine(std::move(message));
 }
 
-// Words at blanks; a double-quoted stretch keeps its blanks; '#' outside quotes ends the line.
 std::vector<std::string> words(std::string_view line) {
-    std::vector<std::string> out;
-    std::string word;
-    bool inWord = false, quoted = false;
-    for (char ch : line) {
-        if (quoted) {
-            if (ch == '"')
-                quoted = false;
-            else
-                word += ch;
-            continue;
-        }
-        if (ch == '#')
-            break;
-        if (ch == ' ' || ch == '\t' || ch == '\r') {
-            if (inWord)
-                out.push_back(std::move(word));
-            word.clear();
-            inWord = false;
-            continue;
-        }
-        inWord = true;
-        if (ch == '"')
-            quoted = true;
-        else
-            word += ch;
-    }
-    if (quoted)
-        fail("a quote is not closed");
-    if (inWord)
-        out.push_back(std::move(word));
-    return out;
+    return scriptWords(line);
 }
 
 std::map<std::string, std::string> keyValues(const std::vector<std::string>& ws, std::size_t skip,
                                              const std::set<std::string>& allowed) {
-    std::map<std::string, std::string> out;
-    for (std::size_t i = skip; i < ws.size(); ++i) {
-        const auto eq = ws[i].find('=');
-        if (eq == std::string::npos || eq == 0)
-            fail("\"" + ws[i] + "\" is not key=value");
-        std::string key = ws[i].substr(0, eq);
-        if (allowed.count(key) == 0)
-            fail("unknown key \"" + key + "\"");
-        if (!out.emplace(key, ws[i].substr(eq + 1)).second)
-            fail("key \"" + key + "\" given twice");
-    }
-    return out;
+    return scriptKeyValues(ws, skip, allowed);
 }
 
 template <typename T>
 T number(const std::string& key, std::string_view text, T low, T high) {
-    T v{};
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || v < low || v > high)
-        fail(key + "=" + std::string(text) + ": a number from " + std::to_string(low) + " to " +
-             std::to_string(high) + " is expected");
-    return v;
+    return scriptNumber<T>(key, text, low, high);
 }
 
 std::int32_t need(const std::map<std::string, std::string>& kv, const std::string& key,
