@@ -132,6 +132,7 @@ TEST_F(MatchTest, SignUpAcceptedForTheNextRoundMovesTheRecord) {
     rec(1).RoundState = 7;
     decode(signUp(5, kStart + 3600, 1, 3, 0, "ok"));
     EXPECT_EQ(rec(1).StartText, startText(kStart + 3600));
+    EXPECT_EQ(rec(1).StartSeconds, kStart + 3600);
     EXPECT_EQ(rec(1).NextStartText, startText(kStart + 3600));
     EXPECT_EQ(rec(1).RoundState, 0);
     EXPECT_EQ(rec(1).SignedCount, 3);
@@ -310,15 +311,16 @@ struct PlaceCase {
     const char* wantCurrent;
     const char* wantNext;
     int wantNextDuration;
+    std::int64_t wantSeconds;
 };
 
 TEST(MatchOwnRounds, PlacedByTimeOfDay) {
     const PlaceCase cases[] = {
-        {"", "", "10:00:00", "10:00:00", "", 0},
-        {"10:00:00", "", "10:00:00", "10:00:00", "", 0},
-        {"10:00:00", "", "09:00:00", "09:00:00", "10:00:00", 600},
-        {"10:00:00", "", "11:00:00", "10:00:00", "11:00:00", 600},
-        {"23:00:00", "", "00:30:00", "00:30:00", "23:00:00", 600},
+        {"", "", "10:00:00", "10:00:00", "", 0, 4000},
+        {"10:00:00", "", "10:00:00", "10:00:00", "", 0, 4000},
+        {"10:00:00", "", "09:00:00", "09:00:00", "10:00:00", 600, 4000},
+        {"10:00:00", "", "11:00:00", "10:00:00", "11:00:00", 600, 77},  // the current stays
+        {"23:00:00", "", "00:30:00", "00:30:00", "23:00:00", 600, 4000},
     };
     for (const auto& tc : cases) {
         CurMatchRec r;
@@ -326,10 +328,12 @@ TEST(MatchOwnRounds, PlacedByTimeOfDay) {
         r.NextStartText = tc.next;
         r.Duration = 600;
         r.DurationText = "10分";
-        matches::PlaceOwnRound(r, tc.own);
+        r.StartSeconds = 77;
+        matches::PlaceOwnRound(r, tc.own, 4000);
         EXPECT_EQ(r.StartText, tc.wantCurrent) << tc.own;
         EXPECT_EQ(r.NextStartText, tc.wantNext) << tc.own;
         EXPECT_EQ(r.NextDuration, tc.wantNextDuration) << tc.own;
+        EXPECT_EQ(r.StartSeconds, tc.wantSeconds) << tc.own;
     }
 }
 
@@ -824,6 +828,41 @@ FrameBuilder nextRound(std::int32_t id, std::uint32_t start, std::int32_t durati
     b.le32(20, start);
     b.le32(24, static_cast<std::uint32_t>(duration));
     return b;
+}
+
+// The absolute start travels with the start text it was read with; a start known only as
+// text (or none) leaves 0.
+TEST_F(MatchTest, StartSecondsGoWithTheStartText) {
+    matchesOn({5});
+    decode(matchList({{5, kStart, 600, 8}, {6, 0x80000000u, 600, 8}}));
+    ASSERT_EQ(m().CurMatchNum, 2);
+    EXPECT_EQ(rec(1).StartSeconds, kStart);
+    EXPECT_EQ(rec(2).StartText, "");
+    EXPECT_EQ(rec(2).StartSeconds, 0);
+    // The own list names the round the record shows.
+    configured();
+    rec(1).StartSeconds = 0;
+    decode(ownList({{5, kStart, 0}}));
+    EXPECT_EQ(rec(1).StartSeconds, kStart);
+    // The next round becomes the current one between rounds; while one runs it is only kept.
+    decode(nextRound(5, kStart + 3600, 1200));
+    EXPECT_EQ(rec(1).StartText, startText(kStart + 3600));
+    EXPECT_EQ(rec(1).StartSeconds, kStart + 3600);
+    m().getCmd75_3 = 1;
+    decode(nextRound(5, kStart + 7200, 1200));
+    EXPECT_EQ(rec(1).StartSeconds, kStart + 3600);
+    // The round ends: the kept next round comes up with its text only.
+    rec(1).SignedUp = 1;
+    rec(1).RoundState = 1;
+    decode(matchState(5, kStart + 3600, 2));
+    EXPECT_EQ(rec(1).StartText, startText(kStart + 7200));
+    EXPECT_EQ(rec(1).StartSeconds, 0);
+    // A round that starts without the player clears its start.
+    rec(1).StartSeconds = kStart + 7200;
+    rec(1).SignedUp = 0;
+    decode(matchState(5, kStart + 7200, 1));
+    EXPECT_EQ(rec(1).StartText, "");
+    EXPECT_EQ(rec(1).StartSeconds, 0);
 }
 
 TEST_F(MatchTest, NextRoundWhileARoundRunsIsOnlyKept) {
