@@ -64,6 +64,7 @@ void DecodeMatchList(app::Client& c, const Frame& frame) {
         CurMatchRec& r = table[i + 1];
         r.CId = e.id;
         r.StartText = e.start >= 0 ? TimeNumToStr(c, e.start, true) : std::string();
+        r.StartSeconds = e.start >= 0 ? e.start : 0;
         r.Duration = e.duration;
         r.DurationText = TimeNumToStr(c, e.duration, false);
         r.PlayerCount = e.playerCount;

@@ -42,6 +42,7 @@ void RoundStarted(app::Client& c, CurMatchRec& r, const MatchStateFrame& s,
     if (r.SignedUp == 0) {
         // The player is not in this round.
         r.StartText.clear();
+        r.StartSeconds = 0;
         r.LastUpdate = 0;
         c.matches.getCmd75_3 = 0;
         return;
@@ -86,6 +87,7 @@ void RoundOver(app::Client& c, std::int16_t idx, std::uint8_t state) {
             r.EndedCount = r.SignedCount;
             r.SignedCount = 0;
             r.StartText.clear();
+            r.StartSeconds = 0;
             r.EndedPrizeLines = r.PrizeLines;
         }
     } else {
@@ -102,6 +104,7 @@ void RoundOver(app::Client& c, std::int16_t idx, std::uint8_t state) {
         // The next round becomes the current one, not joined and not started.
         CurMatchRec& r = record();
         r.StartText = r.NextStartText;
+        r.StartSeconds = 0;  // only the next round's text is known
         r.Duration = r.NextDuration;
         r.DurationText = r.NextDurationText;
         r.NextStartText.clear();

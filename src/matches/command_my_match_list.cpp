@@ -41,13 +41,16 @@ std::optional<std::vector<OwnRound>> ReadMyMatchList(const Frame& frame) {
 
 }  // namespace
 
-void PlaceOwnRound(CurMatchRec& r, const std::string& start) {
+void PlaceOwnRound(CurMatchRec& r, const std::string& start, std::int64_t seconds) {
     if (r.StartText.empty()) {
         r.StartText = start;
+        r.StartSeconds = seconds;
     } else if (r.StartText == start) {
+        r.StartSeconds = seconds;
     } else if (LaterInDay(r.StartText, start)) {
         r.NextStartText = r.StartText;
         r.StartText = start;
+        r.StartSeconds = seconds;
         r.NextDuration = r.Duration;
         r.NextDurationText = r.DurationText;
     } else {
@@ -78,7 +81,7 @@ void DecodeMyMatchList(app::Client& c, const Frame& frame) {
         r.SignedUp = 1;
         r.LastUpdate = c.runtime().nowMs();
         r.RoundState = e.running ? 1 : 0;
-        PlaceOwnRound(r, TimeNumToStr(c, e.start, true));
+        PlaceOwnRound(r, TimeNumToStr(c, e.start, true), e.start);
         if (!f.ImgShowSort.face().Visible && r.RoundState == 1) {
             RaiseRankButton(c);
             f.ListSort.Tag = std::to_string(r.CId);

@@ -48,6 +48,7 @@ void DecodeNextRound(app::Client& c, const Frame& frame) {
     r.NextDurationText = TimeNumToStr(c, s->duration, false);
     if (m.getCmd75_3 != 1) {
         r.StartText = r.NextStartText;
+        r.StartSeconds = s->start >= 0 ? s->start : 0;
         r.Duration = r.NextDuration;
         r.DurationText = r.NextDurationText;
         r.NextStartText.clear();

@@ -68,6 +68,7 @@ void DecodeSignUp(app::Client& c, const Frame& frame) {
                (!record().StartText.empty() && LaterInDay(start, record().StartText))) {
         // The answer is for a later round: the record moves on to it.
         record().StartText = start;
+        record().StartSeconds = s->start;
         record().SignedUp = 1;
         record().SignedCount = s->signedCount;
         record().RoundState = 0;

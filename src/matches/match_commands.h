@@ -65,8 +65,9 @@ bool MatchPanelOpen(app::Client& c);
 std::int16_t TagNumber(const std::string& tag);
 
 // Files an own round (command 74) as the record's current round or as its next one: the
-// earlier of the two by time of day is the current one.
-void PlaceOwnRound(CurMatchRec& r, const std::string& start);
+// earlier of the two by time of day is the current one. `seconds` is the round's absolute start
+// (0 when unknown); it goes with the text when the round becomes the current one.
+void PlaceOwnRound(CurMatchRec& r, const std::string& start, std::int64_t seconds);
 
 // The ranking panel's place, score and gap lines for record `r`.
 void ShowRankSummary(app::Client& c, const CurMatchRec& r, double score);

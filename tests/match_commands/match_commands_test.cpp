@@ -132,6 +132,7 @@ TEST_F(MatchTest, SignUpAcceptedForTheNextRoundMovesTheRecord) {
     rec(1).RoundState = 7;
     decode(signUp(5, kStart + 3600, 1, 3, 0, "ok"));
     EXPECT_EQ(rec(1).StartText, startText(kStart + 3600));
+    EXPECT_EQ(rec(1).StartSeconds, kStart + 3600);
     EXPECT_EQ(rec(1).NextStartText, startText(kStart + 3600));
     EXPECT_EQ(rec(1).RoundState, 0);
     EXPECT_EQ(rec(1).SignedCount, 3);
@@ -173,17 +174,23 @@ TEST_F(MatchTest, SignUpWithACountAbove32767IsDropped) {
 
 TEST_F(MatchTest, SignUpRefreshesTheDetailThatShowsTheMatch) {
     matchesOn({5});
-    m().AllMatch.resize(2);
-    m().AllMatch[1].na = "周赛";
-    m().AllMatchNum = 1;
+    configured();
+    matches::initMatchUI(c());  // laid out when the configuration loaded
+    rec(1).ConfigIndex = 1;
     m().CurMatchShow = {CurMatchRec{}, rec(1)};
-    m().CurMatchShow[1].ConfigIndex = 1;
     m().CurMatchShowNum = 1;
     f().Pic_matchDetail.Visible = true;
-    f().LblShowName.Caption = "Ravolt周赛";
+    f().LblShowName.Caption = titleOf(5);
     f().LblShowInfo[0].Caption = startText(kStart);
     decode(signUp(5, kStart, 1, 3, 0, "ok"));
-    EXPECT_EQ(probes(), std::vector<std::string>{"ShowMatchDetail 1"});
+    // The detail of entry 1 is drawn again, now signed up.
+    EXPECT_EQ(m().CurMatchShow[1].SignedUp, 1);
+    EXPECT_EQ(std::string(f().LblShowName.Tag), "1");
+    EXPECT_EQ(std::string(f().LblShowName.Caption), titleOf(5));
+    EXPECT_EQ(std::string(f().LblShowInfo[0].Caption), startText(kStart));
+    EXPECT_EQ(std::string(f().LblShowInfo[1].Caption), "2-8");
+    EXPECT_TRUE(f().ImgShowSign.Visible);
+    EXPECT_FALSE(f().ImgSign.Visible);
 }
 
 // ---- 73: sign-up withdrawn ---------------------------------------------------------------
@@ -222,16 +229,28 @@ FrameBuilder ownList(const std::vector<std::tuple<std::int32_t, std::int64_t, st
 
 TEST_F(MatchTest, OwnListEmptyMarksItSeenAndBuildsTheList) {
     matchesOn({5});
+    configured();
     m().g_bMatchListReady = false;
     decode(ownList({}));
     EXPECT_TRUE(m().g_bMyMatchListSeen);
-    EXPECT_EQ(probes(), std::vector<std::string>{"InitCurMatchShow 1"});
+    // Page 1 of the list is drawn and the buttons shown.
+    EXPECT_TRUE(m().g_bMatchOn);
+    EXPECT_TRUE(m().g_bMatchListReady);
+    EXPECT_EQ(m().CurMatchShowNum, 1);
+    EXPECT_EQ(std::string(f().Pic_matchDetail.Tag), "1");
+    EXPECT_TRUE(f().ImgMatch[0].Visible);
+    EXPECT_FALSE(f().ImgMatch[1].Visible);
+    EXPECT_EQ(std::string(f().LblMathName[0].Caption), titleOf(5));
+    EXPECT_EQ(std::string(f().LblMathStart[0].Tag), "1");
+    EXPECT_TRUE(f().ImgShowMatch.face().Visible);
+    EXPECT_TRUE(f().ImgOpenMatchBtn.Visible);
 }
 
 TEST_F(MatchTest, OwnListThatCannotBeShownTurnsMatchesOff) {
     matchesOn({5});
+    matches::initMatchUI(c());  // laid out when the configuration loaded
     f().ImgShowMatch.setVisible(true);
-    decode(ownList({}));  // the list page cannot be built
+    decode(ownList({}));  // match 5 is not in the configuration: no list page
     EXPECT_FALSE(m().g_bMatchOn);
     EXPECT_FALSE(m().g_bMatchListReady);
     EXPECT_TRUE(f().ImgShowMatch.face().Visible);  // the buttons keep their state
@@ -292,15 +311,16 @@ struct PlaceCase {
     const char* wantCurrent;
     const char* wantNext;
     int wantNextDuration;
+    std::int64_t wantSeconds;
 };
 
 TEST(MatchOwnRounds, PlacedByTimeOfDay) {
     const PlaceCase cases[] = {
-        {"", "", "10:00:00", "10:00:00", "", 0},
-        {"10:00:00", "", "10:00:00", "10:00:00", "", 0},
-        {"10:00:00", "", "09:00:00", "09:00:00", "10:00:00", 600},
-        {"10:00:00", "", "11:00:00", "10:00:00", "11:00:00", 600},
-        {"23:00:00", "", "00:30:00", "00:30:00", "23:00:00", 600},
+        {"", "", "10:00:00", "10:00:00", "", 0, 4000},
+        {"10:00:00", "", "10:00:00", "10:00:00", "", 0, 4000},
+        {"10:00:00", "", "09:00:00", "09:00:00", "10:00:00", 600, 4000},
+        {"10:00:00", "", "11:00:00", "10:00:00", "11:00:00", 600, 77},  // the current stays
+        {"23:00:00", "", "00:30:00", "00:30:00", "23:00:00", 600, 4000},
     };
     for (const auto& tc : cases) {
         CurMatchRec r;
@@ -308,10 +328,12 @@ TEST(MatchOwnRounds, PlacedByTimeOfDay) {
         r.NextStartText = tc.next;
         r.Duration = 600;
         r.DurationText = "10分";
-        matches::PlaceOwnRound(r, tc.own);
+        r.StartSeconds = 77;
+        matches::PlaceOwnRound(r, tc.own, 4000);
         EXPECT_EQ(r.StartText, tc.wantCurrent) << tc.own;
         EXPECT_EQ(r.NextStartText, tc.wantNext) << tc.own;
         EXPECT_EQ(r.NextDuration, tc.wantNextDuration) << tc.own;
+        EXPECT_EQ(r.StartSeconds, tc.wantSeconds) << tc.own;
     }
 }
 
@@ -425,7 +447,8 @@ TEST_F(MatchTest, StateOtherValuesAreOnlyStored) {
 }
 
 TEST_F(MatchTest, StateOfAnotherRoundOnlyShowsItsTextAndRefreshes) {
-    matchesOn({5});
+    matchesOn({5, 6, 7, 8, 9, 10});
+    configured();
     m().CurMatchShow = {CurMatchRec{}, rec(1)};
     m().CurMatchShowNum = 1;
     f().Pic_matchDetail.Visible = true;
@@ -434,7 +457,16 @@ TEST_F(MatchTest, StateOfAnotherRoundOnlyShowsItsTextAndRefreshes) {
     decode(matchState(5, kStart + 60, 1, "别的"));
     EXPECT_EQ(rec(1).RoundState, 0);
     EXPECT_EQ(history(), std::vector<std::string>{"别的"});
-    EXPECT_EQ(probes(), (std::vector<std::string>{"InitCurMatchShow 2", "ShowMatchDetail 1"}));
+    // Page 2 of the list is drawn again and the detail shows its first row.
+    EXPECT_EQ(m().CurMatchShowNum, 6);
+    EXPECT_EQ(std::string(f().Pic_matchDetail.Tag), "2");
+    EXPECT_EQ(std::string(f().LblshowPage[0].Caption), "2/2");
+    EXPECT_EQ(std::string(f().LblMathStart[0].Tag), "6");
+    EXPECT_EQ(std::string(f().LblMathName[0].Caption), titleOf(10));
+    EXPECT_FALSE(f().ImgMatch[1].Visible);
+    EXPECT_EQ(std::string(f().LblShowName.Tag), "6");
+    EXPECT_EQ(std::string(f().LblShowName.Caption), titleOf(10));
+    EXPECT_EQ(std::string(f().LblShowInfo[0].Caption), startText(kStart));
     decode(matchState(77, kStart, 1, "无"));  // not a current match
     EXPECT_EQ(lastMessage(), "无");
 }
@@ -580,7 +612,16 @@ TEST_F(MatchTest, RankingFirstPageFindsTheOwnRow) {
     EXPECT_EQ(rec(1).RankRows[6].score, 100);
     EXPECT_EQ(rec(1).MyPlace, 3);
     EXPECT_EQ(rec(1).MyScore, 400);
-    EXPECT_EQ(probes(), std::vector<std::string>{"DrawSortList"});
+    // Page 1 is drawn: the heading, then place, name and score of each row.
+    std::vector<std::string> drawn;
+    f().SortText.forEach([&](int, ui::Label& l) {
+        if (l.Visible)
+            drawn.push_back(l.Caption);
+    });
+    const std::vector<std::string> page = {"名次", "昵称", "积分", "1",      "甲",  "600", "2",
+                                           "乙",   "500",  "3",    "我自己", "400", "4",   "丁",
+                                           "300",  "5",    "戊",   "200",    "6",   "己",  "100"};
+    EXPECT_EQ(drawn, page);
     EXPECT_FALSE(f().ImgUppage[1].Visible);  // one page
     EXPECT_FALSE(f().LblshowPage[1].Visible);
     EXPECT_EQ(std::string(f().LblSortInfo[2].Caption), "200");
@@ -674,9 +715,15 @@ TEST_F(MatchTest, ConfigNamesTheFileAndItsDigest) {
     decode(config("0123456789ABCDEF0123456789ABCDEF", " http://127.0.0.1:8000/m.xml ", 7));
     EXPECT_EQ(m().MatchFileUrl, "http://127.0.0.1:8000/m.xml");
     EXPECT_EQ(m().Md5_Server, "0123456789ABCDEF0123456789ABCDEF");
-    // No usable file name yet: the command ends there.
-    EXPECT_EQ(probes(), std::vector<std::string>{"GetMatchFileName"});
-    EXPECT_FALSE(m().g_bMatchDownload);
+    // The file is named after the address; the program folder does not hold it, so it is
+    // fetched, capped, and nothing is switched on before it arrives.
+    EXPECT_EQ(m().MatchFileName, "m.xml");
+    EXPECT_TRUE(m().g_bMatchDownload);
+    ASSERT_EQ(t.http.calls.size(), 1u);
+    EXPECT_EQ(t.http.calls[0].url, "http://127.0.0.1:8000/m.xml");
+    EXPECT_EQ(t.http.calls[0].limits.maxBytes, matches::State::kMatchFileMaxBytes);
+    EXPECT_FALSE(m().g_bMatchOn);
+    EXPECT_FALSE(m().g_bMatchConfigOK);
 }
 
 // ---- 81, 90: server time and the automatic sign-up window ----------------------------------
@@ -783,6 +830,41 @@ FrameBuilder nextRound(std::int32_t id, std::uint32_t start, std::int32_t durati
     return b;
 }
 
+// The absolute start travels with the start text it was read with; a start known only as
+// text (or none) leaves 0.
+TEST_F(MatchTest, StartSecondsGoWithTheStartText) {
+    matchesOn({5});
+    decode(matchList({{5, kStart, 600, 8}, {6, 0x80000000u, 600, 8}}));
+    ASSERT_EQ(m().CurMatchNum, 2);
+    EXPECT_EQ(rec(1).StartSeconds, kStart);
+    EXPECT_EQ(rec(2).StartText, "");
+    EXPECT_EQ(rec(2).StartSeconds, 0);
+    // The own list names the round the record shows.
+    configured();
+    rec(1).StartSeconds = 0;
+    decode(ownList({{5, kStart, 0}}));
+    EXPECT_EQ(rec(1).StartSeconds, kStart);
+    // The next round becomes the current one between rounds; while one runs it is only kept.
+    decode(nextRound(5, kStart + 3600, 1200));
+    EXPECT_EQ(rec(1).StartText, startText(kStart + 3600));
+    EXPECT_EQ(rec(1).StartSeconds, kStart + 3600);
+    m().getCmd75_3 = 1;
+    decode(nextRound(5, kStart + 7200, 1200));
+    EXPECT_EQ(rec(1).StartSeconds, kStart + 3600);
+    // The round ends: the kept next round comes up with its text only.
+    rec(1).SignedUp = 1;
+    rec(1).RoundState = 1;
+    decode(matchState(5, kStart + 3600, 2));
+    EXPECT_EQ(rec(1).StartText, startText(kStart + 7200));
+    EXPECT_EQ(rec(1).StartSeconds, 0);
+    // A round that starts without the player clears its start.
+    rec(1).StartSeconds = kStart + 7200;
+    rec(1).SignedUp = 0;
+    decode(matchState(5, kStart + 7200, 1));
+    EXPECT_EQ(rec(1).StartText, "");
+    EXPECT_EQ(rec(1).StartSeconds, 0);
+}
+
 TEST_F(MatchTest, NextRoundWhileARoundRunsIsOnlyKept) {
     matchesOn({5});
     rec(1).SignedUp = 1;
@@ -825,7 +907,8 @@ TEST_F(MatchTest, NextRoundWithoutMatchesSwitchesThemOff) {
 // ---- 87, 88: counts ---------------------------------------------------------------------
 
 TEST_F(MatchTest, MatchCountForTheCurrentOrAnotherRound) {
-    matchesOn({5});
+    matchesOn({5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+    configured();
     auto b = frameOf(87);
     b.le32(16, 5);
     b.le32(20, static_cast<std::uint32_t>(kStart));
@@ -839,7 +922,9 @@ TEST_F(MatchTest, MatchCountForTheCurrentOrAnotherRound) {
     decode(b);
     EXPECT_EQ(rec(1).SignedCount, 44);
     EXPECT_EQ(rec(1).NextSignedCount, 12);
-    EXPECT_TRUE(probes().empty());  // the panel is closed
+    // The panel is closed: nothing is drawn.
+    EXPECT_EQ(std::string(f().LblShowName.Tag), "");
+    EXPECT_EQ(std::string(f().LblMathName[0].Caption), "");
     // With the panel open: the page is redrawn and the first row's detail shown.
     m().CurMatchShowNum = 1;
     m().CurMatchShow.resize(2);
@@ -847,7 +932,13 @@ TEST_F(MatchTest, MatchCountForTheCurrentOrAnotherRound) {
     f().Pic_matchDetail.Tag = "3";
     f().LblMathStart[0].Tag = "1";
     decode(b);
-    EXPECT_EQ(probes(), (std::vector<std::string>{"InitCurMatchShow 3", "ShowMatchDetail 1"}));
+    EXPECT_EQ(std::string(f().Pic_matchDetail.Tag), "3");
+    EXPECT_EQ(std::string(f().LblshowPage[0].Caption), "3/3");
+    EXPECT_EQ(std::string(f().LblMathStart[0].Tag), "11");
+    EXPECT_EQ(std::string(f().LblMathName[0].Caption), titleOf(15));
+    // The first row's entry is read before the page is drawn again.
+    EXPECT_EQ(std::string(f().LblShowName.Tag), "1");
+    EXPECT_EQ(std::string(f().LblShowName.Caption), titleOf(5));
 }
 
 TEST_F(MatchTest, MatchRefreshNeedsItsPrizesRebuilt) {

@@ -101,6 +101,21 @@ class MatchTest : public ::testing::Test {
         }
         m().CurMatchNum = static_cast<std::int16_t>(ids.size());
     }
+    // The configuration file's record of every current match, as loading the file leaves it:
+    // match <id> is named "赛<id>".
+    void configured() {
+        m().AllMatch.assign(1, matches::AllMatchRec{});
+        for (std::size_t i = 1; i < m().CurMatch.size(); ++i) {
+            matches::AllMatchRec a;
+            a.id = m().CurMatch[i].CId;
+            a.na = "赛" + std::to_string(a.id);
+            a.utl = 2;
+            a.ut = 8;
+            m().AllMatch.push_back(a);
+        }
+        m().AllMatchNum = static_cast<std::int16_t>(m().AllMatch.size() - 1);
+    }
+    std::string titleOf(std::int32_t id) { return "Ravolt赛" + std::to_string(id); }
     matches::CurMatchRec& rec(int i) { return m().CurMatch[static_cast<std::size_t>(i)]; }
 
     std::string startText(std::int64_t t) { return matches::TimeNumToStr(c(), t, true); }
