@@ -310,6 +310,9 @@ void initMatchUI(app::Client& c) {
     f.ImgOpenMatchBtn.Move(f.ImgShowMatch.Left() + 94, f.ImgShowMatch.Top());
     f.ImgOpenMatchBtn.Visible = false;
     f.ImgOpenMatchBtn.Enabled = false;
+    // The scrolling announcement line across the top of the table.
+    f.moveWord1.Move(156 * sx, 97 * sy, 728 * sx, 25 * sy);
+    f.moveWord1.setFontSize(sx < 1.0 ? 10 : 12);
 
     f.LMatchShow.Visible = false;
     f.LblInfoLMatch.forEach([](int, ui::Label& l) {
