@@ -14,6 +14,7 @@
 #include "economy/goods_pictures.h"
 #include "economy/props.h"
 #include "foundations/helpers.h"
+#include "foundations/xml_fields.h"
 #include "platform/files.h"
 #include "platform/xml.h"
 
@@ -21,37 +22,20 @@ namespace economy {
 
 namespace {
 
-// A format error of the catalogue file.
-struct FormatError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-const char* need(const pugi::xml_node& node, const char* name) {
-    pugi::xml_attribute a = node.attribute(name);
-    if (!a)
-        throw FormatError(std::string(node.name()) + " has no " + name);
-    return a.value();
-}
-
-// A rounded number that must fit [lo, hi].
-template <class T>
-T fit(double v, const pugi::xml_node& node, const char* name) {
-    if (!std::isfinite(v) || v < static_cast<double>(std::numeric_limits<T>::min()) ||
-        v > static_cast<double>(std::numeric_limits<T>::max()))
-        throw FormatError(std::string(node.name()) + " " + name + " does not fit");
-    return static_cast<T>(v);
-}
+using FormatError = foundations::XmlFormatError;
+using foundations::xmlAttribute;
+using foundations::xmlFit;
 
 // The attribute's leading decimal number, rounded half to even; 0 when it has none.
 template <class T>
 T leading(const pugi::xml_node& node, const char* name) {
-    return fit<T>(LeadingNumber(need(node, name)), node, name);
+    return xmlFit<T>(LeadingNumber(xmlAttribute(node, name)), node, name);
 }
 
 // The attribute as a number as a whole, rounded half to even; anything else is a format error.
 template <class T>
 T whole(const pugi::xml_node& node, const char* name) {
-    const std::string text = foundations::trimBlanks(need(node, name));
+    const std::string text = foundations::trimBlanks(xmlAttribute(node, name));
     double v = 0;
     const char* first = text.data();
     const char* last = text.data() + text.size();
@@ -65,7 +49,7 @@ T whole(const pugi::xml_node& node, const char* name) {
     const auto [end, ec] = std::from_chars(first, last, v);
     if (ec != std::errc{} || end != last)
         throw FormatError(std::string(node.name()) + " " + name + " is not a number");
-    return fit<T>(std::nearbyint(negative ? -v : v), node, name);
+    return xmlFit<T>(std::nearbyint(negative ? -v : v), node, name);
 }
 
 // The count "n" of a table: not negative.
@@ -104,7 +88,7 @@ std::optional<GoodsCatalogue> ReadGoodsCatalogue(const pugi::xml_node& root, int
         GoodsCatalogue cat;
         cat.resUrl = keptResUrl;
         if (pugi::xml_node download = root.child("download"))
-            cat.resUrl = foundations::trimBlanks(need(download, "res"));
+            cat.resUrl = foundations::trimBlanks(xmlAttribute(download, "res"));
         if (cat.resUrl.empty()) {
             error = "no download address";
             return std::nullopt;
@@ -118,7 +102,7 @@ std::optional<GoodsCatalogue> ReadGoodsCatalogue(const pugi::xml_node& root, int
                     continue;
                 table[q].id = leading<std::int32_t>(e, "id");
                 table[q].color = leading<std::int32_t>(e, "color");
-                table[q].des = need(e, "des");
+                table[q].des = xmlAttribute(e, "des");
             }
             cat.quality = std::move(table);
         }
@@ -135,10 +119,10 @@ std::optional<GoodsCatalogue> ReadGoodsCatalogue(const pugi::xml_node& root, int
                 throw FormatError("no " + name + " in item");
             GoodsRec& g = cat.goods[i];
             g.id = leading<std::int32_t>(e, "id");
-            g.na = need(e, "na");
-            g.des = need(e, "des");
-            g.un = need(e, "un");
-            g.picName = need(e, "sid1");
+            g.na = xmlAttribute(e, "na");
+            g.des = xmlAttribute(e, "des");
+            g.un = xmlAttribute(e, "un");
+            g.picName = xmlAttribute(e, "sid1");
             g.picExt = ".gif";
             g.qlt = whole<std::int16_t>(e, "qlt");
             g.exchange = leading<std::int16_t>(e, "exchange");

@@ -9,6 +9,7 @@
 
 #include "app/client.h"
 #include "foundations/md5.h"
+#include "foundations/xml_fields.h"
 #include "matches/config.h"
 #include "matches/matches.h"
 #include "matches/prizes.h"
@@ -20,36 +21,20 @@ namespace matches {
 
 namespace {
 
-struct FormatError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-const char* need(const pugi::xml_node& node, const char* name) {
-    pugi::xml_attribute a = node.attribute(name);
-    if (!a)
-        throw FormatError(std::string(node.name()) + " has no " + name);
-    return a.value();
-}
-
-template <class T>
-T fit(double v, const pugi::xml_node& node, const char* name) {
-    v = std::nearbyint(v);
-    if (!std::isfinite(v) || v < static_cast<double>(std::numeric_limits<T>::min()) ||
-        v > static_cast<double>(std::numeric_limits<T>::max()))
-        throw FormatError(std::string(node.name()) + " " + name + " does not fit");
-    return static_cast<T>(v);
-}
+using FormatError = foundations::XmlFormatError;
+using foundations::xmlAttribute;
+using foundations::xmlFit;
 
 // A number read leniently: its leading number, 0 when there is none.
 template <class T>
 T lenient(const pugi::xml_node& node, const char* name) {
-    return fit<T>(leadingNumber(need(node, name)), node, name);
+    return xmlFit<T>(std::nearbyint(leadingNumber(xmlAttribute(node, name))), node, name);
 }
 
 // A number that must be the whole attribute, blanks around it allowed.
 template <class T>
 T strict(const pugi::xml_node& node, const char* name) {
-    const std::string text = trimSpaces(need(node, name));
+    const std::string text = trimSpaces(xmlAttribute(node, name));
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         ++i;
@@ -64,7 +49,7 @@ T strict(const pugi::xml_node& node, const char* name) {
     }
     if (!digits)
         throw FormatError(std::string(node.name()) + " " + name + " is not a number");
-    return fit<T>(leadingNumber(text), node, name);
+    return xmlFit<T>(std::nearbyint(leadingNumber(text)), node, name);
 }
 
 std::int16_t count(const pugi::xml_node& node) {
@@ -98,7 +83,7 @@ std::optional<MatchConfig> ReadMatchConfig(const pugi::xml_node& root,
                 pugi::xml_node e = rooms.child(("roomchipnum" + std::to_string(i)).c_str());
                 if (!e)
                     continue;
-                table[static_cast<std::size_t>(i)].id = need(e, "id");
+                table[static_cast<std::size_t>(i)].id = xmlAttribute(e, "id");
                 table[static_cast<std::size_t>(i)].num = lenient<std::int32_t>(e, "num");
             }
             cfg.rooms = std::move(table);
@@ -117,16 +102,16 @@ std::optional<MatchConfig> ReadMatchConfig(const pugi::xml_node& root,
                 throw FormatError("no " + name + " in matchinfo");
             AllMatchRec& r = cfg.matches[static_cast<std::size_t>(i)];
             r.id = lenient<std::int32_t>(e, "id");
-            r.na = need(e, "na");
-            r.rm = need(e, "rm");
+            r.na = xmlAttribute(e, "na");
+            r.rm = xmlAttribute(e, "rm");
             r.mtype = strict<std::int16_t>(e, "mtype");
-            r.ex = need(e, "ex");
+            r.ex = xmlAttribute(e, "ex");
             r.FeeText = FeeTextOf(r.ex, goods);
             r.ut = lenient<std::int32_t>(e, "ut");
             r.utl = lenient<std::int32_t>(e, "utl");
-            r.des = need(e, "des");
-            r.rl = need(e, "rl");
-            r.pz = need(e, "pz");
+            r.des = xmlAttribute(e, "des");
+            r.rl = xmlAttribute(e, "rl");
+            r.pz = xmlAttribute(e, "pz");
             if (r.pz.empty())
                 throw FormatError(name + " has an empty prize table");
             r.PrizeLines = PrizeLinesOf(r.pz, goods);
