@@ -1,10 +1,10 @@
 #include "tools/layers/layers.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
+
+#include "tools/layers/text.h"
 
 namespace layers {
 
@@ -16,125 +16,22 @@ const char kHeaderFolder[] = "Folder";
 const char kHeaderIncludes[] = "May include";
 const char kNothing[] = "\xE2\x80\x94";  // the em dash of an empty row
 
-std::string_view trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = s.find_last_not_of(" \t\r");
-    return s.substr(first, last - first + 1);
-}
-
-// A cell without its spaces and, when it has them, the backticks around it.
-std::string_view cellText(std::string_view s) {
-    s = trim(s);
-    if (s.size() >= 2 && s.front() == '`' && s.back() == '`') {
-        s = trim(s.substr(1, s.size() - 2));
-    }
-    return s;
-}
-
-std::vector<std::string_view> split(std::string_view s, char sep) {
-    std::vector<std::string_view> parts;
-    for (;;) {
-        const auto at = s.find(sep);
-        parts.push_back(s.substr(0, at));
-        if (at == std::string_view::npos) {
-            return parts;
-        }
-        s.remove_prefix(at + 1);
-    }
-}
-
-// The cells of a table line "| a | b |", or nothing when the line is not one.
-std::optional<std::vector<std::string_view>> cells(std::string_view line) {
-    line = trim(line);
-    if (line.size() < 2 || line.front() != '|' || line.back() != '|') {
-        return std::nullopt;
-    }
-    std::vector<std::string_view> result;
-    for (auto cell : split(line.substr(1, line.size() - 2), '|')) {
-        result.push_back(cellText(cell));
-    }
-    return result;
-}
-
-bool isSeparator(const std::vector<std::string_view>& row) {
-    return std::all_of(row.begin(), row.end(), [](std::string_view c) {
-        return c.find('-') != std::string_view::npos &&
-               c.find_first_not_of("-:") == std::string_view::npos;
-    });
-}
-
-// A repository path as the table writes it: relative, '/'-separated, without '.', '..',
-// spaces or a trailing slash (which is dropped).
-std::optional<std::string> tablePath(std::string_view s) {
-    while (s.size() > 1 && s.back() == '/') {
-        s.remove_suffix(1);
-    }
-    if (s.empty() || s.front() == '/' || s.find_first_of(" \t\\") != std::string_view::npos) {
-        return std::nullopt;
-    }
-    for (auto part : split(s, '/')) {
-        if (part.empty() || part == "." || part == "..") {
-            return std::nullopt;
-        }
-    }
-    return std::string(s);
-}
-
-// Whether the '/'-separated path `path` is `folder` or lies under it.
-bool contains(std::string_view folder, std::string_view path) {
-    return path.size() >= folder.size() && path.substr(0, folder.size()) == folder &&
-           (path.size() == folder.size() || path[folder.size()] == '/');
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        result.push_back(line);
-    }
-    return result;
-}
-
-bool readFile(const fs::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
-}
-
-bool isSource(const fs::path& path) {
-    const auto ext = path.extension();
-    return ext == ".h" || ext == ".hpp" || ext == ".cpp" || ext == ".cc";
-}
-
-// Build folders (by name or by their CMake cache) and hidden folders hold no sources.
-bool skippedFolder(const fs::path& dir) {
-    const auto name = dir.filename().string();
-    return name.starts_with('.') || name.starts_with("build") || fs::exists(dir / "CMakeCache.txt");
-}
+using text::cells;
+using text::cellText;
+using text::contains;
+using text::isSeparator;
+using text::lines;
+using text::readFile;
+using text::split;
+using text::tablePath;
+using text::trim;
 
 // Every source file under the scanned folders of `root`, sorted.
 std::vector<fs::path> sources(const fs::path& root) {
     std::vector<fs::path> files;
     for (const char* top : {"src", "tools", "peers"}) {
-        if (!fs::is_directory(root / top)) {
-            continue;
-        }
-        for (auto it = fs::recursive_directory_iterator(root / top);
-             it != fs::recursive_directory_iterator(); ++it) {
-            if (it->is_directory() && skippedFolder(it->path())) {
-                it.disable_recursion_pending();
-            } else if (it->is_regular_file() && isSource(it->path())) {
-                files.push_back(it->path());
-            }
-        }
+        const auto found = text::sourcesUnder(root / top);
+        files.insert(files.end(), found.begin(), found.end());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -343,10 +240,7 @@ int run(const Options& options, std::ostream& out) {
         return 2;
     }
     const auto tablePathAbs = fs::absolute(options.table).lexically_normal();
-    const auto inRoot = tablePathAbs.lexically_relative(root);
-    const auto tableName = !inRoot.empty() && !inRoot.string().starts_with("..")
-                               ? inRoot.generic_string()
-                               : options.table.string();
+    const auto tableName = text::displayName(root, options.table);
 
     std::string text;
     if (!readFile(tablePathAbs, text)) {

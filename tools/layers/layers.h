@@ -63,6 +63,12 @@ bool qtAllowed(std::string_view file);
 struct Options {
     std::filesystem::path root;
     std::filesystem::path table;
+    // The access check (runAccess): the Client's header; whether every access across
+    // subsystems is listed rather than only those the table does not allow; whether, instead,
+    // the table that allows exactly the accesses found is printed.
+    std::filesystem::path client;
+    bool all = false;
+    bool makeTable = false;
 };
 
 // Runs the whole check, printing problems and the summary on `out`. Returns the exit status:

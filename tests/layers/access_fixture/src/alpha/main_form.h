@@ -1,0 +1,2 @@
+// The fixture's main window.
+#pragma once

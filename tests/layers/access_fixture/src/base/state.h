@@ -1,0 +1,2 @@
+// The fixture foundation's state.
+#pragma once

@@ -1,0 +1,2 @@
+// The fixture's board.
+#pragma once

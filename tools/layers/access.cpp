@@ -1,0 +1,677 @@
+#include "tools/layers/access.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+
+#include "tools/layers/text.h"
+
+namespace layers {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kHeaderSubsystem[] = "Subsystem";
+const char kHeaderReads[] = "May read";
+const char kHeaderWrites[] = "May write";
+const char kNothing[] = "\xE2\x80\x94";  // the em dash of an empty cell
+
+bool identChar(char ch) {
+    return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_';
+}
+
+bool identStart(char ch) {
+    return std::isalpha(static_cast<unsigned char>(ch)) || ch == '_';
+}
+
+bool isIdentifier(std::string_view s) {
+    return !s.empty() && identStart(s.front()) && std::all_of(s.begin(), s.end(), identChar);
+}
+
+// The source with comments and string and character literals blanked out; line breaks stay,
+// so positions keep their lines.
+std::string code(std::string_view s) {
+    std::string out(s);
+    const auto blank = [&](std::size_t from, std::size_t to) {
+        for (auto i = from; i < to && i < out.size(); ++i) {
+            if (out[i] != '\n') {
+                out[i] = ' ';
+            }
+        }
+    };
+    std::size_t i = 0;
+    while (i < s.size()) {
+        if (s.compare(i, 2, "//") == 0) {
+            const auto end = s.find('\n', i);
+            const auto to = end == std::string_view::npos ? s.size() : end;
+            blank(i, to);
+            i = to;
+        } else if (s.compare(i, 2, "/*") == 0) {
+            const auto end = s.find("*/", i + 2);
+            const auto to = end == std::string_view::npos ? s.size() : end + 2;
+            blank(i, to);
+            i = to;
+        } else if (s[i] == '"' && i > 0 && s[i - 1] == 'R' &&
+                   (i < 2 || !identChar(s[i - 2]) || s[i - 2] == '8' || s[i - 2] == 'L' ||
+                    s[i - 2] == 'u' || s[i - 2] == 'U')) {
+            // A raw string: R"delim( ... )delim".
+            const auto open = s.find('(', i);
+            const auto delim = open == std::string_view::npos
+                                   ? std::string()
+                                   : ")" + std::string(s.substr(i + 1, open - i - 1)) + "\"";
+            const auto end = open == std::string_view::npos ? open : s.find(delim, open);
+            const auto to = end == std::string_view::npos ? s.size() : end + delim.size();
+            blank(i, to);
+            i = to;
+        } else if (s[i] == '"' || (s[i] == '\'' && (i == 0 || !identChar(s[i - 1])))) {
+            // A literal; a quote after a digit or letter is a digit separator.
+            const char quote = s[i];
+            auto j = i + 1;
+            while (j < s.size() && s[j] != quote && s[j] != '\n') {
+                j += s[j] == '\\' ? 2 : 1;
+            }
+            const auto to = std::min(j + 1, s.size());
+            blank(i, to);
+            i = to;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::size_t skipSpaces(std::string_view s, std::size_t i) {
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) {
+        ++i;
+    }
+    return i;
+}
+
+// The identifier starting at `i`, or an empty view.
+std::string_view identAt(std::string_view s, std::size_t i) {
+    if (i >= s.size() || !identStart(s[i])) {
+        return {};
+    }
+    auto j = i;
+    while (j < s.size() && identChar(s[j])) {
+        ++j;
+    }
+    return s.substr(i, j - i);
+}
+
+// After "." or "->" at `i` (spaces allowed), the position of the name that follows; npos when
+// there is neither.
+std::size_t afterMemberOperator(std::string_view s, std::size_t i) {
+    i = skipSpaces(s, i);
+    if (s.compare(i, 2, "->") == 0) {
+        return skipSpaces(s, i + 2);
+    }
+    if (i < s.size() && s[i] == '.' && (i + 1 == s.size() || s[i + 1] != '.')) {
+        return skipSpaces(s, i + 1);
+    }
+    return std::string_view::npos;
+}
+
+// The position after the bracket group opening at `i` (which holds `open`).
+std::size_t skipGroup(std::string_view s, std::size_t i, char open, char close) {
+    int depth = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] == open) {
+            ++depth;
+        } else if (s[i] == close && --depth == 0) {
+            return i + 1;
+        }
+    }
+    return s.size();
+}
+
+// The position after the postfix chain (.name, ->name, [...], (...)) starting at `i`.
+std::size_t chainEnd(std::string_view s, std::size_t i) {
+    for (;;) {
+        const auto next = skipSpaces(s, i);
+        if (next < s.size() && s[next] == '[') {
+            i = skipGroup(s, next, '[', ']');
+        } else if (next < s.size() && s[next] == '(') {
+            i = skipGroup(s, next, '(', ')');
+        } else if (const auto name = afterMemberOperator(s, i);
+                   name != std::string_view::npos && !identAt(s, name).empty()) {
+            i = name + identAt(s, name).size();
+        } else {
+            return i;
+        }
+    }
+}
+
+bool assignedAt(std::string_view s, std::size_t i) {
+    i = skipSpaces(s, i);
+    const auto rest = s.substr(i);
+    if (rest.starts_with("++") || rest.starts_with("--") || rest.starts_with("<<=") ||
+        rest.starts_with(">>=")) {
+        return true;
+    }
+    if (rest.starts_with("=")) {
+        return !rest.starts_with("==");
+    }
+    return rest.size() >= 2 && rest[1] == '=' &&
+           std::string_view("+-*/%&|^").find(rest[0]) != std::string_view::npos;
+}
+
+// Whether the expression starting at `start` and ending at `end` is incremented before it
+// ("++c.x") or is the whole initializer of a reference that is not const ("auto& t = c.x;").
+bool writtenBefore(std::string_view s, std::size_t start, std::size_t end) {
+    auto i = start;
+    while (i > 0 && std::isspace(static_cast<unsigned char>(s[i - 1]))) {
+        --i;
+    }
+    if (i >= 2 && (s.substr(i - 2, 2) == "++" || s.substr(i - 2, 2) == "--")) {
+        return true;
+    }
+    if (i == 0 || s[i - 1] != '=' ||
+        (i >= 2 && std::string_view("=!<>+-*/%&|^").find(s[i - 2]) != std::string_view::npos)) {
+        return false;
+    }
+    const auto after = skipSpaces(s, end);
+    if (after >= s.size() || s[after] != ';') {
+        return false;
+    }
+    const auto from = s.find_last_of(";{}", i - 1);
+    auto decl = text::trim(s.substr(from == std::string_view::npos ? 0 : from + 1,
+                                    i - 1 - (from == std::string_view::npos ? 0 : from + 1)));
+    // "TYPE& NAME": a name, then '&' (not "&&") before it.
+    auto j = decl.size();
+    while (j > 0 && identChar(decl[j - 1])) {
+        --j;
+    }
+    if (j == decl.size()) {
+        return false;
+    }
+    while (j > 0 && std::isspace(static_cast<unsigned char>(decl[j - 1]))) {
+        --j;
+    }
+    if (j == 0 || decl[j - 1] != '&' || (j >= 2 && decl[j - 2] == '&')) {
+        return false;
+    }
+    // No "const" word in the declaration.
+    for (auto at = decl.find("const"); at != std::string_view::npos;
+         at = decl.find("const", at + 1)) {
+        const bool wordStart = at == 0 || !identChar(decl[at - 1]);
+        const bool wordEnd = at + 5 >= decl.size() || !identChar(decl[at + 5]);
+        if (wordStart && wordEnd) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The names bound to the Client in the code: "Client& NAME", "Client* NAME" (const or not).
+std::set<std::string, std::less<>> clientNames(std::string_view s) {
+    std::set<std::string, std::less<>> names;
+    for (auto at = s.find("Client"); at != std::string_view::npos; at = s.find("Client", at + 1)) {
+        if ((at > 0 && identChar(s[at - 1])) || (at + 6 < s.size() && identChar(s[at + 6]))) {
+            continue;
+        }
+        auto i = skipSpaces(s, at + 6);
+        if (identAt(s, i) == "const") {
+            i = skipSpaces(s, i + 5);
+        }
+        if (i >= s.size() || (s[i] != '&' && s[i] != '*') ||
+            (i + 1 < s.size() && s[i + 1] == s[i])) {
+            continue;
+        }
+        const auto name = identAt(s, skipSpaces(s, i + 1));
+        if (!name.empty() && name != "operator" && name != "const") {
+            names.emplace(name);
+        }
+    }
+    return names;
+}
+
+std::string shortName(std::string_view folder) {
+    const auto slash = folder.rfind('/');
+    return std::string(slash == std::string_view::npos ? folder : folder.substr(slash + 1));
+}
+
+std::string describe(const Access& access) {
+    return access.field.empty() ? access.member : access.member + "." + access.field;
+}
+
+// Prints the access table with the rows of `table` in their order, each allowing exactly what
+// `needs` holds for it (an entry written is not listed again as read).
+void printTable(const AccessTable& table,
+                const std::map<const AccessRow*,
+                               std::pair<std::set<std::string>, std::set<std::string>>>& needs,
+                std::ostream& out) {
+    const auto cell = [](const std::set<std::string>& entries, const std::set<std::string>& skip) {
+        std::string text;
+        for (const auto& entry : entries) {
+            if (!skip.contains(entry)) {
+                text += (text.empty() ? "" : ", ") + entry;
+            }
+        }
+        return text.empty() ? std::string(kNothing) : text;
+    };
+    out << "| " << kHeaderSubsystem << " | " << kHeaderReads << " | " << kHeaderWrites << " |\n"
+        << "|---|---|---|\n";
+    for (const auto& row : table.rows) {
+        if (row.subsystem == kEverySubsystem) {
+            const std::set<std::string> reads(row.reads.begin(), row.reads.end());
+            const std::set<std::string> writes(row.writes.begin(), row.writes.end());
+            out << "| " << row.subsystem << " | " << cell(reads, writes) << " | "
+                << cell(writes, {}) << " |\n";
+            continue;
+        }
+        const auto found = needs.find(&row);
+        static const std::pair<std::set<std::string>, std::set<std::string>> none;
+        const auto& [reads, writes] = found == needs.end() ? none : found->second;
+        out << "| " << row.subsystem << " | " << cell(reads, writes) << " | " << cell(writes, {})
+            << " |\n";
+    }
+}
+
+}  // namespace
+
+std::vector<Member> parseClient(std::string_view text) {
+    std::vector<Member> members;
+    const auto stripped = code(text);
+    for (const auto& raw : text::lines(stripped)) {
+        auto line = text::trim(raw);
+        if (line.empty() || line.back() != ';') {
+            continue;
+        }
+        line = text::trim(line.substr(0, line.size() - 1));
+        // "ns::State name" or "ui::FormSlot<ns::Form> name".
+        const auto space = line.find_last_of(" \t");
+        if (space == std::string_view::npos) {
+            continue;
+        }
+        const auto name = line.substr(space + 1);
+        auto type = text::trim(line.substr(0, space));
+        bool window = false;
+        if (type.starts_with("ui::FormSlot<") && type.ends_with(">")) {
+            type = text::trim(type.substr(13, type.size() - 14));
+            window = true;
+        }
+        const auto colons = type.find("::");
+        if (!isIdentifier(name) || colons == std::string_view::npos ||
+            type.find("::", colons + 2) != std::string_view::npos) {
+            continue;
+        }
+        const auto ns = type.substr(0, colons);
+        const auto what = type.substr(colons + 2);
+        if (!isIdentifier(ns) || !isIdentifier(what) || (!window && what != "State")) {
+            continue;
+        }
+        members.push_back({std::string(name), "src/" + std::string(ns), window});
+    }
+    return members;
+}
+
+std::optional<AccessTable> parseAccessTable(std::string_view text,
+                                            std::vector<TableError>& errors) {
+    const auto all = text::lines(std::string(text));
+    std::size_t at = 0;
+    for (; at < all.size(); ++at) {
+        const auto row = text::cells(all[at]);
+        if (row && row->size() == 3 && (*row)[0] == kHeaderSubsystem && (*row)[1] == kHeaderReads &&
+            (*row)[2] == kHeaderWrites) {
+            break;
+        }
+    }
+    if (at == all.size()) {
+        errors.push_back({0, "no table with the header \"| Subsystem | May read | May write |\""});
+        return std::nullopt;
+    }
+    ++at;
+    const auto separator = at < all.size() ? text::cells(all[at]) : std::nullopt;
+    if (!separator || separator->size() != 3 || !text::isSeparator(*separator)) {
+        errors.push_back({static_cast<int>(at + 1), "expected the separator row |---|---|---|"});
+        return std::nullopt;
+    }
+    AccessTable table;
+    std::set<std::string> seen;
+    const auto before = errors.size();
+    const auto entries = [&](std::string_view cell, int line, std::vector<std::string>& into) {
+        if (cell == kNothing) {
+            return;
+        }
+        for (auto part : text::split(cell, ',')) {
+            const auto entry = text::cellText(part);
+            const auto dot = entry.find('.');
+            const bool good =
+                dot == std::string_view::npos
+                    ? isIdentifier(entry)
+                    : isIdentifier(entry.substr(0, dot)) && isIdentifier(entry.substr(dot + 1));
+            if (!good) {
+                errors.push_back({line, "malformed row: bad entry \"" + std::string(entry) + "\""});
+                continue;
+            }
+            into.emplace_back(entry);
+        }
+    };
+    for (++at; at < all.size() && text::trim(all[at]).starts_with('|'); ++at) {
+        const int line = static_cast<int>(at + 1);
+        const auto row = text::cells(all[at]);
+        if (!row || row->size() != 3) {
+            errors.push_back(
+                {line, "malformed row: expected \"| subsystem | may read | may write |\""});
+            continue;
+        }
+        const auto folder = (*row)[0] == kEverySubsystem
+                                ? std::optional<std::string>(std::string(kEverySubsystem))
+                                : text::tablePath((*row)[0]);
+        if (!folder) {
+            errors.push_back(
+                {line, "malformed row: bad subsystem \"" + std::string((*row)[0]) + "\""});
+            continue;
+        }
+        if (!seen.insert(*folder).second) {
+            errors.push_back({line, "second row for " + *folder});
+            continue;
+        }
+        AccessRow entry{*folder, line, {}, {}};
+        entries((*row)[1], line, entry.reads);
+        entries((*row)[2], line, entry.writes);
+        table.rows.push_back(std::move(entry));
+    }
+    if (errors.size() != before) {
+        return std::nullopt;
+    }
+    if (table.rows.empty()) {
+        errors.push_back({static_cast<int>(at), "the table has no rows"});
+        return std::nullopt;
+    }
+    return table;
+}
+
+std::vector<TableError> checkEntries(const AccessTable& table, const std::vector<Member>& members) {
+    std::vector<TableError> errors;
+    std::set<std::string> subsystems;
+    for (const auto& row : table.rows) {
+        subsystems.insert(row.subsystem);
+    }
+    for (const auto& row : table.rows) {
+        for (const auto* list : {&row.reads, &row.writes}) {
+            for (const auto& entry : *list) {
+                const auto name = entry.substr(0, entry.find('.'));
+                const auto member = std::find_if(members.begin(), members.end(),
+                                                 [&](const Member& m) { return m.name == name; });
+                if (member == members.end()) {
+                    errors.push_back({row.line, entry + " names no state or window of the Client"});
+                } else if (!subsystems.contains(member->owner)) {
+                    errors.push_back(
+                        {row.line, entry + " belongs to " + member->owner + ", which has no row"});
+                } else if (member->owner == row.subsystem) {
+                    errors.push_back({row.line, entry + " is " + row.subsystem + "'s own"});
+                }
+            }
+        }
+    }
+    return errors;
+}
+
+std::vector<Access> findAccesses(std::string_view source, const std::vector<Member>& members) {
+    std::vector<Access> accesses;
+    const auto s = code(source);
+    const auto names = clientNames(s);
+    if (names.empty()) {
+        return accesses;
+    }
+    std::vector<std::size_t> lineStarts{0};
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\n') {
+            lineStarts.push_back(i + 1);
+        }
+    }
+    const std::string_view view(s);
+    for (std::size_t i = 0; i < view.size();) {
+        if (!identStart(view[i]) || (i > 0 && identChar(view[i - 1]))) {
+            ++i;
+            continue;
+        }
+        const auto start = i;
+        const auto name = identAt(view, i);
+        i += name.size();
+        if (!names.contains(name)) {
+            continue;
+        }
+        // Not itself a member or a qualified name: "x.c", "p->c", "ns::c".
+        auto back = start;
+        while (back > 0 && std::isspace(static_cast<unsigned char>(view[back - 1]))) {
+            --back;
+        }
+        if (back > 0 && (view[back - 1] == '.' || view[back - 1] == ':' ||
+                         (back >= 2 && view.substr(back - 2, 2) == "->"))) {
+            continue;
+        }
+        const auto memberAt = afterMemberOperator(view, i);
+        if (memberAt == std::string_view::npos) {
+            continue;
+        }
+        const auto memberName = identAt(view, memberAt);
+        const auto member = std::find_if(members.begin(), members.end(),
+                                         [&](const Member& m) { return m.name == memberName; });
+        if (member == members.end()) {
+            continue;
+        }
+        Access access;
+        access.line = static_cast<int>(
+            std::upper_bound(lineStarts.begin(), lineStarts.end(), start) - lineStarts.begin());
+        access.member = member->name;
+        auto at = memberAt + memberName.size();
+        if (member->window) {
+            // c.W().field, c.W->field, or the slot's own c.W.loaded().
+            const auto open = skipSpaces(view, at);
+            const auto close = skipSpaces(view, open + 1);
+            if (open < view.size() && view[open] == '(' && close < view.size() &&
+                view[close] == ')') {
+                at = close + 1;
+            }
+        }
+        if (const auto fieldAt = afterMemberOperator(view, at); fieldAt != std::string_view::npos) {
+            const auto field = identAt(view, fieldAt);
+            if (!field.empty()) {
+                access.field = std::string(field);
+                at = fieldAt + field.size();
+            }
+        }
+        const auto end = chainEnd(view, at);
+        access.write = assignedAt(view, end) || writtenBefore(view, start, end);
+        accesses.push_back(std::move(access));
+    }
+    return accesses;
+}
+
+bool covers(std::string_view entry, const Access& access) {
+    const auto dot = entry.find('.');
+    if (dot == std::string_view::npos) {
+        return entry == access.member;
+    }
+    return entry.substr(0, dot) == access.member && entry.substr(dot + 1) == access.field;
+}
+
+int runAccess(const Options& options, std::ostream& out) {
+    const auto root = fs::absolute(options.root).lexically_normal();
+    if (!fs::is_directory(root)) {
+        out << "ravolt-layers: " << options.root.string() << " is not a folder\n";
+        return 2;
+    }
+    const auto tableName = text::displayName(root, options.table);
+    const auto clientFile =
+        options.client.empty() ? root / "src" / "app" / "client.h" : fs::path(options.client);
+    const auto clientName = text::displayName(root, clientFile);
+
+    std::string content;
+    if (!text::readFile(fs::absolute(options.table), content)) {
+        out << tableName << ": cannot read the table\n";
+        out << "ravolt-layers --access: no table, nothing checked\n";
+        return 2;
+    }
+    std::vector<TableError> errors;
+    auto table = parseAccessTable(content, errors);
+    const auto printError = [&](const TableError& error) {
+        out << tableName;
+        if (error.line > 0) {
+            out << ':' << error.line;
+        }
+        out << ": " << error.message << '\n';
+    };
+    if (!table) {
+        for (const auto& error : errors) {
+            printError(error);
+        }
+        out << "ravolt-layers --access: the table is malformed, nothing checked\n";
+        return 2;
+    }
+    std::vector<Member> members;
+    if (text::readFile(fs::absolute(clientFile), content)) {
+        members = parseClient(content);
+    }
+    if (members.empty()) {
+        out << clientName << ": no state or window of the Client found\n";
+        out << "ravolt-layers --access: no Client, nothing checked\n";
+        return 2;
+    }
+
+    // The rows' problems; the files are still checked against the rest of the table.
+    auto tableErrors = checkEntries(*table, members);
+    const AccessRow* every = nullptr;
+    std::vector<const AccessRow*> rows;
+    for (const auto& row : table->rows) {
+        if (row.subsystem == kEverySubsystem) {
+            every = &row;
+        } else {
+            rows.push_back(&row);
+            if (!fs::is_directory(root / row.subsystem)) {
+                tableErrors.push_back({row.line, "folder " + row.subsystem + " does not exist"});
+            }
+        }
+    }
+    std::sort(tableErrors.begin(), tableErrors.end(),
+              [](const TableError& a, const TableError& b) { return a.line < b.line; });
+    for (const auto& error : tableErrors) {
+        printError(error);
+    }
+    std::map<std::string, const Member*> byName;
+    for (const auto& member : members) {
+        byName[member.name] = &member;
+    }
+
+    // Which entries something uses, and which write entries something writes.
+    std::set<std::pair<const std::string*, bool>> used;
+    const auto find = [&](const std::vector<std::string>& list, const Access& access) {
+        const std::string* hit = nullptr;
+        for (const auto& entry : list) {
+            if (covers(entry, access)) {
+                used.insert({&entry, access.write});
+                hit = hit ? hit : &entry;
+            }
+        }
+        return hit;
+    };
+
+    // A file belongs to the deepest row folder that contains it.
+    std::map<fs::path, const AccessRow*> owners;
+    for (const auto* row : rows) {
+        for (const auto& file : text::sourcesUnder(root / row->subsystem)) {
+            auto& owner = owners[file];
+            if (!owner || row->subsystem.size() > owner->subsystem.size()) {
+                owner = row;
+            }
+        }
+    }
+    std::set<std::string> subsystems;
+    for (const auto* row : rows) {
+        subsystems.insert(row->subsystem);
+    }
+
+    int across = 0, writes = 0, shared = 0, denied = 0;
+    // What each row needs: the entries read (only) and written.
+    std::map<const AccessRow*, std::pair<std::set<std::string>, std::set<std::string>>> needs;
+    const bool list = options.all && !options.makeTable;
+    for (const auto& [file, row] : owners) {
+        const auto name = file.lexically_relative(root).generic_string();
+        if (!text::readFile(file, content)) {
+            out << name << ": cannot be read\n";
+            ++denied;
+            continue;
+        }
+        for (const auto& access : findAccesses(content, members)) {
+            const auto& owner = byName.at(access.member)->owner;
+            if (owner == row->subsystem || !subsystems.contains(owner)) {
+                continue;
+            }
+            const char* verb = access.write ? " writes " : " reads ";
+            const auto allows = [&](const AccessRow& by) {
+                return access.write ? find(by.writes, access) != nullptr
+                                    : find(by.reads, access) || find(by.writes, access);
+            };
+            const bool everyone = every && allows(*every);
+            if (everyone) {
+                ++shared;
+                if (list) {
+                    out << name << ':' << access.line << ": " << shortName(row->subsystem) << verb
+                        << describe(access) << " (every subsystem)\n";
+                }
+                continue;
+            }
+            ++across;
+            writes += access.write ? 1 : 0;
+            (access.write ? needs[row].second : needs[row].first).insert(describe(access));
+            if (options.makeTable) {
+                continue;
+            }
+            const bool allowed = allows(*row);
+            if (!allowed) {
+                ++denied;
+            }
+            if (!allowed || list) {
+                out << name << ':' << access.line << ": " << shortName(row->subsystem) << verb
+                    << describe(access) << (allowed ? "\n" : ": not allowed\n");
+            }
+        }
+    }
+
+    if (options.makeTable) {
+        printTable(*table, needs, out);
+        return tableErrors.empty() ? 0 : 2;
+    }
+
+    // Entries nothing needs any more: the table can shrink (once its errors are mended).
+    int unused = 0;
+    for (const auto& row : table->rows) {
+        if (!tableErrors.empty()) {
+            break;
+        }
+        for (const auto& entry : row.reads) {
+            if (!used.contains({&entry, false})) {
+                out << tableName << ':' << row.line << ": " << row.subsystem << " may read "
+                    << entry << ", which nothing reads\n";
+                ++unused;
+            }
+        }
+        for (const auto& entry : row.writes) {
+            if (!used.contains({&entry, true})) {
+                out << tableName << ':' << row.line << ": " << row.subsystem << " may write "
+                    << entry << ", which nothing writes\n";
+                ++unused;
+            }
+        }
+    }
+
+    out << "ravolt-layers --access: " << owners.size() << " files, " << across
+        << (across == 1 ? " access" : " accesses") << " across subsystems (" << writes
+        << (writes == 1 ? " write" : " writes") << "), " << denied << " not allowed, " << shared
+        << " more to what every subsystem may use";
+    if (unused > 0) {
+        out << ", " << unused << " table " << (unused == 1 ? "entry" : "entries") << " unused";
+    }
+    out << '\n';
+    if (!tableErrors.empty()) {
+        return 2;
+    }
+    return denied ? 1 : 0;
+}
+
+}  // namespace layers
