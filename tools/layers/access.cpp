@@ -548,8 +548,8 @@ int runAccess(const Options& options, std::ostream& out) {
             }
         }
     }
-    std::sort(tableErrors.begin(), tableErrors.end(),
-              [](const TableError& a, const TableError& b) { return a.line < b.line; });
+    std::stable_sort(tableErrors.begin(), tableErrors.end(),
+                     [](const TableError& a, const TableError& b) { return a.line < b.line; });
     for (const auto& error : tableErrors) {
         printError(error);
     }
