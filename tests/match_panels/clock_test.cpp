@@ -244,4 +244,30 @@ TEST_F(Clock, TheRankingPanelShowsTheTimeToTheEnd) {
     EXPECT_FALSE(f().LblSortInfo[3].Visible);
 }
 
+TEST_F(Clock, AFinishedRoundEmptiesTheRankingLineByItsEndedStartText) {
+    // The round whose end the state command reported, and the one a champion message named.
+    struct Row {
+        const char* ended;
+        const char* last;
+        bool emptied;
+    };
+    const Row rows[] = {
+        {"11:00:00", "", true}, {"", "11:00:00", false}, {"11:00:00", "11:00:00", true}};
+    f().Pic_sortDetail.Visible = true;
+    f().ListSort.Tag = "101";
+    for (const Row& row : rows) {
+        c.matches.CurMatch.assign(1, {});
+        auto& r = announce(101, "", 1);
+        r.EndedStartText = row.ended;
+        r.LastStartText = row.last;
+        r.RoundDone = -1;
+        auto& line = f().LblSortInfo[3];
+        line.Caption = "还有5分";
+        line.Visible = true;
+        tick(1000);
+        EXPECT_EQ(line.Visible.get(), !row.emptied) << row.ended << "|" << row.last;
+        EXPECT_EQ(line.Caption.get(), row.emptied ? "" : "还有5分") << row.ended << "|" << row.last;
+    }
+}
+
 }  // namespace
