@@ -115,7 +115,7 @@ bool PropMessageUsable(const std::vector<std::int32_t>& rect,
 std::string ShortestAmount(double amount);
 
 // Main-timer steps while the plug-in is initialised. The output pump returns false when an
-// output shut the plug-in down; its loop ends there and the tick goes on.
+// output shut the plug-in down: its loop ends there, and so does the tick.
 bool PumpPropOutputs(app::Client& c);
 void ChestCountdown(app::Client& c);
 

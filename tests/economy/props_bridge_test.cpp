@@ -1,8 +1,12 @@
 // The props plug-in bridge with the in-process double: creating and initialising the plug-in,
 // shutting it down, its outputs and the texts it shows.
+#include <array>
+#include <cmath>
+
 #include "app/main_timer.h"
 #include "platform/files.h"
 #include "props_fixture.h"
+#include "protocol/leave.h"
 #include "protocol/rings.h"
 
 namespace propstest {
@@ -352,16 +356,38 @@ TEST_F(PropsTest, AThrowingOutputIsNone) {
     EXPECT_EQ(c.economy.propOut.g_PropOutKind, -1);
 }
 
-TEST_F(PropsTest, AnOutputThatShutsThePlugInDownEndsTheLoopAndTheTickGoesOn) {
-    load();
-    plug().outputs = {output(0, "a"), output(0, "b"), output(0, "c")};
-    app::Client* cp = &c;
-    plug().onOutput = [cp] { economy::ExitProp(*cp, 0); };
-    f().TimerBong.setEnabled(false);
-    app::TimerBong_Timer(c);
-    EXPECT_EQ(callsOf({"GetSendBuff"}), Calls{"GetSendBuff -1"});
-    EXPECT_EQ(c.economy.g_PropState, 0);
-    EXPECT_TRUE(f().TimerBong.Enabled());
+TEST_F(PropsTest, AnOutputThatShutsThePlugInDownEndsTheTick) {
+    struct Row {
+        const char* name;
+        std::size_t outputs;
+        void (*shutDown)(app::Client&);
+    };
+    const Row rows[] = {
+        {"the first of three leaves the table", 3,
+         [](app::Client& c) { protocol::ResetOnLeave(c); }},
+        {"the only one shuts the plug-in down", 1, [](app::Client& c) { economy::ExitProp(c, 0); }},
+    };
+    for (const Row& row : rows) {
+        c.protocol.link.g_bInRoom = true;
+        load();
+        hookCalls().clear();
+        // A hand result waits for the plug-in, which has no settlement to wait for.
+        c.result.g_bResultPending = true;
+        c.result.g_bSettleWait = false;
+        plug().outputs.assign(row.outputs, output(0, "a"));
+        app::Client* cp = &c;
+        const auto shutDown = row.shutDown;
+        plug().onOutput = [cp, shutDown] { shutDown(*cp); };
+        f().TimerBong.setEnabled(false);
+        app::TimerBong_Timer(c);
+        EXPECT_EQ(callsOf({"GetSendBuff"}), Calls{"GetSendBuff -1"}) << row.name;
+        EXPECT_EQ(c.economy.g_PropState, 0) << row.name;
+        // The later steps did not run: the result is not shown, and the timer stays off.
+        EXPECT_TRUE(hookCalls().empty()) << row.name;
+        EXPECT_TRUE(c.result.g_bResultPending) << row.name;
+        EXPECT_FALSE(f().TimerBong.Enabled()) << row.name;
+        plug().onOutput = nullptr;
+    }
 }
 
 TEST(PropsRules, AnsiLengthCountsDoubleByteCharactersTwice) {
