@@ -397,14 +397,16 @@ TEST(PropsRules, AnsiLengthCountsDoubleByteCharactersTwice) {
     EXPECT_EQ(economy::GetAnsiLen("请选择一个宝箱打开"), 18);
 }
 
-TEST(PropsRules, TheRandomChestIsUniformOverFive) {
-    struct Row {
-        double fraction;
-        int chest;
-    };
-    for (Row r : {Row{0, 0}, Row{0.199, 0}, Row{0.2, 1}, Row{0.5, 2}, Row{0.79, 3}, Row{0.8, 4},
-                  Row{0.9999, 4}, Row{1.0, 4}, Row{-0.1, 0}})
-        EXPECT_EQ(economy::RandomChest(r.fraction), r.chest) << r.fraction;
+TEST(PropsRules, TheRandomChestOpensTheEndChestsHalfAsOften) {
+    // Uniform fractions, each in the middle of its 1/8000: 1/8, 1/4, 1/4, 1/4 and 1/8 of them.
+    constexpr int n = 8000;
+    std::array<int, 5> counts{};
+    for (int k = 0; k < n; ++k)
+        ++counts.at(static_cast<std::size_t>(economy::RandomChest((k + 0.5) / n)));
+    EXPECT_EQ(counts, (std::array<int, 5>{n / 8, n / 4, n / 4, n / 4, n / 8}));
+    // Outside [0, 1) the ends.
+    for (double f : {-0.1, std::nan("")}) EXPECT_EQ(economy::RandomChest(f), 0) << f;
+    EXPECT_EQ(economy::RandomChest(1.0), 4);
 }
 
 }  // namespace
