@@ -13,7 +13,8 @@
 namespace sample {
 
 struct Control {
-    // Every call, one line each ("Initdll player1 DLL props 1 0", "SetKeyDown 112", ...).
+    // Every call, one line each ("Initdll player1 DLL props 1 0", "SetKeyDown 112", ...), and
+    // "destroy" when the object is deleted.
     std::vector<std::string> calls;
     // Objects made, and how many creations still fail (the factory gives none).
     int created = 0;

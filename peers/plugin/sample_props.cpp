@@ -72,6 +72,7 @@ platform::PropsChestTables chestTables() {
 
 class SamplePlugin : public platform::PropsPlugin {
   public:
+    ~SamplePlugin() override { control.calls.push_back("destroy"); }
     bool Initdll(const platform::PropsInit& init) override {
         note("Initdll " + init.account + " " + init.caller + " " + init.tag + " " +
              std::to_string(init.screenMode) + " " + std::to_string(init.param));

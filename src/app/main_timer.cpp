@@ -41,8 +41,10 @@ void TimerBong_Timer(Client& c) {
     protocol::WrapCountdownTicks(c);
 
     if (e.g_bPropReady) {
-        // An output that shuts the plug-in down ends the pump's loop; the tick goes on.
-        economy::PumpPropOutputs(c);
+        // An output that shut the plug-in down (the table was left) ends the tick here, the
+        // timer left off: nothing of the table left is shown.
+        if (!economy::PumpPropOutputs(c))
+            return;
         result::ShowDeferredResult(c);
         economy::ChestCountdown(c);
     }

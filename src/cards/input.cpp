@@ -70,7 +70,12 @@ void cardImage0_MouseDown(app::Client& client, int Index, int Button, int, doubl
 }
 
 void Pic1_MouseDown(app::Client& client, int Button, int, double, double) {
+    // A click on the table puts the chat, quick-phrase, score and hero windows away (each
+    // loaded, hidden, the first time).
+    client.huifu().Hide();
     client.Talk().Hide();
+    client.Score().Hide();
+    client.Hero().Hide();
     auto& p = client.protocol;
     if (Button != ui::kRightButton)
         return;

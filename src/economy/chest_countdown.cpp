@@ -18,10 +18,11 @@ void ChestCountdown(app::Client& c) {
     State& e = c.economy;
     if (!e.g_bBaoCountdown)
         return;
-    if (++e.g_BaoTicks >= 20) {
-        e.g_BaoTicks = 0;
-        --e.g_BaoSeconds;
-    }
+    // Only whole seconds count: until the first one the first prompt stays.
+    if (++e.g_BaoTicks < 20)
+        return;
+    e.g_BaoTicks = 0;
+    --e.g_BaoSeconds;
     const std::string seconds = std::to_string(e.g_BaoSeconds);
     if (e.g_bPropClicked) {
         e.g_bBaoCountdown = false;

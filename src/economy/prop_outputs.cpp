@@ -76,7 +76,8 @@ bool PumpPropOutputs(app::Client& c) {
         GetSendBuff(c);
         carryOut(c, e.propOut);
     }
-    return true;
+    // The last output may have shut the plug-in down as well.
+    return e.g_PropState > 0;
 }
 
 double LeadingNumber(const std::string& text) {

@@ -102,7 +102,8 @@ void DesignPropControls(table::MainForm& f);
 void wirePropControls(app::Client& c);
 
 // Rules of the chests and outputs, apart from the controls.
-// A chest 0..4, uniform, from a fraction in [0, 1).
+// A chest 0..4 from a uniform fraction in [0, 1): four times it, rounded half to even, so 0
+// and 4 come with 1/8 each and 1, 2 and 3 with 1/4 each.
 int RandomChest(double fraction);
 // The chest tables hold what a chest phase reads, with sizes not negative and timings of at
 // least 1.
@@ -115,7 +116,7 @@ bool PropMessageUsable(const std::vector<std::int32_t>& rect,
 std::string ShortestAmount(double amount);
 
 // Main-timer steps while the plug-in is initialised. The output pump returns false when an
-// output shut the plug-in down; its loop ends there and the tick goes on.
+// output shut the plug-in down: its loop ends there, and so does the tick.
 bool PumpPropOutputs(app::Client& c);
 void ChestCountdown(app::Client& c);
 

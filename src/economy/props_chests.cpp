@@ -168,8 +168,15 @@ void finalLines(app::Client& c) {
 }  // namespace
 
 int RandomChest(double fraction) {
-    const int r = static_cast<int>(std::floor(fraction * 5));
-    return std::clamp(r, 0, 4);
+    // Four times the fraction to the nearest whole number, halves to the even one: the two end
+    // chests come half as often as the three between them.
+    const double x = (fraction >= 0 ? std::min(fraction, 1.0) : 0.0) * 4;
+    const double down = std::floor(x);
+    const double rest = x - down;
+    double r = down;
+    if (rest > 0.5 || (rest == 0.5 && std::fmod(down, 2.0) != 0))
+        r = down + 1;
+    return std::clamp(static_cast<int>(r), 0, 4);
 }
 
 bool ChestTablesUsable(const PropsState& p) {

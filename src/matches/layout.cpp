@@ -385,9 +385,14 @@ void HideMatchPanels(app::Client& c) {
     auto& f = c.MainForm();
     f.Pic_matchDetail.Visible = false;
     f.Pic_sortDetail.Visible = false;
+    // Hidden and disabled: the match clock turns the list button's captions only while it is
+    // enabled.
     f.ImgShowMatch.setVisible(false);
+    f.ImgShowMatch.setEnabled(false);
     f.ImgShowSort.setVisible(false);
+    f.ImgShowSort.setEnabled(false);
     f.ImgOpenMatchBtn.Visible = false;
+    f.ImgOpenMatchBtn.Enabled = false;
     f.LMatchShow.Visible = false;
 }
 

@@ -180,7 +180,7 @@ void refreshOpenPanel(app::Client& c) {
             return;
         CurMatchRec& r = m.CurMatch[static_cast<std::size_t>(i)];
         auto& line = f.LblSortInfo[3];
-        if (r.StartText.empty() && !r.LastStartText.empty() && r.RoundDone != 0) {
+        if (r.StartText.empty() && !r.EndedStartText.empty() && r.RoundDone != 0) {
             line.Caption.clear();
             line.Visible = false;
             return;

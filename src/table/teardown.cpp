@@ -37,6 +37,9 @@ void Form_Unload(app::Client& client) {
     if (client.economy.g_PropState > 0)
         economy::ExitProp(client, 1);
     client.economy.g_PropState = 0;
+    // The program's end runs no destructors: the plug-in object goes now, so that its own
+    // shutdown runs and its library is closed.
+    client.economy.g_PropObj.reset();
     client.runtime().endProgram(0, "main window closed");
 }
 

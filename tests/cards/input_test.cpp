@@ -122,6 +122,25 @@ TEST(TableClick, RightClickPlaysAndBuries) {
     EXPECT_EQ(out.buryCalls(), 0);
 }
 
+TEST(TableClick, AnyClickPutsTheChatScoreAndHeroWindowsAway) {
+    for (int button : {ui::kLeftButton, ui::kRightButton, ui::kMiddleButton}) {
+        CardTable t;
+        t.deal("HA");
+        auto& c = t.client;
+        // Two shown, two never loaded yet.
+        c.Talk().Show();
+        c.Score().Show();
+        ASSERT_FALSE(c.huifu.loaded());
+        ASSERT_FALSE(c.Hero.loaded());
+        c.MainForm().Pic1.MouseDown(button, 0, 10, 10);
+        for (ui::Form* w : std::initializer_list<ui::Form*>{
+                 c.huifu.ifLoaded(), c.Talk.ifLoaded(), c.Score.ifLoaded(), c.Hero.ifLoaded()}) {
+            ASSERT_NE(w, nullptr) << button;
+            EXPECT_FALSE(w->Visible) << button;
+        }
+    }
+}
+
 TEST(TableClick, Pic2PlaysOnlyWhileInTheRoom) {
     CardTable t;
     t.trump(5, 8);

@@ -1,8 +1,12 @@
 // The props plug-in bridge with the in-process double: creating and initialising the plug-in,
 // shutting it down, its outputs and the texts it shows.
+#include <array>
+#include <cmath>
+
 #include "app/main_timer.h"
 #include "platform/files.h"
 #include "props_fixture.h"
+#include "protocol/leave.h"
 #include "protocol/rings.h"
 
 namespace propstest {
@@ -352,16 +356,38 @@ TEST_F(PropsTest, AThrowingOutputIsNone) {
     EXPECT_EQ(c.economy.propOut.g_PropOutKind, -1);
 }
 
-TEST_F(PropsTest, AnOutputThatShutsThePlugInDownEndsTheLoopAndTheTickGoesOn) {
-    load();
-    plug().outputs = {output(0, "a"), output(0, "b"), output(0, "c")};
-    app::Client* cp = &c;
-    plug().onOutput = [cp] { economy::ExitProp(*cp, 0); };
-    f().TimerBong.setEnabled(false);
-    app::TimerBong_Timer(c);
-    EXPECT_EQ(callsOf({"GetSendBuff"}), Calls{"GetSendBuff -1"});
-    EXPECT_EQ(c.economy.g_PropState, 0);
-    EXPECT_TRUE(f().TimerBong.Enabled());
+TEST_F(PropsTest, AnOutputThatShutsThePlugInDownEndsTheTick) {
+    struct Row {
+        const char* name;
+        std::size_t outputs;
+        void (*shutDown)(app::Client&);
+    };
+    const Row rows[] = {
+        {"the first of three leaves the table", 3,
+         [](app::Client& c) { protocol::ResetOnLeave(c); }},
+        {"the only one shuts the plug-in down", 1, [](app::Client& c) { economy::ExitProp(c, 0); }},
+    };
+    for (const Row& row : rows) {
+        c.protocol.link.g_bInRoom = true;
+        load();
+        hookCalls().clear();
+        // A hand result waits for the plug-in, which has no settlement to wait for.
+        c.result.g_bResultPending = true;
+        c.result.g_bSettleWait = false;
+        plug().outputs.assign(row.outputs, output(0, "a"));
+        app::Client* cp = &c;
+        const auto shutDown = row.shutDown;
+        plug().onOutput = [cp, shutDown] { shutDown(*cp); };
+        f().TimerBong.setEnabled(false);
+        app::TimerBong_Timer(c);
+        EXPECT_EQ(callsOf({"GetSendBuff"}), Calls{"GetSendBuff -1"}) << row.name;
+        EXPECT_EQ(c.economy.g_PropState, 0) << row.name;
+        // The later steps did not run: the result is not shown, and the timer stays off.
+        EXPECT_TRUE(hookCalls().empty()) << row.name;
+        EXPECT_TRUE(c.result.g_bResultPending) << row.name;
+        EXPECT_FALSE(f().TimerBong.Enabled()) << row.name;
+        plug().onOutput = nullptr;
+    }
 }
 
 TEST(PropsRules, AnsiLengthCountsDoubleByteCharactersTwice) {
@@ -371,14 +397,16 @@ TEST(PropsRules, AnsiLengthCountsDoubleByteCharactersTwice) {
     EXPECT_EQ(economy::GetAnsiLen("请选择一个宝箱打开"), 18);
 }
 
-TEST(PropsRules, TheRandomChestIsUniformOverFive) {
-    struct Row {
-        double fraction;
-        int chest;
-    };
-    for (Row r : {Row{0, 0}, Row{0.199, 0}, Row{0.2, 1}, Row{0.5, 2}, Row{0.79, 3}, Row{0.8, 4},
-                  Row{0.9999, 4}, Row{1.0, 4}, Row{-0.1, 0}})
-        EXPECT_EQ(economy::RandomChest(r.fraction), r.chest) << r.fraction;
+TEST(PropsRules, TheRandomChestOpensTheEndChestsHalfAsOften) {
+    // Uniform fractions, each in the middle of its 1/8000: 1/8, 1/4, 1/4, 1/4 and 1/8 of them.
+    constexpr int n = 8000;
+    std::array<int, 5> counts{};
+    for (int k = 0; k < n; ++k)
+        ++counts.at(static_cast<std::size_t>(economy::RandomChest((k + 0.5) / n)));
+    EXPECT_EQ(counts, (std::array<int, 5>{n / 8, n / 4, n / 4, n / 4, n / 8}));
+    // Outside [0, 1) the ends.
+    for (double f : {-0.1, std::nan("")}) EXPECT_EQ(economy::RandomChest(f), 0) << f;
+    EXPECT_EQ(economy::RandomChest(1.0), 4);
 }
 
 }  // namespace

@@ -137,7 +137,10 @@ TEST_F(Chests, AClickedChestFliesToTheCentreAndTheCountdownStopsWithoutANewCapti
     EXPECT_TRUE(f().TimerProp.Enabled());
     EXPECT_EQ(f().TimerProp.Interval(), 100);
     const std::string before = caption();
-    countdownTicks(20);
+    // The click counts at the next whole second.
+    countdownTicks(19);
+    EXPECT_TRUE(c.economy.g_bBaoCountdown);
+    countdownTicks(1);
     EXPECT_FALSE(c.economy.g_bBaoCountdown);
     EXPECT_EQ(caption(), before);
 }
@@ -152,7 +155,12 @@ TEST_F(Chests, OtherSeatsChestsShowDisabledAndOpenWithTwoSecondsLeft) {
     EXPECT_EQ(props().BaoChosen, (std::array<std::int16_t, 4>{-1, 0, -1, 9}));
     EXPECT_EQ(caption(), "请等待其他玩家打开宝箱\r\n5");
     EXPECT_DOUBLE_EQ(f().LbProp.Left, 512 - 308 / 2.0);
-    countdownTicks(40);
+    // The first prompt stays for the whole first second.
+    countdownTicks(19);
+    EXPECT_EQ(caption(), "请等待其他玩家打开宝箱\r\n5");
+    countdownTicks(1);
+    EXPECT_EQ(caption(), "请等待玩家打开宝箱\r\n4");
+    countdownTicks(20);
     EXPECT_EQ(caption(), "请等待玩家打开宝箱\r\n3");
     EXPECT_TRUE(c.economy.g_bBaoCountdown);
     countdownTicks(20);
@@ -161,6 +169,29 @@ TEST_F(Chests, OtherSeatsChestsShowDisabledAndOpenWithTwoSecondsLeft) {
     EXPECT_DOUBLE_EQ(f().ImgProp[0].Left, 512 - 30);
     EXPECT_DOUBLE_EQ(f().ImgProp[9].Left, 512 - 30);
     EXPECT_TRUE(props().g_bPropEffectOn);
+}
+
+TEST_F(Chests, TheRandomChestsOfTheOtherSeatsFollowTheRoundingRule) {
+    // Four times the fraction to the nearest whole number, halves to the even one.
+    struct Row {
+        double fraction;
+        std::int16_t chest;
+    };
+    const Row rows[] = {{0, 0},      {0.125, 0}, {0.1251, 1}, {0.25, 1},   {0.3749, 1},
+                        {0.375, 2},  {0.5, 2},   {0.625, 2},  {0.6251, 3}, {0.75, 3},
+                        {0.8749, 3}, {0.875, 4}, {0.9999, 4}};
+    seat(1, "Ben", 100);
+    seat(2, "Cai", 100);
+    seat(3, "Dan", 100);
+    for (const Row& row : rows) {
+        tc.random.scripted = {row.fraction, row.fraction, row.fraction};
+        economy::PlayBaoXiang(c);
+        const std::int16_t r = row.chest;
+        EXPECT_EQ(props().BaoChosen,
+                  (std::array<std::int16_t, 4>{-1, r, static_cast<std::int16_t>(5 + r),
+                                               static_cast<std::int16_t>(10 + r)}))
+            << row.fraction;
+    }
 }
 
 TEST_F(Chests, TheResultLabelIsSizedByItsLines) {

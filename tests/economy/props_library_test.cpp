@@ -9,6 +9,7 @@
 #include "../../peers/plugin/sample_control.h"
 #include "props_fixture.h"
 #include "result/result.h"
+#include "table/main_window.h"
 
 namespace propstest {
 namespace {
@@ -72,6 +73,26 @@ TEST_F(PropsLibrary, TheLibraryIsLoadedAndInitialisedWithItsChests) {
     EXPECT_EQ(f().Sysmsg[0].List(0), "道具插件已就绪");
     economy::ExitProp(c, 1);
     EXPECT_EQ(control->calls.back(), "InitExit 1");
+}
+
+TEST_F(PropsLibrary, ClosingTheMainWindowReleasesThePlugInAndItsLibrary) {
+    ASSERT_NE(control, nullptr) << ::dlerror();
+    economy::InitProp(c);
+    ASSERT_EQ(c.economy.g_PropState, 2);
+    EXPECT_THROW(table::Form_Unload(c), platform::ProgramEnded);
+    EXPECT_FALSE(c.economy.g_PropObj);
+    // The exit call, then the object's own destructor, before the program ends.
+    ASSERT_GE(control->calls.size(), 2u);
+    EXPECT_EQ(Calls(control->calls.end() - 2, control->calls.end()),
+              (Calls{"InitExit 1", "destroy"}));
+    // Only the test's own handle still holds the library; once it goes, the library is unloaded.
+    control = nullptr;
+    ::dlclose(handle);
+    handle = nullptr;
+    void* still = ::dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_EQ(still, nullptr);
+    if (still)
+        ::dlclose(still);
 }
 
 TEST_F(PropsLibrary, AMissingLibraryLeavesThePlugInOff) {

@@ -1,6 +1,7 @@
 // The match clock on the virtual clock: the one-second gate, the remainder kept, automatic
 // sign-up, the time-left texts, the match button's captions and the re-synchronisation.
 #include "match_fixture.h"
+#include "protocol/leave.h"
 #include "protocol/rings.h"
 
 namespace {
@@ -173,6 +174,35 @@ TEST_F(Clock, TheTickerTurnsEvery14500Ms) {
     EXPECT_EQ(m.MatchTipLines[3], "剩58分结束");
 }
 
+TEST_F(Clock, LeavingTheTableStopsTheTickerOfTheHiddenMatchButton) {
+    auto& m = c.matches;
+    // The match list has shown the buttons at this table.
+    f().ImgShowMatch.setVisible(true);
+    f().ImgShowMatch.setEnabled(true);
+    f().ImgShowSort.setVisible(true);
+    f().ImgShowSort.setEnabled(true);
+    f().ImgOpenMatchBtn.Visible = true;
+    f().ImgOpenMatchBtn.Enabled = true;
+    matches::refreshLeftTime(c);
+    ASSERT_EQ(f().ImgShowMatch.iCaption(), "Ravolt周末赛");
+    protocol::ResetOnLeave(c);
+    EXPECT_FALSE(f().ImgShowMatch.Visible());
+    EXPECT_FALSE(f().ImgShowMatch.Enabled());
+    EXPECT_FALSE(f().ImgShowSort.Visible());
+    EXPECT_FALSE(f().ImgShowSort.Enabled());
+    EXPECT_FALSE(f().ImgOpenMatchBtn.Visible);
+    EXPECT_FALSE(f().ImgOpenMatchBtn.Enabled);
+    // At the next table, before its match list: the clock runs, the hidden button keeps its
+    // caption.
+    c.protocol.link.g_bInRoom = true;
+    sync(kNoon + 60);
+    const std::int64_t turned = m.g_MatchTipTick;
+    for (int i = 0; i < 4; ++i) tick(15000);
+    EXPECT_EQ(m.ServerTime, kNoon + 120);
+    EXPECT_EQ(f().ImgShowMatch.iCaption(), "Ravolt周末赛");
+    EXPECT_EQ(m.g_MatchTipTick, turned);
+}
+
 TEST_F(Clock, TheRefreshButtonComesBackAfter15500Ms) {
     auto& m = c.matches;
     f().Pic_sortDetail.Visible = true;
@@ -212,6 +242,32 @@ TEST_F(Clock, TheRankingPanelShowsTheTimeToTheEnd) {
     c.matches.CurMatch[1].StartText = "10:00:00";
     tick(1000);
     EXPECT_FALSE(f().LblSortInfo[3].Visible);
+}
+
+TEST_F(Clock, AFinishedRoundEmptiesTheRankingLineByItsEndedStartText) {
+    // The round whose end the state command reported, and the one a champion message named.
+    struct Row {
+        const char* ended;
+        const char* last;
+        bool emptied;
+    };
+    const Row rows[] = {
+        {"11:00:00", "", true}, {"", "11:00:00", false}, {"11:00:00", "11:00:00", true}};
+    f().Pic_sortDetail.Visible = true;
+    f().ListSort.Tag = "101";
+    for (const Row& row : rows) {
+        c.matches.CurMatch.assign(1, {});
+        auto& r = announce(101, "", 1);
+        r.EndedStartText = row.ended;
+        r.LastStartText = row.last;
+        r.RoundDone = -1;
+        auto& line = f().LblSortInfo[3];
+        line.Caption = "还有5分";
+        line.Visible = true;
+        tick(1000);
+        EXPECT_EQ(line.Visible.get(), !row.emptied) << row.ended << "|" << row.last;
+        EXPECT_EQ(line.Caption.get(), row.emptied ? "" : "还有5分") << row.ended << "|" << row.last;
+    }
 }
 
 }  // namespace
