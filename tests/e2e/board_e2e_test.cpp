@@ -31,7 +31,7 @@ constexpr const char* kContinuePrompt = "请点击【继续】按钮继续游戏
 class BoardEndToEnd : public ::testing::Test, protected ServerTable {
   protected:
     void SetUp() override {
-        startServer({"--table", "--seed", "20261214", "--turn-seconds", "3", "--log",
+        startServer({"--table", "--seed", "20261214", "--turn-seconds", "1", "--log",
                      (folder / "server.log").string()},
                     1024, 768);
     }
