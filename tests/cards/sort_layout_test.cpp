@@ -62,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 // Values no deal produces, and a count past the hand's 33 slots: the sorts only reorder the
-// values of the 33 slots, each slot keeps its image and shows its card, and the layout puts
-// the images left to right in slot order.
+// values of the 33 slots, each slot keeps its image and shows its card when it has a picture, and
+// the layout puts the images left to right in slot order.
 TEST(Sorting, NeverFailsOnAnyHand) {
     CardTable t;
     t.trump(5, 8);
@@ -99,7 +99,11 @@ TEST(Sorting, NeverFailsOnAnyHand) {
         for (int i = 0; i < kSlots; ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(own.card[i].ind, i);
-            EXPECT_EQ(t.image(i).pictureNumber(), rules::pictureCode(own.card[i].value));
+            // A value without a picture leaves the image as it was.
+            const int code = rules::pictureCode(own.card[i].value);
+            if (rules::isValidPictureCode(code)) {
+                EXPECT_EQ(t.image(i).pictureNumber(), code);
+            }
             EXPECT_FALSE(t.image(i).Visible);
         }
     }

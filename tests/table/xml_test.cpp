@@ -109,14 +109,15 @@ TEST(Xml, RandomBytesAfterAGbkDeclaration) {
         const bool ok = platform::loadXml(bytes, doc);
         pugi::xml_document again;
         EXPECT_EQ(platform::loadXml(bytes, again), ok);
-        if (bytes.find('\0') != std::string::npos)
+        if (bytes.find('\0') != std::string::npos) {
             EXPECT_FALSE(ok) << "a zero byte is refused";
+        }
         if (!ok) {
             ++refused;
             continue;
         }
         ++parsed;
-        ASSERT_TRUE(doc.document_element()) << "what parses has a root element";
+        ASSERT_FALSE(doc.document_element().empty()) << "what parses has a root element";
         EXPECT_TRUE(treeIsUtf8(doc)) << "what parses is read as UTF-8";
     }
     // Both ways are taken.
