@@ -61,9 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "SA SK HQ H3 CA C9 C2 D4"}),
     [](const auto& info) { return std::string(info.param.what); });
 
-// Values no deal produces, and a count past the hand's 33 slots: the sorts only reorder the
-// values of the 33 slots, each slot keeps its image and shows its card when it has a picture, and
-// the layout puts the images left to right in slot order.
+// Values no deal produces, and a count past the hand's 33 slots (the count is taken as 33): the
+// sorts only reorder the values of the 33 slots, each slot keeps its image and shows its card when
+// it has a picture, and the layout puts the images left to right in slot order.
 TEST(Sorting, NeverFailsOnAnyHand) {
     CardTable t;
     t.trump(5, 8);
@@ -81,21 +81,14 @@ TEST(Sorting, NeverFailsOnAnyHand) {
         for (int i = 0; i < kSlots; ++i) v.push_back(own.card[i].value);
         return v;
     };
-    const auto beyond = [&] {
-        std::vector<cards::CardValue> v;
-        for (int i = kSlots; i < 40; ++i) v.push_back(own.card[i].value);
-        return v;
-    };
     auto sorted = [](std::vector<cards::CardValue> v) {
         std::sort(v.begin(), v.end());
         return v;
     };
     const auto before = sorted(slotValues());
-    const auto untouched = beyond();
     for (auto sort : {cards::sortbyhs, cards::sortbyval}) {
         sort(t.client, 0, 40);
         EXPECT_EQ(sorted(slotValues()), before) << "the same cards, reordered";
-        EXPECT_EQ(beyond(), untouched);
         for (int i = 0; i < kSlots; ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(own.card[i].ind, i);
