@@ -12,6 +12,37 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"
-# A test that fails is run once more: under a loaded machine LeakSanitizer's own tracer has been
-# seen to crash at a test program's exit after every test in it passed.
-ctest --output-on-failure -j "$(nproc)" --timeout 300 --repeat until-pass:2
+# Every test runs once. Under a loaded machine LeakSanitizer's own tracer has been seen to crash
+# at a test program's exit after every test in it passed; such a test, and only such a test, is
+# run once more. Any other failure fails the run.
+status=0
+ctest --output-on-failure -j "$(nproc)" --timeout 300 || status=$?
+if [ "$status" -ne 0 ]; then
+    failed=Testing/Temporary/LastTestsFailed.log
+    log=Testing/Temporary/LastTest.log
+    rerun=()
+    others=()
+    while IFS= read -r entry; do
+        name=${entry#*:}
+        # The test's own output, from its header in the log to the end of its output.
+        output=$(awk -v name="$name" '
+            index($0, "Testing: " name) && substr($0, length($0) - length(name) + 1) == name {on = 1}
+            on {print}
+            on && /^<end of output>$/ {exit}' "$log")
+        if grep -qE 'LeakSanitizer has encountered a fatal error|Tracer caught signal' <<<"$output" &&
+            grep -q '^\[  PASSED  \]' <<<"$output" && ! grep -q '^\[  FAILED  \]' <<<"$output"; then
+            rerun+=("$name")
+        else
+            others+=("$name")
+        fi
+    done <"$failed"
+    echo "LeakSanitizer tracer crash after passing tests: ${#rerun[@]} test(s) run again${rerun[*]:+: ${rerun[*]}}"
+    if [ "${#others[@]}" -gt 0 ]; then
+        echo "Failed: ${others[*]}"
+        exit 1
+    fi
+    regex=$(printf '^%s$|' "${rerun[@]}")
+    ctest --output-on-failure --timeout 300 -R "${regex%|}"
+else
+    echo "LeakSanitizer tracer crash after passing tests: 0 tests run again"
+fi

@@ -73,7 +73,7 @@ void Client::wireSubsystems() {
     props.Tou_Click = table::Tou_Click;
     props.Pic1_KeyDown = table::Pic1_KeyDown;
     props.Tou_MouseMove = table::Tou_MouseMove;
-    props.ShowRoundScore = result::ShowRoundScore;
+    props.ShowRoundScore = result::ShowHeldResult;
 
     // The match commands' calls into the economy.
     matches::Hooks& items = matches.hooks;

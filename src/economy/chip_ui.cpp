@@ -211,9 +211,8 @@ void InitChipUI(app::Client& c) {
     }
     e.g_BigPrizeCount = 0;
     for (std::size_t k = 1; k < e.BigPrizes.size(); ++k) emptyWinner(e.BigPrizes[k]);
-
-    // A ready press that is still waiting belongs to the table being left.
-    e.g_bJadeReady = false;
+    // A ready press that is still waiting keeps waiting: its command goes out once the main
+    // timer runs again.
 }
 
 }  // namespace economy

@@ -22,8 +22,8 @@ struct Hooks {
     void (*Tou_Click)(app::Client&, int index) = nullptr;
     void (*Pic1_KeyDown)(app::Client&, int keyCode, int shift) = nullptr;
     void (*Tou_MouseMove)(app::Client&, int index) = nullptr;
-    // The chests' end shows the hand result that waited for them.
-    void (*ShowRoundScore)(app::Client&, const foundations::Frame& frame) = nullptr;
+    // The chests' end shows the hand result that waited for them (the result's ResultMsg).
+    void (*ShowRoundScore)(app::Client&) = nullptr;
 };
 
 // The bridge's routines below record their call on the probe, so that the callers' tests see

@@ -24,7 +24,7 @@ bool takesPart(const State& e, int seat) {
 // The hand result that waited for the plug-in, shown now.
 void showWaitingResult(app::Client& c) {
     if (c.economy.hooks.ShowRoundScore)
-        c.economy.hooks.ShowRoundScore(c, c.result.ResultMsg);
+        c.economy.hooks.ShowRoundScore(c);
     if (c.economy.g_PropState > 0)
         InitShowNext(c, false);
 }

@@ -24,7 +24,7 @@ double amountAt(foundations::FrameReader& in, std::size_t at) {
 
 }  // namespace
 
-HandResult ReadHandResult(const foundations::Frame& frame) {
+std::optional<HandResult> ReadHandResult(const foundations::Frame& frame) {
     foundations::FrameReader in(frame);
     HandResult r;
     r.baseCoins = in.be32(8);
@@ -52,6 +52,15 @@ HandResult ReadHandResult(const foundations::Frame& frame) {
         rec.seatFlag = in.byte(at + 27);
     }
     r.coinCap = in.byte(157);
+    if (!in.ok())
+        return std::nullopt;
+    unsigned seats = 0;
+    for (const HandRecord& rec : r.records) {
+        const unsigned flag = rec.seatFlag;
+        if ((flag != 1 && flag != 2 && flag != 4 && flag != 8) || (seats & flag) != 0)
+            return std::nullopt;
+        seats |= flag;
+    }
     return r;
 }
 
@@ -63,6 +72,9 @@ void ClearScoreBoard(app::Client& c) {
 }
 
 void DecodeHandResult(app::Client& c, const foundations::Frame& message) {
+    const std::optional<HandResult> hand = ReadHandResult(message);
+    if (!hand)
+        return;
     auto& cd = c.protocol.countdown;
     State& r = c.result;
     protocol::HideTurnClock(c);
@@ -85,9 +97,9 @@ void DecodeHandResult(app::Client& c, const foundations::Frame& message) {
         r.g_bResultPending = true;
         economy::ErasePropScores(c);
         economy::InitShowEnd(c);
-        r.ResultMsg = message;
+        r.ResultMsg = *hand;
     } else {
-        ShowRoundScore(c, message);
+        ShowRoundScore(c, *hand);
     }
     auto& e = c.economy;
     if (e.g_bSmokeOrder) {

@@ -20,18 +20,18 @@ void ShowDeferredResult(app::Client& c) {
         if (e.g_PropState == 2) {
             economy::PlayBaoXiang(c);  // the chests show the result when they are done
         } else {
-            ShowRoundScore(c, r.ResultMsg);
+            ShowHeldResult(c);
             if (e.g_PropState > 0)
                 economy::InitShowNext(c, true);
         }
     } else if (e.g_PropState > 0) {
         r.g_bResultPending = false;
-        ShowRoundScore(c, r.ResultMsg);
+        ShowHeldResult(c);
         if (e.g_PropState > 0)
             economy::InitShowNext(c, true);
     } else {
         r.g_bResultPending = false;
-        ShowRoundScore(c, r.ResultMsg);
+        ShowHeldResult(c);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "foundations/frame.h"
 
@@ -42,8 +43,10 @@ struct HandResult {
 
 inline constexpr int kKittyCards = 8;
 
-// Reads a command-9 frame. Nothing in it is refused: the kitty count is taken as at most 8,
-// the base coins as an unsigned 32-bit and the total points as an unsigned 16-bit number.
-HandResult ReadHandResult(const foundations::Frame& frame);
+// Reads a command-9 frame. The frame is refused when its four records do not name the four
+// seats, each once (seat flags 1, 2, 4 and 8): its sheets would land on the wrong seats. The
+// kitty count is taken as at most 8, the base coins as an unsigned 32-bit and the total points
+// as an unsigned 16-bit number.
+std::optional<HandResult> ReadHandResult(const foundations::Frame& frame);
 
 }  // namespace result

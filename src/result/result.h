@@ -6,17 +6,23 @@
 
 #include "app/client_fwd.h"
 #include "foundations/frame.h"
+#include "result/hand_result.h"
 
 namespace result {
 
-// Command 9.
+// Command 9: the frame is read and checked first; a frame that is refused changes nothing.
 void DecodeHandResult(app::Client& c, const foundations::Frame& message);
 // The score board's eight lists emptied and the board hidden.
 void ClearScoreBoard(app::Client& c);
-// Shows a command-9 frame on the score board and the table, saves the hand in the history
-// file and starts the ready countdown. A result that comes while another is being shown is
-// shown after it; leaving the table during its waits ends it there.
-void ShowRoundScore(app::Client& c, const foundations::Frame& frame);
+// Shows a hand result on the score board and the table, saves the hand in the history file and
+// starts the ready countdown. A result that comes while another is being shown is shown after
+// it; leaving the table during its waits ends it there.
+void ShowRoundScore(app::Client& c, const HandResult& hand);
+// The same for the result held in ResultMsg while the props plug-in had it wait.
+void ShowHeldResult(app::Client& c);
+// The prompt to press the continue button, shown from a hand's result, goes once the player is
+// ready for the next hand (or the hand is dealt without it); another line in its place stays.
+void DropContinuePrompt(app::Client& c);
 // The smallest positive multiplier of the four seats' WealthRate, or 0 when none is positive.
 std::int32_t GetMinWealthRate(const app::Client& c);
 // The main timer's score pass: a hand result that waited for the plug-in is shown once the

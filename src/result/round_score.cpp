@@ -27,6 +27,8 @@ constexpr std::size_t kMostWaitingResults = 4;
 
 constexpr const char* kContinueText = "请点击【继续】按钮继续游戏！";
 constexpr const char* kStartSoonText = "游戏将在15秒内开始";
+// The ready button's continue picture among the toolbar pictures.
+constexpr std::size_t kContinuePicture = 6;
 
 SheetContext sheetContext(const app::Client& c) {
     SheetContext ctx;
@@ -186,10 +188,9 @@ void endPropResult(app::Client& c) {
 
 // Shows one result. Returns false when the table was left during its waits: the rest of the
 // result is dropped then.
-bool showResult(app::Client& c, const foundations::Frame& frame) {
+bool showResult(app::Client& c, const HandResult& hand) {
     const std::uint32_t leaves = c.protocol.link.leaveCount;
     auto stillAtTable = [&] { return c.protocol.link.leaveCount == leaves; };
-    const HandResult hand = ReadHandResult(frame);
     {
         ScoreForm& board = c.Score();
         for (int i = 0; i < 4; ++i) board.ID[i].ForeColor = kBlack;
@@ -257,6 +258,10 @@ bool showResult(app::Client& c, const foundations::Frame& frame) {
     main.Sysmsg[0].Clear();
     main.Sysmsg[0].AddItem(kContinueText);
     t.AnNiuState[2] = 0;
+    // The button the prompt names reads 继续 from the first hand on, as its hover and its press
+    // show it.
+    if (ui::Image* button = main.AnNiu.get(2))
+        foundations::LoadPicIdGif(c, c.foundations.ButtonPicId[kContinuePicture], *button);
     t.g_bPlaying = false;
     t.g_bReady = false;
     main.Sysmsg[1].Clear();
@@ -272,17 +277,17 @@ bool showResult(app::Client& c, const foundations::Frame& frame) {
 
 }  // namespace
 
-void ShowRoundScore(app::Client& c, const foundations::Frame& frame) {
+void ShowRoundScore(app::Client& c, const HandResult& hand) {
     State& r = c.result;
     const std::uint32_t& table = c.protocol.link.leaveCount;
     if (r.roundScoreRunning) {
         // Shown once the result on its way is done; a flood keeps only the first few.
         if (r.waitingResults.size() < kMostWaitingResults)
-            r.waitingResults.push_back({table, frame});
+            r.waitingResults.push_back({table, hand});
         return;
     }
     r.roundScoreRunning = true;
-    foundations::Frame next = frame;
+    HandResult next = hand;
     for (;;) {
         if (!showResult(c, next)) {
             // Left the table: nothing more of this result is shown, and nothing waits for it.
@@ -294,12 +299,24 @@ void ShowRoundScore(app::Client& c, const foundations::Frame& frame) {
                       [&](const State::WaitingResult& w) { return w.table != table; });
         if (r.waitingResults.empty())
             break;
-        next = r.waitingResults.front().frame;
+        next = r.waitingResults.front().hand;
         r.waitingResults.erase(r.waitingResults.begin());
         r.g_bResultShowing = true;
         ClearScoreBoard(c);
     }
     r.roundScoreRunning = false;
+}
+
+void DropContinuePrompt(app::Client& c) {
+    ui::ListBox& line = c.MainForm().Sysmsg[0];
+    if (line.ListCount() == 1 && line.List(0) == kContinueText)
+        line.Clear();
+}
+
+void ShowHeldResult(app::Client& c) {
+    // A copy: the result shown may be replaced by one that comes during its waits.
+    const HandResult held = c.result.ResultMsg;
+    ShowRoundScore(c, held);
 }
 
 std::int32_t GetMinWealthRate(const app::Client& c) {

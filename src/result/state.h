@@ -5,18 +5,18 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundations/frame.h"
+#include "result/hand_result.h"
 
 namespace result {
 
 struct State {
     // From the hand result command until its display has run.
     bool g_bResultShowing = false;
-    // A hand result waiting for the props plug-in: it waits in ResultMsg; g_bSettleWait once
-    // the plug-in's settlement has come.
+    // A hand result waiting for the props plug-in: it waits in ResultMsg, as read from its
+    // frame; g_bSettleWait once the plug-in's settlement has come.
     bool g_bResultPending = false;
     bool g_bSettleWait = false;
-    foundations::Frame ResultMsg{};
+    HandResult ResultMsg{};
 
     // The room's wealth multiplier and each seat's.
     std::int32_t g_WealthRate = 0;
@@ -31,7 +31,7 @@ struct State {
     // each with the table it came at (the leave count then), and are shown after it, in order.
     struct WaitingResult {
         std::uint32_t table = 0;
-        foundations::Frame frame{};
+        HandResult hand{};
     };
     bool roundScoreRunning = false;
     std::vector<WaitingResult> waitingResults;

@@ -10,6 +10,7 @@
 #include "economy/props.h"
 #include "protocol/lobby_link.h"
 #include "protocol/rings.h"
+#include "result/result.h"
 #include "rules/declaring.h"
 #include "table/commands.h"
 #include "table/main_window.h"
@@ -150,6 +151,7 @@ void DecodeDeal(app::Client& c, const foundations::Frame& message) {
     p.countdown.g_ReadyTicks = 0;
     p.countdown.g_bTurnCountdown = false;
     t.AnNiuState[2] = 1;
+    result::DropContinuePrompt(c);
     for (int i = 0; i <= 3; ++i) f.OK[i].Visible = false;
 
     cs.g_ZhuPaiMian = d.trumpRank;

@@ -14,6 +14,7 @@
 #include "foundations/pictures.h"
 #include "media/sound.h"
 #include "protocol/rings.h"
+#include "result/result.h"
 #include "rules/declaring.h"
 #include "rules/kitty.h"
 #include "table/around.h"
@@ -206,6 +207,7 @@ void readyCountdown(app::Client& c) {
     }
     hideClock(c);
     State& t = c.table;
+    result::DropContinuePrompt(c);
     if (!t.g_bReady) {
         foundations::LoadPicIdGif(c, c.foundations.ButtonPicId[kPressedReadyPicture],
                                   c.MainForm().AnNiu[2]);

@@ -80,6 +80,7 @@ void ready(app::Client& c) {
     f.Time_Img.Visible = false;
     f.Number.Visible = false;
     t.AnNiuState[2] = 1;
+    result::DropContinuePrompt(c);
     if (!t.g_bReady) {
         ResetTable(c);
         cards::ClearCards(c);

@@ -1,6 +1,9 @@
 // Sorting the own hand and laying it out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "card_table.h"
 #include "cards/hand_layout.h"
 
@@ -58,20 +61,47 @@ INSTANTIATE_TEST_SUITE_P(
                 "SA SK HQ H3 CA C9 C2 D4"}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// Values no deal produces, and a count past the hand's 33 slots (the count is taken as 33): the
+// sorts only reorder the values of the 33 slots, each slot keeps its image and shows its card when
+// it has a picture, and the layout puts the images left to right in slot order.
 TEST(Sorting, NeverFailsOnAnyHand) {
     CardTable t;
     t.trump(5, 8);
-    // Values no deal produces: a suit flag of 3, a face of 0, three big jokers.
+    // A suit flag of 3, a face of 0, three big jokers; the slots after them hold 0.
     auto& own = t.st().custom[0];
     own.sum = 6;
     cards::CardValue odd[] = {rules::makeCard(7, 3, 0),  rules::makeCard(0, 4, 1),
                               rules::makeCard(16, 0, 2), rules::makeCard(16, 0, 3),
                               rules::makeCard(16, 0, 4), rules::makeCard(9, 4, 5)};
-    for (int i = 0; i < 6; ++i) own.card[i] = {odd[i], static_cast<std::int16_t>(i)};
-    cards::sortbyhs(t.client, 0, 40);
-    cards::sortbyval(t.client, 0, 40);
+    constexpr int kSlots = 33;
+    for (int i = 0; i < kSlots; ++i)
+        own.card[i] = {i < 6 ? odd[i] : cards::CardValue{}, static_cast<std::int16_t>(i)};
+    const auto slotValues = [&] {
+        std::vector<cards::CardValue> v;
+        for (int i = 0; i < kSlots; ++i) v.push_back(own.card[i].value);
+        return v;
+    };
+    auto sorted = [](std::vector<cards::CardValue> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    const auto before = sorted(slotValues());
+    for (auto sort : {cards::sortbyhs, cards::sortbyval}) {
+        sort(t.client, 0, 40);
+        EXPECT_EQ(sorted(slotValues()), before) << "the same cards, reordered";
+        for (int i = 0; i < kSlots; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(own.card[i].ind, i);
+            // A value without a picture leaves the image as it was.
+            const int code = rules::pictureCode(own.card[i].value);
+            if (rules::isValidPictureCode(code)) {
+                EXPECT_EQ(t.image(i).pictureNumber(), code);
+            }
+            EXPECT_FALSE(t.image(i).Visible);
+        }
+    }
     cards::ArrangeOwnCards(t.client, 40);
-    SUCCEED();
+    for (int i = 1; i < kSlots; ++i) EXPECT_GT(t.slotImage(i).Left, t.slotImage(i - 1).Left) << i;
 }
 
 struct LayoutCheck {

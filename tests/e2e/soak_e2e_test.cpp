@@ -1,13 +1,15 @@
 // Hand after hand at the stand-in server's table with the client left to its countdowns alone:
 // it passes, buries, plays its hint and gets ready by itself. No frame of it is refused,
-// nothing crashes, and its memory stays flat across the hands. The same again with the server
-// dropping the connection at random moments: the client reconnects every time and the hands
-// go on.
+// nothing crashes, and its memory does not grow from hand to hand: the heap in use after the
+// last hand is compared with the heap after the first (after the fifth in the long runs, once
+// the first hands have filled what is filled once). The same again with the server dropping
+// the connection at random moments: the client reconnects every time and the hands go on.
 //
 // RAVOLT_SOAK_HANDS sets the number of hands (2 by default), RAVOLT_SOAK_LOG a file that
 // keeps the server's frame log. The long runs (CTest label
 // soak-long) play 50 and run only when RAVOLT_SOAK_LONG is set; see the README.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -16,20 +18,47 @@
 
 #include "server_table.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RAVOLT_SOAK_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define RAVOLT_SOAK_ASAN 1
+#endif
+#ifdef RAVOLT_SOAK_ASAN
+// The sanitizer's runtime: the bytes its allocator has handed out and not taken back.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
 
 // The longest one hand may take, on a loaded machine.
 constexpr std::int64_t kHandMs = 300'000;
-// Hands after which the client's memory is compared.
+// The hand after which the client's memory is first read when the run has enough hands; a
+// shorter run reads it after its first hand. It is read again after the last hand.
 constexpr int kEarlyHand = 5;
-constexpr int kLateHand = 50;
+// The growth allowed between the two readings: a tenth, and a little for what the table keeps
+// per hand (the hero list's rows, the history file's sections).
+constexpr long kSlackKb = 1024;
 
 int envNumber(const char* name, int fallback) {
     const char* v = std::getenv(name);
     return v != nullptr && std::atoi(v) > 0 ? std::atoi(v) : fallback;
 }
 
-// The resident memory of this process (the client runs in it), in kB.
+// The heap this process (the client runs in it) has in use, in kB: what the allocator hands
+// out, without the freed memory that the sanitizer keeps in quarantine or the allocator keeps
+// for later, so a reading only grows with what is really kept.
+long heapInUseKb() {
+#ifdef RAVOLT_SOAK_ASAN
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    return static_cast<long>(mallinfo2().uordblks / 1024);
+#endif
+}
+
+// The resident memory of this process, in kB; printed beside the heap.
 long residentKb() {
     std::ifstream in("/proc/self/status");
     for (std::string line; std::getline(in, line);)
@@ -81,18 +110,25 @@ class Soak : public ::testing::Test, protected ServerTable {
         startServer(args, 1024, 768);
     }
 
-    // Plays the hands, reading the client's memory after the early and the late hand.
+    // The hand after which the memory is first read: the fifth, or the first of a run too short
+    // for it; none in a run of one hand.
+    int earlyHand() const { return hands_ > kEarlyHand ? kEarlyHand : (hands_ > 1 ? 1 : 0); }
+
+    // Plays the hands, reading the client's heap after the early and the last hand.
     void playHands() {
         sit();
         for (int h = 1; h <= hands_; ++h) {
             const std::string line = "hand " + std::to_string(h) + ": banker ";
             ASSERT_TRUE(waitFor([&] { return server.hasLine(line); }, kHandMs))
                 << "hand " << h << " did not end";
-            if (h == kEarlyHand)
-                early_ = residentKb();
-            if (h == kLateHand)
-                late_ = residentKb();
-            std::printf("hand %d done, VmRSS %ld kB\n", h, residentKb());
+            // The result's display, which the line above only announces, has run.
+            waitFor([&] { return c.table.g_JuNum >= h && !c.result.g_bResultShowing; }, 20'000);
+            const long heap = heapInUseKb();
+            if (h == earlyHand())
+                early_ = heap;
+            if (h == hands_ && h != earlyHand())
+                late_ = heap;
+            std::printf("hand %d done, heap %ld kB, VmRSS %ld kB\n", h, heap, residentKb());
         }
     }
 
@@ -103,11 +139,14 @@ class Soak : public ::testing::Test, protected ServerTable {
         const std::string l = log();
         EXPECT_EQ(occurrences(l, "finds no play"), 0);
         EXPECT_EQ(occurrences(l, "no play found"), 0);
-        if (early_ > 0 && late_ > 0) {
-            std::printf("VmRSS after hand %d: %ld kB, after hand %d: %ld kB\n", kEarlyHand, early_,
-                        kLateHand, late_);
-            EXPECT_LE(late_, early_ + early_ / 10) << "the client's memory grew by more than 10 %";
-            EXPECT_GE(late_, early_ - early_ / 10);
+        if (hands_ > 1) {
+            ASSERT_GT(early_, 0);
+            ASSERT_GT(late_, 0);
+            std::printf("heap after hand %d: %ld kB, after hand %d: %ld kB\n", earlyHand(), early_,
+                        hands_, late_);
+            // Memory that shrinks is no fault; only growth is.
+            EXPECT_LE(late_, early_ + early_ / 10 + kSlackKb)
+                << "the client's heap grew by more than a tenth";
         }
     }
 

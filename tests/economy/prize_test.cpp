@@ -228,12 +228,17 @@ TEST_F(PrizeTest, ADoublePressSendsOneFrame) {
     EXPECT_EQ(readyFrames(), 1);
 }
 
-TEST_F(PrizeTest, LeavingTheTableClearsAPendingReady) {
+// The panels laid out afresh (at start-up and on leaving the table) keep a ready press that is
+// still waiting: its one ready command goes out when its wait is over.
+TEST_F(PrizeTest, APendingReadyOutlivesTheLayoutOfThePanels) {
     economy::ShowJadeNum(c);
+    ticks(1000);
     economy::InitChipUI(c);
     economy::initJadeTask(c);
+    EXPECT_TRUE(c.economy.g_bJadeReady);
     ticks(4000);
-    EXPECT_EQ(readyFrames(), 0);
+    EXPECT_EQ(readyFrames(), 1);
+    EXPECT_FALSE(c.economy.g_bJadeReady);
 }
 
 TEST_F(PrizeTest, ReadyIsArmedWhateverTheJadeTextsLength) {

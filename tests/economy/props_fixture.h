@@ -40,11 +40,12 @@ class PropsTest : public ::testing::Test {
         hooks.Tou_MouseMove = [](app::Client&, int i) {
             hookCalls().push_back("Tou_MouseMove " + std::to_string(i));
         };
-        hooks.ShowRoundScore = [](app::Client& c, const foundations::Frame& f) {
-            hookCalls().push_back("ShowRoundScore " + std::to_string(f[3]) + " state " +
-                                  std::to_string(c.economy.g_PropState));
+        // The held result is told by its base coins.
+        hooks.ShowRoundScore = [](app::Client& c) {
+            hookCalls().push_back("ShowRoundScore " + std::to_string(c.result.ResultMsg.baseCoins) +
+                                  " state " + std::to_string(c.economy.g_PropState));
         };
-        c.result.ResultMsg[3] = 9;
+        c.result.ResultMsg.baseCoins = 9;
         c.MainForm();
     }
 

@@ -113,7 +113,7 @@ TEST_F(Dispatcher, HandResultWithoutPlugInIsShownAtOnce) {
         clockShown = f.Time_Img.Visible || f.Number.Visible;
         lastHandShown = board.State[0].List(0) == "last hand";
     });
-    MsgDecode(c, MakeFrame(9));
+    MsgDecode(c, MakeFrame(9, {{63, 1}, {93, 2}, {123, 4}, {153, 8}}));
     EXPECT_FALSE(clockShown);
     EXPECT_FALSE(lastHandShown) << "the score board is emptied";
     EXPECT_FALSE(board.Visible);
@@ -125,13 +125,13 @@ TEST_F(Dispatcher, HandResultWithoutPlugInIsShownAtOnce) {
 
 TEST_F(Dispatcher, SecondHandResultKeepsTheHeldFrames) {
     c.economy.g_PropState = 1;
-    MsgDecode(c, MakeFrame(9));
+    MsgDecode(c, MakeFrame(9, {{63, 1}, {93, 2}, {123, 4}, {153, 8}}));
     EXPECT_TRUE(c.result.g_bResultShowing);
     EXPECT_TRUE(c.result.g_bResultPending);
-    EXPECT_EQ(c.result.ResultMsg[3], 9);
+    EXPECT_EQ(c.result.ResultMsg.records[3].seatFlag, 8) << "the result waits as read";
     p.held.HeldMsg1[0] = 5;
     p.held.g_bHold1 = false;
-    MsgDecode(c, MakeFrame(9));
+    MsgDecode(c, MakeFrame(9, {{63, 1}, {93, 2}, {123, 4}, {153, 8}}));
     EXPECT_EQ(p.held.HeldMsg1[0], 5);
     EXPECT_FALSE(p.held.g_bHold1);
 }

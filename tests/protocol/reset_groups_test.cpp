@@ -53,7 +53,7 @@ TEST_F(ResetGroups, EachResetStartsItsGroupAfresh) {
 TEST_F(ResetGroups, AHandResultArmsBothHolds) {
     dirty();
     p.held.g_bHold1 = p.held.g_bHold2 = false;
-    protocol::MsgDecode(c, MakeFrame(9));
+    protocol::MsgDecode(c, MakeFrame(9, {{63, 1}, {93, 2}, {123, 4}, {153, 8}}));
     protocol::Held expected;
     expected.g_bHold1 = expected.g_bHold2 = true;
     EXPECT_EQ(p.held, expected);

@@ -10,6 +10,7 @@
 
 #include "foundations/frame.h"
 #include "protocol/link_fixture.h"
+#include "result/hand_result.h"
 #include "support/pictures.h"
 
 namespace resulttest {
@@ -73,6 +74,11 @@ inline Frame ResultFrame(const Hand& h) {
         f[at + 27] = x.seat;
     }
     return f;
+}
+
+// The hand as the client reads it from its frame.
+inline result::HandResult ReadResult(const Hand& h) {
+    return result::ReadHandResult(ResultFrame(h)).value();
 }
 
 // The eight kitty cards of most tests: the aces of the four suits, the two jokers, two threes.

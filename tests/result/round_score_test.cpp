@@ -3,8 +3,10 @@
 // its waits.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -337,7 +339,7 @@ TEST_F(RoundScore, APendingLeaveShutsThePlugInDown) {
     c.economy.g_PropState = 1;
     c.economy.g_bPropExitPending = true;
     c.economy.g_PropResultState = 1;
-    result::ShowRoundScore(c, ResultFrame(aHand()));
+    result::ShowRoundScore(c, ReadResult(aHand()));
     EXPECT_EQ(recorded("ExitProp "), std::vector<std::string>{"0"});
     EXPECT_EQ(c.economy.g_PropResultState, 1);
 }
@@ -365,7 +367,7 @@ TEST_F(RoundScore, AResultDuringTheWaitsIsShownAfterTheFirst) {
     second.recs[0].amount = 77;
     std::int64_t nestedReturnedAt = -1;
     during(100, [&] {
-        result::ShowRoundScore(c, ResultFrame(second));
+        result::ShowRoundScore(c, ReadResult(second));
         nestedReturnedAt = tc.rt.nowMs();
     });
     const std::int64_t start = tc.rt.nowMs();
@@ -383,11 +385,11 @@ TEST_F(RoundScore, AResultOfTheTableLeftIsDroppedAndOneOfTheNextTableShown) {
     stale.recs[0].amount = 11;
     Hand next = aHand();
     next.recs[0].amount = 77;
-    during(50, [&] { result::ShowRoundScore(c, ResultFrame(stale)); });
+    during(50, [&] { result::ShowRoundScore(c, ReadResult(stale)); });
     during(100, [&] { protocol::ResetOnLeave(c); });
     during(200, [&] {
         c.cards.custom[0].seat = 4;  // seated again at the next table
-        result::ShowRoundScore(c, ResultFrame(next));
+        result::ShowRoundScore(c, ReadResult(next));
     });
     show(aHand());
     EXPECT_EQ(c.table.g_JuNum, 1);
@@ -403,16 +405,63 @@ TEST_F(RoundScore, AResultOfTheTableLeftIsDroppedAndOneOfTheNextTableShown) {
 
 TEST_F(RoundScore, MalformedFramesNeverEndTheProgram) {
     Frame f = ResultFrame(aHand());
-    for (std::size_t i = 8; i < 160; ++i) f[i] = 0xFF;
+    // Every byte of the counts and the records 0xFF, but the four seats still named.
+    for (std::size_t i = 8; i < 160; ++i)
+        if (i < 36 || (i - 36) % 30 != 27)
+            f[i] = 0xFF;
     c.table.g_WealthOdds = "abc";
     c.result.g_WealthRate = 5;
     c.economy.PropScoreText[0] = "|x|";
-    EXPECT_NO_THROW(result::ShowRoundScore(c, f));
+    const std::optional<result::HandResult> hand = result::ReadHandResult(f);
+    ASSERT_TRUE(hand.has_value());
+    EXPECT_NO_THROW(result::ShowRoundScore(c, *hand));
     EXPECT_EQ(c.table.g_JuNum, 1);
-    // Every record names seat flag 255, relative seat 1 from the own flag 4.
+    // The second record names seat flag 8, relative seat 1 from the own flag 4.
     const Lines& sheet = c.Score().State[1].items();
     EXPECT_NE(std::find(sheet.begin(), sheet.end(), "财富加倍 ×0"), sheet.end());
     for (int j = 0; j < 8; ++j) EXPECT_FALSE(form().imgDiPai[j].Visible) << j;
+}
+
+// A result whose records do not name the four seats once each is refused before anything
+// changes: the clocks, the held frames, the table's flags, the board and the plug-in's wait.
+TEST_F(RoundScore, AFrameThatDoesNotNameTheFourSeatsChangesNothing) {
+    struct Row {
+        const char* name;
+        std::array<std::uint8_t, 4> seats;
+        bool plugIn;
+    } rows[] = {{"a seat twice", {4, 8, 4, 2}, false},
+                {"no seat", {4, 8, 0, 2}, false},
+                {"two seats in one flag", {4, 8, 3, 2}, true},
+                {"a flag above the four", {4, 16, 1, 2}, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Hand h = aHand();
+        for (std::size_t r = 0; r < 4; ++r) h.recs[r].seat = row.seats[r];
+        EXPECT_FALSE(result::ReadHandResult(ResultFrame(h)).has_value());
+        c.economy.g_PropState = row.plugIn ? 1 : 0;
+        c.table.g_bInHand = true;
+        p.countdown.g_bTurnCountdown = true;
+        p.countdown.g_TurnTicks = 7;
+        p.held = {};
+        c.result.g_bResultShowing = false;
+        c.result.g_bResultPending = false;
+        form().Time_Img.Visible = true;
+        auto& board = c.Score();
+        board.State[0].Clear();
+        board.State[0].AddItem("last hand");
+        board.Show();
+        show(h);
+        EXPECT_TRUE(c.table.g_bInHand);
+        EXPECT_TRUE(p.countdown.g_bTurnCountdown);
+        EXPECT_EQ(p.countdown.g_TurnTicks, 7);
+        EXPECT_FALSE(p.held.g_bHold1);
+        EXPECT_FALSE(c.result.g_bResultShowing);
+        EXPECT_FALSE(c.result.g_bResultPending);
+        EXPECT_TRUE(form().Time_Img.Visible);
+        EXPECT_TRUE(board.Visible);
+        EXPECT_EQ(board.State[0].items(), Lines{"last hand"});
+        EXPECT_EQ(c.table.g_JuNum, 0);
+    }
 }
 
 TEST(GetMinWealthRate, SmallestPositiveMultiplier) {

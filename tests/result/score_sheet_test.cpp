@@ -223,7 +223,7 @@ TEST(ScoreSheet, GoldenSheets) {
     for (const Row& row : rows()) {
         SCOPED_TRACE(row.name);
         const ScoreSheet sheet =
-            BuildScoreSheet(result::ReadHandResult(ResultFrame(row.hand)), row.ctx);
+            BuildScoreSheet(result::ReadHandResult(ResultFrame(row.hand)).value(), row.ctx);
         EXPECT_EQ(sheet.lists[static_cast<std::size_t>(row.seat)], row.sheet);
         EXPECT_EQ(sheet.lists[static_cast<std::size_t>(4 + row.seat)], row.last);
         EXPECT_EQ(sheet.colours[static_cast<std::size_t>(row.seat)], row.colour);
@@ -236,8 +236,8 @@ TEST(ScoreSheet, LineCountsBeforeTheResultBlock) {
         std::size_t separatorAt;  // index of the 22-hyphen line
     } counts[] = {{{}, 13}, {{.throws = 1}, 13}, {{.role = 1}, 13}, {{.role = 2}, 15}};
     for (const Count& n : counts) {
-        const ScoreSheet sheet =
-            BuildScoreSheet(result::ReadHandResult(ResultFrame(oneRecord(n.rec))), context());
+        const ScoreSheet sheet = BuildScoreSheet(
+            result::ReadHandResult(ResultFrame(oneRecord(n.rec))).value(), context());
         EXPECT_EQ(sheet.lists[0].at(n.separatorAt), k22);
         EXPECT_EQ(sheet.lists[0].at(n.separatorAt + 1) == "甩牌失败：1次", n.rec.throws == 1);
     }
@@ -262,7 +262,8 @@ TEST(ScoreSheet, PlugInPartsAndTheirColours) {
         SCOPED_TRACE(row.text);
         SheetContext ctx = context();
         ctx.propText[1] = row.text;
-        const ScoreSheet sheet = BuildScoreSheet(result::ReadHandResult(ResultFrame(Hand{})), ctx);
+        const ScoreSheet sheet =
+            BuildScoreSheet(result::ReadHandResult(ResultFrame(Hand{})).value(), ctx);
         const Lines& lines = sheet.lists[1];
         EXPECT_EQ(Lines(lines.begin() + 5, lines.begin() + 5 + static_cast<long>(row.lines.size())),
                   row.lines);
@@ -276,7 +277,8 @@ TEST(ScoreSheet, PlugInLinesAreFilledSoThatEverySheetReachesItsPointsTogether) {
     SheetContext ctx = context();
     ctx.propText[0] = "a00000001|b00000002|c00000003";
     ctx.propText[2] = "one";
-    const ScoreSheet sheet = BuildScoreSheet(result::ReadHandResult(ResultFrame(Hand{})), ctx);
+    const ScoreSheet sheet =
+        BuildScoreSheet(result::ReadHandResult(ResultFrame(Hand{})).value(), ctx);
     for (std::size_t s = 0; s < 4; ++s) {
         SCOPED_TRACE(s);
         EXPECT_EQ(sheet.lists[s].at(9), "面 上 分：0");
@@ -290,7 +292,8 @@ TEST(ScoreSheet, ACigaretteScoreCountsOnlyWithAPlugInText) {
     SheetContext ctx = context();
     ctx.propChip[0] = 20;  // no text on seat 0
     const ScoreSheet sheet = BuildScoreSheet(
-        result::ReadHandResult(ResultFrame(oneRecord({.result = 1, .second = 500}, 0))), ctx);
+        result::ReadHandResult(ResultFrame(oneRecord({.result = 1, .second = 500}, 0))).value(),
+        ctx);
     EXPECT_EQ(sheet.lists[4], Lines{"最终分：500金币"});
     EXPECT_EQ(sheet.records[0].finalAmount, 500);
 }
@@ -311,17 +314,20 @@ TEST(ScoreSheet, BankerAndPartnerSeats) {
         SCOPED_TRACE(row.name);
         Hand h;
         for (std::size_t r = 0; r < 4; ++r) h.recs[r].role = row.roles[r];
-        const ScoreSheet sheet = BuildScoreSheet(result::ReadHandResult(ResultFrame(h)), context());
+        const ScoreSheet sheet =
+            BuildScoreSheet(result::ReadHandResult(ResultFrame(h)).value(), context());
         EXPECT_EQ(sheet.bankerSeat, row.banker);
         EXPECT_EQ(sheet.partnerSeat, row.partner);
     }
 }
 
+// The reader refuses such a frame; the sheet itself still takes it.
 TEST(ScoreSheet, TwoRecordsOfOneSeatBothWriteToIt) {
     Hand h;
-    h.recs[1].seat = 4;
     h.recs[1].tablePoints = 9;
-    const ScoreSheet sheet = BuildScoreSheet(result::ReadHandResult(ResultFrame(h)), context());
+    result::HandResult hand = result::ReadHandResult(ResultFrame(h)).value();
+    hand.records[1].seatFlag = 4;
+    const ScoreSheet sheet = BuildScoreSheet(hand, context());
     EXPECT_EQ(sheet.lists[0].at(5), "面 上 分：0");
     EXPECT_EQ(std::count(sheet.lists[0].begin(), sheet.lists[0].end(), "面 上 分：9"), 1);
     EXPECT_EQ(sheet.lists[4].size(), 2u);
@@ -334,7 +340,8 @@ TEST(ScoreSheet, CoinsOfEachRecord) {
     h.recs[1] = {.seat = 8, .amount = 2500, .result = 0};  // 2000 coins: none left
     h.recs[2] = {.seat = 1, .amount = 700, .result = 1};   // 3000 win 700
     h.recs[3] = {.seat = 2, .amount = 900, .result = 2};   // neither: unchanged
-    const ScoreSheet sheet = BuildScoreSheet(result::ReadHandResult(ResultFrame(h)), context());
+    const ScoreSheet sheet =
+        BuildScoreSheet(result::ReadHandResult(ResultFrame(h)).value(), context());
     EXPECT_EQ(sheet.records[0], (result::RecordOutcome{0, 0, 0, 500, 500}));
     EXPECT_EQ(sheet.records[1], (result::RecordOutcome{1, 0, 0, 2500, 0}));
     EXPECT_EQ(sheet.records[2], (result::RecordOutcome{2, 1, 0, 700, 3700}));
@@ -347,7 +354,7 @@ TEST(ScoreSheet, AMalformedFrameIsReadSafely) {
     f[16] = 200;       // kitty count beyond eight
     f[36 + 3] = 0xFF;  // total points above 32767
     f[36 + 4] = 0xFF;
-    const result::HandResult hand = result::ReadHandResult(f);
+    const result::HandResult hand = result::ReadHandResult(f).value();
     EXPECT_EQ(hand.kittyCount, 8);
     EXPECT_EQ(hand.baseCoins, 0xFF0000C8u);
     EXPECT_EQ(hand.records[0].totalPoints, 65535);

@@ -538,7 +538,7 @@ TEST(Countdowns, TheHandResultStartsTheReadyCountdown) {
         t.client.cards.g_DealCount = 25;
         t.cd().g_ReadyTicks = 9;
         t.client.table.g_bReady = true;
-        result::ShowRoundScore(t.client, Frame{});
+        result::ShowRoundScore(t.client, result::HandResult{});
         EXPECT_EQ(t.cd().g_bReadyCountdown, row.runs) << row.name;
         if (row.runs) {
             EXPECT_EQ(t.cd().g_CountSeconds, row.seconds) << row.name;
@@ -552,6 +552,8 @@ TEST(Countdowns, TheHandResultStartsTheReadyCountdown) {
         EXPECT_EQ(t.client.economy.g_PropResultState, row.exitPending ? 0 : 2) << row.name;
     }
 }
+
+constexpr const char* kContinuePrompt = "请点击【继续】按钮继续游戏！";
 
 TEST(Countdowns, ReadyRunsOutResettingTheTableOnceApplyingTheStakeAndSendingReady) {
     struct Row {
@@ -570,7 +572,12 @@ TEST(Countdowns, ReadyRunsOutResettingTheTableOnceApplyingTheStakeAndSendingRead
         t.client.cards.g_PointTotal = 35;  // cleared by a table reset
         t.client.cards.custom[0].sum = 25;
         t.client.table.AnNiuState[2] = 0;
-        result::ShowRoundScore(t.client, Frame{});
+        result::ShowRoundScore(t.client, result::HandResult{});
+        // The result shows the prompt beside the button's continue picture; the picture is
+        // taken off here to see what the countdown itself shows.
+        EXPECT_EQ(t.f().Sysmsg[0].items(), std::vector<std::string>{kContinuePrompt}) << row.name;
+        EXPECT_EQ(t.f().AnNiu[2].pictureNumber(), 156) << row.name;
+        t.f().AnNiu[2].setPicture({});
         // Meanwhile the three others' ready marks may have cleared the table already.
         t.client.table.g_bReady = row.ready;
         EXPECT_EQ(t.run(15'000), countingDown(15, kTickMs)) << row.name;
@@ -586,6 +593,7 @@ TEST(Countdowns, ReadyRunsOutResettingTheTableOnceApplyingTheStakeAndSendingRead
         EXPECT_EQ(t.f().AnNiu[2].pictureNumber() == 156, resets) << row.name;
         EXPECT_EQ(t.client.table.AnNiuState[2] == 1, resets) << row.name;
         EXPECT_TRUE(t.client.table.g_bReady) << row.name;
+        EXPECT_TRUE(t.f().Sysmsg[0].items().empty()) << "the prompt goes with the ready";
         EXPECT_EQ(t.probed("ApplyStake"), row.stakeApplied ? 0 : 1) << row.name;
         EXPECT_FALSE(t.client.economy.g_bStakeApplied) << row.name;
         const auto sent = t.queued();

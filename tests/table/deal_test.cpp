@@ -131,11 +131,13 @@ TEST_F(DealCommand, KeepsTheHandsParameters) {
     c.protocol.countdown.g_ClockTicks = 40;
     f().TimerKeepAlive.setEnabled(true);
     for (int i = 0; i <= 3; ++i) f().OK[i].Visible = true;
+    f().Sysmsg[0].AddItem("请点击【继续】按钮继续游戏！");
     Deal d;
     d.countdown = 15;
     deal(d);
     auto& t = c.table;
     auto& p = c.protocol;
+    EXPECT_TRUE(f().Sysmsg[0].items().empty()) << "the prompt of the last result goes";
     EXPECT_TRUE(t.g_bInHand);
     EXPECT_TRUE(c.cards.g_bDealing);
     EXPECT_FALSE(t.g_bNotYetLevel);
@@ -186,6 +188,12 @@ TEST_F(DealCommand, KeepsTheHandsParameters) {
     // The cards are stored, the animation armed.
     EXPECT_EQ(c.cards.custom[0].sum, 25);
     EXPECT_TRUE(f().tmrJiePai.Enabled());
+}
+
+TEST_F(DealCommand, AnotherLineInThePromptsPlaceStays) {
+    f().Sysmsg[0].AddItem("玩家甲退出了游戏 9:5:7");
+    deal(Deal{});
+    EXPECT_EQ(f().Sysmsg[0].items(), std::vector<std::string>{"玩家甲退出了游戏 9:5:7"});
 }
 
 TEST_F(DealCommand, TheBossKeyGivesTenSeconds) {

@@ -651,9 +651,11 @@ TEST_F(TableTest, LobbyMessagesReachTheMainWindowOnlyAfterStartUp) {
 namespace tabletest {
 namespace {
 
-// Whatever the lobby passes, start-up either completes or ends the program; nothing else.
+// Whatever the lobby passes, start-up either completes or ends the program; nothing else. A
+// start-up that completes has built the login frame, started the main timer and taken over the
+// lobby's messages; one that ends gives its reason and has taken over nothing.
 TEST_F(TableTest, OddLinesNeverBreakStartUp) {
-    std::vector<std::string> lines = {
+    const std::vector<std::string> lines = {
         "$",
         "$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$",
         std::string(100000, 'a') + "$",
@@ -665,15 +667,29 @@ TEST_F(TableTest, OddLinesNeverBreakStartUp) {
         "a$b$c$1$loc$ 7 ",
         std::string("a\0b$c", 5),
     };
+    int completed = 0;
     for (const auto& line : lines) {
+        SCOPED_TRACE(line.substr(0, 60));
         TestClient local;
         local.lobby.windows = {"Ossberg山庄"};
         local.client.table.CommandLine = line;
+        bool done = false;
         try {
             table::Form_Load(local.client);
-        } catch (const platform::ProgramEnded&) {
+            done = true;
+        } catch (const platform::ProgramEnded& e) {
+            EXPECT_FALSE(e.reason.empty());
         }
+        const auto& c = local.client;
+        EXPECT_EQ(c.table.g_bWndProcInstalled, done);
+        if (!done)
+            continue;
+        ++completed;
+        EXPECT_EQ(c.protocol.link.check[3], 18) << "the login frame";
+        EXPECT_TRUE(c.table.ProxyType != 0 || local.client.MainForm().TimerBong.Enabled());
     }
+    EXPECT_GT(completed, 0);
+    EXPECT_LT(completed, static_cast<int>(lines.size()));
 }
 
 }  // namespace

@@ -161,8 +161,10 @@ TEST_F(Toolbar, ReadyOnceAPauseAndTheReadyCommandTwoSecondsLater) {
     c.Score().Show();
     c.Hero().Show();
     f.cardImage1[3].Visible = true;  // a card of the last hand
+    f.Sysmsg[0].AddItem("请点击【继续】按钮继续游戏！");
 
     table::AnNiu_Click(c, 2);
+    EXPECT_TRUE(f.Sysmsg[0].items().empty()) << "the prompt goes with the press";
     EXPECT_FALSE(c.Score().Visible);
     EXPECT_FALSE(c.Hero().Visible);
     EXPECT_FALSE(t.g_bNoClickYet);
@@ -177,12 +179,15 @@ TEST_F(Toolbar, ReadyOnceAPauseAndTheReadyCommandTwoSecondsLater) {
     EXPECT_EQ(callsOf({"ApplyStake", "ShowJadeNum"}),
               (std::vector<std::string>{"ApplyStake", "ShowJadeNum"}));
 
-    // A second press in the same pause only hides the two windows.
+    // A second press in the same pause only hides the two windows; a line that has taken the
+    // prompt's place stays.
     calls().clear();
+    f.Sysmsg[0].AddItem("玩家甲退出了游戏 9:5:7");
     f.cardImage1[3].Visible = true;
     c.Score().Show();
     table::AnNiu_Click(c, 2);
     EXPECT_FALSE(c.Score().Visible);
+    EXPECT_EQ(f.Sysmsg[0].items(), std::vector<std::string>{"玩家甲退出了游戏 9:5:7"});
     EXPECT_TRUE(f.cardImage1[3].Visible);
     EXPECT_TRUE(callsOf({"ApplyStake", "ShowJadeNum"}).empty());
 
