@@ -125,8 +125,16 @@ int main(int argc, char** argv) {
 
     platform::UnixLobbyLink link(rt);
     lobby::Lobby lobbyWindow(link, o, std::cout);
-    if (!lobbyWindow.open())
+    if (!lobbyWindow.open()) {
+        // Why: the window folder cannot be used, or another lobby holds the caption.
+        std::string why;
+        if (!platform::prepareWindowFolder(platform::windowFolder(), &why))
+            std::cerr << "ravolt-lobby: " << why << " (RAVOLT_WINDOW_DIR may name another)\n";
+        else
+            std::cerr << "ravolt-lobby: another lobby (another run?) has a window with that "
+                         "caption open\n";
         return 1;
+    }
 
     pid_t child = -1;
     if (stopSignal != 0)
