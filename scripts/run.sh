@@ -94,6 +94,11 @@ if [ -n "$script" ] && [ "$script" != "none" ]; then
     script=$(from_caller "$script")
 fi
 log=${RAVOLT_SERVER_LOG:-$build/ravolt-server.log}
+# Named in full, as it is wherever run.sh was started from.
+case "$log" in
+- | /*) ;;
+*) log=$PWD/$log ;;
+esac
 server_args=(--port "$port" "${server_extra[@]}")
 if [ -z "$script" ]; then
     # The table of stand-in players: its finished hands show in this terminal.
