@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the client and the stand-in peers, and starts them: the
-# stand-in game server on loopback, then the stand-in lobby, which starts the client. The
-# arguments go to the lobby (ravolt-lobby --help lists them). The exit status is the client's.
+# stand-in game server on loopback, then the stand-in lobby, which starts the client.
+#
+#   scripts/run.sh [--match FILE] [--prizes] [--server-option OPTION]... [LOBBY OPTIONS]
+#
+# --match FILE plays a match script after the login (peers/server/scripts/match.txt),
+# --prizes keeps the server's prize desk, --server-option passes one more word to the server
+# (ravolt-server --help lists them); the other arguments go to the lobby (ravolt-lobby --help
+# lists them). The exit status is the client's.
 #
 #   RAVOLT_PORT        the server's port (default 4000)
 #   RAVOLT_BUILD       the build folder (default build)
@@ -11,9 +17,20 @@
 #                      players (the format is in peers/server/README.md; "none": no table)
 #   RAVOLT_SEED        the stand-in table's shuffles (default: new ones each run)
 #   RAVOLT_TURN_SECONDS  the stand-in table's countdowns (default 15)
+#
+# The lobby's base folder is <build>/run, kept from run to run (the pictures downloaded, the
+# rules, the sounds), and the client's program folder <build>/run/ravolt (its settings, the
+# stake, the hand history), unless --base or RAVOLT_HOME names others.
 set -euo pipefail
 caller_dir=$PWD
 cd "$(dirname "$0")/.."
+
+case "${1:-}" in
+-h | --help)
+    sed -n '2,/^set -euo/p' "$0" | sed -e '$d' -e 's/^# \{0,1\}//'
+    exit 0
+    ;;
+esac
 
 # The client is a desktop program: without a display it cannot open its window.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
@@ -21,20 +38,68 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
     exit 1
 fi
 
-scripts/install-deps.sh
+# A relative path is taken from where run.sh was started, when it names a file there.
+from_caller() {
+    if [ "${1#/}" = "$1" ] && [ -e "$caller_dir/$1" ]; then
+        echo "$caller_dir/$1"
+    else
+        echo "$1"
+    fi
+}
+
+server_extra=()
+lobby_args=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --match | --server-option)
+        if [ $# -lt 2 ]; then
+            echo "run.sh: $1 needs a value" >&2
+            exit 2
+        fi
+        if [ "$1" = "--match" ]; then
+            server_extra+=(--match "$(from_caller "$2")")
+        else
+            server_extra+=("$2")
+        fi
+        shift 2
+        ;;
+    --prizes)
+        server_extra+=(--prizes)
+        shift
+        ;;
+    *)
+        lobby_args+=("$1")
+        shift
+        ;;
+    esac
+done
+
 build=${RAVOLT_BUILD:-build}
 port=${RAVOLT_PORT:-4000}
+# A run already using the port: nothing is touched (its log least of all).
+if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+    echo "run.sh: port $port is taken (another run?): end that run, or set RAVOLT_PORT to a free port" >&2
+    exit 1
+fi
+
+scripts/install-deps.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)"
+# Only what the run starts: the launcher and the client, the lobby (with its sounds, goods
+# pictures and the sample plug-in) and the server; scripts/test.sh builds the rest.
+cmake --build "$build" -j "$(nproc)" --target ravolt ravolt-client ravolt-lobby ravolt-server \
+    ravolt_sounds ravolt_goods_pictures ravolt_sample_props
 
 script=${RAVOLT_SERVER_SCRIPT:-}
-# A relative path is taken from where run.sh was started, when it names a file there.
-if [ -n "$script" ] && [ "$script" != "none" ] && [ "${script#/}" = "$script" ] &&
-    [ -f "$caller_dir/$script" ]; then
-    script=$caller_dir/$script
+if [ -n "$script" ] && [ "$script" != "none" ]; then
+    script=$(from_caller "$script")
 fi
 log=${RAVOLT_SERVER_LOG:-$build/ravolt-server.log}
-server_args=(--port "$port")
+# Named in full, as it is wherever run.sh was started from.
+case "$log" in
+- | /*) ;;
+*) log=$PWD/$log ;;
+esac
+server_args=(--port "$port" "${server_extra[@]}")
 if [ -z "$script" ]; then
     # The table of stand-in players: its finished hands show in this terminal.
     server_args+=(--table --log "$log")
@@ -46,7 +111,7 @@ if [ -z "$script" ]; then
     fi
     # With a props plug-in for the client (the lobby's --props) the table settles each hand
     # for it.
-    for arg in "$@"; do
+    for arg in "${lobby_args[@]}"; do
         if [ "$arg" = "--props" ]; then
             server_args+=(--props)
         fi
@@ -81,7 +146,10 @@ if ! kill -0 "$server" 2>/dev/null; then
     fi
     exit 1
 fi
+# The base folder and the program folder in it last from run to run.
+mkdir -p "$build/run"
+base=$(cd "$build/run" && pwd)
 status=0
-"$build/peers/ravolt-lobby" --client "$build/src/app/ravolt" --server 127.0.0.1 --port "$port" "$@" ||
-    status=$?
+"$build/peers/ravolt-lobby" --client "$build/src/app/ravolt" --server 127.0.0.1 --port "$port" \
+    --base "$base" "${lobby_args[@]}" || status=$?
 exit "$status"

@@ -355,7 +355,14 @@ bool Lobby::open() {
         out_ << "cannot open the lobby window \"" << options_.caption << "\"" << std::endl;
         return false;
     }
-    link_.onMessage = [this](int msg, long w, long l) { onMessage(msg, w, l); };
+    link_.onMessage = [this](int msg, long w, long l) {
+        onMessage(msg, w, l);
+        // The client restores the lobby as it starts, and again when it goes back to it:
+        // after leaving the table (its window minimised) or on its way out.
+        if (msg == WM_SYSCOMMAND && w == SC_RESTORE && ++clientRestores_ > 1 &&
+            !options_.client.empty())
+            out_ << kBackAtTheLobby << std::endl;
+    };
     out_ << "lobby window \"" << options_.caption << "\" open" << std::endl;
     return true;
 }

@@ -14,6 +14,10 @@ namespace lobby {
 
 inline constexpr const char* kDefaultCaption = "Ossberg山庄";
 inline constexpr const char* kClientCaption = "Ravolt";
+// The line printed when the client, left the table, brings the lobby back.
+inline constexpr const char* kBackAtTheLobby =
+    "the client is back at the lobby (its table left, its window minimised): type 22 and "
+    "Enter to sit down again, quit to end";
 
 struct Options {
     std::string client;  // the client executable; empty: do not start one
@@ -106,6 +110,7 @@ class Lobby {
     bool minimised_ = false;
     int restores_ = 0;
     int minimises_ = 0;
+    int clientRestores_ = 0;  // restores the client asked for
 };
 
 }  // namespace lobby

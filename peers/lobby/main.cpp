@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -57,6 +58,23 @@ int main(int argc, char** argv) {
             pictures.reset();
         }
     }
+    // Ctrl+C, a termination or the terminal going away end the lobby as "quit" does: the
+    // client is stopped and the lobby's own base folder removed. Set up before that folder is
+    // made, so that no way of ending leaves it behind; the handler only notes the signal and
+    // writes a byte the loop watches.
+    static volatile std::sig_atomic_t stopSignal = 0;
+    static int stopPipe[2] = {-1, -1};
+    if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+        struct sigaction sa {};
+        sa.sa_handler = [](int sig) {
+            stopSignal = sig;
+            (void)!::write(stopPipe[1], "x", 1);
+        };
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+    }
+    // A closed standard output ends no process: the lines are lost, the lobby goes on.
+    ::signal(SIGPIPE, SIG_IGN);
+
     // A base folder made here is the lobby's own: it goes when the lobby ends.
     std::string ownBase;
     if (o.base.empty()) {
@@ -107,15 +125,33 @@ int main(int argc, char** argv) {
 
     platform::UnixLobbyLink link(rt);
     lobby::Lobby lobbyWindow(link, o, std::cout);
-    if (!lobbyWindow.open())
+    if (!lobbyWindow.open()) {
+        // Why: the window folder cannot be used, or another lobby holds the caption.
+        std::string why;
+        if (!platform::prepareWindowFolder(platform::windowFolder(), &why))
+            std::cerr << "ravolt-lobby: " << why << " (RAVOLT_WINDOW_DIR may name another)\n";
+        else
+            std::cerr << "ravolt-lobby: another lobby (another run?) has a window with that "
+                         "caption open\n";
         return 1;
+    }
 
     pid_t child = -1;
+    if (stopSignal != 0)
+        return 128 + stopSignal;  // stopped while preparing: no client is started
     if (!o.client.empty()) {
         std::string line = lobby::commandLine(o);
         std::vector<char*> childArgs = {o.client.data(), line.data(), nullptr};
-        int rc =
-            ::posix_spawn(&child, o.client.c_str(), nullptr, nullptr, childArgs.data(), environ);
+        // The client starts with SIGPIPE as usual, not ignored as here.
+        posix_spawnattr_t attr;
+        ::posix_spawnattr_init(&attr);
+        sigset_t defaults;
+        ::sigemptyset(&defaults);
+        ::sigaddset(&defaults, SIGPIPE);
+        ::posix_spawnattr_setsigdefault(&attr, &defaults);
+        ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+        int rc = ::posix_spawn(&child, o.client.c_str(), nullptr, &attr, childArgs.data(), environ);
+        ::posix_spawnattr_destroy(&attr);
         if (rc != 0) {
             std::cerr << "ravolt-lobby: cannot start " << o.client << "\n";
             return 1;
@@ -124,16 +160,8 @@ int main(int argc, char** argv) {
     }
     std::cout << lobby::commandsHelp() << std::flush;
 
-    // Ctrl+C and a termination end the lobby as "quit" does: the client is stopped and the
-    // lobby's own base folder removed. The handler only writes a byte the loop watches.
-    static int stopPipe[2] = {-1, -1};
-    if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
-        struct sigaction sa {};
-        sa.sa_handler = [](int) { (void)!::write(stopPipe[1], "x", 1); };
-        ::sigaction(SIGINT, &sa, nullptr);
-        ::sigaction(SIGTERM, &sa, nullptr);
+    if (stopPipe[0] >= 0)
         rt.watchFd(stopPipe[0], false, [&](bool, bool) { rt.quit(); });
-    }
 
     // Operator lines on standard input.
     std::string pending;

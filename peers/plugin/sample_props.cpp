@@ -169,10 +169,13 @@ class SamplePlugin : public platform::PropsPlugin {
         ++hands_;
         made_ = {};
         made_.chips[0] = 100.0 * (hands_ % 5 + 1);
-        made_.info[0][0] = names_[0].empty() ? "我" : names_[0];
-        made_.info[2][0] = names_[2].empty() ? "对家" : names_[2];
+        made_.texts[0] = names_[0].empty() ? "我" : names_[0];
+        made_.texts[2] = names_[2].empty() ? "对家" : names_[2];
+        // The client writes the amount right after the name: a blank keeps them apart
+        // ("player1 200金币").
+        made_.info[0][0] = made_.texts[0] + " ";
+        made_.info[2][0] = made_.texts[2] + " ";
         made_.info[2][1] = "开出宝箱|好运连连";
-        for (std::size_t s = 0; s < 4; ++s) made_.texts[s] = made_.info[s][0];
         settled_ = true;
     }
 

@@ -1,4 +1,5 @@
 // ravolt-server: the stand-in game server on 127.0.0.1.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,9 +16,10 @@ namespace {
 const char* const kUsage =
     "usage: ravolt-server [--port N] [--login-result 1|2|3] [--min-turn S] [--ad-url URL]\n"
     "                     [--reconnect-result N] [--echo A,B] [--drop-after-ms MS]\n"
-    "                     [--script FILE] [--match FILE] [--log FILE] [--prizes]\n"
+    "                     [--script FILE] [--match FILE] [--log FILE] [--prizes] [--commands]\n"
     "       ravolt-server --table [--port N] [--seed S] [--turn-seconds T]\n"
-    "                     [--random-drops MS] [--props] [--log FILE]\n"
+    "                     [--random-drops MS] [--props] [--match FILE] [--prizes]\n"
+    "                     [--log FILE] [--commands]\n"
     "The stand-in game server on 127.0.0.1 (port 0: any free port). It answers the login\n"
     "(1 logged in, 2 start failed, 3 refused) and the reconnect frame, keeps the connection,\n"
     "and prints \"listening <port>\" and then one line per frame received, frame sent and\n"
@@ -34,18 +36,20 @@ const char* const kUsage =
     "\"hand N: banker SEAT, points P, levels A B\" for each finished hand and \"refused: ...\"\n"
     "for each frame of the client it refuses; its frame log goes to the --log file\n"
     "(default ravolt-server.log). The table waits for a client whose connection drops, and\n"
-    "--random-drops MS drops it at random moments about that often.\n"
+    "--random-drops MS drops it at random moments about that often. It relays the client's\n"
+    "chat; a new login of the account sits down again at its table, with the coins and\n"
+    "levels as they were.\n"
     "With --match FILE, each client that logs in is also played the match script: the\n"
     "configuration file it names is served over HTTP on loopback, and the match list,\n"
     "sign-ups, starts, scores, rankings, results and champions follow as it says.\n"
     "--prizes answers cigarette purchases and stakes (93), the prize pool (95) and the\n"
     "winners list (94), and sends the player's cigarettes after the login.\n"
-    "--random-drops MS drops it at random moments about that often. With --props its room\n"
-    "allows the props plug-in, and each hand's result comes after a props settlement (46).\n"
+    "With --props its room allows the props plug-in, and each hand's result comes after a\n"
+    "props settlement (46).\n"
     "--log FILE writes the frame log to FILE instead of standard output (\"-\": standard\n"
     "output in table mode too).\n"
-    "Lines on standard input: \"drop\" closes every client connection, \"quit\" ends the\n"
-    "server.\n";
+    "Lines on standard input, read when it is a terminal (or with --commands): \"drop\"\n"
+    "closes every client connection, \"quit\" ends the server.\n";
 
 }  // namespace
 
@@ -88,8 +92,26 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (options.table && options.logPath.empty())
         options.logPath = "ravolt-server.log";
+    const bool toFile = !options.logPath.empty() && options.logPath != "-";
+    // The log file is opened once the port is ours: a second server on a taken port leaves
+    // the first one's log alone.
     std::FILE* logFile = nullptr;
-    if (!options.logPath.empty() && options.logPath != "-") {
+    auto toStdout = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+    auto toLog = [&logFile](const std::string& line) {
+        if (logFile != nullptr)
+            std::fprintf(logFile, "%s\n", line.c_str());
+    };
+    platform::PollRuntime rt;
+    peer::Server server(rt, options,
+                        toFile ? std::function<void(const std::string&)>(toLog)
+                               : std::function<void(const std::string&)>(toStdout));
+    if (options.table)
+        server.setReport(toStdout);
+    if (!server.start()) {
+        std::fprintf(stderr, "ravolt-server: cannot listen on port %d\n", options.port);
+        return 1;
+    }
+    if (toFile) {
         logFile = std::fopen(options.logPath.c_str(), "w");
         if (logFile == nullptr) {
             std::fprintf(stderr, "ravolt-server: cannot write the log %s\n",
@@ -98,42 +120,35 @@ int main(int argc, char** argv) {
         }
         std::setvbuf(logFile, nullptr, _IOLBF, 0);
     }
-    auto toStdout = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
-    auto toLog = [logFile](const std::string& line) {
-        std::fprintf(logFile, "%s\n", line.c_str());
-    };
-    platform::PollRuntime rt;
-    peer::Server server(rt, options,
-                        logFile ? std::function<void(const std::string&)>(toLog)
-                                : std::function<void(const std::string&)>(toStdout));
-    if (options.table)
-        server.setReport(toStdout);
-    if (!server.start()) {
-        std::fprintf(stderr, "ravolt-server: cannot listen on port %d\n", options.port);
-        return 1;
-    }
     std::printf("listening %d\n", server.port());
 
+    // Commands come from a terminal (or, with --commands, from whatever standard input is).
+    // A server put in the background of its terminal must not stop on reading it: the read
+    // then fails instead, and the commands end.
     std::string pending;
     platform::WatchId input = 0;
-    input = rt.watchFd(STDIN_FILENO, false, [&](bool, bool) {
-        char buf[256];
-        ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-        if (n <= 0) {
-            rt.unwatchFd(input);  // no more control input; keep serving
-            return;
-        }
-        pending.append(buf, static_cast<std::size_t>(n));
-        std::size_t nl;
-        while ((nl = pending.find('\n')) != std::string::npos) {
-            std::string line = pending.substr(0, nl);
-            pending.erase(0, nl + 1);
-            if (line == "quit")
-                rt.quit();
-            else if (!server.command(line))
-                std::printf("unknown command %s\n", line.c_str());
-        }
-    });
+    const bool readCommands = options.commands || ::isatty(STDIN_FILENO) == 1;
+    if (readCommands) {
+        ::signal(SIGTTIN, SIG_IGN);
+        input = rt.watchFd(STDIN_FILENO, false, [&](bool, bool) {
+            char buf[256];
+            ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+            if (n <= 0) {
+                rt.unwatchFd(input);  // no more control input; keep serving
+                return;
+            }
+            pending.append(buf, static_cast<std::size_t>(n));
+            std::size_t nl;
+            while ((nl = pending.find('\n')) != std::string::npos) {
+                std::string line = pending.substr(0, nl);
+                pending.erase(0, nl + 1);
+                if (line == "quit")
+                    rt.quit();
+                else if (!server.command(line))
+                    std::printf("unknown command %s\n", line.c_str());
+            }
+        });
+    }
     rt.run();
     if (logFile != nullptr)
         std::fclose(logFile);

@@ -77,6 +77,8 @@ bool parseOptions(int argc, char** argv, ServerOptions& out, std::string& error)
             out.table = true;
         } else if (arg == "--prizes") {
             out.prizes = true;
+        } else if (arg == "--commands") {
+            out.commands = true;
         } else if (arg == "--props") {
             out.game.props = true;
         } else if (arg == "--seed") {

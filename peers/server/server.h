@@ -45,7 +45,8 @@ struct ServerOptions {
     // HTTP on loopback.
     std::string matchPath;
     std::shared_ptr<const MatchScript> match;
-    bool prizes = false;  // --prizes: the prize desk serves cigarettes, stakes and prizes
+    bool prizes = false;    // --prizes: the prize desk serves cigarettes, stakes and prizes
+    bool commands = false;  // --commands: read commands from standard input, terminal or not
 };
 
 // Parses the command line; on a bad option returns false with a message in `error`.

@@ -21,11 +21,18 @@ void Server::startGame(int id, const std::uint8_t* login) {
     if (it == conns_.end() || !it->second.game.empty())
         return;  // one table per connection: a second login changes nothing
     const std::string account = accountOf(login);
-    // A new login sits down at a new table; any connection still tied to the account's old
-    // table is no longer served by it.
+    // Any connection still tied to the account's table is no longer served by it.
     for (auto& [other, conn] : conns_)
         if (conn.game == account)
             conn.game.clear();
+    // A new login of the account sits down again at its table, which keeps the levels and
+    // the coins; the next hand is dealt.
+    if (auto old = games_.find(account); old != games_.end()) {
+        it->second.game = account;
+        old->second->sitAgain(id, [this, id](const TableFrame& f) { send(id, f); });
+        scheduleRandomDrop(account);
+        return;
+    }
     const Echo echo = {options_.echo[0], options_.echo[1]};
     auto game = std::make_unique<TableGame>(
         rt_, options_.game, account, echo,

@@ -335,6 +335,51 @@ TableFrame relayedChat(const std::uint8_t* frame, int seat, Echo echo) {
     return f;
 }
 
+std::string clientChatNote(const std::uint8_t* f, const std::vector<Player>& others) {
+    const int to = f[11];
+    std::string heard;
+    for (const Player& p : others)
+        if (to == 0 || to == p.seat)
+            heard += (heard.empty() ? "" : ",") + std::to_string(p.seat);
+    static const char* const kKinds[] = {"line", "phrase", "phrase", "emoticon"};
+    return std::string("client chat ") + (f[9] <= 3 ? kKinds[f[9]] : "other") +
+           (to == 0 ? " to all" : " to seat=" + std::to_string(to)) +
+           " number=" + std::to_string(f[15]) + " heard by " +
+           (heard.empty() ? "nobody" : "seat=" + heard) + " text=\"" +
+           platform::fromGbkField(f + 16, kChatTextBytes) + "\"";
+}
+
+int levelNumber(const std::string& caption) {
+    static const std::string kDigits[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九"};
+    const std::string first = "第", last = "级", ten = "十";
+    if (caption.size() <= first.size() + last.size() || caption.rfind(first, 0) != 0 ||
+        caption.compare(caption.size() - last.size(), last.size(), last) != 0)
+        return 0;
+    std::string_view n(caption);
+    n = n.substr(first.size(), n.size() - first.size() - last.size());
+    auto digit = [&](std::string_view& text) {
+        for (int d = 0; d < 9; ++d)
+            if (text.substr(0, kDigits[d].size()) == kDigits[d]) {
+                text.remove_prefix(kDigits[d].size());
+                return d + 1;
+            }
+        return 0;
+    };
+    // 一..九, 十, 十一..十九, 二十..四十 and the units after them.
+    int tens = 0;
+    std::string_view rest = n;
+    int lead = digit(rest);
+    if (rest.substr(0, ten.size()) == ten) {
+        tens = lead == 0 ? 1 : lead;
+        rest.remove_prefix(ten.size());
+        lead = digit(rest);
+    } else if (lead == 0) {
+        return 0;
+    }
+    const int level = 10 * tens + lead;
+    return rest.empty() && level >= 1 && level <= 40 ? level : 0;
+}
+
 std::string describeSent(const std::uint8_t* f) {
     const int command = f[2] << 8 | f[3];
     std::string line = "cmd=" + std::to_string(command);

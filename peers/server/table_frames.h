@@ -59,6 +59,15 @@ TableFrame chatFrame(const Player& from, const Step& step, Echo echo);
 // table's echo bytes, the rest as the client sent it.
 TableFrame relayedChat(const std::uint8_t* frame, int seat, Echo echo);
 
+// The log line of a client's chat frame (command 19): its kind, who it goes to, who of
+// `others` hears it and its text: `client chat line to all number=0 heard by seat=2,4,8
+// text="..."`.
+std::string clientChatNote(const std::uint8_t* frame, const std::vector<Player>& others);
+
+// A player's level of 1..40 from its level caption ("第三级" is 3), as the result records
+// carry it; 0 for a caption that names none.
+int levelNumber(const std::string& caption);
+
 // The log line of a frame the server sends: its command and main fields.
 std::string describeSent(const std::uint8_t* frame);
 

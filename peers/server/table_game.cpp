@@ -129,11 +129,47 @@ void TableGame::refuse(int command, const std::string& why) {
 void TableGame::start() {
     note("start seed=" + std::to_string(options_.seed) + " turn-seconds=" +
          std::to_string(options_.turnSeconds) + " account=" + printableBytes(me_.account));
+    seatAndDeal();
+}
+
+void TableGame::sitAgain(int connection, Send send) {
+    rt_.stopTimer(timer_);
+    due_ = nullptr;
+    waiting_.clear();  // the frames of the table left behind mean nothing now
+    dealWhenBack_ = false;
+    phase_ = Phase::Seating;
+    trick_.clear();
+    awaitingBury_ = awaitingPlay_ = awaitingReady_ = clientReady_ = false;
+    // A first hand left before its kitty named no banker yet.
+    if (firstHand_)
+        banker_ = 0;
+    connection_ = connection;
+    send_ = std::move(send);
+    note("the client sits down again after hand " + std::to_string(handNo_) +
+         ": levels=" + levelsText(levels_) + " coins=" + std::to_string(me_.coins));
+    seatAndDeal();
+}
+
+void TableGame::seatAndDeal() {
     seatAll();
     after(timing_.afterSeatMs, [this] {
         for (const Player& p : others_) sendFrame(readyFrame(p.account, echo_));
         after(timing_.firstDealMs, [this] { deal(); });
     });
+}
+
+Player& TableGame::seated(int seat) {
+    for (Player& p : others_)
+        if (p.seat == seat)
+            return p;
+    return me_;
+}
+
+const Player& TableGame::player(int seat) const {
+    for (const Player& p : others_)
+        if (p.seat == seat)
+            return p;
+    return me_;
 }
 
 void TableGame::seatAll() {
@@ -423,7 +459,11 @@ bool TableGame::play(int seat, const std::vector<CardValue>& cards,
 void TableGame::finishHand() {
     ResultSetup setup;
     setup.base = options_.base;
-    const HandResult r = hand_.result(setup);
+    HandResult r = hand_.result(setup);
+    // Each record carries its player's level (1..40, as the seated frame names it); the card
+    // levels the sides gained stay in the table's own lines.
+    for (SeatRecord& s : r.seats) s.level = levelNumber(player(s.seat).level);
+    settleCoins(r);
     if (options_.props) {
         // The settlement comes first, so that the client's result waits for the plug-in.
         TableFrame settlement{};
@@ -449,6 +489,13 @@ void TableGame::finishHand() {
             std::to_string(r.total) + ", levels " + levelsText(levels_));
     clientReady_ = false;
     after(timing_.continueMs, [this] { goOn(); });
+}
+
+void TableGame::settleCoins(const HandResult& r) {
+    for (const SeatRecord& s : r.seats) {
+        Player& p = seated(s.seat);
+        p.coins = s.won ? p.coins + s.amount : p.coins - std::min(p.coins, s.amount);
+    }
 }
 
 void TableGame::goOn() {
@@ -491,9 +538,17 @@ void TableGame::onFrame(const std::uint8_t* f) {
         case cmd::PlayCards:
             clientPlays(f);
             break;
+        case cmd::ChatMsg:
+            clientChats(f);
+            break;
         default:
             break;
     }
+}
+
+void TableGame::clientChats(const std::uint8_t* f) {
+    note(clientChatNote(f, others_));
+    sendFrame(relayedChat(f, me_.seat, echo_));
 }
 
 void TableGame::clientReady(const std::uint8_t* f) {

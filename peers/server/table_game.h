@@ -75,11 +75,17 @@ class TableGame {
 
     // Seats the four players and starts the first hand.
     void start();
+    // The client logs in again on `connection` (after leaving the table, or in its place):
+    // whatever the table was doing is dropped, the four sit down again and the next hand is
+    // dealt, with the levels, the banker and the coins as they were.
+    void sitAgain(int connection, Send send);
     // A frame from the client.
     void onFrame(const std::uint8_t* frame);
 
     int handsPlayed() const { return handsPlayed_; }
     const Levels& levels() const { return levels_; }
+    // The player at seat flag `seat`: the client or a stand-in; its coins follow the results.
+    const Player& player(int seat) const;
 
   private:
     enum class Phase { Seating, Declaring, Kitty, Tricks, Result, Left };
@@ -92,7 +98,12 @@ class TableGame {
     void note(const std::string& what) { log_(what); }
     void refuse(int command, const std::string& why);
 
+    Player& seated(int seat);
     void seatAll();
+    // Seats the four, gets the stand-ins ready and deals.
+    void seatAndDeal();
+    // The results' coins: each record's amount won or lost (no one goes below 0).
+    void settleCoins(const HandResult& r);
     void deal();
     void dealtCard();
     void declared(const Declaration& d, int kind);
@@ -121,6 +132,8 @@ class TableGame {
     void clientDeclares(const std::uint8_t* frame);
     void clientBuries(const std::uint8_t* frame);
     void clientPlays(const std::uint8_t* frame);
+    // A line, phrase or emoticon: relayed to everybody, the client included.
+    void clientChats(const std::uint8_t* frame);
     // The check byte for a turn given to `seat`: a new one for the client, 0 for the others.
     int turnCheck(int seat);
 

@@ -501,16 +501,7 @@ void TableRun::chat(const Step& step) {
 }
 
 void TableRun::clientChats(const std::uint8_t* f) {
-    const int to = f[11];
-    std::string heard;
-    for (const Player& p : script_->others)
-        if (to == 0 || to == p.seat)
-            heard += (heard.empty() ? "" : ",") + std::to_string(p.seat);
-    static const char* const kKinds[] = {"line", "phrase", "phrase", "emoticon"};
-    note(std::string("client chat ") + (f[9] <= 3 ? kKinds[f[9]] : "other") +
-         (to == 0 ? " to all" : " to seat=" + std::to_string(to)) + " number=" +
-         std::to_string(f[15]) + " heard by " + (heard.empty() ? "nobody" : "seat=" + heard) +
-         " text=\"" + platform::fromGbkField(f + 16, kChatTextBytes) + "\"");
+    note(clientChatNote(f, script_->others));
     sendFrame(relayedChat(f, me_.seat, echo_));
 }
 

@@ -116,10 +116,53 @@ void traceSystemMessages(app::Client& client, platform::Runtime& rt) {
     rt.startTimer(timer, 50);
 }
 
+const char* const kUsage =
+    "usage: ravolt FIELD$FIELD$...$   (started by the lobby)\n"
+    "The player's client. The lobby starts it with one launch line of 17 fields, each ended\n"
+    "by \"$\" (scripts/run.sh starts the stand-in lobby, which starts it):\n"
+    "   1 account            2 password          3 server (host)      4 server port\n"
+    "   5 location           6 proxy type (0 direct, 5 SOCKS5)        7 proxy host\n"
+    "   8 proxy port         9 proxy user       10 proxy password\n"
+    "  11 custom lobby (1: fields 12 and 13 name the windows)         12 lobby caption\n"
+    "  13 game caption      14 props (1: load the props plug-in)      15 props value\n"
+    "  16 site number       17 base folder (an absolute path to an existing folder)\n"
+    "for example: ravolt 'player1$secret$127.0.0.1$4000$北京$0$$0$$$0$$$0$0$5$/tmp/base$'\n"
+    "The lobby window (its caption, or the lobby's default one) must be open; the client ends\n"
+    "when it goes away or the main window is closed.\n"
+    "Environment:\n"
+    "  RAVOLT_HOME          the program folder (default: the folder of the program)\n"
+    "  RAVOLT_WINDOW_DIR    where the lobby's and the client's windows meet (default\n"
+    "                       $XDG_RUNTIME_DIR/ravolt-windows, else /tmp/ravolt-windows-<uid>)\n"
+    "  RAVOLT_TRACE_SYSMSG  set: print each change of the lines under the table on stderr\n"
+    "  RAVOLT_TRACE_START   set: print the first paint of each window on stderr\n"
+    "  RAVOLT_SCREENSHOT    a PNG file to save the main window in, RAVOLT_SCREENSHOT_MS after\n"
+    "                       the start (3000), or RAVOLT_SCREENSHOT_FORM, another window\n"
+    "  DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM   the display the window opens on\n"
+    "  SDL_AUDIODRIVER      the sound driver (dummy: a device that plays nowhere)\n";
+
+// The window system aborts without a display: say so first and end with a plain failure.
+bool haveDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (const char* v = std::getenv(name); v != nullptr && *v != '\0')
+            return true;
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string line = launchLine(argc, argv);
+    if (line == "--help" || line == "-h") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!haveDisplay()) {
+        std::fputs(
+            "ravolt: no display (DISPLAY is not set): the client opens a window; run it on "
+            "a desktop or under xvfb-run\n",
+            stderr);
+        return 1;
+    }
     if (!enoughDescriptors())
         return 1;
 

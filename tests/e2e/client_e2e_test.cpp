@@ -96,7 +96,9 @@ class ClientEndToEnd : public ::testing::TestWithParam<Route> {
         ::setenv("RAVOLT_TRACE_SYSMSG", "1", 1);
 
         int serverPort = nettest::freeLowPort();
-        ASSERT_TRUE(server.start({RAVOLT_SERVER_PATH, "--port", std::to_string(serverPort)}));
+        // "drop" is typed on the server's standard input, a pipe here.
+        ASSERT_TRUE(
+            server.start({RAVOLT_SERVER_PATH, "--port", std::to_string(serverPort), "--commands"}));
         ASSERT_TRUE(rt.runUntil([&] { return server.hasLine("listening"); }, 5000));
 
         std::vector<std::string> args = {RAVOLT_LOBBY_PATH,

@@ -148,7 +148,12 @@ TEST_F(PropsLibrary, ASettledHandPlaysAChestRound) {
     tc.rt.advance(20 * 100 + 1000);
     EXPECT_EQ(hookCalls(), Calls{"ShowRoundScore 9 state 2"});
     EXPECT_EQ(control->calls.back(), "InitShowNext false");
-    EXPECT_EQ(f().LbProp.Caption.get().rfind("Ann", 0), 0u);
+    EXPECT_EQ(f().LbProp.Caption.get().rfind("Ann ", 0), 0u);
+    // The chest's line in the history keeps the name apart from the amount.
+    const ui::ListBox& history = c.Talk().Text1;
+    std::vector<std::string> lines;
+    for (int i = 0; i < history.ListCount(); ++i) lines.push_back(history.List(i));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Ann 200金币"), lines.end());
 }
 
 }  // namespace

@@ -189,6 +189,37 @@ TEST(LobbyWindow, PrintsAnswersAndPosts) {
     EXPECT_NE(out.str().find("no window \"Ravolt\" for 22"), std::string::npos);
 }
 
+// The client restores the lobby as it starts; each later restore means it went back to the
+// lobby, and the lobby says what to type next (typed restores do not count).
+TEST(LobbyWindow, SaysWhatToTypeWhenTheClientComesBack) {
+    fakes::LobbyLink link;
+    lobby::Options o;
+    o.client = "/bin/true";
+    std::ostringstream out;
+    lobby::Lobby l(link, o, out);
+    ASSERT_TRUE(l.open());
+    auto hints = [&] {
+        const std::string text = out.str();
+        int n = 0;
+        for (auto at = text.find(lobby::kBackAtTheLobby); at != std::string::npos;
+             at = text.find(lobby::kBackAtTheLobby, at + 1))
+            ++n;
+        return n;
+    };
+    link.receive(274, 61728, 0);
+    l.command("restore");
+    link.receive(274, 61472, 0);
+    EXPECT_EQ(hints(), 0);
+    link.receive(274, 61728, 0);
+    EXPECT_EQ(hints(), 1);
+    EXPECT_NE(out.str().find("lobby restored\n" + std::string(lobby::kBackAtTheLobby) + "\n"),
+              std::string::npos);
+    link.receive(274, 61728, 0);
+    EXPECT_EQ(hints(), 2);
+    EXPECT_NE(std::string(lobby::kBackAtTheLobby).find("type 22"), std::string::npos);
+    EXPECT_NE(std::string(lobby::kBackAtTheLobby).find("quit"), std::string::npos);
+}
+
 // The client starts from the line and the folder the lobby makes.
 TEST(LobbyWindow, ClientStartsFromTheLobbysLine) {
     char tmpl[] = "/tmp/ravolt-lobbytest-XXXXXX";

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "net/net_support.h"
 #include "net/process_support.h"
 #include "net/raw_client.h"
+#include "platform/gbk.h"
 #include "platform/poll_runtime.h"
 #include "platform/posix_socket.h"
 #include "platform/virtual_runtime.h"
@@ -139,20 +141,26 @@ TEST_F(GameTable, LevelsAndBankersFollowTheResults) {
     const std::vector<TableFrame> deals = frames(1);
     const std::vector<TableFrame> results = frames(9);
     ASSERT_GE(deals.size(), 6u);
+    // The levels gained are the table's own line; the records carry the players' levels.
+    std::vector<int> gains;
+    const std::regex gainedLevels(R"(^result .* levels=(\d+) next-banker=\d+$)");
+    for (const std::string& l : log)
+        if (std::smatch m; std::regex_match(l, m, gainedLevels))
+            gains.push_back(std::stoi(m[1]));
+    ASSERT_GE(gains.size(), 5u) << logText();
     peer::Levels levels;
     for (std::size_t h = 0; h + 1 < 6; ++h) {
         const TableFrame& r = results[h];
-        int banker = 0, nextBanker = 0, gained = 0, winnerSeat = 0;
+        int banker = 0, nextBanker = 0, winnerSeat = 0;
+        const int gained = gains[h];
         for (std::size_t k = 0; k < 4; ++k) {
             const std::uint8_t* s = r.data() + 36 + 30 * k;
             if (s[6] == 1 || s[6] == 2)
                 banker = s[27];
             if (s[6] == 4)
                 nextBanker = s[27];
-            if (s[16] == 1) {
+            if (s[16] == 1)
                 winnerSeat = s[27];
-                gained = std::max<int>(gained, s[17]);
-            }
         }
         ASSERT_NE(banker, 0) << "hand " << h + 1;
         const bool bankersWin = peer::sideOf(winnerSeat) == peer::sideOf(banker);
@@ -174,6 +182,112 @@ TEST_F(GameTable, LevelsAndBankersFollowTheResults) {
             << report[h];
         EXPECT_NE(report[h].find("banker " + std::to_string(banker) + ","), std::string::npos)
             << report[h];
+    }
+}
+
+// Each result record carries its player's level of 1..40, the one its seated frame names
+// ("第三级" is 3), whatever the hand did to the sides' card levels; the coins of the seated
+// frames follow the results, and a client that logs in again sits down to the next hand with
+// the levels and coins as they were.
+TEST_F(GameTable, ResultsCarryThePlayersLevelsAndASecondLoginGoesOnFromThere) {
+    const std::map<std::string, int> captions = {{"第一级", 1}, {"第三级", 3}, {"第七级", 7}};
+    start(11);
+    std::map<int, int> levelOf;          // seat flag -> level number
+    std::map<int, std::uint64_t> coins;  // seat flag -> coins
+    for (const TableFrame& f : frames(20)) {
+        const std::string caption(reinterpret_cast<const char*>(f.data() + 112));
+        const auto known = captions.find(platform::fromGbk(caption));
+        ASSERT_NE(known, captions.end()) << platform::fromGbk(caption);
+        levelOf[f[226] & 15] = known->second;
+        coins[f[226] & 15] = nettest::le32(f, 96) | std::uint64_t{nettest::le32(f, 100)} << 32;
+    }
+    ASSERT_EQ(levelOf.size(), 4u);
+    ASSERT_TRUE(hands(3)) << logText();
+    std::set<int> gains;
+    for (const TableFrame& r : frames(9))
+        for (std::size_t k = 0; k < 4; ++k) {
+            const std::uint8_t* s = r.data() + 36 + 30 * k;
+            EXPECT_EQ(s[17], levelOf[s[27]]) << "seat " << int{s[27]};
+            std::uint64_t amount = 0;
+            for (int b = 7; b >= 0; --b) amount = amount << 8 | s[8 + b];
+            std::uint64_t& c = coins[s[27]];
+            c = s[16] == 1 ? c + amount : c - std::min(c, amount);
+        }
+    EXPECT_EQ(frames(9).size(), 3u);
+
+    // The client leaves and logs in again on another connection.
+    TableFrame leave = client.blank(16);
+    leave[14] = 1;
+    game->onFrame(leave.data());
+    const std::vector<TableFrame> firstDeals = frames(1);
+    sent.clear();
+    game->sitAgain(2, [this](const TableFrame& f) {
+        sent.push_back(f);
+        client.receive(f);
+    });
+    ASSERT_EQ(frames(20).size(), 4u);
+    for (const TableFrame& f : frames(20))
+        EXPECT_EQ(nettest::le32(f, 96) | std::uint64_t{nettest::le32(f, 100)} << 32,
+                  coins[f[226] & 15])
+            << "seat " << (f[226] & 15);
+    ASSERT_TRUE(runUntil([&] { return !frames(1).empty(); }, 10'000)) << logText();
+    const TableFrame deal = frames(1)[0];
+    EXPECT_EQ(platform::fromGbk(reinterpret_cast<const char*>(deal.data() + 235)), "第4局");
+    EXPECT_EQ(deal[10], game->levels().side[0]);
+    EXPECT_EQ(deal[11], game->levels().side[1]);
+    EXPECT_NE(std::string(deal.begin() + 16, deal.begin() + 116),
+              std::string(firstDeals[0].begin() + 16, firstDeals[0].begin() + 116));
+    EXPECT_NE(logText().find("the client sits down again after hand 3"), std::string::npos);
+    ASSERT_TRUE(hands(4)) << logText();
+    EXPECT_EQ(count(report, "refused"), 0) << logText();
+}
+
+TEST(GameTableLevels, LevelCaptionsReadAsNumbers) {
+    const std::pair<const char*, int> cases[] = {
+        {"第一级", 1},    {"第九级", 9},      {"第十级", 10},   {"第十五级", 15},
+        {"第二十级", 20}, {"第二十三级", 23}, {"第四十级", 40}, {"第四十一级", 0},
+        {"第零级", 0},    {"第级", 0},        {"第三", 0},      {"三级", 0},
+        {"", 0},          {"第三三级", 0},    {"第十十级", 0},  {"第五十级", 0}};
+    for (const auto& [caption, level] : cases)
+        EXPECT_EQ(peer::levelNumber(caption), level) << caption;
+}
+
+// A chat frame of the client, a line, a whisper, a quick phrase or an emoticon, comes back to
+// it as the table relays it to everybody, with its seat and the table's echo bytes; the log
+// names the stand-ins that hear it.
+TEST_F(GameTable, TheClientsChatIsRelayed) {
+    start(7);
+    ASSERT_TRUE(runUntil([&] { return !frames(1).empty(); }, 20'000));
+    struct Case {
+        int kind, to, number;
+        const char* text;
+        const char* heard;
+    };
+    const Case cases[] = {
+        {0, 0, 0, "player7说道： 你好", "client chat line to all number=0 heard by seat=2,4,8"},
+        {0, 2, 0, "悄悄话", "client chat line to seat=2 number=0 heard by seat=2"},
+        {1, 0, 3, "player7说道： 这手牌打得漂亮！",
+         "client chat phrase to all number=3 heard by seat=2,4,8"},
+        {3, 0, 5, "", "client chat emoticon to all number=5 heard by seat=2,4,8"},
+    };
+    for (const Case& c : cases) {
+        TableFrame f = client.blank(19);
+        f[6] = 0;  // the table puts the sender's seat in
+        f[9] = static_cast<std::uint8_t>(c.kind);
+        f[11] = static_cast<std::uint8_t>(c.to);
+        f[15] = static_cast<std::uint8_t>(c.number);
+        const std::string gbk = platform::toGbk(c.text);
+        std::copy(gbk.begin(), gbk.end(), f.begin() + 16);
+        f[217] = 'p';
+        sent.clear();
+        log.clear();
+        game->onFrame(f.data());
+        ASSERT_EQ(frames(19).size(), 1u) << c.text;
+        TableFrame expected = f;
+        expected[6] = 1;
+        EXPECT_EQ(frames(19)[0], expected) << c.text;
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0], std::string(c.heard) + " text=\"" + c.text + "\"");
     }
 }
 

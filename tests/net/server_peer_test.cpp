@@ -134,7 +134,7 @@ struct ServerProcess : ::testing::Test {
 
 TEST_F(ServerProcess, AnswersLoginAndReconnectAndLogsEveryFrame) {
     startServer({"--login-result", "2", "--min-turn", "7", "--ad-url", "http://ad.test",
-                 "--reconnect-result", "0", "--echo", "5,6"});
+                 "--reconnect-result", "0", "--echo", "5,6", "--commands"});
     peer::Frame login = frameOf(18);
     login[14] = 1;
     const char secret[] = "secret";
