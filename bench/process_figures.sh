@@ -1,140 +1,157 @@
 #!/usr/bin/env bash
-# Whole-process figures of the client, on a Release build under a virtual X server:
-#   - CPU while a reconnection waits for a server that never answers the handshake (30 s);
-#   - CPU of a logged-in client at rest (30 s), with a short and with a 60 KB location;
+# Whole-process figures of the client as the run command builds it (RelWithDebInfo in `build`),
+# under a virtual X server, logged in to the stand-in server on loopback:
+#   - the time from the client's exec to its first visible window (median of 5 starts);
 #   - resident memory 10 s after the start;
-#   - the time from starting the client to its main window's first paint;
-#   - how long the password stays readable in the process listing.
-# Usage: bench/process_figures.sh [BUILD_FOLDER]   (default build-release, built when needed)
+#   - CPU at rest over 20 s, every thread of the process counted: at a table that waits for
+#     players (a server without a table) and at the stand-in table between two hands;
+#   - CPU of one whole hand at the stand-in table, the client left to its countdowns
+#     (--turn-seconds $RAVOLT_FIGURES_TURN, default 3, so that a hand lasts about a minute);
+#   - with RAVOLT_FIGURES_PERF=1, a profile of the client at rest (perf) after the figures.
+# Usage: bench/process_figures.sh [BUILD_FOLDER]
+# A folder of this source tree (default `build`) is configured and built as scripts/run.sh does;
+# a folder of another tree (an older version, say) is measured as it stands.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build-release}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+build=${1:-build}
+turn=${RAVOLT_FIGURES_TURN:-3}
+if [ ! -f "$build/CMakeCache.txt" ] || grep -q "^CMAKE_HOME_DIRECTORY:INTERNAL=$PWD\$" "$build/CMakeCache.txt"; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$build" -j "$(nproc)" --target ravolt ravolt-client ravolt-server ravolt-lobby \
+        ravolt_sounds ravolt_goods_pictures >/dev/null
+fi
 build=$(cd "$build" && pwd)
+echo "Build: $build ($(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt"))"
 
 work=$(mktemp -d /tmp/ravolt-figures-XXXXXX)
 pids=()
 cleanup() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    rm -rf "$work"
+    [ -n "${RAVOLT_FIGURES_KEEP:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
-display=:$((90 + RANDOM % 9))
-Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+# A display number nobody uses.
+n=$((90 + RANDOM % 100))
+while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+display=:$n
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
-sleep 1
-export DISPLAY=$display RAVOLT_WINDOW_DIR=$work/windows RAVOLT_HOME=$work/home
+for _ in $(seq 100); do
+    [ -S "/tmp/.X11-unix/X${display#:}" ] && break
+    sleep 0.1
+done
+export DISPLAY=$display RAVOLT_HOME=$work/home
 unset QT_QPA_PLATFORM
 mkdir -p "$RAVOLT_HOME"
 tick=$(getconf CLK_TCK)
 
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-# Percent of one core the process used over the next N seconds.
+# The CPU ticks of every thread of the process, living and ended (fields 14 and 15 of its stat,
+# read after the command name, which may hold blanks).
+cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
+# Each thread's id, name and ticks, one line each.
+thread_ticks() {
+    for t in /proc/"$1"/task/*; do
+        printf '%s %s %s\n' "${t##*/}" "$(tr ' ' _ <"$t/comm")" "$(sed 's/.*) //' "$t/stat" | awk '{print $12 + $13}')"
+    done
+}
+# Percent of one core the process used over the next N seconds, with the threads that used any.
 cpu_over() {
     local pid=$1 seconds=$2 before after
+    thread_ticks "$pid" | sort >"$work/threads.before"
     before=$(cpu_ticks "$pid")
     sleep "$seconds"
     after=$(cpu_ticks "$pid")
+    thread_ticks "$pid" | sort >"$work/threads.after"
     awk -v d=$((after - before)) -v t="$tick" -v s="$seconds" 'BEGIN {printf "%.2f %% of a core", 100 * d / t / s}'
+    # Threads by name, those of one name added up (a thread that came during the span counts whole).
+    awk -v t="$tick" -v s="$seconds" 'FNR == NR {was[$1] = $3; next}
+        {use[$2] += $3 - ($1 in was ? was[$1] : 0)}
+        END {for (n in use) if (use[n] > 0) printf "  %s %.2f%%", n, 100 * use[n] / t / s}' \
+        "$work/threads.before" "$work/threads.after"
+}
+rss() { awk '/VmRSS/ {printf "%.1f MB", $2 / 1024}' "/proc/$1/status"; }
+wait_for() {  # wait_for FILE PATTERN SECONDS
+    for _ in $(seq $((10 * $3))); do
+        grep -q "$2" "$1" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    echo "timed out waiting for \"$2\" in $1" >&2
+    return 1
 }
 
-# Starts the stand-in server on $1 and a lobby whose client logs in; sets server, lobby, client.
-start_table() {
-    local port=$1
-    shift
-    "$build/peers/ravolt-server" --port "$port" >"$work/server.log" 2>&1 &
+# Starts the stand-in server on a free port with the given options, and a lobby whose client
+# logs in to it; sets server, lobby, client and log.
+start_client() {
+    local port
+    port=$(free_port)
+    log=$work/server.$port
+    "$build/peers/ravolt-server" --port "$port" "$@" --log "$log.frames" >"$log.out" 2>&1 &
     server=$!
     pids+=("$server")
-    mkfifo "$work/lobby.in.$port"
-    "$build/peers/ravolt-lobby" --client "$build/src/app/ravolt" --server 127.0.0.1 \
-        --port "$port" "$@" <"$work/lobby.in.$port" >"$work/lobby.log.$port" 2>&1 &
-    lobby=$!
-    pids+=("$lobby")
-    exec {lobby_in}>"$work/lobby.in.$port"
-    for _ in $(seq 100); do
-        grep -q "started client" "$work/lobby.log.$port" && break
-        sleep 0.1
-    done
-    client=$(sed -n 's/^started client \([0-9]*\):.*/\1/p' "$work/lobby.log.$port")
-    for _ in $(seq 100); do
-        grep -q "sent client=1 cmd=18 result=1" "$work/server.log" && break
-        sleep 0.1
-    done
-}
-
-echo "Client at rest, logged in (30 s each):"
-port=$(free_port)
-start_table "$port"
-sleep 3
-echo "  short location:   $(cpu_over "$client" 30)"
-echo "  resident memory:  $(awk '/VmRSS/ {print $2, $3}' "/proc/$client/status") (after 33 s)"
-kill "$lobby" "$server" "$client" 2>/dev/null || true
-sleep 1
-
-port=$(free_port)
-start_table "$port" --location "$(head -c 61440 /dev/zero | tr '\0' 'x')"
-sleep 3
-echo "  60 KB location:   $(cpu_over "$client" 30)"
-
-echo "A reconnection waiting for a server that never answers the handshake (30 s):"
-kill "$server"
-sleep 0.5
-python3 - "$port" <<'EOF' &
-import socket, sys, time
-port = int(sys.argv[1])
-listener = socket.socket()
-listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-listener.bind(("127.0.0.1", port))
-listener.listen(0)
-fillers = []
-for _ in range(4):  # the queue full: further connects are not answered
-    s = socket.socket()
-    s.setblocking(False)
-    try:
-        s.connect(("127.0.0.1", port))
-    except BlockingIOError:
-        pass
-    fillers.append(s)
-time.sleep(3600)
-EOF
-pids+=($!)
-sleep 2
-echo "  reconnecting:     $(cpu_over "$client" 30)"
-kill "$lobby" "$client" 2>/dev/null || true
-
-echo "Resident memory 10 s after the start:"
-port=$(free_port)
-start_table "$port"
-sleep 10
-echo "  $(awk '/VmRSS/ {print $2, $3}' "/proc/$client/status")"
-kill "$lobby" "$server" "$client" 2>/dev/null || true
-
-echo "From the start to the main window's first paint (5 runs):"
-for run in 1 2 3 4 5; do
-    port=$(free_port)
-    "$build/peers/ravolt-server" --port "$port" >/dev/null 2>&1 &
-    server=$!
     cat >"$work/timed-client" <<EOF
 #!/bin/sh
 date +%s.%N >"$work/started"
 exec "$build/src/app/ravolt" "\$@"
 EOF
     chmod +x "$work/timed-client"
-    RAVOLT_TRACE_START=1 timeout 10 "$build/peers/ravolt-lobby" --client "$work/timed-client" \
-        --server 127.0.0.1 --port "$port" </dev/null >"$work/start.log" 2>&1 &
+    mkfifo "$work/lobby.in.$port"
+    RAVOLT_TRACE_START=1 "$build/peers/ravolt-lobby" --client "$work/timed-client" \
+        --server 127.0.0.1 --port "$port" --caption "ravolt-figures-$port" <"$work/lobby.in.$port" >"$log.lobby" 2>&1 &
     lobby=$!
-    for _ in $(seq 100); do
-        grep -q "painted MainForm" "$work/start.log" && break
-        sleep 0.1
-    done
-    painted=$(sed -n 's/^painted MainForm \([0-9.]*\)$/\1/p' "$work/start.log" | head -1)
-    awk -v a="$(cat "$work/started")" -v b="$painted" 'BEGIN {printf "  %.0f ms\n", 1000 * (b - a)}'
-    kill "$lobby" "$server" 2>/dev/null || true
-    pkill -f "$build/src/app/ravolt-client" 2>/dev/null || true
+    pids+=("$lobby")
+    exec {lobby_in}>"$work/lobby.in.$port"
+    wait_for "$log.lobby" "^started client" 30
+    client=$(sed -n 's/^started client \([0-9]*\):.*/\1/p' "$log.lobby")
+    pids+=("$client")
+}
+stop_client() {
+    kill "$client" "$lobby" "$server" 2>/dev/null || true
+    exec {lobby_in}>&-
     sleep 0.5
-done
+}
+# ms from the exec of the client to its first window on the screen.
+first_window_ms() {
+    wait_for "$log.lobby" "^painted " 30
+    local painted
+    painted=$(sed -n 's/^painted [^ ]* \([0-9.]*\)$/\1/p' "$log.lobby" | head -1)
+    awk -v a="$(cat "$work/started")" -v b="$painted" 'BEGIN {printf "%.0f", 1000 * (b - a)}'
+}
 
-echo "The password in the process listing:"
-echo "  $("$build/bench/cmdline_window" "$build/src/app/ravolt" 200)"
+echo "A table that waits for players (a server without a table):"
+starts=()
+for run in 1 2 3 4 5; do
+    start_client
+    starts+=("$(first_window_ms)")
+    if [ "$run" = 1 ]; then
+        wait_for "$log.frames" "sent client=1 cmd=18 result=1" 30
+        sleep "$(awk -v a="$(cat "$work/started")" -v n="$(date +%s.%N)" 'BEGIN {w = 10 - (n - a); print (w > 0 ? w : 0)}')"
+        echo "  resident memory at 10 s:  $(rss "$client")"
+        echo "  at rest over 20 s:        $(cpu_over "$client" 20)"
+        if [ "${RAVOLT_FIGURES_PERF:-}" = 1 ] && command -v perf >/dev/null; then
+            perf record -q -F 4999 -p "$client" -o "$work/perf.data" -- sleep 20 >/dev/null 2>&1
+            echo "  profile at rest (20 s, self time, every thread; the top entries):"
+            perf report -q -i "$work/perf.data" --sort comm,dso,symbol --percent-limit 1.5 \
+                2>/dev/null | sed -e 's/ *$//' -e '/^$/d' | head -20 | cut -c1-110 | sed 's/^/    /'
+        fi
+    fi
+    stop_client
+done
+sorted=$(printf '%s\n' "${starts[@]}" | sort -n | tr '\n' ' ')
+echo "  exec to first window:     $(printf '%s\n' "${starts[@]}" | sort -n | sed -n 3p) ms (median; $sorted)"
+
+echo "The stand-in table (--table --turn-seconds $turn), the client left to its countdowns:"
+start_client --table --seed 7 --turn-seconds "$turn"
+wait_for "$log.frames" "sent client=1 cmd=1 " 30
+t0=$(date +%s.%N)
+c0=$(cpu_ticks "$client")
+wait_for "$log.out" "^hand 1:" 600
+c1=$(cpu_ticks "$client")
+t1=$(date +%s.%N)
+awk -v d=$((c1 - c0)) -v t="$tick" -v a="$t0" -v b="$t1" \
+    'BEGIN {printf "  one hand:                 %.2f s of CPU over %.0f s, %.2f %% of a core\n", d / t, b - a, 100 * d / t / (b - a)}'
+# The table waits 30 s for the client's ready after the result.
+sleep 4
+echo "  between hands over 20 s:  $(cpu_over "$client" 20)"
+echo "  resident memory:          $(rss "$client")"
+stop_client

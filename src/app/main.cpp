@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
     resources::registerAll(resources);
 #endif
     // Sound: silent, as without a device, when none can be opened.
-    host::SdlAudio audio;
+    host::SdlAudio audio(&rt);
     host::QtHttpClient http;
     platform::XdgUrlOpener urls;
     app::Client client{app::Services{rt, msgbox, screen, random, socket, lobby, instanceLock,

@@ -137,6 +137,10 @@ struct Node {
     bool drawn = false;
     int paints = 0;
     std::vector<const ui::Control*> stack;
+    // picture boxes: the box's change count at its last full sync, and the nodes of the
+    // windowed controls it held then, at any depth (met again without a walk while it stands)
+    std::uint64_t boxChanges = 0;
+    std::vector<Node*> subtree;
     // windows
     bool windowInit = false;
     std::uint64_t changeCount = 0;  // the form's change count at its last full sync
@@ -175,6 +179,9 @@ struct Renderer::Impl : QObject {
     std::uint64_t generation = 0;
     bool syncing = false;
     Node* syncingForm = nullptr;  // the form whose controls the pass is meeting
+    // The forms of the last pass, and whether the pass in progress synced any form in full.
+    std::vector<ui::Form*> lastForms;
+    bool fullSync = false;
 
     // The control that took the last mouse press gets the moves and the release.
     ui::Control* capture = nullptr;
@@ -377,9 +384,16 @@ void Renderer::Impl::sync() {
         return;
     syncing = true;
     ++generation;
+    fullSync = false;
     // Copy: nothing here changes the set of forms, but keep the walk independent of it.
     std::vector<ui::Form*> forms = desktop.forms();
     for (ui::Form* f : forms) syncForm(*f);
+    // With the same forms as before and none of them changed, every node lives on.
+    if (!fullSync && forms == lastForms) {
+        syncing = false;
+        return;
+    }
+    lastForms = std::move(forms);
     // Every node is judged before any is dropped: a control's node asks its form's.
     std::vector<const ui::Control*> gone;
     for (auto& [c, n] : nodes) {
@@ -449,7 +463,13 @@ void Renderer::Impl::syncForm(ui::Form& f) {
         return;
     n.changeCount = f.changeCount();
     n.syncedAt = generation;
+    fullSync = true;
     syncingForm = &n;
+    // With RAVOLT_TRACE_SYNC set, every form brought up to date is named on standard error, so
+    // that a run at rest can show that nothing is.
+    static const bool traced = !qEnvironmentVariableIsEmpty("RAVOLT_TRACE_SYNC");
+    if (traced)
+        std::fprintf(stderr, "synced %s\n", f.Name.c_str());
     if (!n.widget) {
         auto* w = new CanvasWidget(*this, &n, nullptr);
         w->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -556,9 +576,12 @@ void Renderer::Impl::syncCanvas(Node& n, ui::Container& box) {
         if (c->isWindowed())
             stack.push_back(c);
     }
+    n.subtree.clear();
     for (const ui::Control* c : stack) {
         Node& child = childNode(*const_cast<ui::Control*>(c), n.widget);
         syncChild(child);
+        n.subtree.push_back(&child);
+        n.subtree.insert(n.subtree.end(), child.subtree.begin(), child.subtree.end());
     }
     if (stack != n.stack) {
         n.stack = stack;
@@ -674,6 +697,17 @@ Node& Renderer::Impl::childNode(ui::Control& c, QWidget* parent) {
 void Renderer::Impl::syncChild(Node& n) {
     ui::Control& c = *n.control;
     QWidget* w = n.widget;
+    // A picture box whose change count has not moved, nor anything in it, needs nothing: its
+    // windowed controls are only marked as met.
+    if (c.kind() == ui::ControlKind::PictureBox && n.drawn &&
+        n.boxChanges == static_cast<ui::PictureBox&>(c).changeCount() &&
+        w->isHidden() != c.Visible) {
+        for (Node* d : n.subtree) {
+            d->seen = generation;
+            d->form = syncingForm;
+        }
+        return;
+    }
     n.pushing = true;
     QRect g = rectOf(c);
     if (w->geometry() != g)
@@ -697,6 +731,7 @@ void Renderer::Impl::syncChild(Node& n) {
     switch (c.kind()) {
         case ui::ControlKind::PictureBox:
             syncCanvas(n, static_cast<ui::PictureBox&>(c));
+            n.boxChanges = static_cast<ui::PictureBox&>(c).changeCount();
             break;
         case ui::ControlKind::ListBox:
             syncList(n, static_cast<ui::ListBox&>(c));

@@ -1,11 +1,19 @@
 // The sound output on SDL2_mixer (its audio subsystem only): mixer channel 0 is the effect
 // buffer, 1..4 the seat channels, 5..8 the mp3 channels. Files are read whole and decoded into
 // memory when loaded, so playing never waits on a file. Without a usable audio device opening
-// fails and the program stays silent.
+// fails, one line says so on standard error (ALSA's own complaints are kept quiet) and the
+// program stays silent.
+//
+// An open device keeps SDL's mixing thread (and with ALSA its device watch) busy even when
+// nothing sounds. Given a runtime, the output closes the device once everything has been
+// silent for a few seconds and opens it again for the next sound; the loaded sounds and the
+// volumes stay as they were.
 #pragma once
 
 #include <array>
+#include <cstdint>
 
+#include "platform/runtime.h"
 #include "platform/services.h"
 
 struct Mix_Chunk;
@@ -14,7 +22,8 @@ namespace host {
 
 class SdlAudio : public platform::Audio {
   public:
-    SdlAudio() = default;
+    // Without a runtime the device stays open from openDevice() to closeDevice().
+    explicit SdlAudio(platform::Runtime* rt = nullptr) : rt_(rt) {}
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -35,17 +44,34 @@ class SdlAudio : public platform::Audio {
 
     // Closes the device and frees every sound; opening again is allowed.
     void closeDevice();
+    // Whether the device is open at this moment (it may be resting closed while usable).
+    bool deviceOpen() const { return mixing_; }
 
   private:
     static constexpr int kChannels = kWavBuffers + kMp3Channels;
+    // How often a resting check runs while the device is open.
+    static constexpr int kRestCheckMs = 4000;
     bool load(int channel, const std::string& path);
     bool play(int channel, bool loop);
     bool release(int channel);
     bool volume(int channel, int hundredthsDb);
+    // Opens the mixer on the device, or says why not.
+    bool startMixer();
+    void stopMixer();
+    // The device open again after a rest; false when it cannot be.
+    bool wake();
+    void restCheck();
 
-    bool open_ = false;
+    platform::Runtime* rt_;
+    platform::TimerId restTimer_ = 0;
+    bool open_ = false;    // openDevice() succeeded and closeDevice() has not been called
+    bool mixing_ = false;  // the mixer holds the device now
+    bool playedSinceCheck_ = false;
     bool music_ = false;
+    int rate_ = 0, channels_ = 0;  // the device's format the loaded sounds were converted to
+    std::uint16_t format_ = 0;
     std::array<Mix_Chunk*, kChannels> chunks_{};
+    std::array<int, kChannels> volumes_{};
 };
 
 }  // namespace host

@@ -97,7 +97,10 @@ double MoveWord::Add(const std::string& text, ui::Color foreColor, ui::Color sha
         write_ = (write_ + 1) % kSlots;
     }
     ring_[static_cast<std::size_t>(slot)] = {sequence_, trimmed, foreColor, shadeColor};
-    if (!timer_.Enabled()) {
+    if (timer_.Enabled() && timer_.Interval() == 0) {
+        // Resting (below): the timer ticks again at the speed it was switched on with.
+        timer_.setInterval(speed_);
+    } else if (!timer_.Enabled()) {
         timer_.setInterval(speed_);
         timer_.setEnabled(true);
         tick_ = 0;
@@ -108,8 +111,12 @@ double MoveWord::Add(const std::string& text, ui::Color foreColor, ui::Color sha
 
 void MoveWord::Timer1_Timer() {
     if (tick_ == 0) {
-        if (read_ == write_)
+        if (read_ == write_) {
+            // Nothing to show: the timer stays on but rests (an interval of 0 never ticks) until
+            // the next message, instead of waking the program ten times a second to find nothing.
+            timer_.setInterval(0);
             return;
+        }
         current_ = ring_[static_cast<std::size_t>(read_)];
         const int textWidth =
             measure_.measure("  " + current_.text, {"宋体", static_cast<double>(fontSize_)}, 0)

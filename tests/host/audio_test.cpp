@@ -65,6 +65,40 @@ TEST_F(SdlAudioTest, OpensPlaysAndCloses) {
     EXPECT_TRUE(audio.loadWav(0, mono));
 }
 
+// With a runtime the device rests closed once nothing has sounded for a whole check, and opens
+// again for the next sound with the sounds still loaded; a looping sound keeps it open.
+TEST(SdlAudioRest, ClosesWhenSilentAndOpensForTheNextSound) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    char tmpl[] = "/tmp/ravolt-audio-XXXXXX";
+    const std::string dir = ::mkdtemp(tmpl);
+    lobby::Recipe r{1, 22050, {{440, 200, 0.5, 0, 0.5}}};
+    const auto bytes = lobby::synthesizeWav(r);
+    const std::string path = dir + "/a.wav";
+    ASSERT_TRUE(platform::writeFile(path, bytes.data(), bytes.size()));
+    platform::VirtualRuntime rt;
+    {
+        host::SdlAudio audio(&rt);
+        ASSERT_TRUE(audio.openDevice());
+        EXPECT_TRUE(audio.loadWav(1, path));
+        EXPECT_TRUE(audio.playWav(1, true));
+        rt.advance(20'000);
+        EXPECT_TRUE(audio.deviceOpen());  // still sounding
+        EXPECT_TRUE(audio.stopWav(1));
+        EXPECT_TRUE(audio.setWavVolume(1, -500));
+        rt.advance(20'000);
+        EXPECT_FALSE(audio.deviceOpen());
+        EXPECT_TRUE(audio.stopWav(1));  // nothing to stop while resting
+        EXPECT_TRUE(audio.setWavVolume(1, -800));
+        EXPECT_TRUE(audio.playWav(1, false));  // the sound is still loaded
+        EXPECT_TRUE(audio.deviceOpen());
+        EXPECT_TRUE(audio.loadMp3(0, SdlAudioTest::voice()));
+        audio.closeDevice();
+        EXPECT_FALSE(audio.playWav(1, false));
+        EXPECT_FALSE(audio.loadWav(1, path));
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(SdlAudioTest, RefusesWhatIsNoSound) {
     ASSERT_TRUE(audio.openDevice());
     EXPECT_FALSE(audio.loadWav(0, dir + "/missing.wav"));

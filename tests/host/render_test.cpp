@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QIcon>
+#include <QListWidget>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -257,6 +258,46 @@ TEST(Renderer, RepaintsOnlyWhenTheModelChanged) {
     QApplication::processEvents();
     EXPECT_GT(r.paintCount(s.form), painted);
     EXPECT_EQ(r.paintCount(s.box), boxPainted) << "the box did not change";
+}
+
+// A change elsewhere on the form leaves an unchanged picture box, and what it holds, as they
+// are: the same widgets, no repaint; a change deep inside it still reaches its widget.
+TEST(Renderer, AChangedFormKeepsItsUnchangedBoxesAsTheyAre) {
+    hosttest::app();
+    Scene s;
+    ui::PictureBox nested{"nested"};
+    ui::ListBox list{"list"};
+    nested.Move(2, 2, 40, 40);
+    list.Move(0, 0, 30, 30);
+    nested.add(list);
+    s.box.add(nested);
+    host::Renderer r(s.desk);
+    r.sync();
+    QApplication::processEvents();
+    QWidget* nestedWidget = r.widgetOf(nested);
+    QWidget* listWidget = r.widgetOf(list);
+    ASSERT_NE(nestedWidget, nullptr);
+    ASSERT_NE(listWidget, nullptr);
+    const int nestedPainted = r.paintCount(nested);
+    for (const char* caption : {"一", "二", "三"}) {
+        s.label.Caption = caption;
+        r.sync();
+        QApplication::processEvents();
+        EXPECT_EQ(r.widgetOf(nested), nestedWidget);
+        EXPECT_EQ(r.widgetOf(list), listWidget);
+        EXPECT_TRUE(r.isLive(&list));
+    }
+    EXPECT_EQ(r.paintCount(nested), nestedPainted);
+    list.AddItem("甲");
+    list.Move(4, 4, 30, 30);
+    r.sync();
+    QApplication::processEvents();
+    ASSERT_EQ(r.widgetOf(list), listWidget);
+    EXPECT_EQ(listWidget->geometry(), QRect(4, 4, 30, 30));
+    EXPECT_EQ(static_cast<QListWidget*>(listWidget)->count(), 1);
+    nested.remove(list);
+    r.sync();
+    EXPECT_EQ(r.widgetOf(list), nullptr);
 }
 
 TEST(Renderer, WindowFollowsFormStateTopMostAndAlpha) {

@@ -248,10 +248,16 @@ TEST_F(Line, MessagesShowInTheOrderAdded) {
     EXPECT_EQ(ended, (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(shown, (std::vector<std::string>{"one", "two", "three"}));
     EXPECT_EQ(w.text().ForeColor, 0x0000FFu);
-    // Idle: the timer keeps running and finds nothing.
+    // Idle: the timer stays on, resting while nothing waits, and finds nothing; the next
+    // message wakes it at its speed and shows.
     tc.rt.advance(1000);
     EXPECT_TRUE(w.timerOn());
     EXPECT_EQ(w.tick(), 0);
+    EXPECT_EQ(w.timerInterval(), 0);
+    EXPECT_EQ(w.Add("four"), 4);
+    EXPECT_EQ(w.timerInterval(), 100);
+    runUntilEnded(4);
+    EXPECT_EQ(shown.back(), "four");
 }
 
 TEST_F(Line, AMessageLastsItsWidthAndTheLinesInSteps) {
