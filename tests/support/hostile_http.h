@@ -3,7 +3,6 @@
 // Listens on 127.0.0.1 at a free port. Each connection reads one request and answers by the
 // request path's first word:
 //   /ok...        200, a 1000-byte body starting with "GIF89a", its length announced
-//   /file/NAME    200, the bytes set with serve(NAME), their length announced (404 without)
 //   /chunked      200, an endless chunked body
 //   /close        200, no length, "Connection: close", an endless body
 //   /huge         200, "Content-Length: 5000000000", then bytes without end
@@ -11,6 +10,7 @@
 //   /location     302 with a 1 MB Location
 //   /drip         200, then a header line every 20 ms without end
 //   /drip-body    200 with no length, then a byte every 20 ms without end
+//   any other     200 with the bytes set with serve(path), their length announced; 404 without
 // The endless answers go on until the client closes its end or the server stops. Every
 // request's path is recorded, and the bytes each answer put on the wire.
 #pragma once
@@ -62,9 +62,9 @@ class HostileHttpServer {
     std::string url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
-    void serve(const std::string& name, std::vector<std::uint8_t> bytes) {
+    void serve(const std::string& path, std::vector<std::uint8_t> bytes) {
         std::lock_guard lock(mutex_);
-        files_[name] = std::move(bytes);
+        files_[path] = std::move(bytes);
     }
     // The paths requested so far, in order.
     std::vector<std::string> requests() const {
@@ -151,25 +151,6 @@ class HostileHttpServer {
         if (starts("/ok")) {
             std::string body = "GIF89a" + std::string(994, 'g');
             send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + body, sent);
-        } else if (starts("/file/")) {
-            std::vector<std::uint8_t> bytes;
-            bool found = false;
-            {
-                std::lock_guard lock(mutex_);
-                auto it = files_.find(path.substr(6));
-                if (it != files_.end()) {
-                    bytes = it->second;
-                    found = true;
-                }
-            }
-            if (!found) {
-                send(fd, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", sent);
-            } else {
-                send(fd,
-                     "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(bytes.size()) +
-                         "\r\n\r\n" + std::string(bytes.begin(), bytes.end()),
-                     sent);
-            }
         } else if (starts("/chunked")) {
             if (send(fd, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", sent)) {
                 const std::string chunk = "4000\r\n" + block + "\r\n";
@@ -205,7 +186,22 @@ class HostileHttpServer {
                             "\r\nContent-Length: 0\r\n\r\n",
                         sent);
         } else {
-            return send(fd, "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n", sent);
+            std::vector<std::uint8_t> bytes;
+            bool found = false;
+            {
+                std::lock_guard lock(mutex_);
+                auto it = files_.find(path);
+                if (it != files_.end()) {
+                    bytes = it->second;
+                    found = true;
+                }
+            }
+            if (!found)
+                return send(fd, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", sent);
+            return send(fd,
+                        "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(bytes.size()) +
+                            "\r\n\r\n" + std::string(bytes.begin(), bytes.end()),
+                        sent);
         }
         return true;
     }
