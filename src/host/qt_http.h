@@ -1,4 +1,4 @@
-// HTTP GET on Qt Network, delivered on the Qt event loop (the program's runtime).
+// HTTP GET on Qt Network sockets, delivered on the Qt event loop (the program's runtime).
 #pragma once
 
 #include <QByteArray>
@@ -7,19 +7,21 @@
 #include <QUrl>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/services.h"
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class QTcpSocket;
 class QTimer;
 
 namespace host {
 
-// Follows redirects itself, and only to http and https addresses (at most 5); counts the
-// bytes as they arrive and gives up past the cap (at once when the announced length is over
-// it); gives up when the whole request takes longer than its time limit. Nothing is cached and
-// no cookies are kept.
+// One connection per request, read on the event loop as the bytes arrive, so every limit is
+// checked before anything more is read: the header block has a size limit of its own, the
+// body is counted against the cap (at once when the announced length is over it), and the
+// whole request, redirects included, ends at its time limit whatever the server sends. What is
+// held at any time is bounded by the cap and the header limit. Follows redirects itself, and
+// only to http and https addresses (at most 5). Nothing is cached and no cookies are kept.
 class QtHttpClient : public platform::HttpClient {
   public:
     QtHttpClient();
@@ -34,22 +36,36 @@ class QtHttpClient : public platform::HttpClient {
     std::size_t pending() const { return pending_.size(); }
 
   private:
+    enum class Phase { Head, Body, ChunkSize, ChunkData, ChunkEnd, Trailer, Done };
     struct Pending {
-        QPointer<QNetworkReply> reply;
+        QPointer<QTcpSocket> socket;
         QPointer<QTimer> timer;
         platform::HttpLimits limits;
         Done done;
-        QByteArray body;
+        QUrl url;
         int redirects = 0;
+        Phase phase = Phase::Head;
+        QByteArray in;  // received and not yet taken apart
+        int status = 0;
+        std::optional<std::uint64_t> length;  // the announced body length
+        std::uint64_t chunkLeft = 0;
+        bool chunked = false;
+        QByteArray location;
+        QByteArray body;
     };
     void start(Request id, const QUrl& url);
     void onRead(Request id);
-    void onFinished(Request id);
+    void onClosed(Request id);
+    // Takes apart what arrived; false once the request is finished (and gone).
+    bool parse(Request id);
+    bool parseHead(Request id, Pending& p, const QByteArray& head);
+    bool fail(Request id, const std::string& why);
+    void succeed(Request id);
     void finish(Request id, platform::HttpResult result);
     void drop(Pending& p);
+    static void dropSocket(Pending& p, QObject* context);
 
-    QObject context_;  // what the replies' signals are delivered to; goes with the client
-    std::unique_ptr<QNetworkAccessManager> manager_;
+    QObject context_;  // what the sockets' signals are delivered to; goes with the client
     std::map<Request, Pending> pending_;
     Request next_ = 0;
 };

@@ -21,6 +21,18 @@ void sysCommandToHall(app::Client& c, long command) {
 
 }  // namespace
 
+void LoginReplyStep(app::Client& c) {
+    Link& link = c.protocol.link;
+    if (!link.g_bLoginSent || c.runtime().nowMs() - link.g_LoginSentMs < kLoginReplyWaitMs)
+        return;
+    link.g_bLoginSent = false;
+    auto& socket = c.svc.socket;
+    socket.Close();
+    if (!link.g_bCanReconnect)
+        StartFailed(c, "no answer to the login from " + socket.RemoteHost + ":" +
+                           std::to_string(socket.RemotePort));
+}
+
 void TimerKeepAlive_Timer(app::Client& c) {
     foundations::FrameBuilder b;
     b.command(foundations::cmd::KeepAlive).byte(6, c.cards.custom[0].seat);

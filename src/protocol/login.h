@@ -15,6 +15,14 @@ inline constexpr const char* kLoginRefusedText = "验证错误，请重新在大
 
 void TimerKeepAlive_Timer(app::Client& c);
 
+// How long the login (or reconnect) frame waits for its answer, as long as the connect waits.
+inline constexpr int kLoginReplyWaitMs = 10'000;
+
+// A login whose answer has not come within its wait has failed: the connection is closed; the
+// first login of the run takes the path of a game that cannot start, and a reconnection attempt
+// counts as failed (the reconnect window goes on with its next attempt).
+void LoginReplyStep(app::Client& c);
+
 // A refused login: the lobby is told (22) and the reason shown in the system line.
 void RefuseLogin(app::Client& c, const char* text);
 // The game cannot start: refused as above, the lobby restored, the program ends with `why`.

@@ -1,5 +1,6 @@
 #include "protocol/main_timer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/client.h"
@@ -71,6 +72,7 @@ void LoginStep(app::Client& c) {
         const bool up = connected(c);
         if (up) {
             p.link.g_bLoginSent = true;
+            p.link.g_LoginSentMs = c.runtime().nowMs();
             p.link.check[260] = p.link.EchoBytes[0];
             p.link.check[261] = p.link.EchoBytes[1];
             PostLobby(c, WM_HALL_LOGIN);
@@ -128,7 +130,12 @@ void SendStep(app::Client& c) {
 void ReceiveStep(app::Client& c) {
     State& p = c.protocol;
     Pump& pump = p.pump;
-    if (!pump.g_bRecvPending || pump.g_RecvTicks < 2) {
+    // A frame is taken two ticks after the last arrival, so a burst arrives whole first; but
+    // frames that have waited longer than that are taken one a tick even while more keep
+    // arriving, so that a steady stream slower than one frame a tick never fills the ring.
+    pump.g_RecvHeldTicks = RecvWaiting(p) < kFrame ? 0 : std::min(pump.g_RecvHeldTicks + 1, 3);
+    const bool overdue = pump.g_RecvHeldTicks > 2;
+    if (!pump.g_bRecvPending || (pump.g_RecvTicks < 2 && !overdue)) {
         if (pump.g_RecvTicks >= 2)
             pump.g_RecvTicks = 0;
         return;
@@ -164,6 +171,7 @@ void ChatBlinkStep(app::Client& c) {
 }
 
 void WatchdogStep(app::Client& c) {
+    LoginReplyStep(c);
     State& p = c.protocol;
     Pump& pump = p.pump;
     if (!pump.Disconnect_Flag) {

@@ -73,7 +73,10 @@ void frmReconnect_TimerCount_Timer(app::Client& c) {
     if (!f)
         return;
     State& p = c.protocol;
-    if (c.svc.socket.State() == platform::SocketState::Connected) {
+    // An attempt has succeeded once its reconnect frame was answered; a connection that took
+    // the frame without an answer by now is a failed attempt, and the next one replaces it.
+    if (c.svc.socket.State() == platform::SocketState::Connected && !p.pump.g_bLoginPending &&
+        !p.link.g_bLoginSent) {
         f->TimerCount.setEnabled(false);
         c.frmReconnect.unload();  // last: the window goes away with this handler's timer
         return;

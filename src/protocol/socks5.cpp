@@ -264,6 +264,7 @@ void ConnectToSock5Server(app::Client& c) {
     }
 
     p.link.g_bLoginSent = true;
+    p.link.g_LoginSentMs = c.runtime().nowMs();
     s.g_ProxyState = 0;
     ResetProxyRead(c);
     s.g_ProxyState = 1;

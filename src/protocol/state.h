@@ -27,6 +27,7 @@ struct Link {
     bool g_hLobbyWnd = false;  // the last search by caption found the lobby window
     bool g_bLinked = false;
     bool g_bLoginSent = false;
+    std::int64_t g_LoginSentMs = 0;  // when the login (or reconnect) frame went out
     bool g_bCanReconnect = false;
     bool g_bInRoom = false;
     bool g_bReconnected = false;
@@ -48,6 +49,8 @@ struct RingPositions {
 struct Pump {
     bool g_bRecvPending = false;
     std::int32_t g_RecvTicks = 0;
+    // Ticks in a row that began with a whole frame waiting in the receive ring.
+    std::int32_t g_RecvHeldTicks = 0;
     bool g_bSendPending = false;
     std::int32_t g_SendTicks = 0;
     bool g_bLoginPending = false;

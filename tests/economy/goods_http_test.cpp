@@ -14,6 +14,7 @@
 #include "host/qt_app.h"
 #include "host/qt_http.h"
 #include "host/qt_runtime.h"
+#include "support/hostile_http.h"
 
 namespace economytest {
 namespace {
@@ -139,6 +140,64 @@ TEST_F(GoodsHttp, ThePumpStoresTheGifsAndGoesPastEveryFailure) {
     ASSERT_TRUE(economy::GetAllGoods(again.client));
     EXPECT_EQ(again.client.economy.GoodsPicJobCount, 4);
     EXPECT_TRUE(again.client.economy.Goods[1].picLoaded);
+}
+
+// Against a server that answers some pictures with an endless body, a 5 GB length, a header
+// flood or a redirect of 1 MB: each of those jobs fails within its limits and the pump asks for
+// every later picture, storing the good one at the end.
+TEST(GoodsHttpHostile, EveryBadAnswerFailsItsJobAndThePumpGoesOn) {
+    hosttest::app();
+    testsupport::HostileHttpServer server;
+    ASSERT_GT(server.port(), 0);
+    const std::vector<std::uint8_t> last = gif(32, 32, 1);
+    server.serve("/last.gif", last);
+    char tmpl[] = "/tmp/ravolt-goods-hostile-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const fs::path folder = tmpl;
+
+    QtClient qc;
+    app::Client& c = qc.client;
+    c.table.g_BaseDir = folder.string();
+    c.table.g_SiteNo = 5;
+    economy::InitGoodsPicPaths(c);
+    const std::string res = server.url("/");
+    const std::string text = catalogue(
+        {
+            Item{"1", "块", "d", "个", "chunked"},
+            Item{"2", "关", "d", "个", "close"},
+            Item{"3", "巨", "d", "个", "huge"},
+            Item{"4", "头", "d", "个", "headers"},
+            Item{"5", "转", "d", "个", "location"},
+            Item{"6", "末", "d", "个", "last"},
+        },
+        5, res.c_str());
+    fs::create_directories(folder / "site5");
+    const std::string gbk = platform::toGbk(text);
+    platform::writeFile((folder / "site5" / "iteminfo.xml").string(), gbk.data(), gbk.size());
+    ASSERT_TRUE(economy::GetAllGoods(c));
+    ASSERT_EQ(c.economy.GoodsPicJobCount, 6);
+    c.economy.g_GoodsPicLimits = {64 << 10, 2'000};
+
+    economy::GoodsForm& w = c.FrmGoods();  // its load starts the pump
+    const std::int64_t deadline = qc.rt.nowMs() + 60'000;
+    while ((c.economy.GoodsPicJobCount > 0 || w.Timer1.Enabled()) && qc.rt.nowMs() < deadline)
+        qc.rt.wait(qc.rt.nowMs() + 20);
+    EXPECT_FALSE(w.Timer1.Enabled()) << "the pump did not finish its queue";
+
+    std::vector<std::string> asked;
+    for (const std::string& r : server.requests()) asked.push_back(r.substr(0, 20));
+    EXPECT_EQ(asked, (std::vector<std::string>{"/chunked.gif", "/close.gif", "/huge.gif",
+                                               "/headers.gif", "/location.gif", "/last.gif"}));
+    for (std::size_t k = 1; k < c.economy.GoodsPicJobs.size(); ++k)
+        EXPECT_TRUE(c.economy.GoodsPicJobs[k].done) << c.economy.GoodsPicJobs[k].picName;
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder / "res"))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, (std::vector<std::string>{"last.gif"}));
+    EXPECT_EQ(platform::readFile((folder / "res" / "last.gif").string()), last);
+    EXPECT_TRUE(c.economy.Goods[6].picLoaded);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
 }
 
 }  // namespace

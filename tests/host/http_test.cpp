@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "host/qt_http.h"
+#include "support/hostile_http.h"
 
 namespace {
 
@@ -182,3 +183,64 @@ TEST_F(Http, NothingArrivesFromInsideGet) {
 }
 
 }  // namespace
+
+// Against a server that misbehaves on purpose: whatever it sends, the request ends within its
+// limits, the client stops reading (the server cannot push much more than the cap through),
+// and the next request to the same server is answered.
+class HostileHttp : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { app(); }
+
+    std::optional<platform::HttpResult> fetch(const std::string& address,
+                                              platform::HttpLimits limits) {
+        std::optional<platform::HttpResult> got;
+        QEventLoop loop;
+        const auto id = client.get(address, limits, [&](const platform::HttpResult& r) {
+            got = r;
+            loop.quit();
+        });
+        EXPECT_NE(id, 0u);
+        if (id == 0)
+            return std::nullopt;
+        QTimer::singleShot(60'000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return got;
+    }
+
+    testsupport::HostileHttpServer server;
+    host::QtHttpClient client;
+};
+
+TEST_F(HostileHttp, EveryAnswerEndsWithinTheLimitsAndTheNextOneIsAsked) {
+    ASSERT_GT(server.port(), 0);
+    constexpr std::size_t kCap = 64 << 10;
+    for (const char* path : {"/chunked", "/close", "/huge", "/headers", "/location", "/drip"}) {
+        SCOPED_TRACE(path);
+        const auto bad = fetch(server.url(path), {kCap, 2'000});
+        ASSERT_TRUE(bad) << "no outcome";
+        EXPECT_FALSE(bad->ok);
+        EXPECT_FALSE(bad->error.empty());
+        EXPECT_TRUE(bad->body.empty());
+        EXPECT_EQ(client.pending(), 0u);
+        const auto next = fetch(server.url("/ok"), {kCap, 2'000});
+        ASSERT_TRUE(next) << "no outcome";
+        EXPECT_TRUE(next->ok) << next->error;
+        EXPECT_EQ(next->body.size(), 1000u);
+    }
+    // Each bad answer was asked for once, then the good one after it.
+    EXPECT_EQ(server.requests().size(), 12u);
+    // What the system's socket buffers take in, and no more: nothing read the rest.
+    EXPECT_LT(server.mostBytesSent(), std::uint64_t{32} << 20);
+}
+
+// The time limit holds while the server keeps sending, however slowly.
+TEST_F(HostileHttp, TheTimeLimitHoldsWhileBytesKeepComing) {
+    ASSERT_GT(server.port(), 0);
+    for (const char* path : {"/drip", "/drip-body"}) {
+        SCOPED_TRACE(path);
+        const auto got = fetch(server.url(path), {64 << 10, 500});
+        ASSERT_TRUE(got) << "no outcome";
+        EXPECT_FALSE(got->ok);
+        EXPECT_EQ(got->error, "the time limit passed");
+    }
+}

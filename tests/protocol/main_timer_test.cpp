@@ -93,6 +93,52 @@ TEST_F(MainTimer, NoConnectionForTheFirstLoginEndsTheProgram) {
     }
 }
 
+// A first login that is never answered, or answered with part of a frame before the server
+// holds or closes, is bounded as the connect is: the game cannot start.
+TEST_F(MainTimer, AnUnansweredFirstLoginEndsTheProgram) {
+    struct Row {
+        const char* name;
+        std::size_t partBytes;
+        bool close;
+    };
+    const Row rows[] = {{"silent", 0, false},
+                        {"a part, then holds", 100, false},
+                        {"a part, then closes", 100, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestClient fresh;
+        fresh.lobby.windows = {kHall};
+        fresh.client.protocol.link.g_HallCaption = kHall;
+        fresh.socket.RemoteHost = "127.0.0.1";
+        fresh.socket.RemotePort = 7000;
+        protocol::WireLink(fresh.client);
+        fresh.client.protocol.link.check = MakeFrame(18, {{14, 1}});
+        fresh.client.table.g_ServerHost = "127.0.0.1";
+        fresh.client.table.g_ServerPort = 7000;
+        fresh.lobby.receive(WM_HALL_CONNECT);
+        fresh.rt.advance(4 * kTickMs);
+        ASSERT_EQ(fresh.socket.sent.size(), 1u) << "the login went out";
+        const auto sentAt = fresh.rt.nowMs();
+        if (row.partBytes > 0)
+            fresh.socket.deliver(std::vector<std::uint8_t>(row.partBytes, 0));
+        if (row.close)
+            fresh.socket.peerClose();
+        try {
+            fresh.rt.advance(60'000);
+            ADD_FAILURE() << "the program went on";
+        } catch (const platform::ProgramEnded& e) {
+            EXPECT_EQ(e.code, 1);
+            EXPECT_EQ(e.reason, "no answer to the login from 127.0.0.1:7000");
+        }
+        EXPECT_GE(fresh.rt.nowMs() - sentAt, protocol::kLoginReplyWaitMs);
+        EXPECT_LE(fresh.rt.nowMs() - sentAt, protocol::kLoginReplyWaitMs + 2 * kTickMs);
+        EXPECT_EQ(fresh.client.MainForm().Sysmsg[0].items(),
+                  std::vector<std::string>{protocol::kStartFailedText});
+        EXPECT_TRUE(fresh.lobby.posted.back().msg == protocol::WM_SYSCOMMAND &&
+                    fresh.lobby.posted.back().wParam == protocol::SC_RESTORE);
+    }
+}
+
 TEST_F(MainTimer, BurstOfTenIsDispatchedFromTheSecondTickOnePerTick) {
     startPump();
     deliver(std::vector<Frame>(10, MakeFrame(3)));
@@ -106,15 +152,49 @@ TEST_F(MainTimer, BurstOfTenIsDispatchedFromTheSecondTickOnePerTick) {
     EXPECT_EQ(dispatched.size(), 10u);
 }
 
-TEST_F(MainTimer, ArrivalsOnEveryTickHoldTheDispatch) {
+// Arrivals on every tick hold the dispatch only as long as the wait after a burst: once a
+// frame has waited longer, one is taken each tick while more keep arriving.
+TEST_F(MainTimer, ArrivalsOnEveryTickHoldTheDispatchOnlyForTheWait) {
     startPump();
-    for (int i = 0; i < 5; ++i) {
+    const std::size_t expected[] = {0, 0, 1, 2, 3, 4, 5};
+    for (std::size_t n : expected) {
         deliver({MakeFrame(3)});
         ticks(1);
+        EXPECT_EQ(dispatched.size(), n);
     }
-    EXPECT_TRUE(dispatched.empty());
+    // The last two follow on the next two ticks.
     ticks(1);
-    EXPECT_EQ(dispatched.size(), 1u);
+    EXPECT_EQ(dispatched.size(), 6u);
+    ticks(1);
+    EXPECT_EQ(dispatched.size(), 7u);
+}
+
+// A steady stream slower than one frame a tick, for far longer than the receive ring could
+// hold the backlog (the ring holds 512 frames): every frame is taken, the program goes on, and
+// no more than a frame or two ever wait.
+TEST_F(MainTimer, ASteadyStreamIsKeptUpWithForEver) {
+    for (int periodMs : {80, 60, 55}) {
+        SCOPED_TRACE(periodMs);
+        TestClient fresh;
+        fresh.lobby.windows = {kHall};
+        fresh.client.protocol.link.g_HallCaption = kHall;
+        protocol::WireLink(fresh.client);
+        std::size_t taken = 0;
+        fresh.client.protocol.hooks.decodeOther = [&taken](app::Client&, const Frame&) { ++taken; };
+        fresh.client.protocol.hooks.decode[24] = fresh.client.protocol.hooks.decodeOther;
+        fresh.client.protocol.link.g_bLinked = true;
+        fresh.client.MainForm().TimerBong.setEnabled(true);
+        const int frames = 3'000;
+        std::int32_t mostWaiting = 0;
+        for (int i = 0; i < frames; ++i) {
+            fresh.socket.deliver(Bytes({MakeFrame(24)}));
+            fresh.rt.advance(periodMs);
+            mostWaiting = std::max(mostWaiting, protocol::RecvWaiting(fresh.client.protocol));
+        }
+        fresh.rt.advance(10 * kTickMs);
+        EXPECT_EQ(taken, static_cast<std::size_t>(frames));
+        EXPECT_LE(mostWaiting, 2 * static_cast<std::int32_t>(foundations::kFrameSize));
+    }
 }
 
 TEST_F(MainTimer, TwoQueuedFramesLeaveOnConsecutiveTicks) {

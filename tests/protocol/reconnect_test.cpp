@@ -78,8 +78,9 @@ TEST_F(Reconnect, RetriesEveryThreeSecondsWithTheReconnectFrame) {
     tc.rt.advance(3'300);
     ASSERT_EQ(sentFrames().size(), before + 1);
     EXPECT_EQ(sentFrames().back()[3], 28);
+    deliver({MakeFrame(29, {{15, 1}})});
     tc.rt.advance(3'000);
-    EXPECT_FALSE(c.frmReconnect.loaded()) << "connected again: the window unloads itself";
+    EXPECT_FALSE(c.frmReconnect.loaded()) << "answered again: the window unloads itself";
 }
 
 TEST_F(Reconnect, GivesUpAfter2001AttemptsAndCanStartAgainLater) {
@@ -144,8 +145,42 @@ TEST_F(Reconnect, ASlowConnectionWithinTheIntervalSucceeds) {
     EXPECT_EQ(attempts(), 1);
     ASSERT_EQ(sentFrames().size(), before + 1);
     EXPECT_EQ(sentFrames().back()[3], 28);
+    deliver({MakeFrame(29, {{15, 1}})});
     tc.rt.advance(3'000);
     EXPECT_FALSE(c.frmReconnect.loaded());
+}
+
+// A server that takes the reconnect frame but never answers it, or answers with part of a
+// frame and then holds or closes: each such attempt has failed, and the next follows on the
+// 3 s schedule, until an attempt is answered.
+TEST_F(Reconnect, AnUnansweredAttemptHasFailed) {
+    loseConnection();
+    tc.socket.onConnectDo = fakes::Socket::OnConnect::Succeed;
+    const std::vector<std::uint8_t> part(100, 0);
+    // Attempts start every 3 s from 3 s on; each sends its frame within a few ticks.
+    tc.rt.advance(3'300);
+    ASSERT_EQ(attempts(), 1);
+    tc.rt.advance(3'000);  // the first attempt is not answered at all
+    EXPECT_EQ(attempts(), 2);
+    EXPECT_TRUE(c.frmReconnect.loaded());
+    tc.socket.deliver(part);  // the second has a part of an answer, then nothing
+    tc.rt.advance(3'000);
+    EXPECT_EQ(attempts(), 3);
+    tc.socket.deliver(part);  // the third has a part, then the server closes
+    tc.socket.peerClose();
+    tc.rt.advance(3'000);
+    EXPECT_EQ(attempts(), 4);
+    EXPECT_EQ(p.reconnect.g_ReconnectTries, 4) << "every unanswered attempt counts";
+    std::size_t reconnectFrames = 0;
+    for (const Frame& f : sentFrames()) reconnectFrames += f[3] == 28;
+    EXPECT_EQ(reconnectFrames, 4u);
+    // Answered at last: the player is back and the attempts end.
+    deliver({MakeFrame(29, {{15, 1}})});
+    tc.rt.advance(3'000);
+    EXPECT_FALSE(c.frmReconnect.loaded());
+    EXPECT_TRUE(p.link.g_bInRoom);
+    tc.rt.advance(30'000);
+    EXPECT_EQ(attempts(), 4);
 }
 
 TEST_F(Reconnect, AttemptsKeepTheirScheduleWhenConnectsHang) {

@@ -1,0 +1,86 @@
+// The match configuration download on the real loop and the Qt HTTP service, against a loopback
+// server that answers the first addresses with an endless body, a 5 GB length, a header flood
+// or a redirect of 1 MB: each of those downloads ends and stores nothing, and the next address
+// a command names is still asked for and loaded.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "host/qt_app.h"
+#include "host/qt_http.h"
+#include "host/qt_runtime.h"
+#include "match_fixture.h"
+#include "platform/md5.h"
+#include "support/hostile_http.h"
+
+namespace matchtest {
+namespace {
+
+struct QtClient {
+    host::QtRuntime rt;
+    host::QtHttpClient http;
+    platform::VirtualRuntime unused;  // the socket double's clock; no socket is used
+    fakes::MessageBox msgbox;
+    fakes::Screen screen;
+    fakes::Random random;
+    fakes::Socket socket{unused};
+    fakes::LobbyLink lobby;
+    fakes::InstanceLock lock;
+    ui::ResourceStore resources;
+    fakes::TextMeasure measure;
+    fakes::Probe probe;
+    fakes::Audio audio;
+    app::Client client{app::Services{rt, msgbox, screen, random, socket, lobby, lock, resources,
+                                     measure, probe, audio, http}};
+};
+
+TEST(MatchConfigHttp, EveryBadAnswerEndsAndTheNextFileIsFetched) {
+    hosttest::app();
+    testsupport::HostileHttpServer server;
+    ASSERT_GT(server.port(), 0);
+    char tmpl[] = "/tmp/ravolt-match-http-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string home = tmpl;
+    ::setenv("RAVOLT_HOME", home.c_str(), 1);
+    const std::string text = platform::toGbk(configText({Match{}}));
+    const std::vector<std::uint8_t> body(text.begin(), text.end());
+    server.serve("/cfg/match.xml", body);
+
+    QtClient qc;
+    app::Client& c = qc.client;
+    for (int n :
+         {704, 705, 706, 707, 708, 709, 710, 711, 712, 715, 716, 717, 718, 719, 721, 722, 724,
+          725, 726, 727, 728, 729, 730, 731, 732, 735, 736, 737, 740, 741, 742, 743, 750, 751})
+        qc.resources.add("GIF", n, fakes::gifHeader(20, 10));
+    matches::initMatchData(c);
+    c.MainForm();
+    const auto download = [&](const std::string& path) {
+        c.matches.MatchFileUrl = server.url(path);
+        c.matches.Md5_Server = platform::md5Hex(body.data(), body.size());
+        matches::DownloadMatchFile(c);
+        EXPECT_NE(c.matches.g_MatchFileRequest, 0u);
+        const std::int64_t deadline = qc.rt.nowMs() + 60'000;
+        while (c.matches.g_MatchFileRequest != 0 && qc.rt.nowMs() < deadline)
+            qc.rt.wait(qc.rt.nowMs() + 20);
+        EXPECT_EQ(c.matches.g_MatchFileRequest, 0u) << "no outcome";
+    };
+    for (const char* path : {"/chunked/match.xml", "/close/match.xml", "/huge/match.xml",
+                             "/headers/match.xml", "/location/match.xml"}) {
+        SCOPED_TRACE(path);
+        download(path);
+        EXPECT_FALSE(platform::fileExists(home + "/match.xml"));
+        EXPECT_FALSE(c.matches.g_bMatchConfigOK);
+    }
+    download("/cfg/match.xml");
+    EXPECT_EQ(server.requests().size(), 6u);
+    EXPECT_EQ(platform::readFile(home + "/match.xml"), body);
+    EXPECT_TRUE(c.matches.g_bMatchConfigOK);
+    EXPECT_EQ(c.matches.AllMatchNum, 1);
+
+    ::unsetenv("RAVOLT_HOME");
+    std::filesystem::remove_all(home);
+}
+
+}  // namespace
+}  // namespace matchtest
