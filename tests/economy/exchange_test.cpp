@@ -4,6 +4,7 @@
 #include "economy/exchange_form.h"
 #include "economy/portal.h"
 #include "foundations/md5.h"
+#include "platform/virtual_runtime.h"
 #include "stake_fixture.h"
 
 using namespace economytest;
@@ -153,7 +154,8 @@ TEST_F(ExchangeTest, RechargeButtonOpensItsPageOncePerHover) {
 namespace {
 
 TEST(UrlOpener, OnlyHttpAddressesAreHandedToTheDesktop) {
-    platform::XdgUrlOpener opener;
+    platform::VirtualRuntime rt;
+    platform::XdgUrlOpener opener(rt);
     for (const char* url :
          {"file:///etc/passwd", "javascript:alert(1)", "http://a b", "https://", "-x http://a", ""})
         EXPECT_FALSE(opener.open(url)) << url;
