@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +30,7 @@ std::string slurp(const fs::path& p) {
 }
 
 // A folder with a stand-in opener that records its arguments, one a line, and the page it was
-// given, then says it is done.
+// given, then counts its run.
 class Opener : public testing::Test {
   protected:
     Opener() {
@@ -44,16 +45,25 @@ class Opener : public testing::Test {
                                  "d=$(dirname \"$0\")\n"
                                  "printf '%s\\n' \"$@\" > \"$d/argv\"\n"
                                  "cat \"$1\" > \"$d/page\" 2>/dev/null\n"
-                                 "touch \"$d/done\"\n";
+                                 "echo run >> \"$d/runs\"\n";
         fs::permissions(script, fs::perms::owner_all);
     }
-    ~Opener() override { fs::remove_all(dir); }
+    ~Opener() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
 
     // Waits for the stand-in to finish (a bound, not a measure: it ends at once).
-    bool ranOnce() {
-        for (int i = 0; i < 1000 && !fs::exists(dir / "done"); ++i)
+    bool ranOnce() { return ran(++runs_); }
+    // Waits for `n` runs of the stand-in in all, so that none outlives the test's folder.
+    bool ran(std::size_t n) {
+        auto runs = [&] {
+            const std::string text = slurp(dir / "runs");
+            return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+        };
+        for (int i = 0; i < 1000 && runs() < n; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return fs::exists(dir / "done");
+        return runs() == n;
     }
     std::vector<fs::path> pages() const {
         std::vector<fs::path> out;
@@ -62,6 +72,7 @@ class Opener : public testing::Test {
     }
 
     fs::path dir, script;
+    std::size_t runs_ = 0;  // the runs waited for so far
     platform::VirtualRuntime rt;
 };
 
@@ -97,6 +108,10 @@ TEST_F(Opener, ASecretAddressGoesThroughAPrivatePageThatGoesAfterAMinute) {
     EXPECT_NE(page.find("url='https://portal.test/chongzhi/member.php?l=li&amp;z=s3cr3t%27x&amp;"
                         "m=abc'"),
               std::string::npos);
+    // An address cannot leave the attribute it stands in.
+    const std::string odd = platform::RedirectPage("https://p.test/?a='b\"><script>&c");
+    EXPECT_NE(odd.find("https://p.test/?a=%27b%22%3E%3Cscript%3E&amp;c"), std::string::npos);
+    EXPECT_EQ(odd.find("<script>"), std::string::npos);
     rt.advance(platform::XdgUrlOpener::kPageLifetimeMs - 1);
     EXPECT_TRUE(fs::exists(made[0])) << "there for the browser's first minute";
     rt.advance(1);
@@ -114,7 +129,9 @@ TEST_F(Opener, PagesGoInTurnAndAllGoWithTheOpener) {
         EXPECT_EQ(pages().size(), 3u);
         rt.advance(30'000);
         EXPECT_EQ(pages().size(), 2u) << "the first page's minute is over";
-        EXPECT_FALSE(opener.openSecret("https://p.test/?z=4\"><script>")) << "not an address";
+        EXPECT_EQ(pages().size(), 2u);
+        runs_ += 3;
+        EXPECT_TRUE(ran(runs_));
     }
     EXPECT_TRUE(pages().empty()) << "the opener takes its pages with it";
 }
@@ -122,16 +139,15 @@ TEST_F(Opener, PagesGoInTurnAndAllGoWithTheOpener) {
 // Without a folder given, the pages go to $XDG_RUNTIME_DIR when it is a folder closed to
 // others, else to a folder of the opener's own, closed to others and removed with it.
 TEST_F(Opener, PagesGoToAFolderClosedToOthers) {
-    const fs::path open = dir / "open";
-    fs::create_directory(open);
-    fs::permissions(open, fs::perms::all);
+    const fs::path shared = dir / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all);
     const char* was = std::getenv("XDG_RUNTIME_DIR");
     const std::string saved = was ? was : "";
     ::setenv("TMPDIR", dir.c_str(), 1);
-    for (const fs::path& runtime : {dir / "pages", open}) {
+    for (const fs::path& runtime : {dir / "pages", shared}) {
         SCOPED_TRACE(runtime.string());
         ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-        fs::remove(dir / "done");
         fs::path page;
         {
             platform::XdgUrlOpener opener(rt, script.string());
@@ -139,17 +155,19 @@ TEST_F(Opener, PagesGoToAFolderClosedToOthers) {
             ASSERT_TRUE(ranOnce());
             page = fs::path(slurp(dir / "argv").substr(0, slurp(dir / "argv").size() - 1));
             EXPECT_TRUE(fs::exists(page));
-            if (runtime == open) {
-                EXPECT_NE(page.parent_path(), open);
+            if (runtime == shared) {
+                EXPECT_NE(page.parent_path(), shared);
                 EXPECT_EQ(page.parent_path().parent_path(), dir) << "the opener's own folder";
-                EXPECT_EQ(fs::status(page.parent_path()).permissions(), fs::perms::owner_all);
+                std::error_code ec;
+                EXPECT_EQ(fs::status(page.parent_path(), ec).permissions(), fs::perms::owner_all);
             } else {
                 EXPECT_EQ(page.parent_path(), runtime);
             }
         }
         EXPECT_FALSE(fs::exists(page));
-        if (runtime == open)
-            EXPECT_FALSE(fs::exists(page.parent_path()));
+        if (runtime == shared) {
+            EXPECT_FALSE(fs::exists(page.parent_path())) << "the opener's folder goes with it";
+        }
     }
     ::unsetenv("TMPDIR");
     if (was)

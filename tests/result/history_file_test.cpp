@@ -191,7 +191,9 @@ TEST_F(History, AHandIsWrittenInOnePassAsKeyByKeyWritesWriteIt) {
     show(handWon(0, 500));
     const std::string oneHand = fileText(folder.history());
     std::string earlier;
-    for (int hand = 100; earlier.size() < (std::size_t{1} << 20); ++hand) {
+    // Earlier hands of a long table: a quarter of a megabyte (the reference below writes key by
+    // key, a whole reading and writing of the file each).
+    for (int hand = 100; earlier.size() < (std::size_t{1} << 18); ++hand) {
         std::string section = oneHand;
         section.replace(0, section.find(']') + 1, "[juNum:" + std::to_string(hand) + "]");
         earlier += section;
@@ -220,7 +222,7 @@ TEST_F(History, AHandIsWrittenInOnePassAsKeyByKeyWritesWriteIt) {
             ini.WriteIniKey("juNum:7", result::ColourKey(j),
                             std::to_string(board.State[j].ForeColor.get()));
         const std::string written = fileText(folder.history());
-        EXPECT_GT(written.size(), std::size_t{1} << 20);
+        EXPECT_GT(written.size(), std::size_t{1} << 18);
         EXPECT_EQ(written.size(), fileText(reference).size());
         EXPECT_TRUE(written == fileText(reference)) << "the same bytes";
         result::ClearScoreBoard(c);
