@@ -182,6 +182,10 @@ std::string_view defaultValue(std::string_view def) {
     return d;
 }
 
+// A section read at once keeps its first keys only, far more than any of the program's sections
+// holds, so that memory stays bounded whatever the file.
+constexpr std::size_t kMaxSectionKeys = 65536;
+
 // A name or value is stored on one line: line breaks inside it become blanks.
 std::string oneLine(std::string_view s) {
     std::string out(s);
@@ -227,7 +231,8 @@ ProfileSection ProfileSection::read(std::string_view sectionArg, const std::stri
     forEachLine(text, [&](const Line& line) {
         if (line.kind == LineKind::Section) {
             inSection = sameName(line.name, section);
-        } else if (inSection && line.kind == LineKind::Key) {
+        } else if (inSection && line.kind == LineKind::Key &&
+                   out.values_.size() < kMaxSectionKeys) {
             // The first line of a key is its value; each is kept only as far as the bound.
             out.values_.try_emplace(
                 foldedName(line.name),
