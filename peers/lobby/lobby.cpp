@@ -56,7 +56,7 @@ bool makeFolder(const std::string& path, std::string& error) {
 }  // namespace
 
 std::string usage() {
-    return "usage: ravolt-lobby [--client PATH] [--account A] [--password P] [--server HOST]\n"
+    return "usage: ravolt-lobby [--client PATH] [--account A] [--server HOST]\n"
            "                    [--port N] [--location TEXT] [--proxy-type 0|5] [--proxy-host H]\n"
            "                    [--proxy-port N] [--proxy-user U] [--proxy-pass P] [--site N]\n"
            "                    [--base DIR] [--caption TEXT] [--game-caption TEXT]\n"
@@ -72,7 +72,9 @@ std::string usage() {
            "<number>.gif; \"\" for none) are served on 127.0.0.1 (--picture-port, default any\n"
            "free port), and the site's catalogue downloads its pictures from there.\n"
            "--props puts a props plug-in library (\"sample\": the sample the build makes) into\n"
-           "the client's plugin/tools/ and lets the client load it.\n" +
+           "the client's plugin/tools/ and lets the client load it.\n"
+           "The player's password comes from the environment variable RAVOLT_PASSWORD (default\n"
+           "\"secret\"), never from the arguments, which every user can read.\n" +
            commandsHelp();
 }
 
@@ -80,6 +82,14 @@ std::string commandsHelp() {
     return "Commands (type one and Enter): 22 connect, 771 login, 1024 leave, 1125 busy query\n"
            "(posted to the client window); post <msg> [<wParam> <lParam>]; restore; minimise;\n"
            "help; quit (stops the client too).\n";
+}
+
+void takePassword(Options& o) {
+    if (char* password = std::getenv(kPasswordVariable)) {
+        o.password = password;
+        std::memset(password, 0, std::strlen(password));
+        ::unsetenv(kPasswordVariable);
+    }
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -115,7 +125,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (name == "--account") {
             o.account = v;
         } else if (name == "--password") {
-            o.password = v;
+            error = "--password would show the password to every user: set RAVOLT_PASSWORD";
+            return std::nullopt;
         } else if (name == "--server") {
             o.server = v;
         } else if (name == "--port") {

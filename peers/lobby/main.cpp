@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     lobby::Options& o = *options;
+    lobby::takePassword(o);
 #ifdef RAVOLT_LOBBY_SOUNDS
     if (std::find(args.begin(), args.end(), "--sounds") == args.end())
         o.sounds = RAVOLT_LOBBY_SOUNDS;

@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
     // Sound: silent, as without a device, when none can be opened.
     host::SdlAudio audio(&rt);
     host::QtHttpClient http;
-    platform::XdgUrlOpener urls;
+    platform::XdgUrlOpener urls(rt);
     app::Client client{app::Services{rt, msgbox, screen, random, socket, lobby, instanceLock,
                                      resources, measure, platform::Probe::silent(), audio, http,
                                      urls, platform::PropsPluginLoader::system()}};

@@ -47,11 +47,12 @@ void huifu_Form_Load(app::Client& c) {
     foundations::LoadResGif(c, kPopupBackground, kChatDesignType, w);
     const std::string path = platform::joinPath(platform::programFolder(), "\\chat.ini");
     if (platform::fileExists(path)) {
-        foundations::classIniFile ini;
-        ini.INIFileName(path);
-        const int n = PhraseCount(ini.GetIniKey(kPhraseSection, "num"));
-        for (int i = 1; i <= n; ++i)
-            w.List1.AddItem(ini.GetIniKey(kPhraseSection, std::to_string(i)));
+        foundations::classIniFile file;
+        file.INIFileName(path);
+        // One reading of the file for all the phrases, each read only as far as it is kept.
+        const foundations::IniSection ini = file.ReadIniSection(kPhraseSection);
+        const int n = PhraseCount(ini.GetIniKey("num"));
+        for (int i = 1; i <= n; ++i) w.List1.AddItem(ini.GetIniKey(std::to_string(i)));
     }
     w.List1.Visible = true;
     w.bringToFront(w.List1);

@@ -26,10 +26,15 @@ PortalSettings settings() {
     return ReadPortalSettings(PortalSettingsFile());
 }
 
-bool openUrl(app::Client& c, const std::string& url) {
+// An address carrying the password goes to the browser as a secret: never in any process's
+// arguments.
+bool openUrl(app::Client& c, const std::string& url, bool secret = false) {
     if (!platform::isHttpUrl(url))
         return false;
-    c.svc.urls.open(url);
+    if (secret)
+        c.svc.urls.openSecret(url);
+    else
+        c.svc.urls.open(url);
     return true;
 }
 
@@ -85,7 +90,7 @@ void OpenPortalPage(app::Client& c, const std::string& path) {
 bool OpenMembershipPage(app::Client& c) {
     const std::optional<std::string> url =
         MembershipUrl(settings(), c.cards.custom[0].name, c.table.g_Password);
-    return url && openUrl(c, *url);
+    return url && openUrl(c, *url, true);
 }
 
 void img_vip_Click(app::Client& c, int index) {
@@ -134,7 +139,7 @@ void img_buyvip_Click(app::Client& c) {
     if (!url)
         return;
     loadGif(c, 703, c.MainForm().img_buyvip);
-    openUrl(c, *url);
+    openUrl(c, *url, true);
 }
 
 void img_chzhi_Click(app::Client& c, int index) {

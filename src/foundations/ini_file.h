@@ -3,8 +3,24 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/profile.h"
 
 namespace foundations {
+
+// The keys of one section from one reading of the file, for a reader of many keys at once.
+class IniSection {
+  public:
+    // What classIniFile::GetIniKey gives for the key, as the file was at the reading.
+    std::string GetIniKey(const std::string& strKey) const;
+
+  private:
+    friend class classIniFile;
+    explicit IniSection(platform::ProfileSection s) : section_(std::move(s)) {}
+    platform::ProfileSection section_;
+};
 
 class classIniFile {
   public:
@@ -18,6 +34,12 @@ class classIniFile {
     // The key's value without surrounding blanks, at most 1023 bytes of it; "" when the file,
     // section or key is missing.
     std::string GetIniKey(const std::string& strSection, const std::string& strKey) const;
+    // Writes the keys (key, value) of one section in turn, with one reading and one writing
+    // of the file: the same file as that many WriteIniKey calls give.
+    void WriteIniKeys(const std::string& strSection,
+                      const std::vector<std::pair<std::string, std::string>>& keys);
+    // Every key of the section at once, each value read only as far as GetIniKey keeps it.
+    IniSection ReadIniSection(const std::string& strSection) const;
     void DelIniKey(const std::string& SectionName, const std::string& KeyWord);
     void DelIniSec(const std::string& SectionName);
 

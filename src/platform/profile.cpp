@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -89,12 +89,7 @@ bool readAll(const std::string& path, std::string& out) {
 }
 
 bool writeAll(const std::string& path, std::string_view data) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    ok = (std::fclose(f) == 0) && ok;
-    return ok;
+    return writeFile(path, data.data(), data.size());
 }
 
 enum class LineKind { Other, Section, Key };
@@ -159,6 +154,38 @@ std::optional<std::string_view> findValue(std::string_view text, std::string_vie
     return found;
 }
 
+// The form of a name that names equal for sameName share: ASCII letters folded, double-byte
+// characters kept as they are.
+std::string foldedName(std::string_view s) {
+    std::string out(s);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (isLeadByte(out[i]) && i + 1 < out.size())
+            ++i;
+        else
+            out[i] = foldAscii(out[i]);
+    }
+    return out;
+}
+
+// Copies at most size - 1 bytes of whole characters and a zero byte; the number copied.
+std::size_t copyOut(std::string_view value, char* buffer, std::size_t size) {
+    const std::size_t n = wholeCharsWithin(value, size - 1);
+    std::memcpy(buffer, value.data(), n);
+    buffer[n] = '\0';
+    return n;
+}
+
+// The value `def` stands for: its trailing blanks removed.
+std::string_view defaultValue(std::string_view def) {
+    std::string_view d = cString(def);
+    while (!d.empty() && isBlank(d.back())) d.remove_suffix(1);
+    return d;
+}
+
+// A section read at once keeps its first keys only, far more than any of the program's sections
+// holds, so that memory stays bounded whatever the file.
+constexpr std::size_t kMaxSectionKeys = 65536;
+
 // A name or value is stored on one line: line breaks inside it become blanks.
 std::string oneLine(std::string_view s) {
     std::string out(s);
@@ -185,18 +212,50 @@ std::size_t getProfileString(std::string_view section, std::string_view key, std
                              char* buffer, std::size_t size, const std::string& path) {
     if (!buffer || size == 0)
         return 0;
-    std::string value;
-    if (auto v = readProfileValue(section, key, path)) {
-        value = std::move(*v);
-    } else {
-        std::string_view d = cString(def);
-        while (!d.empty() && isBlank(d.back())) d.remove_suffix(1);
-        value.assign(d);
-    }
-    std::size_t n = wholeCharsWithin(value, size - 1);
-    std::memcpy(buffer, value.data(), n);
-    buffer[n] = '\0';
-    return n;
+    // Only the bytes that fit are copied, however long the value.
+    std::string text;
+    if (readAll(path, text))
+        if (auto v = findValue(text, trim(cString(section)), trim(cString(key))))
+            return copyOut(*v, buffer, size);
+    return copyOut(defaultValue(def), buffer, size);
+}
+
+ProfileSection ProfileSection::read(std::string_view sectionArg, const std::string& path,
+                                    std::size_t maxValueBytes) {
+    ProfileSection out;
+    std::string text;
+    if (!readAll(path, text))
+        return out;
+    const std::string_view section = trim(cString(sectionArg));
+    bool inSection = false;
+    forEachLine(text, [&](const Line& line) {
+        if (line.kind == LineKind::Section) {
+            inSection = sameName(line.name, section);
+        } else if (inSection && line.kind == LineKind::Key &&
+                   out.values_.size() < kMaxSectionKeys) {
+            // The first line of a key is its value; each is kept only as far as the bound.
+            out.values_.try_emplace(
+                foldedName(line.name),
+                line.value.substr(0, wholeCharsWithin(line.value, maxValueBytes)));
+        }
+        return true;
+    });
+    return out;
+}
+
+std::optional<std::string_view> ProfileSection::value(std::string_view key) const {
+    const auto it = values_.find(foldedName(trim(cString(key))));
+    if (it == values_.end())
+        return std::nullopt;
+    return std::string_view(it->second);
+}
+
+std::size_t ProfileSection::getString(std::string_view key, std::string_view def, char* buffer,
+                                      std::size_t size) const {
+    if (!buffer || size == 0)
+        return 0;
+    const auto v = value(key);
+    return copyOut(v ? *v : defaultValue(def), buffer, size);
 }
 
 bool writeProfileString(std::string_view sectionArg, std::optional<std::string_view> keyArg,
@@ -291,6 +350,144 @@ bool writeProfileString(std::string_view sectionArg, std::optional<std::string_v
     }
     out.append(view.substr(pos));
     return writeAll(path, out);
+}
+
+bool writeProfileStrings(std::string_view sectionArg, const std::vector<ProfileEntry>& entries,
+                         const std::string& path) {
+    if (entries.empty())
+        return true;
+    const std::string section = oneLine(trim(cString(sectionArg)));
+    std::string text;
+    struct stat st {};
+    if (!readAll(path, text) && stat(path.c_str(), &st) == 0)
+        return false;
+    const std::string_view view(text);
+
+    // The lines of the section's blocks (a header of its name and the lines up to the next
+    // header), in the file's order, are the only ones a write changes or adds to; the rest of
+    // the file is copied as read.
+    struct OwnLine {
+        std::size_t at;    // its first byte in the file read; a new line: the byte it goes before
+        std::size_t skip;  // the bytes of the file read it stands for (0 for a new line)
+        std::string text;  // without its line break
+        std::string brk;   // its line break
+        bool firstBlock;   // in the first block, where new keys go
+    };
+    std::vector<OwnLine> own;
+    bool inSection = false;
+    bool sectionSeen = false;
+    bool inFirstSection = false;
+    forEachLine(view, [&](const Line& line) {
+        if (line.kind == LineKind::Section) {
+            inSection = sameName(line.name, section);
+            inFirstSection = inSection && !sectionSeen;
+            sectionSeen = sectionSeen || inSection;
+        }
+        if (inSection)
+            own.push_back({line.begin, line.next - line.begin,
+                           std::string(view.substr(line.begin, line.end - line.begin)),
+                           std::string(view.substr(line.end, line.next - line.end)),
+                           inFirstSection});
+        return true;
+    });
+    // A section whose header does not read back as its name (a ']' inside it) gets a header of
+    // its own at every new key, behind the file, as the single writes give it.
+    const std::string header = "[" + section + "]";
+    const Line headerLine = classify(header, 0, header.size(), header.size());
+    const bool headerReadsBack = sameName(headerLine.name, section);
+    std::string tail;  // added behind the file outside the section's blocks
+    bool hasLf = view.find('\n') != std::string_view::npos;
+    bool hasCrLf = view.find("\r\n") != std::string_view::npos;
+    std::size_t size = view.size();
+    bool stopped = false;
+
+    for (const ProfileEntry& e : entries) {
+        // A single write of a file grown past the cap of the reading would fail, and every
+        // write after it.
+        if (size > kMaxTextFileBytes) {
+            stopped = true;
+            break;
+        }
+        const std::string key = oneLine(trim(cString(e.key)));
+        const std::string value = oneLine(cString(e.value));
+        const std::string eol = hasLf && !hasCrLf ? "\n" : "\r\n";
+        auto found = std::find_if(own.begin(), own.end(), [&](const OwnLine& l) {
+            const Line line = classify(l.text, 0, l.text.size(), l.text.size());
+            return line.kind == LineKind::Key && sameName(line.name, key);
+        });
+        if (found != own.end()) {
+            const std::size_t before = found->text.size();
+            found->text = found->text.substr(0, found->text.find('=') + 1) + value;
+            size = size - before + found->text.size();
+            continue;
+        }
+        const std::string entry = key + "=" + value;
+        // A break added behind a last line without one; "\n" behind a CR makes a CR LF.
+        auto breakAfter = [&](char last, std::string& brk) {
+            if (eol == "\n" && last == '\r')
+                hasCrLf = true;
+            brk += eol;
+            size += eol.size();
+        };
+        std::size_t last = own.size();  // the first block's last line that is not blank
+        for (std::size_t i = 0; i < own.size() && own[i].firstBlock; ++i)
+            if (!trim(own[i].text).empty())
+                last = i;
+        if (last < own.size()) {
+            OwnLine& prev = own[last];
+            // The line is not blank, so it has a last byte.
+            const char lastByte = prev.brk.empty() ? prev.text.back() : prev.brk.back();
+            if (lastByte != '\n') {
+                // A lone CR that stood as its break is read as part of its text before a CR LF.
+                prev.text += prev.brk;
+                prev.brk.clear();
+                breakAfter(lastByte, prev.brk);
+                if (prev.brk == "\n" && !prev.text.empty() && prev.text.back() == '\r') {
+                    prev.text.pop_back();
+                    prev.brk = "\r\n";
+                }
+            }
+            const std::size_t at = prev.at + prev.skip;
+            own.insert(own.begin() + static_cast<std::ptrdiff_t>(last) + 1,
+                       OwnLine{at, 0, entry, eol, true});
+        } else {
+            const bool empty = view.empty() && tail.empty();
+            const char lastByte = tail.empty() ? (empty ? '\n' : view.back()) : tail.back();
+            if (!empty && lastByte != '\n')
+                breakAfter(lastByte, tail);
+            if (headerReadsBack) {
+                own.push_back({view.size(), 0, header, eol, true});
+                own.push_back({view.size(), 0, entry, eol, true});
+            } else {
+                tail += header + eol + entry + eol;
+            }
+            size += header.size() + eol.size();
+        }
+        size += entry.size() + eol.size();
+        hasLf = true;
+        hasCrLf = hasCrLf || eol == "\r\n";
+    }
+
+    std::string out;
+    out.reserve(size);
+    std::size_t pos = 0;
+    bool tailDone = false;
+    for (const OwnLine& l : own) {
+        if (l.at == view.size() && !tailDone) {
+            out.append(view.substr(pos));
+            pos = view.size();
+            out += tail;
+            tailDone = true;
+        }
+        out.append(view.substr(pos, l.at - pos));
+        out += l.text;
+        out += l.brk;
+        pos = l.at + l.skip;
+    }
+    out.append(view.substr(pos));
+    if (!tailDone)
+        out += tail;
+    return writeAll(path, out) && !stopped;
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 #include "result/history_file.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "app/client.h"
 #include "foundations/ini_file.h"
@@ -71,42 +73,44 @@ std::string HistoryValue(std::string_view text) {
 }
 
 void SaveRoundRecord(app::Client& c, std::int32_t hand) {
-    foundations::classIniFile ini = historyFile();
-    const std::string section = HandSection(hand);
+    // The hand's keys in their order, written in one pass of the file.
+    std::vector<std::pair<std::string, std::string>> keys;
     for (int i = 0; i < kSeats; ++i) {
         const table::RoundSeatRec& seat = c.table.RoundSeat[static_cast<std::size_t>(i)];
-        ini.WriteIniKey(section, NameKey(i), HistoryValue(seat.name));
-        ini.WriteIniKey(section, PicKey(i), HistoryValue(seat.pic));
+        keys.emplace_back(NameKey(i), HistoryValue(seat.name));
+        keys.emplace_back(PicKey(i), HistoryValue(seat.pic));
     }
     ScoreForm& board = c.Score();
     for (int j = 0; j < kLists; ++j) {
         const ui::ListBox& list = board.State[j];
-        ini.WriteIniKey(section, CountKey(j), std::to_string(list.ListCount()));
+        keys.emplace_back(CountKey(j), std::to_string(list.ListCount()));
         for (int k = 0; k < list.ListCount(); ++k)
-            ini.WriteIniKey(section, LineKey(j, k), HistoryValue(list.List(k)));
+            keys.emplace_back(LineKey(j, k), HistoryValue(list.List(k)));
     }
     for (int j = 0; j < kSheets; ++j)
-        ini.WriteIniKey(section, ColourKey(j),
-                        std::to_string(static_cast<std::int32_t>(board.State[j].ForeColor.get())));
+        keys.emplace_back(
+            ColourKey(j),
+            std::to_string(static_cast<std::int32_t>(board.State[j].ForeColor.get())));
+    historyFile().WriteIniKeys(HandSection(hand), keys);
 }
 
 void LoadRoundRecord(app::Client& c, std::int32_t hand) {
     if (hand == 0)
         return;
-    const foundations::classIniFile ini = historyFile();
-    const std::string section = HandSection(hand);
+    // The hand's keys from one reading of the file.
+    const foundations::IniSection ini = historyFile().ReadIniSection(HandSection(hand));
     ScoreForm& board = c.Score();
     for (int i = 0; i < kSeats; ++i) {
-        board.ID[i].Caption = ini.GetIniKey(section, NameKey(i));
+        board.ID[i].Caption = ini.GetIniKey(NameKey(i));
         // An avatar number that is not one of the twenty leaves the picture as it is.
-        const auto avatar = wholeNumber(ini.GetIniKey(section, PicKey(i)));
+        const auto avatar = wholeNumber(ini.GetIniKey(PicKey(i)));
         if (avatar && *avatar >= 0 && *avatar <= 19)
             foundations::LoadPicIdGif(
                 c, c.foundations.AvatarPicId[static_cast<std::size_t>(*avatar)], board.Tou[i]);
     }
     for (int j = 0; j < kLists; ++j) {
         // A count that is missing, no number or beyond any sheet ends the reload here.
-        const auto count = wholeNumber(ini.GetIniKey(section, CountKey(j)));
+        const auto count = wholeNumber(ini.GetIniKey(CountKey(j)));
         if (!count || *count < 0 || *count > kMaxHistoryLines)
             return;
         const int n = static_cast<int>(*count);
@@ -114,7 +118,7 @@ void LoadRoundRecord(app::Client& c, std::int32_t hand) {
         while (list.ListCount() < n) list.AddItem(" ");
         while (list.ListCount() > n) list.RemoveItem(list.ListCount() - 1);
         for (int k = 0; k < n; ++k) {
-            std::string line = ini.GetIniKey(section, LineKey(j, k));
+            std::string line = ini.GetIniKey(LineKey(j, k));
             if (line.empty())
                 line = " ";
             if (list.List(k) != line) {
@@ -124,7 +128,7 @@ void LoadRoundRecord(app::Client& c, std::int32_t hand) {
         }
     }
     for (int j = 0; j < kSheets; ++j) {
-        const auto colour = wholeNumber(ini.GetIniKey(section, ColourKey(j)));
+        const auto colour = wholeNumber(ini.GetIniKey(ColourKey(j)));
         if (colour && *colour >= 0 && *colour <= 16777215)
             board.State[j].ForeColor = static_cast<ui::Color>(*colour);
     }

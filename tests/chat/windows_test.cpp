@@ -118,6 +118,18 @@ TEST_F(Windows, ThePhrasesComeFromAGbkChatIni) {
     }
 }
 
+// A phrase of megabytes is read only as far as a value is kept: its first 1023 bytes; the
+// phrases behind it still come.
+TEST_F(Windows, APhraseOfMegabytesIsCutAt1023Bytes) {
+    std::string file = "[Phrase1]\r\nnum=255\r\n1=" + std::string(3 << 20, 'x') + "\r\n";
+    for (int i = 2; i <= 255; ++i) file += std::to_string(i) + "=短语" + std::to_string(i) + "\r\n";
+    writePhrases(file);
+    auto& w = phrases();
+    ASSERT_EQ(w.List1.ListCount(), 255);
+    EXPECT_EQ(w.List1.List(0), std::string(1023, 'x'));
+    EXPECT_EQ(w.List1.List(254), "短语255");
+}
+
 TEST_F(Windows, ThePhraseButtonOpensTheWindowAndClosesTheOthers) {
     auto& f = c.MainForm();
     c.Talk().Show();

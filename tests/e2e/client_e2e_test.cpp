@@ -106,8 +106,6 @@ class ClientEndToEnd : public ::testing::TestWithParam<Route> {
                                          RAVOLT_CLIENT_PATH,
                                          "--account",
                                          kAccount,
-                                         "--password",
-                                         kPassword,
                                          "--server",
                                          "127.0.0.1",
                                          "--port",
@@ -124,7 +122,11 @@ class ClientEndToEnd : public ::testing::TestWithParam<Route> {
                                      "--proxy-port", std::to_string(proxyPort), "--proxy-user",
                                      kProxyUser, "--proxy-pass", kProxyPass});
         }
-        ASSERT_TRUE(lobby.start(args, /*withStderr=*/true));
+        // The password reaches the lobby through its environment only, never its arguments.
+        ::setenv("RAVOLT_PASSWORD", kPassword, 1);
+        const bool started = lobby.start(args, /*withStderr=*/true);
+        ::unsetenv("RAVOLT_PASSWORD");
+        ASSERT_TRUE(started);
         ASSERT_TRUE(rt.runUntil([&] { return !lobby.lines("started client ").empty(); }, 10000))
             << lobby.output;
         clientPid = std::atoi(lobby.lines("started client ")[0].c_str() + 15);
@@ -219,6 +221,12 @@ TEST_P(ClientEndToEnd, LoginKeepAliveReconnectionAndLeave) {
                                   std::istreambuf_iterator<char>());
         EXPECT_FALSE(cmdline.empty());
         EXPECT_EQ(cmdline.find(kPassword), std::string::npos);
+        // The lobby took the password out of the environment before starting the client.
+        std::ifstream env("/proc/" + std::to_string(clientPid) + "/environ", std::ios::binary);
+        const std::string environment((std::istreambuf_iterator<char>(env)),
+                                      std::istreambuf_iterator<char>());
+        EXPECT_FALSE(environment.empty());
+        EXPECT_EQ(environment.find(kPassword), std::string::npos);
     }
     for (const std::string* out : {&server.output, &lobby.output, &proxy.output})
         for (const std::string secret : {kPassword, kProxyPass}) {

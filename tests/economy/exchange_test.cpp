@@ -4,6 +4,7 @@
 #include "economy/exchange_form.h"
 #include "economy/portal.h"
 #include "foundations/md5.h"
+#include "platform/virtual_runtime.h"
 #include "stake_fixture.h"
 
 using namespace economytest;
@@ -78,6 +79,7 @@ TEST_F(ExchangeTest, DragAndHoverReset) {
 TEST_F(ExchangeTest, ExchangeButtonOpensTheExchangePage) {
     economy::exchangeFrm_exchange_MouseDown(c);
     EXPECT_EQ(opened(), std::vector<std::string>{"https://portal.test/duihuan"});
+    EXPECT_TRUE(tc.urls.secret.empty()) << "no password in it";
 }
 
 TEST_F(ExchangeTest, MembershipAddressForADummyKey) {
@@ -86,6 +88,7 @@ TEST_F(ExchangeTest, MembershipAddressForADummyKey) {
     EXPECT_EQ(opened(), std::vector<std::string>{
                             "https://portal.test/chongzhi/member.php?l=li&z=pw9&m=" + digest});
     EXPECT_EQ(digest.size(), 32u);
+    EXPECT_EQ(tc.urls.secret, opened()) << "the password never stands in the opener's arguments";
 }
 
 TEST(Portal, ParametersArePercentEncodedAndTheDigestIsOverTheRawBytes) {
@@ -129,6 +132,7 @@ TEST_F(ExchangeTest, VipPopupShowsTheLevelPicture) {
     EXPECT_EQ(f().img_buyvip.pictureNumber(), 702);
     economy::img_buyvip_Click(c);
     EXPECT_EQ(opened().size(), 1u);
+    EXPECT_EQ(tc.urls.secret, opened());
     EXPECT_EQ(f().img_buyvip.pictureNumber(), 703);
     economy::img_vipclose_Click(c);
     EXPECT_FALSE(f().img_vipshow.Visible);
@@ -153,7 +157,8 @@ TEST_F(ExchangeTest, RechargeButtonOpensItsPageOncePerHover) {
 namespace {
 
 TEST(UrlOpener, OnlyHttpAddressesAreHandedToTheDesktop) {
-    platform::XdgUrlOpener opener;
+    platform::VirtualRuntime rt;
+    platform::XdgUrlOpener opener(rt);
     for (const char* url :
          {"file:///etc/passwd", "javascript:alert(1)", "http://a b", "https://", "-x http://a", ""})
         EXPECT_FALSE(opener.open(url)) << url;

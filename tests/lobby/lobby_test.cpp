@@ -41,6 +41,21 @@ TEST(LobbyOptions, DefaultsAndValues) {
     }
 }
 
+// The password is taken from the environment, whose variable then goes; never from the
+// arguments.
+TEST(LobbyOptions, ThePasswordComesFromTheEnvironmentNeverTheArguments) {
+    std::string error;
+    EXPECT_FALSE(lobby::parseOptions({"--password", "pw"}, error));
+    EXPECT_NE(error.find("RAVOLT_PASSWORD"), std::string::npos) << error;
+    lobby::Options o;
+    lobby::takePassword(o);
+    EXPECT_EQ(o.password, "secret") << "without the variable, the default";
+    ::setenv(lobby::kPasswordVariable, "Pw0rd", 1);
+    lobby::takePassword(o);
+    EXPECT_EQ(o.password, "Pw0rd");
+    EXPECT_EQ(std::getenv(lobby::kPasswordVariable), nullptr) << "not passed on to the client";
+}
+
 TEST(LobbyCommandLine, SeventeenFieldsTheClientReads) {
     lobby::Options o;
     o.account = "a";

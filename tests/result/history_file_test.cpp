@@ -3,6 +3,7 @@
 #include "result/history_file.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -180,6 +181,77 @@ TEST_F(History, ThreeHandsThreeSectionsAndTheFileGoesWhenTheTableIsLeft) {
     EXPECT_TRUE(std::filesystem::exists(folder.history()));
     protocol::ResetOnLeave(c);
     EXPECT_FALSE(std::filesystem::exists(folder.history()));
+}
+
+// A hand of a long table is written in one pass of the file: the file is, byte for byte, what
+// writing its keys one by one gives, whether the hand's section is new or a stale one stands
+// in the middle of the file.
+TEST_F(History, AHandIsWrittenInOnePassAsKeyByKeyWritesWriteIt) {
+    c.table.RoundSeat[3].name = "陈  ";
+    show(handWon(0, 500));
+    const std::string oneHand = fileText(folder.history());
+    std::string earlier;
+    // Earlier hands of a long table: a quarter of a megabyte (the reference below writes key by
+    // key, a whole reading and writing of the file each).
+    for (int hand = 100; earlier.size() < (std::size_t{1} << 18); ++hand) {
+        std::string section = oneHand;
+        section.replace(0, section.find(']') + 1, "[juNum:" + std::to_string(hand) + "]");
+        earlier += section;
+    }
+    const std::string stale = "[JUNUM:7]\r\nname( 0 )=stale\r\ncount( 0 )( 5 )=x\r\n\r\n";
+    const std::string reference = folder.history() + ".ref";
+    for (const std::string& start : {earlier, earlier + stale + oneHand}) {
+        for (const std::string& path : {folder.history(), reference})
+            ASSERT_TRUE(platform::writeFile(path, start.data(), start.size()));
+        result::SaveRoundRecord(c, 7);
+        foundations::classIniFile ini;
+        ini.INIFileName(reference);
+        auto& board = c.Score();
+        for (int i = 0; i < 4; ++i) {
+            const auto& seat = c.table.RoundSeat[static_cast<std::size_t>(i)];
+            ini.WriteIniKey("juNum:7", result::NameKey(i), seat.name);
+            ini.WriteIniKey("juNum:7", result::PicKey(i), seat.pic);
+        }
+        for (int j = 0; j < 8; ++j) {
+            ini.WriteIniKey("juNum:7", result::CountKey(j),
+                            std::to_string(board.State[j].ListCount()));
+            for (int k = 0; k < board.State[j].ListCount(); ++k)
+                ini.WriteIniKey("juNum:7", result::LineKey(j, k), board.State[j].List(k));
+        }
+        for (int j = 0; j < 4; ++j)
+            ini.WriteIniKey("juNum:7", result::ColourKey(j),
+                            std::to_string(board.State[j].ForeColor.get()));
+        const std::string written = fileText(folder.history());
+        EXPECT_GT(written.size(), std::size_t{1} << 18);
+        EXPECT_EQ(written.size(), fileText(reference).size());
+        EXPECT_TRUE(written == fileText(reference)) << "the same bytes";
+        result::ClearScoreBoard(c);
+        result::LoadRoundRecord(c, 7);
+        EXPECT_EQ(board.ID[3].Caption.get(), "陈") << "read back from the big file";
+    }
+}
+
+// A link standing at the history file's name is replaced by the file; what it points to is
+// never written or created.
+TEST_F(History, ALinkAtTheHistoryFileIsReplacedNotWrittenThrough) {
+    const ProgramFolder outside;  // also sets the program folder: set it back below
+    const std::string target = outside.history();
+    const std::string kept = target + ".kept";
+    ASSERT_TRUE(platform::writeFile(kept, "[x]\r\nk=1\r\n", 10));
+    ::setenv("RAVOLT_HOME", std::filesystem::path(folder.history()).parent_path().c_str(), 1);
+    int hand = 0;
+    for (const std::string& to : {target, kept}) {
+        SCOPED_TRACE(to);
+        std::filesystem::remove(folder.history());
+        std::filesystem::create_symlink(to, folder.history());
+        show(handWon(0, 100));
+        ++hand;
+        EXPECT_TRUE(
+            std::filesystem::is_regular_file(std::filesystem::symlink_status(folder.history())));
+        EXPECT_FALSE(std::filesystem::exists(target)) << "nothing made outside the folder";
+        EXPECT_EQ(fileText(kept), "[x]\r\nk=1\r\n");
+        EXPECT_EQ(key(result::HandSection(hand), "count( 4 )"), "1");
+    }
 }
 
 TEST_F(History, ADoubleClickInTheHeroListShowsThatHand) {

@@ -352,11 +352,17 @@ struct HttpClient : platform::HttpClient {
 };
 
 // Keeps every call recorded, in order.
-// Records the addresses handed to the browser.
+// Records the addresses handed to the browser; those handed as secrets also in `secret`.
 struct UrlOpener : platform::UrlOpener {
     std::vector<std::string> opened;
+    std::vector<std::string> secret;
     bool open(const std::string& url) override {
         opened.push_back(url);
+        return true;
+    }
+    bool openSecret(const std::string& url) override {
+        opened.push_back(url);
+        secret.push_back(url);
         return true;
     }
 };

@@ -1,0 +1,179 @@
+// The browser opener: only http and https addresses, and an address carrying a password handed
+// over through a page of one redirect, so that it stands in no process's arguments.
+#include "platform/url_opener.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/virtual_runtime.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A folder with a stand-in opener that records its arguments, one a line, and the page it was
+// given, then counts its run.
+class Opener : public testing::Test {
+  protected:
+    Opener() {
+        std::string pattern = (fs::temp_directory_path() / "ravolt-opener-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("no temporary folder");
+        dir = pattern;
+        fs::create_directory(dir / "pages");
+        fs::permissions(dir / "pages", fs::perms::owner_all);
+        script = dir / "opener.sh";
+        std::ofstream(script) << "#!/bin/sh\n"
+                                 "d=$(dirname \"$0\")\n"
+                                 "printf '%s\\n' \"$@\" > \"$d/argv\"\n"
+                                 "cat \"$1\" > \"$d/page\" 2>/dev/null\n"
+                                 "echo run >> \"$d/runs\"\n";
+        fs::permissions(script, fs::perms::owner_all);
+    }
+    ~Opener() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // Waits for the stand-in to finish (a bound, not a measure: it ends at once).
+    bool ranOnce() { return ran(++runs_); }
+    // Waits for `n` runs of the stand-in in all, so that none outlives the test's folder.
+    bool ran(std::size_t n) {
+        auto runs = [&] {
+            const std::string text = slurp(dir / "runs");
+            return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+        };
+        for (int i = 0; i < 1000 && runs() < n; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return runs() == n;
+    }
+    std::vector<fs::path> pages() const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(dir / "pages")) out.push_back(e.path());
+        return out;
+    }
+
+    fs::path dir, script;
+    std::size_t runs_ = 0;  // the runs waited for so far
+    platform::VirtualRuntime rt;
+};
+
+TEST_F(Opener, OnlyHttpAddressesAreOpened) {
+    platform::XdgUrlOpener opener(rt, script.string(), (dir / "pages").string());
+    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "http://a b", "https://",
+                            "-x http://a", ""}) {
+        EXPECT_FALSE(opener.open(url)) << url;
+        EXPECT_FALSE(opener.openSecret(url)) << url;
+    }
+    EXPECT_TRUE(pages().empty());
+    EXPECT_FALSE(fs::exists(dir / "argv"));
+    ASSERT_TRUE(opener.open("https://portal.test/duihuan"));
+    ASSERT_TRUE(ranOnce());
+    EXPECT_EQ(slurp(dir / "argv"), "https://portal.test/duihuan\n");
+}
+
+TEST_F(Opener, ASecretAddressGoesThroughAPrivatePageThatGoesAfterAMinute) {
+    const std::string url = "https://portal.test/chongzhi/member.php?l=li&z=s3cr3t%27x&m=abc";
+    platform::XdgUrlOpener opener(rt, script.string(), (dir / "pages").string());
+    ASSERT_TRUE(opener.openSecret(url));
+    ASSERT_TRUE(ranOnce());
+    const auto made = pages();
+    ASSERT_EQ(made.size(), 1u);
+    // The opener's one argument is the page's path: no password in it.
+    EXPECT_EQ(slurp(dir / "argv"), made[0].string() + "\n");
+    EXPECT_EQ(slurp(dir / "argv").find("s3cr3t"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(::stat(made[0].c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << "readable by the user only";
+    const std::string page = slurp(dir / "page");
+    EXPECT_EQ(page, platform::RedirectPage(url));
+    EXPECT_NE(page.find("url='https://portal.test/chongzhi/member.php?l=li&amp;z=s3cr3t%27x&amp;"
+                        "m=abc'"),
+              std::string::npos);
+    // An address cannot leave the attribute it stands in.
+    const std::string odd = platform::RedirectPage("https://p.test/?a='b\"><script>&c");
+    EXPECT_NE(odd.find("https://p.test/?a=%27b%22%3E%3Cscript%3E&amp;c"), std::string::npos);
+    EXPECT_EQ(odd.find("<script>"), std::string::npos);
+    rt.advance(platform::XdgUrlOpener::kPageLifetimeMs - 1);
+    EXPECT_TRUE(fs::exists(made[0])) << "there for the browser's first minute";
+    rt.advance(1);
+    EXPECT_FALSE(fs::exists(made[0])) << "removed after a minute";
+    EXPECT_TRUE(pages().empty());
+}
+
+TEST_F(Opener, PagesGoInTurnAndAllGoWithTheOpener) {
+    {
+        platform::XdgUrlOpener opener(rt, script.string(), (dir / "pages").string());
+        ASSERT_TRUE(opener.openSecret("https://p.test/?z=1"));
+        rt.advance(30'000);
+        ASSERT_TRUE(opener.openSecret("https://p.test/?z=2"));
+        ASSERT_TRUE(opener.openSecret("https://p.test/?z=3"));
+        EXPECT_EQ(pages().size(), 3u);
+        rt.advance(30'000);
+        EXPECT_EQ(pages().size(), 2u) << "the first page's minute is over";
+        EXPECT_EQ(pages().size(), 2u);
+        runs_ += 3;
+        EXPECT_TRUE(ran(runs_));
+    }
+    EXPECT_TRUE(pages().empty()) << "the opener takes its pages with it";
+}
+
+// Without a folder given, the pages go to $XDG_RUNTIME_DIR when it is a folder closed to
+// others, else to a folder of the opener's own, closed to others and removed with it.
+TEST_F(Opener, PagesGoToAFolderClosedToOthers) {
+    const fs::path shared = dir / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all);
+    const char* was = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = was ? was : "";
+    ::setenv("TMPDIR", dir.c_str(), 1);
+    for (const fs::path& runtime : {dir / "pages", shared}) {
+        SCOPED_TRACE(runtime.string());
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        fs::path page;
+        {
+            platform::XdgUrlOpener opener(rt, script.string());
+            ASSERT_TRUE(opener.openSecret("https://p.test/?z=1"));
+            ASSERT_TRUE(ranOnce());
+            page = fs::path(slurp(dir / "argv").substr(0, slurp(dir / "argv").size() - 1));
+            EXPECT_TRUE(fs::exists(page));
+            if (runtime == shared) {
+                EXPECT_NE(page.parent_path(), shared);
+                EXPECT_EQ(page.parent_path().parent_path(), dir) << "the opener's own folder";
+                std::error_code ec;
+                EXPECT_EQ(fs::status(page.parent_path(), ec).permissions(), fs::perms::owner_all);
+            } else {
+                EXPECT_EQ(page.parent_path(), runtime);
+            }
+        }
+        EXPECT_FALSE(fs::exists(page));
+        if (runtime == shared) {
+            EXPECT_FALSE(fs::exists(page.parent_path())) << "the opener's folder goes with it";
+        }
+    }
+    ::unsetenv("TMPDIR");
+    if (was)
+        ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+}  // namespace
