@@ -8,6 +8,7 @@
 #include "app/client.h"
 #include "economy/props.h"
 #include "foundations/helpers.h"
+#include "foundations/sysmsg.h"
 #include "platform/files.h"
 #include "platform/gbk.h"
 
@@ -132,26 +133,6 @@ bool initProp(app::Client& c) {
     }
     e.g_bPropReady = true;
     return true;
-}
-
-// A line into the two system-message lines: the lower one moves up when it holds one.
-void putSysmsg(app::Client& c, const std::string& line) {
-    auto& strip = c.MainForm().Sysmsg;
-    ui::ListBox& upper = strip[0];
-    ui::ListBox& lower = strip[1];
-    if (lower.ListCount() > 0) {
-        const std::string moved = lower.List(0);
-        upper.Clear();
-        upper.AddItem(moved);
-        lower.Clear();
-        lower.AddItem(line);
-    } else if (upper.ListCount() == 0) {
-        upper.Clear();
-        upper.AddItem(line);
-    } else {
-        lower.Clear();
-        lower.AddItem(line);
-    }
 }
 
 }  // namespace
@@ -337,11 +318,11 @@ void ShowPropText(app::Client& c, const std::string& text) {
     foundations::AddWrappedText(history, text, 44);
     if (history.ListCount() > 0)
         history.TopIndex = history.ListCount() - 1;
-    putSysmsg(c, platform::leftChars(text, 45));
+    foundations::PutSysmsgLine(c, text);
 }
 
 void PutPropSysmsg(app::Client& c, const std::string& text) {
-    putSysmsg(c, text);
+    foundations::PutSysmsgWholeLine(c, text);
 }
 
 void ShowPropMessage(app::Client& c) {

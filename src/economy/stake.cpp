@@ -10,7 +10,6 @@
 #include "economy/stakes.h"
 #include "foundations/ini_file.h"
 #include "foundations/pictures.h"
-#include "media/settings.h"
 #include "platform/files.h"
 
 namespace economy {
@@ -70,7 +69,7 @@ Rows findOwnRow(const foundations::classIniFile& ini, const std::string& account
 }  // namespace
 
 std::string UserInfoFile() {
-    return media::SoundSettingsFile();
+    return platform::joinPath(platform::programFolder(), "\\userinfo.ini");
 }
 
 int OwnRoomNumber(app::Client& c) {

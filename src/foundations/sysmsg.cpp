@@ -18,7 +18,10 @@ void ShowSysMsg(app::Client& client, const std::string& text) {
 }
 
 void PutSysmsgLine(app::Client& client, const std::string& text) {
-    const std::string line = platform::leftChars(text, 45);
+    PutSysmsgWholeLine(client, platform::leftChars(text, 45));
+}
+
+void PutSysmsgWholeLine(app::Client& client, const std::string& line) {
     auto& strip = client.MainForm().Sysmsg;
     ui::ListBox& upper = strip[0];
     ui::ListBox& lower = strip[1];

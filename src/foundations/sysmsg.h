@@ -15,5 +15,7 @@ void ShowSysMsg(app::Client& client, const std::string& text);
 // Puts the first 45 characters of a line into the strip under the table: the lower line takes
 // it and the upper one the line that was below, or the first empty line takes it.
 void PutSysmsgLine(app::Client& client, const std::string& text);
+// The same for a line kept whole, however long.
+void PutSysmsgWholeLine(app::Client& client, const std::string& text);
 
 }  // namespace foundations

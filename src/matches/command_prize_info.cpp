@@ -14,34 +14,19 @@ namespace matches {
 
 namespace {
 
-struct PrizeInfoFrame {
-    std::int16_t type = 0;
-    std::string text;
-    ui::Color colour = 0;  // type 6 only
-};
-
-std::optional<PrizeInfoFrame> ReadPrizeInfo(const Frame& frame) {
-    MatchReader r(frame);
-    PrizeInfoFrame s;
-    s.type = r.le16Signed(16);
-    s.text = r.text(s.type == 7 || s.type == 8 ? 19 : 18, 255);
-    s.colour = ui::rgb(r.byte(9), r.byte(10), r.byte(11));
-    if (!r.ok())
-        return std::nullopt;
-    return s;
-}
-
-// A decimal number; a text that is not one reads as 0.
-double NumberOf(const std::string& text) {
+// A decimal number, blanks around it allowed; anything else is not one.
+std::optional<double> NumberOf(const std::string& text) {
     const std::size_t a = text.find_first_not_of(' ');
     if (a == std::string::npos)
-        return 0;
+        return std::nullopt;
     const std::size_t b = text.find_last_not_of(' ');
     const std::string t = text.substr(a, b - a + 1);
+    if (t.find_first_not_of("0123456789+-.eE") != std::string::npos)
+        return std::nullopt;
     char* end = nullptr;
     const double v = std::strtod(t.c_str(), &end);
     if (end != t.c_str() + t.size() || !std::isfinite(v))
-        return 0;
+        return std::nullopt;
     return v;
 }
 
@@ -54,15 +39,53 @@ std::vector<std::string> Split(const std::string& text, char sep) {
     return parts;
 }
 
+struct PrizeInfoFrame {
+    std::int16_t type = 0;
+    std::string text;
+    ui::Color colour = 0;  // type 6 only
+    double amount = 0;     // type 1: the pool; type 7: the own prize (part 1)
+    std::string jade;      // type 7: the jade amount (part 3), as sent
+    double jadeValue = 0;  // and its value
+};
+
+// The frame, checked whole: a pool or prize text that is not a number, or a prize text of fewer
+// than four parts, drops the frame before anything changes.
+std::optional<PrizeInfoFrame> ReadPrizeInfo(const Frame& frame) {
+    MatchReader r(frame);
+    PrizeInfoFrame s;
+    s.type = r.le16Signed(16);
+    s.text = r.text(s.type == 7 || s.type == 8 ? 19 : 18, 255);
+    s.colour = ui::rgb(r.byte(9), r.byte(10), r.byte(11));
+    if (!r.ok())
+        return std::nullopt;
+    if (s.type == 1) {
+        const auto amount = NumberOf(s.text);
+        if (!amount)
+            return std::nullopt;
+        s.amount = *amount;
+    } else if (s.type == 7) {
+        const std::vector<std::string> parts = Split(s.text, ';');
+        if (parts.size() < 4)
+            return std::nullopt;
+        const auto prize = NumberOf(parts[1]);
+        const auto jade = NumberOf(parts[3]);
+        if (!prize || !jade)
+            return std::nullopt;
+        s.amount = *prize;
+        s.jade = parts[3];
+        s.jadeValue = *jade;
+    }
+    return s;
+}
+
 std::string ReplaceAll(std::string text, const std::string& what, const std::string& with) {
     for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size())
         text.replace(at, what.size(), with);
     return text;
 }
 
-void PoolAmount(app::Client& c, const std::string& text) {
+void PoolAmount(app::Client& c, double amount) {
     auto& e = c.economy;
-    const double amount = NumberOf(text);
     if (e.g_PrizePool > 0 && e.g_PrizePool != amount) {
         // The digits roll to the new amount.
         e.g_PrizePool = amount;
@@ -94,15 +117,11 @@ void Broadcast(app::Client& c, std::string text, ui::Color colour) {
     foundations::ShowSysMsg(c, text);
 }
 
-void OwnPrize(app::Client& c, const std::string& text) {
-    const std::vector<std::string> parts = Split(text, ';');
-    if (parts.size() < 4)
-        return;
+void OwnPrize(app::Client& c, const PrizeInfoFrame& s) {
     auto& e = c.economy;
-    const double prize = NumberOf(parts[1]);
-    e.g_MyPrize = prize < 1000 ? 0 : prize;
-    e.g_JadeAmount = parts[3];
-    if (NumberOf(parts[3]) > 0 && c.matches.hooks.ShowJadePrize)
+    e.g_MyPrize = s.amount < 1000 ? 0 : s.amount;
+    e.g_JadeAmount = s.jade;
+    if (s.jadeValue > 0 && c.matches.hooks.ShowJadePrize)
         c.matches.hooks.ShowJadePrize(c);
     if (e.g_MyPrize > 0)
         e.g_bJadePrize = true;
@@ -118,7 +137,7 @@ void DecodePrizeInfo(app::Client& c, const Frame& frame) {
         return;
     switch (s->type) {
         case 1:
-            PoolAmount(c, s->text);
+            PoolAmount(c, s->amount);
             break;
         case 5:
             foundations::ShowSysMsg(c, ReplaceAll(s->text, "XX游戏XX", "Ravolt"));
@@ -127,7 +146,7 @@ void DecodePrizeInfo(app::Client& c, const Frame& frame) {
             Broadcast(c, s->text, s->colour);
             break;
         case 7:
-            OwnPrize(c, s->text);
+            OwnPrize(c, *s);
             break;
         case 8:
             c.MainForm().lbwealth.Caption = s->text;

@@ -92,6 +92,14 @@ double MoveWord::Add(const std::string& text, ui::Color foreColor, ui::Color sha
         // it and is read next.
         slot = read_;
         read_ = (read_ - 1 + kSlots) % kSlots;
+    } else if (Pri > 0 && read_ != write_) {
+        // Between two messages: the waiting message at the read index is due at the next tick
+        // and counts as on show already, so the new message goes right behind it. The due
+        // message moves back a slot and the new one takes its place.
+        const int due = (read_ - 1 + kSlots) % kSlots;
+        ring_[static_cast<std::size_t>(due)] = ring_[static_cast<std::size_t>(read_)];
+        slot = read_;
+        read_ = due;
     } else {
         slot = write_;
         write_ = (write_ + 1) % kSlots;

@@ -3,8 +3,10 @@
 // on show. Its surface is a transparent box: only the text (with its shadow) and the background
 // picture show, pure red being see-through.
 //
-// Nothing here waits: the line's timer and Add never pump events. A message added while
-// nothing is on show is appended; when the ring is full the oldest waiting message is dropped.
+// Nothing here waits: the line's timer and Add never pump events. A priority message added
+// between two messages goes right behind the message due at the next tick, and one added while
+// nothing is on show or waiting is appended; when the ring is full the oldest waiting message
+// is dropped.
 #pragma once
 
 #include <array>

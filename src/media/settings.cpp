@@ -1,29 +1,17 @@
-// The sound settings window: each option takes effect at once, OK keeps the changes (and saves
-// them), Cancel undoes every option toggled since the window was last closed by its buttons.
+// The sound settings window: each option takes effect at once, OK keeps the changes for the rest
+// of the run, Cancel undoes every option toggled since the window was last closed by its buttons.
 #include "media/settings.h"
 
 #include "app/client.h"
-#include "foundations/ini_file.h"
 #include "foundations/pictures.h"
 #include "media/sound.h"
-#include "platform/files.h"
 
 namespace media {
 
 namespace {
 
-constexpr const char* kSection = "sound";
 constexpr int kGreenTable = 212;  // 1024 x 768
 constexpr int kBlueTable = 213;
-
-// Reads "1" or "0"; anything else leaves the default.
-void readFlag(const foundations::classIniFile& ini, const char* key, bool& flag) {
-    const std::string v = ini.GetIniKey(kSection, key);
-    if (v == "1")
-        flag = true;
-    else if (v == "0")
-        flag = false;
-}
 
 bool& optionFlag(app::Client& c, int option) {
     switch (option) {
@@ -89,44 +77,6 @@ void toggle(app::Client& c, int option) {
 
 }  // namespace
 
-std::string SoundSettingsFile() {
-    return platform::joinPath(platform::programFolder(), "\\userinfo.ini");
-}
-
-SoundSettings ReadSoundSettings(const std::string& path) {
-    SoundSettings s;
-    foundations::classIniFile ini;
-    ini.INIFileName(path);
-    readFlag(ini, "music", s.music);
-    readFlag(ini, "effect", s.effect);
-    readFlag(ini, "function", s.function);
-    readFlag(ini, "blue", s.blue);
-    return s;
-}
-
-bool WriteSoundSettings(const std::string& path, const SoundSettings& s) {
-    foundations::classIniFile ini;
-    ini.INIFileName(path);
-    const std::pair<const char*, bool> keys[] = {
-        {"music", s.music}, {"effect", s.effect}, {"function", s.function}, {"blue", s.blue}};
-    for (const auto& [key, on] : keys) {
-        ini.WriteIniKey(kSection, key, on ? "1" : "0");
-        if (ini.GetIniKey(kSection, key) != (on ? "1" : "0"))
-            return false;
-    }
-    return true;
-}
-
-void LoadSoundSettings(app::Client& c) {
-    const SoundSettings s = ReadSoundSettings(SoundSettingsFile());
-    c.media.g_bMusic = s.music;
-    c.media.g_bSoundEffect = s.effect;
-    c.media.g_bSound = s.function;
-    c.media.g_bBackRepaint = s.blue && fullScale(c);
-    if (c.media.g_bBackRepaint)
-        PaintTable(c, true);
-}
-
 int OptionPicEntry(int option, bool flag) {
     if (option == 3)
         return flag ? 7 : 6;
@@ -167,8 +117,14 @@ void VosSet_Form_Load(app::Client& c) {
         c.media.OptionChanged[static_cast<std::size_t>(i)] = false;
         const ui::Image& label = f.Image1[i];
         f.Command2[i].Move(label.Left + label.Width + 20, label.Top + 3, 65, 30);
-        showOption(c, i);
     }
+    // The first pictures do not look at the flags: 关闭 on the sound options, and on the table
+    // colour 蓝底 when the own seat's code is "00", 绿底 for any other code.
+    for (int i = 0; i < 3; ++i)
+        foundations::LoadPicIdGif(c, c.foundations.DialogPicId[4], f.Command2[i]);
+    const int tableEntry = c.table.Detail[0].voiceSet == "00" ? 6 : 7;
+    foundations::LoadPicIdGif(c, c.foundations.DialogPicId[static_cast<std::size_t>(tableEntry)],
+                              f.Command2[3]);
     f.Command2[0].Visible = true;
 
     f.Command2.Click = [&c](int index) { VosSet_Command2_Click(c, index); };
@@ -197,9 +153,6 @@ void VosSet_Command1_Click(app::Client& c, int index) {
                 continue;
             toggle(c, i);
         }
-    } else if (index == 0) {
-        WriteSoundSettings(SoundSettingsFile(), {c.media.g_bMusic, c.media.g_bSoundEffect,
-                                                 c.media.g_bSound, c.media.g_bBackRepaint});
     }
     c.media.OptionChanged = {};
 }

@@ -36,18 +36,15 @@ void SpriteSheet::TerminateGDIPlus() {
 
 std::int32_t SpriteSheet::LoadAnimation(std::int32_t ResId, std::int32_t Left, std::int32_t Top,
                                         std::int32_t CountX, std::int32_t CountY) {
-    ui::Picture sheet;
-    if (const auto* bytes = resources_.find("GIF", ResId)) {
-        sheet = ui::pictureFromBytes(*bytes, ResId);
-        if (sheet.format == ui::PictureFormat::Png && !isWholePng(*bytes))
-            sheet = {};
-    }
-    if (CountX < 1 || CountY < 1 || sheet.isNull() || sheet.width / CountX < 1 ||
-        sheet.height / CountY < 1) {
-        clearSheet();
-        repaint();
+    if (CountX < 1 || CountY < 1)
         return 0;
-    }
+    // A sheet that is missing or not a whole picture leaves the previous one in place.
+    const auto* bytes = resources_.find("GIF", ResId);
+    if (!bytes)
+        return 0;
+    const ui::Picture sheet = ui::pictureFromBytes(*bytes, ResId);
+    if (sheet.isNull() || (sheet.format == ui::PictureFormat::Png && !isWholePng(*bytes)))
+        return 0;
     sheet_ = sheet;
     countX_ = CountX;
     countY_ = CountY;
@@ -96,6 +93,9 @@ void SpriteSheet::repaint() {
         return;
     const std::int64_t frames = std::int64_t{countX_} * countY_;
     frame_ = static_cast<std::int32_t>(((std::int64_t{frame_} % frames) + frames) % frames);
+    // Frames less than a pixel in size (more columns than the sheet has pixels) show nothing.
+    if (frameWidth_ < 1 || frameHeight_ < 1)
+        return;
     const int column = frame_ % countX_, row = frame_ / countX_;
     box_.PaintPicture(sheet_, left_, top_, frameWidth_, frameHeight_,
                       static_cast<double>(frameWidth_) * column,

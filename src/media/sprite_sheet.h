@@ -4,8 +4,9 @@
 // host blends the frame by its alpha over what lies beneath. Every point of the control's
 // area takes the mouse.
 //
-// A load with a column or row count below 1, frames less than a pixel in size, or a sheet that
-// is missing or not a whole picture leaves the control empty: nothing is drawn.
+// A load with a column or row count below 1, or of a sheet that is missing or not a whole
+// picture, changes nothing: the previous sheet stays and plays on. A sheet cut into frames
+// less than a pixel in size is loaded but draws nothing.
 #pragma once
 
 #include <cstdint>

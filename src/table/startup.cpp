@@ -11,7 +11,6 @@
 #include "foundations/helpers.h"
 #include "foundations/pictures.h"
 #include "matches/matches.h"
-#include "media/settings.h"
 #include "media/sound.h"
 #include "platform/gbk.h"
 #include "protocol/lobby_link.h"
@@ -328,13 +327,12 @@ void startUp(app::Client& client) {
     t.g_bNoClickYet = true;
     f.m_bWhisperPending = false;
 
-    // Sound, as the player last confirmed it in the sound settings.
-    media::LoadSoundSettings(client);
+    // Sound: every run starts with the background loop at full volume.
     media::InitSoundFiles(client);
     media::InitMusic(client);
     media::InitDirectSound(client);
     media::StopWav(client);
-    if (client.media.g_bMusic) {
+    if (client.media.g_bSound) {
         media::PlayWav(client, client.media.SoundPath[1], 1);
         media::SetWavVolume(client, 3000);
     }

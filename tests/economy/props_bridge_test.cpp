@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/main_timer.h"
+#include "foundations/sysmsg.h"
 #include "platform/files.h"
 #include "props_fixture.h"
 #include "protocol/leave.h"
@@ -267,6 +268,39 @@ TEST_F(PropsTest, ThreeTextsInARowMoveTheLowerLineUp) {
     economy::PumpPropOutputs(c);
     EXPECT_EQ(f().Sysmsg[0].List(0), "second");
     EXPECT_EQ(f().Sysmsg[1].List(0), "third");
+}
+
+TEST_F(PropsTest, PlugInTextsAndSystemMessagesShareOneStrip) {
+    load();
+    std::string fifty;
+    for (int i = 0; i < 50; ++i) fifty += "金";
+    const std::string cut = fifty.substr(0, 45 * std::string("金").size());
+    struct Step {
+        bool plugIn;
+        std::string text;
+        std::vector<std::string> upper, lower;
+    };
+    const Step steps[] = {
+        {true, "one", {"one"}, {}},       {false, "two", {"one"}, {"two"}},
+        {true, fifty, {"two"}, {cut}},  // 45 characters, not bytes
+        {false, "four", {cut}, {"four"}}, {true, "five", {"four"}, {"five"}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.text);
+        if (s.plugIn) {
+            plug().outputs = {output(0, s.text)};
+            economy::PumpPropOutputs(c);
+        } else {
+            foundations::ShowSysMsg(c, s.text);
+        }
+        EXPECT_EQ(f().Sysmsg[0].items(), s.upper);
+        EXPECT_EQ(f().Sysmsg[1].items(), s.lower);
+    }
+    EXPECT_EQ(c.Talk().Text1.items().back(), "five");
+    // The chests' summary goes in by the same rule, whole.
+    economy::PutPropSysmsg(c, fifty);
+    EXPECT_EQ(f().Sysmsg[0].items(), std::vector<std::string>{"five"});
+    EXPECT_EQ(f().Sysmsg[1].items(), std::vector<std::string>{fifty});
 }
 
 TEST_F(PropsTest, ALabelTextShowsInItsRectangleAndGoesAfterItsTicks) {

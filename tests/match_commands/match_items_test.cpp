@@ -235,8 +235,34 @@ TEST_F(ItemTest, PrizePoolAmount) {
     decode(prizeInfo(1, "2000"));  // the same amount: shown at once, no rolling
     EXPECT_FALSE(e.g_bPoolAni);
     EXPECT_EQ(economyCalls().size(), 2u);
-    decode(prizeInfo(1, "12abc"));  // not a number
-    EXPECT_EQ(e.g_PrizePool, 0);
+}
+
+TEST_F(ItemTest, PrizeTextsThatAreNotNumbersAreIgnoredWhole) {
+    auto& e = c().economy;
+    decode(prizeInfo(1, "1500"));
+    e.g_bPoolAni = true;
+    e.g_PoolAniState = 3;
+    e.g_MyPrize = 7;
+    e.g_JadeAmount = "keep";
+    economyCalls().clear();
+    const std::pair<std::uint16_t, const char*> frames[] = {
+        {1, "12abc"},    {1, ""},          {1, "   "},         {1, "0x10"},    {1, "inf"},
+        {7, "a;x;b;20"}, {7, "a;5000;b;"}, {7, "a;5000;b;2o"}, {7, "a;;b;20"},
+    };
+    for (const auto& [type, text] : frames) {
+        SCOPED_TRACE(text);
+        decode(prizeInfo(type, text));
+        EXPECT_EQ(e.g_PrizePool, 1500);
+        EXPECT_TRUE(e.g_bPoolAni);
+        EXPECT_EQ(e.g_PoolAniState, 3);
+        EXPECT_EQ(e.g_MyPrize, 7);
+        EXPECT_EQ(e.g_JadeAmount, "keep");
+        EXPECT_FALSE(e.g_bJadePrize);
+        EXPECT_TRUE(economyCalls().empty());
+        EXPECT_TRUE(history().empty());
+    }
+    decode(prizeInfo(1, " 2500 "));  // blanks around a number are fine
+    EXPECT_EQ(e.g_PrizePool, 2500);
 }
 
 TEST_F(ItemTest, PrizeInfoMessages) {

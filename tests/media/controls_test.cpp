@@ -291,6 +291,23 @@ TEST_F(Line, APriorityMessageComesRightAfterTheOneOnShow) {
     EXPECT_EQ(ended, (std::vector<double>{1, 3, 2}));
 }
 
+TEST_F(Line, APriorityMessageBetweenTwoMessagesComesRightAfterTheOneDue) {
+    w.Add("first");
+    w.Add("due");
+    w.Add("older");
+    runUntilEnded(1);
+    ASSERT_EQ(w.tick(), 0);  // "first" has gone, "due" starts at the next tick
+    EXPECT_EQ(w.waiting(), 2);
+    w.Add("urgent", media::MoveWord::kDefaultColor, media::MoveWord::kDefaultColor, 1);
+    EXPECT_EQ(w.waiting(), 3);
+    runUntilEnded(4);
+    EXPECT_EQ(shown, (std::vector<std::string>{"first", "due", "urgent", "older"}));
+    EXPECT_EQ(ended, (std::vector<double>{1, 2, 4, 3}));
+    tc.rt.advance(1000);  // nothing left over
+    EXPECT_EQ(ended.size(), 4u);
+    EXPECT_EQ(w.waiting(), 0);
+}
+
 TEST_F(Line, APriorityMessageWithNothingOnShowIsAppended) {
     w.Add("first", media::MoveWord::kDefaultColor, media::MoveWord::kDefaultColor, 1);
     runUntilEnded(1);
@@ -454,26 +471,43 @@ TEST_F(Sprites, AStartBeforeAnyIntervalAdvancesNothing) {
     EXPECT_EQ(s.currentFrame(), 0);
 }
 
-TEST_F(Sprites, BadLoadsLeaveTheControlEmpty) {
+TEST_F(Sprites, BadLoadsLeaveThePreviousSheetPlaying) {
     tc.resources.add("GIF", 900, std::vector<std::uint8_t>{137, 80, 78, 71, 13, 10, 26, 10, 0});
+    s.LoadAnimation(815, 5, 6, 1, 10);
+    s.Start(3, 40);
     struct Row {
         int id, countX, countY;
     };
-    for (Row r :
-         {Row{815, 0, 10}, Row{815, 1, -1}, Row{815, 39, 1}, Row{12345, 1, 1}, Row{900, 1, 1}}) {
+    // Counts below 1, a resource that does not exist, a sheet that is not a whole picture.
+    for (Row r : {Row{815, 0, 10}, Row{816, 1, -1}, Row{12345, 1, 1}, Row{900, 1, 1}}) {
         SCOPED_TRACE(r.id);
-        s.LoadAnimation(815, 0, 0, 1, 10);
+        const int before = s.currentFrame();
+        EXPECT_EQ(s.LoadAnimation(r.id, 9, 9, r.countX, r.countY), 0);
         ASSERT_TRUE(s.loaded());
-        EXPECT_EQ(s.LoadAnimation(r.id, 0, 0, r.countX, r.countY), 0);
-        EXPECT_FALSE(s.loaded());
-        EXPECT_TRUE(s.surface().drawing().empty());
-        s.Start(-1, 40);
-        tc.rt.advance(200);  // ticks draw nothing
-        EXPECT_TRUE(s.surface().drawing().empty());
-        s.Pause();
+        EXPECT_EQ(s.sheet().resource, 815);
+        EXPECT_EQ(s.countX(), 1);
+        EXPECT_EQ(s.countY(), 10);
+        EXPECT_EQ(s.frameHeight(), 53);
+        EXPECT_TRUE(s.running());
+        tc.rt.advance(40);  // the animation goes on where it was
+        EXPECT_EQ(s.currentFrame(), (before + 1) % 10);
+        EXPECT_EQ(source(), (ui::Rect{0, 53.0 * s.currentFrame(), 38, 53}));
+        EXPECT_EQ(dest(), (ui::Rect{5, 6, 38, 53}));
+        EXPECT_EQ(s.surface().drawing().at(0).picture.resource, 815);
     }
     EXPECT_TRUE(s.started());
     EXPECT_EQ(s.surface().HitShape, nullptr);  // the whole area takes the mouse
+}
+
+TEST_F(Sprites, FramesLessThanAPixelDrawNothing) {
+    s.LoadAnimation(816, 0, 0, 1, 3);
+    s.Start(-1, 40);
+    s.LoadAnimation(815, 0, 0, 39, 1);  // 38 pixels cut into 39 columns
+    EXPECT_EQ(s.sheet().resource, 815);
+    EXPECT_EQ(s.frameWidth(), 0);
+    EXPECT_TRUE(s.surface().drawing().empty());
+    tc.rt.advance(200);  // ticks draw nothing either
+    EXPECT_TRUE(s.surface().drawing().empty());
 }
 
 // ---- captioned picture ----

@@ -1,5 +1,5 @@
 // The sound settings window: layout, the options and their pictures on load, click and Cancel,
-// the plug-in, the table colour, and the settings file.
+// the plug-in, the table colour; the settings hold for the run only.
 #include "media/settings.h"
 
 #include <gtest/gtest.h>
@@ -97,24 +97,36 @@ TEST_F(Settings, LoadLaysTheWindowOut) {
     EXPECT_EQ(f.Command1[1].MousePointer, 99);
 }
 
-TEST_F(Settings, LoadShowsThePictureOfEachFlag) {
+TEST_F(Settings, LoadShowsOffOnTheSoundOptionsAndTheTableBySeatCode) {
     struct Row {
         bool music, effect, sound, blue;
+        const char* seatCode;
         std::vector<int> pictures;
     };
     const Row rows[] = {
-        {true, true, true, false, {174, 174, 174, 176}},
-        {false, true, false, true, {175, 174, 175, 177}},
-        {true, false, true, false, {174, 175, 174, 176}},
+        {true, true, true, false, "00", {174, 174, 174, 176}},
+        {false, false, false, false, "00", {174, 174, 174, 176}},
+        {true, true, true, false, "27", {174, 174, 174, 177}},
+        {false, true, false, true, "", {174, 174, 174, 177}},
+        {true, false, true, true, "00", {174, 174, 174, 176}},
     };
     for (const Row& r : rows) {
+        SCOPED_TRACE(r.seatCode);
         c.VosSet.unload();
         c.media.g_bMusic = r.music;
         c.media.g_bSoundEffect = r.effect;
         c.media.g_bSound = r.sound;
         c.media.g_bBackRepaint = r.blue;
+        c.table.Detail[0].voiceSet = r.seatCode;
         EXPECT_EQ(pictures(), r.pictures);
+        // The load changes no flag.
+        EXPECT_EQ(c.media.g_bMusic, r.music);
+        EXPECT_EQ(c.media.g_bSound, r.sound);
+        EXPECT_EQ(c.media.g_bBackRepaint, r.blue);
     }
+    // A click shows the option's flag again.
+    click(0);
+    EXPECT_EQ(pictures()[0], 175);
 }
 
 TEST_F(Settings, MusicSwitchesTheLoopOffAndOnFromItsStart) {
@@ -226,7 +238,7 @@ TEST_F(Settings, CancelRestartsOrStopsTheLoop) {
     EXPECT_EQ(pictures()[0], 174);
 }
 
-TEST_F(Settings, OkKeepsTheChangesAndSavesThem) {
+TEST_F(Settings, OkKeepsTheChangesForThisRunOnly) {
     form().Show();
     click(0);
     click(2);
@@ -234,38 +246,14 @@ TEST_F(Settings, OkKeepsTheChangesAndSavesThem) {
     ok();
     EXPECT_FALSE(form().Visible);
     EXPECT_EQ(c.media.OptionChanged, (std::array<bool, 4>{}));
-    EXPECT_EQ(media::ReadSoundSettings(file()), (media::SoundSettings{false, true, false, true}));
+    EXPECT_FALSE(c.media.g_bMusic);
+    EXPECT_FALSE(c.media.g_bSound);
+    EXPECT_TRUE(c.media.g_bBackRepaint);
+    EXPECT_FALSE(platform::fileExists(file()));  // nothing is written
     // A Cancel after the OK undoes nothing.
     cancel();
     EXPECT_FALSE(c.media.g_bMusic);
     EXPECT_TRUE(c.media.g_bBackRepaint);
-}
-
-TEST_F(Settings, TheFileGivesDefaultsWhereItHasNoValue) {
-    EXPECT_EQ(media::ReadSoundSettings(file()), media::SoundSettings{});
-    const std::string text = "[sound]\nmusic=0\neffect=yes\nblue=1\n";
-    ASSERT_TRUE(platform::writeFile(file(), text.data(), text.size()));
-    EXPECT_EQ(media::ReadSoundSettings(file()), (media::SoundSettings{false, true, true, true}));
-    // A folder where the file should be reads as no file.
-    EXPECT_EQ(media::ReadSoundSettings(home), media::SoundSettings{});
-    EXPECT_FALSE(media::WriteSoundSettings(home + "/no/such/folder.ini", {}));
-}
-
-TEST_F(Settings, StartUpTakesTheSavedSettings) {
-    ASSERT_TRUE(media::WriteSoundSettings(file(), {false, false, true, true}));
-    media::LoadSoundSettings(c);
-    EXPECT_FALSE(c.media.g_bMusic);
-    EXPECT_FALSE(c.media.g_bSoundEffect);
-    EXPECT_TRUE(c.media.g_bSound);
-    EXPECT_TRUE(c.media.g_bBackRepaint);
-    EXPECT_EQ(table(), 213);
-    EXPECT_EQ(pictures(), (std::vector<int>{175, 175, 174, 177}));
-    // A blue table is not brought back where the colour cannot be switched.
-    scale(800.0 / 1024.0);
-    c.MainForm().Pic1.Cls();
-    media::LoadSoundSettings(c);
-    EXPECT_FALSE(c.media.g_bBackRepaint);
-    EXPECT_EQ(table(), -1);
 }
 
 }  // namespace
@@ -289,12 +277,28 @@ TEST_F(StartUpSound, TheLoopPlaysFromStartUpWhenMusicIsOn) {
     EXPECT_TRUE(tc.audio.musicOpen);
 }
 
-TEST_F(StartUpSound, SavedSettingsSwitchTheLoopOff) {
-    ASSERT_TRUE(media::WriteSoundSettings(base + "/userinfo.ini", {false, true, true, false}));
+TEST_F(StartUpSound, ASoundSectionInTheFileIsNeitherReadNorTouched) {
+    const std::string path = base + "/userinfo.ini";
+    const std::string text =
+        "[sound]\r\nmusic=0\r\neffect=0\r\nfunction=0\r\nblue=1\r\n"
+        "[user]\r\nnum=1\r\nusername1=wang\r\nchip1=4\r\n";
+    ASSERT_TRUE(platform::writeFile(path, text.data(), text.size()));
     start(join(fields()));
-    EXPECT_FALSE(client().media.g_bMusic);
-    EXPECT_TRUE(client().media.g_bSound);
-    EXPECT_TRUE(tc.audio.loaded(0).empty());
+    app::Client& c = client();
+    EXPECT_TRUE(c.media.g_bMusic);
+    EXPECT_TRUE(c.media.g_bSoundEffect);
+    EXPECT_TRUE(c.media.g_bSound);
+    EXPECT_FALSE(c.media.g_bBackRepaint);
+    EXPECT_EQ(tc.audio.loaded(0), Calls{c.media.SoundPath[1]});
+    EXPECT_TRUE(tc.audio.wav[0].loop);
+    EXPECT_EQ(tc.audio.volumes(0), std::vector<int>{0});
+    // Switching an option and confirming it leaves the file as it was.
+    c.VosSet().Command2[0].Click();
+    c.VosSet().Command1[0].Click();
+    EXPECT_FALSE(c.media.g_bMusic);
+    const auto after = platform::readFile(path);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(std::string(after->begin(), after->end()), text);
 }
 
 }  // namespace startup

@@ -43,9 +43,9 @@ TEST(SettingsScreens, TheWindowAtBothScales) {
         resources::registerAll(t.resources);
         t.client.table.g_ScaleX = t.client.table.g_ScaleY = scale;
         foundations::InitPicIds(t.client);
-        t.client.media.g_bMusic = t.client.media.g_bSoundEffect = true;
-        t.client.media.g_bSound = false;  // one option shows 开启
+        t.client.media.g_bMusic = t.client.media.g_bSoundEffect = t.client.media.g_bSound = true;
         auto& form = t.client.VosSet();
+        form.Command2[2].Click();  // one option shows 开启
         form.Show();
         host::Renderer renderer(t.client.desktop);
         QImage shot = renderer.grab(form);
@@ -65,7 +65,7 @@ TEST(SettingsScreens, TheWindowAtBothScales) {
             QRect r = rectOf(*img);
             EXPECT_GT(changedIn(shot, bare, r), r.width() * r.height() / 3);
         }
-        // The options show their flags: on, on, off.
+        // The options show their flags after the click: on, on, off.
         EXPECT_EQ(form.Command2[1].pictureNumber(), 174);
         EXPECT_EQ(form.Command2[2].pictureNumber(), 175);
     }
