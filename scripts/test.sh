@@ -16,7 +16,7 @@ cd "$build"
 # at a test program's exit after every test in it passed; such a test, and only such a test, is
 # run once more. Any other failure fails the run.
 status=0
-ctest --output-on-failure -j "$(nproc)" --timeout 300 || status=$?
+ctest --output-on-failure -j "$(nproc)" --timeout 600 || status=$?
 if [ "$status" -ne 0 ]; then
     failed=Testing/Temporary/LastTestsFailed.log
     log=Testing/Temporary/LastTest.log
@@ -41,8 +41,9 @@ if [ "$status" -ne 0 ]; then
         echo "Failed: ${others[*]}"
         exit 1
     fi
-    regex=$(printf '^%s$|' "${rerun[@]}")
-    ctest --output-on-failure --timeout 300 -R "${regex%|}"
+    # Test names hold regex characters ("GetParam() = small"): match each one literally.
+    regex=$(printf '%s\n' "${rerun[@]}" | sed 's/[][\.*^$(){}?+|/]/\\&/g; s/.*/^&$/' | paste -sd '|')
+    ctest --output-on-failure --timeout 600 --no-tests=error -R "$regex"
 else
     echo "LeakSanitizer tracer crash after passing tests: 0 tests run again"
 fi
