@@ -502,28 +502,15 @@ int runAccess(const Options& options, std::ostream& out) {
         options.client.empty() ? root / "src" / "app" / "client.h" : fs::path(options.client);
     const auto clientName = text::displayName(root, clientFile);
 
-    std::string content;
-    if (!text::readFile(fs::absolute(options.table), content)) {
-        out << tableName << ": cannot read the table\n";
-        out << "ravolt-layers --access: no table, nothing checked\n";
-        return 2;
-    }
-    std::vector<TableError> errors;
-    auto table = parseAccessTable(content, errors);
-    const auto printError = [&](const TableError& error) {
-        out << tableName;
-        if (error.line > 0) {
-            out << ':' << error.line;
-        }
-        out << ": " << error.message << '\n';
-    };
+    auto table = readTable(fs::absolute(options.table), tableName, "ravolt-layers --access", out,
+                           parseAccessTable);
     if (!table) {
-        for (const auto& error : errors) {
-            printError(error);
-        }
-        out << "ravolt-layers --access: the table is malformed, nothing checked\n";
         return 2;
     }
+    const auto printError = [&](const TableError& error) {
+        printTableError(out, tableName, error);
+    };
+    std::string content;
     std::vector<Member> members;
     if (text::readFile(fs::absolute(clientFile), content)) {
         members = parseClient(content);

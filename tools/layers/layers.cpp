@@ -233,37 +233,29 @@ bool qtAllowed(std::string_view file) {
            contains("resources", file);
 }
 
+void printTableError(std::ostream& out, std::string_view tableName, const TableError& error) {
+    out << tableName;
+    if (error.line > 0) {
+        out << ':' << error.line;
+    }
+    out << ": " << error.message << '\n';
+}
+
 int run(const Options& options, std::ostream& out) {
     const auto root = fs::absolute(options.root).lexically_normal();
     if (!fs::is_directory(root)) {
         out << "ravolt-layers: " << options.root.string() << " is not a folder\n";
         return 2;
     }
-    const auto tablePathAbs = fs::absolute(options.table).lexically_normal();
     const auto tableName = text::displayName(root, options.table);
-
-    std::string text;
-    if (!readFile(tablePathAbs, text)) {
-        out << tableName << ": cannot read the table\n";
-        out << "ravolt-layers: no table, nothing checked\n";
-        return 2;
-    }
-    std::vector<TableError> errors;
-    auto table = parseTable(text, errors);
-    const auto printError = [&](const TableError& error) {
-        out << tableName;
-        if (error.line > 0) {
-            out << ':' << error.line;
-        }
-        out << ": " << error.message << '\n';
-    };
+    auto table = readTable(fs::absolute(options.table).lexically_normal(), tableName,
+                           "ravolt-layers", out, parseTable);
     if (!table) {
-        for (const auto& error : errors) {
-            printError(error);
-        }
-        out << "ravolt-layers: the table is malformed, nothing checked\n";
         return 2;
     }
+    const auto printError = [&](const TableError& error) {
+        printTableError(out, tableName, error);
+    };
     const auto missing = classifyEntries(*table, root);
     for (const auto& error : missing) {
         printError(error);
@@ -280,6 +272,7 @@ int run(const Options& options, std::ostream& out) {
     }
 
     int includes = 0;
+    std::string text;
     const auto files = sources(root);
     for (const auto& file : files) {
         const auto name = file.lexically_relative(root).generic_string();
