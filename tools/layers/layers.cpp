@@ -52,29 +52,45 @@ std::optional<std::string> resolve(const fs::path& root, const fs::path& file,
 
 }  // namespace
 
-std::optional<Table> parseTable(std::string_view text, std::vector<TableError>& errors) {
-    const auto all = lines(std::string(text));
+std::optional<std::size_t> findTable(const std::vector<std::string>& lines,
+                                     const std::vector<std::string_view>& header,
+                                     std::vector<TableError>& errors) {
     std::size_t at = 0;
-    for (; at < all.size(); ++at) {
-        const auto row = cells(all[at]);
-        if (row && row->size() == 2 && (*row)[0] == kHeaderFolder && (*row)[1] == kHeaderIncludes) {
-            break;
-        }
+    while (at < lines.size() && cells(lines[at]) != std::optional(header)) {
+        ++at;
     }
-    if (at == all.size()) {
-        errors.push_back({0, "no table with the header \"| Folder | May include |\""});
+    if (at == lines.size()) {
+        std::string names;
+        for (const auto name : header) {
+            names += " " + std::string(name) + " |";
+        }
+        errors.push_back({0, "no table with the header \"|" + names + "\""});
         return std::nullopt;
     }
     ++at;
-    const auto separator = at < all.size() ? cells(all[at]) : std::nullopt;
-    if (!separator || separator->size() != 2 || !isSeparator(*separator)) {
-        errors.push_back({static_cast<int>(at + 1), "expected the separator row |---|---|"});
+    const auto separator = at < lines.size() ? cells(lines[at]) : std::nullopt;
+    if (!separator || separator->size() != header.size() || !isSeparator(*separator)) {
+        std::string dashes = "|";
+        for (std::size_t i = 0; i < header.size(); ++i) {
+            dashes += "---|";
+        }
+        errors.push_back({static_cast<int>(at + 1), "expected the separator row " + dashes});
         return std::nullopt;
     }
+    return at + 1;
+}
+
+std::optional<Table> parseTable(std::string_view text, std::vector<TableError>& errors) {
+    const auto all = lines(std::string(text));
+    const auto body = findTable(all, {kHeaderFolder, kHeaderIncludes}, errors);
+    if (!body) {
+        return std::nullopt;
+    }
+    std::size_t at = *body;
     Table table;
     std::set<std::string> seen;
     const auto before = errors.size();
-    for (++at; at < all.size() && trim(all[at]).starts_with('|'); ++at) {
+    for (; at < all.size() && trim(all[at]).starts_with('|'); ++at) {
         const int line = static_cast<int>(at + 1);
         const auto row = cells(all[at]);
         if (!row || row->size() != 2) {

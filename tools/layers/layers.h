@@ -33,6 +33,13 @@ struct TableError {
     std::string message;
 };
 
+// Finds the markdown table whose header row has the cells `header`, and checks the separator
+// line under it; returns the index in `lines` of the line after the separator. Without either,
+// adds the error and returns nothing.
+std::optional<std::size_t> findTable(const std::vector<std::string>& lines,
+                                     const std::vector<std::string_view>& header,
+                                     std::vector<TableError>& errors);
+
 // Reads the rows under the header "| Folder | May include |". On a missing header or a
 // malformed row, returns nothing and fills `errors`.
 std::optional<Table> parseTable(std::string_view text, std::vector<TableError>& errors);
