@@ -58,27 +58,11 @@ class BoardEndToEnd : public ::testing::Test, protected ServerTable {
         return n;
     }
 
-    const cards::CustomRec& own() { return c.cards.custom[0]; }
-    int held() { return std::clamp<int>(own().sum, 0, rules::kMaxHandCards); }
-    bool raised(int slot) {
-        const ui::Image* img = c.MainForm().cardImage0.get(own().card[slot].ind);
-        return img && img->Top < c.cards.g_CardTop;
-    }
     // What the player does at the table: passes, buries the last eight cards as the banker,
     // plays the hint at each turn.
     void play() {
+        passAndBury();
         auto& f = c.MainForm();
-        const int pass = rules::kPassButton;
-        if (f.jiaozhu.exists(pass) && f.jiaozhu[pass].Visible && f.jiaozhu[pass].Enabled)
-            f.jiaozhu.Click(pass);
-        if (f.ImageGaiPai.Visible && c.cards.g_bKittyCover && !c.cards.g_bDealing &&
-            held() == rules::kMaxHandCards) {
-            const int first = rules::firstAutoBuriedSlot(held());
-            for (int i = 0; i < held(); ++i)
-                if (raised(i) != (i >= first))
-                    f.cardImage0.MouseDown(own().card[i].ind, ui::kLeftButton, 0, 0, 0);
-            f.ImageGaiPai.Click();
-        }
         const auto& st = c.cards;
         if (st.g_bMyTurnCanPlay && st.g_bCanPlay && !st.g_bPlayed) {
             f.Operation.Click(1);  // the hint

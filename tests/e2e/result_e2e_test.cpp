@@ -34,18 +34,6 @@ class ResultEndToEnd : public ::testing::Test, protected ServerTable {
     void TearDown() override { printServerOnFailure(); }
 
     table::MainForm& form() { return c.MainForm(); }
-    const cards::CustomRec& own() { return c.cards.custom[0]; }
-    int held() { return std::clamp<int>(own().sum, 0, rules::kMaxHandCards); }
-    bool raised(int slot) {
-        const ui::Image* img = form().cardImage0.get(own().card[slot].ind);
-        return img && img->Top < c.cards.g_CardTop;
-    }
-    // Raises exactly the cards of the hand for which `pick` holds, by clicking them.
-    void raiseOnly(const std::function<bool(int slot)>& pick) {
-        for (int i = 0; i < held(); ++i)
-            if (raised(i) != pick(i))
-                form().cardImage0.MouseDown(own().card[i].ind, ui::kLeftButton, 0, 0, 0);
-    }
     bool anyRaised() {
         for (int i = 0; i < held(); ++i)
             if (raised(i))
@@ -58,17 +46,8 @@ class ResultEndToEnd : public ::testing::Test, protected ServerTable {
         bool thrown = false;
         return watchUntil(
             [&] {
+                passAndBury();
                 auto& f = form();
-                const int pass = rules::kPassButton;
-                if (f.jiaozhu.exists(pass) && f.jiaozhu[pass].Visible && f.jiaozhu[pass].Enabled)
-                    f.jiaozhu.Click(pass);
-                // The kitty arrives raised; the player buries the last eight cards of the hand.
-                if (f.ImageGaiPai.Visible && c.cards.g_bKittyCover && !c.cards.g_bDealing &&
-                    held() == rules::kMaxHandCards) {
-                    const int first = rules::firstAutoBuriedSlot(held());
-                    raiseOnly([&](int slot) { return slot >= first; });
-                    f.ImageGaiPai.Click();
-                }
                 const auto& st = c.cards;
                 if (!st.g_bMyTurnCanPlay || !st.g_bCanPlay || st.g_bPlayed)
                     return;

@@ -19,6 +19,8 @@
 #include "net/process_support.h"
 #include "protocol/lobby_link.h"
 #include "resources/embedded.h"
+#include "rules/declaring.h"
+#include "rules/kitty.h"
 #include "support/real_client.h"
 #include "table/main_window.h"
 
@@ -99,6 +101,34 @@ class ServerTable {
         const bool ok = waitFor(done, maxMs);
         rc.rt.destroyTimer(watcher);
         return ok;
+    }
+
+    // The player's hand, how many cards it holds and whether the card of a slot is raised.
+    const cards::CustomRec& own() { return c.cards.custom[0]; }
+    int held() { return std::clamp<int>(own().sum, 0, rules::kMaxHandCards); }
+    bool raised(int slot) {
+        const ui::Image* img = c.MainForm().cardImage0.get(own().card[slot].ind);
+        return img && img->Top < c.cards.g_CardTop;
+    }
+    // Raises exactly the cards of the hand for which `pick` holds, by clicking them.
+    void raiseOnly(const std::function<bool(int slot)>& pick) {
+        for (int i = 0; i < held(); ++i)
+            if (raised(i) != pick(i))
+                c.MainForm().cardImage0.MouseDown(own().card[i].ind, ui::kLeftButton, 0, 0, 0);
+    }
+    // What the player does before the play: passes when asked to declare and, as the banker
+    // once the kitty has arrived (raised), buries the last eight cards of the hand.
+    void passAndBury() {
+        auto& f = c.MainForm();
+        const int pass = rules::kPassButton;
+        if (f.jiaozhu.exists(pass) && f.jiaozhu[pass].Visible && f.jiaozhu[pass].Enabled)
+            f.jiaozhu.Click(pass);
+        if (f.ImageGaiPai.Visible && c.cards.g_bKittyCover && !c.cards.g_bDealing &&
+            held() == rules::kMaxHandCards) {
+            const int first = rules::firstAutoBuriedSlot(held());
+            raiseOnly([&](int slot) { return slot >= first; });
+            f.ImageGaiPai.Click();
+        }
     }
 
     void printServerOnFailure() const {

@@ -23,6 +23,7 @@
 #include "platform/virtual_runtime.h"
 #include "resources/embedded.h"
 #include "support/fakes.h"
+#include "support/qt_client.h"
 #include "table/main_window.h"
 
 namespace {
@@ -36,24 +37,6 @@ struct Screen {
 void PrintTo(const Screen& s, std::ostream* os) {
     *os << s.name;
 }
-
-struct QtClient {
-    host::QtRuntime rt;
-    host::QtHttpClient http;
-    platform::VirtualRuntime unused;  // the socket double's clock: the server is never reached
-    fakes::MessageBox msgbox;
-    fakes::Screen screen;
-    fakes::Random random;
-    fakes::Socket socket{unused};
-    fakes::LobbyLink lobby;
-    fakes::InstanceLock lock;
-    ui::ResourceStore resources;
-    fakes::TextMeasure measure;
-    fakes::Probe probe;
-    fakes::Audio audio;
-    app::Client client{app::Services{rt, msgbox, screen, random, socket, lobby, lock, resources,
-                                     measure, probe, audio, http}};
-};
 
 class BagScreen : public ::testing::TestWithParam<Screen> {
   protected:

@@ -15,29 +15,35 @@
 #include "host/qt_http.h"
 #include "host/qt_runtime.h"
 #include "support/hostile_http.h"
+#include "support/qt_client.h"
 
 namespace economytest {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct QtClient {
-    host::QtRuntime rt;
-    host::QtHttpClient http;
-    platform::VirtualRuntime unused;  // the socket double's clock; no socket is used
-    fakes::MessageBox msgbox;
-    fakes::Screen screen;
-    fakes::Random random;
-    fakes::Socket socket{unused};
-    fakes::LobbyLink lobby;
-    fakes::InstanceLock lock;
-    ui::ResourceStore resources;
-    fakes::TextMeasure measure;
-    fakes::Probe probe;
-    fakes::Audio audio;
-    app::Client client{app::Services{rt, msgbox, screen, random, socket, lobby, lock, resources,
-                                     measure, probe, audio, http}};
-};
+// Points the client at the base folder `base` and writes there site 5's catalogue of `items`,
+// whose pictures lie under the address `res`.
+void writeCatalogue(app::Client& c, const fs::path& base, const std::vector<Item>& items,
+                    const std::string& res) {
+    c.table.g_BaseDir = base.string();
+    c.table.g_SiteNo = 5;
+    economy::InitGoodsPicPaths(c);
+    const std::string gbk = platform::toGbk(catalogue(items, 5, res.c_str()));
+    fs::create_directories(base / "site5");
+    platform::writeFile((base / "site5" / "iteminfo.xml").string(), gbk.data(), gbk.size());
+}
+
+// Opens the goods window, whose load starts the pump, and runs the loop until the pump has
+// finished its queue, for at most `deadlineMs`.
+void runPump(QtClient& qc, std::int64_t deadlineMs) {
+    app::Client& c = qc.client;
+    economy::GoodsForm& w = c.FrmGoods();
+    const std::int64_t deadline = qc.rt.nowMs() + deadlineMs;
+    while ((c.economy.GoodsPicJobCount > 0 || w.Timer1.Enabled()) && qc.rt.nowMs() < deadline)
+        qc.rt.wait(qc.rt.nowMs() + 20);
+    EXPECT_FALSE(w.Timer1.Enabled()) << "the pump did not finish its queue";
+}
 
 class GoodsHttp : public ::testing::Test {
   protected:
@@ -87,33 +93,21 @@ TEST_F(GoodsHttp, ThePumpStoresTheGifsAndGoesPastEveryFailure) {
     QtClient qc;
     app::Client& c = qc.client;
     const std::string base = (folder / "base").string();
-    c.table.g_BaseDir = base;
-    c.table.g_SiteNo = 5;
-    economy::InitGoodsPicPaths(c);
-    const std::string res = "http://127.0.0.1:" + std::to_string(port) + "/res/";
-    const std::string text = catalogue(
-        {
-            Item{"1", "好", "d", "个", "ok"},
-            Item{"2", "无", "d", "个", "missing"},
-            Item{"3", "错", "d", "个", "fail"},
-            Item{"4", "页", "d", "个", "page"},
-            Item{"5", "慢", "d", "个", "slow"},
-            Item{"6", "末", "d", "个", "last"},
-        },
-        5, res.c_str());
-    fs::create_directories(folder / "base" / "site5");
-    const std::string gbk = platform::toGbk(text);
-    platform::writeFile((folder / "base" / "site5" / "iteminfo.xml").string(), gbk.data(),
-                        gbk.size());
+    writeCatalogue(c, base,
+                   {
+                       Item{"1", "好", "d", "个", "ok"},
+                       Item{"2", "无", "d", "个", "missing"},
+                       Item{"3", "错", "d", "个", "fail"},
+                       Item{"4", "页", "d", "个", "page"},
+                       Item{"5", "慢", "d", "个", "slow"},
+                       Item{"6", "末", "d", "个", "last"},
+                   },
+                   "http://127.0.0.1:" + std::to_string(port) + "/res/");
     ASSERT_TRUE(economy::GetAllGoods(c));
     ASSERT_EQ(c.economy.GoodsPicJobCount, 6);
     c.economy.g_GoodsPicLimits.timeoutMs = 500;
 
-    economy::GoodsForm& w = c.FrmGoods();  // its load starts the pump
-    const std::int64_t deadline = qc.rt.nowMs() + 20'000;
-    while ((c.economy.GoodsPicJobCount > 0 || w.Timer1.Enabled()) && qc.rt.nowMs() < deadline)
-        qc.rt.wait(qc.rt.nowMs() + 20);
-    EXPECT_FALSE(w.Timer1.Enabled()) << "the pump did not finish its queue";
+    runPump(qc, 20'000);
 
     // Every job is finished; only the two GIFs are in the picture folder, whole.
     for (std::size_t k = 1; k < c.economy.GoodsPicJobs.size(); ++k)
@@ -157,32 +151,21 @@ TEST(GoodsHttpHostile, EveryBadAnswerFailsItsJobAndThePumpGoesOn) {
 
     QtClient qc;
     app::Client& c = qc.client;
-    c.table.g_BaseDir = folder.string();
-    c.table.g_SiteNo = 5;
-    economy::InitGoodsPicPaths(c);
-    const std::string res = server.url("/");
-    const std::string text = catalogue(
-        {
-            Item{"1", "块", "d", "个", "chunked"},
-            Item{"2", "关", "d", "个", "close"},
-            Item{"3", "巨", "d", "个", "huge"},
-            Item{"4", "头", "d", "个", "headers"},
-            Item{"5", "转", "d", "个", "location"},
-            Item{"6", "末", "d", "个", "last"},
-        },
-        5, res.c_str());
-    fs::create_directories(folder / "site5");
-    const std::string gbk = platform::toGbk(text);
-    platform::writeFile((folder / "site5" / "iteminfo.xml").string(), gbk.data(), gbk.size());
+    writeCatalogue(c, folder,
+                   {
+                       Item{"1", "块", "d", "个", "chunked"},
+                       Item{"2", "关", "d", "个", "close"},
+                       Item{"3", "巨", "d", "个", "huge"},
+                       Item{"4", "头", "d", "个", "headers"},
+                       Item{"5", "转", "d", "个", "location"},
+                       Item{"6", "末", "d", "个", "last"},
+                   },
+                   server.url("/"));
     ASSERT_TRUE(economy::GetAllGoods(c));
     ASSERT_EQ(c.economy.GoodsPicJobCount, 6);
     c.economy.g_GoodsPicLimits = {64 << 10, 2'000};
 
-    economy::GoodsForm& w = c.FrmGoods();  // its load starts the pump
-    const std::int64_t deadline = qc.rt.nowMs() + 60'000;
-    while ((c.economy.GoodsPicJobCount > 0 || w.Timer1.Enabled()) && qc.rt.nowMs() < deadline)
-        qc.rt.wait(qc.rt.nowMs() + 20);
-    EXPECT_FALSE(w.Timer1.Enabled()) << "the pump did not finish its queue";
+    runPump(qc, 60'000);
 
     std::vector<std::string> asked;
     for (const std::string& r : server.requests()) asked.push_back(r.substr(0, 20));

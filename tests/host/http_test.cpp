@@ -21,6 +21,23 @@ QCoreApplication& app() {
     return instance;
 }
 
+// Runs the event loop until the request's outcome arrives, or for at most deadlineMs.
+std::optional<platform::HttpResult> fetchOn(host::QtHttpClient& client, const std::string& address,
+                                            platform::HttpLimits limits, int deadlineMs) {
+    std::optional<platform::HttpResult> got;
+    QEventLoop loop;
+    const auto id = client.get(address, limits, [&](const platform::HttpResult& r) {
+        got = r;
+        loop.quit();
+    });
+    EXPECT_NE(id, 0u);
+    if (id == 0)
+        return std::nullopt;
+    QTimer::singleShot(deadlineMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return got;
+}
+
 class Http : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -56,21 +73,9 @@ class Http : public ::testing::Test {
     std::string url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
-    // Runs the event loop until the request's outcome arrives (or a generous deadline).
     std::optional<platform::HttpResult> fetch(const std::string& address,
                                               platform::HttpLimits limits = {}) {
-        std::optional<platform::HttpResult> got;
-        QEventLoop loop;
-        const auto id = client.get(address, limits, [&](const platform::HttpResult& r) {
-            got = r;
-            loop.quit();
-        });
-        EXPECT_NE(id, 0u);
-        if (id == 0)
-            return std::nullopt;
-        QTimer::singleShot(20'000, &loop, &QEventLoop::quit);
-        loop.exec();
-        return got;
+        return fetchOn(client, address, limits, 20'000);
     }
 
     host::QtHttpClient client;
@@ -193,18 +198,7 @@ class HostileHttp : public ::testing::Test {
 
     std::optional<platform::HttpResult> fetch(const std::string& address,
                                               platform::HttpLimits limits) {
-        std::optional<platform::HttpResult> got;
-        QEventLoop loop;
-        const auto id = client.get(address, limits, [&](const platform::HttpResult& r) {
-            got = r;
-            loop.quit();
-        });
-        EXPECT_NE(id, 0u);
-        if (id == 0)
-            return std::nullopt;
-        QTimer::singleShot(60'000, &loop, &QEventLoop::quit);
-        loop.exec();
-        return got;
+        return fetchOn(client, address, limits, 60'000);
     }
 
     testsupport::HostileHttpServer server;

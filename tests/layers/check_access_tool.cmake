@@ -1,9 +1,8 @@
 # Runs ravolt-layers --access on a copy of the fixture tree, changed as CASE asks, and checks
 # its exit status and output. TOOL: the checker; FIXTURE: the clean tree; WORK: a scratch folder.
-file(REMOVE_RECURSE ${WORK})
-file(COPY ${FIXTURE}/ DESTINATION ${WORK})
-set(table ${WORK}/docs/architecture.md)
-file(READ ${table} text)
+include(${CMAKE_CURRENT_LIST_DIR}/tool_run.cmake)
+
+copy_fixture()
 set(ARGS --access)
 set(summary "4 files, 4 accesses across subsystems (2 writes)")
 
@@ -80,10 +79,4 @@ elseif(CASE STREQUAL "bad_table")
         "docs/architecture.md:11: malformed row: expected \"| subsystem | may read | may write |\"\n"
         "ravolt-layers --access: the table is malformed, nothing checked\n")
 endif()
-string(JOIN "" EXPECTED ${EXPECTED})
-
-execute_process(COMMAND ${TOOL} ${ARGS} --root ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out)
-if(NOT rc EQUAL EXPECTED_RC OR NOT out STREQUAL EXPECTED)
-    message(FATAL_ERROR "exit status ${rc} (expected ${EXPECTED_RC}), output:\n${out}\n"
-        "expected:\n${EXPECTED}")
-endif()
+expect_tool_run(${ARGS})

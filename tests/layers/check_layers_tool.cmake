@@ -1,5 +1,7 @@
 # Runs ravolt-layers on a copy of the fixture tree, changed as CASE asks, and checks its exit
 # status and output. TOOL: the checker; FIXTURE: the clean tree; WORK: a scratch folder.
+include(${CMAKE_CURRENT_LIST_DIR}/tool_run.cmake)
+
 if(CASE STREQUAL "help")
     execute_process(COMMAND ${TOOL} --help RESULT_VARIABLE rc OUTPUT_VARIABLE out)
     if(NOT rc EQUAL 0 OR NOT out MATCHES "^usage: ravolt-layers")
@@ -12,10 +14,7 @@ if(CASE STREQUAL "help")
     return()
 endif()
 
-file(REMOVE_RECURSE ${WORK})
-file(COPY ${FIXTURE}/ DESTINATION ${WORK})
-set(table ${WORK}/docs/architecture.md)
-file(READ ${table} text)
+copy_fixture()
 
 if(CASE STREQUAL "clean")
     set(EXPECTED_RC 0)
@@ -51,10 +50,4 @@ elseif(CASE STREQUAL "bad_table")
         "docs/architecture.md:12: malformed row: expected \"| folder | includes |\"\n"
         "ravolt-layers: the table is malformed, nothing checked\n")
 endif()
-string(JOIN "" EXPECTED ${EXPECTED})
-
-execute_process(COMMAND ${TOOL} --root ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out)
-if(NOT rc EQUAL EXPECTED_RC OR NOT out STREQUAL EXPECTED)
-    message(FATAL_ERROR "exit status ${rc} (expected ${EXPECTED_RC}), output:\n${out}\n"
-        "expected:\n${EXPECTED}")
-endif()
+expect_tool_run()

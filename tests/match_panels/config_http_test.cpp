@@ -13,27 +13,10 @@
 #include "match_fixture.h"
 #include "platform/md5.h"
 #include "support/hostile_http.h"
+#include "support/qt_client.h"
 
 namespace matchtest {
 namespace {
-
-struct QtClient {
-    host::QtRuntime rt;
-    host::QtHttpClient http;
-    platform::VirtualRuntime unused;  // the socket double's clock; no socket is used
-    fakes::MessageBox msgbox;
-    fakes::Screen screen;
-    fakes::Random random;
-    fakes::Socket socket{unused};
-    fakes::LobbyLink lobby;
-    fakes::InstanceLock lock;
-    ui::ResourceStore resources;
-    fakes::TextMeasure measure;
-    fakes::Probe probe;
-    fakes::Audio audio;
-    app::Client client{app::Services{rt, msgbox, screen, random, socket, lobby, lock, resources,
-                                     measure, probe, audio, http}};
-};
 
 TEST(MatchConfigHttp, EveryBadAnswerEndsAndTheNextFileIsFetched) {
     hosttest::app();
@@ -49,10 +32,7 @@ TEST(MatchConfigHttp, EveryBadAnswerEndsAndTheNextFileIsFetched) {
 
     QtClient qc;
     app::Client& c = qc.client;
-    for (int n :
-         {704, 705, 706, 707, 708, 709, 710, 711, 712, 715, 716, 717, 718, 719, 721, 722, 724,
-          725, 726, 727, 728, 729, 730, 731, 732, 735, 736, 737, 740, 741, 742, 743, 750, 751})
-        qc.resources.add("GIF", n, fakes::gifHeader(20, 10));
+    addMatchPictures(qc.resources);
     matches::initMatchData(c);
     c.MainForm();
     const auto download = [&](const std::string& path) {

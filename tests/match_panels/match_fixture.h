@@ -69,16 +69,21 @@ inline std::string configText(const std::vector<Match>& matches,
     return x;
 }
 
+// The pictures the match windows load, each a small GIF.
+inline void addMatchPictures(ui::ResourceStore& resources) {
+    for (int n :
+         {704, 705, 706, 707, 708, 709, 710, 711, 712, 715, 716, 717, 718, 719, 721, 722, 724,
+          725, 726, 727, 728, 729, 730, 731, 732, 735, 736, 737, 740, 741, 742, 743, 750, 751})
+        resources.add("GIF", n, fakes::gifHeader(20, 10));
+}
+
 class MatchTest : public ::testing::Test {
   protected:
     MatchTest() {
         char tmpl[] = "/tmp/ravolt-matches-XXXXXX";
         home = ::mkdtemp(tmpl);
         ::setenv("RAVOLT_HOME", home.c_str(), 1);
-        for (int n :
-             {704, 705, 706, 707, 708, 709, 710, 711, 712, 715, 716, 717, 718, 719, 721, 722, 724,
-              725, 726, 727, 728, 729, 730, 731, 732, 735, 736, 737, 740, 741, 742, 743, 750, 751})
-            tc.resources.add("GIF", n, fakes::gifHeader(20, 10));
+        addMatchPictures(tc.resources);
         matches::initMatchData(c);
         c.MainForm();
     }

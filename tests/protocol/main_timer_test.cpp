@@ -14,6 +14,28 @@ using protocol::WM_HALL_LOGIN;
 
 class MainTimer : public LinkFixture {};
 
+// A client of its own, wired to the lobby and set to log in to 127.0.0.1:7000 on this run's
+// first connect.
+void wireForFirstLogin(TestClient& fresh) {
+    fresh.lobby.windows = {kHall};
+    fresh.client.protocol.link.g_HallCaption = kHall;
+    fresh.socket.RemoteHost = "127.0.0.1";
+    protocol::WireLink(fresh.client);
+    fresh.client.table.g_ServerHost = "127.0.0.1";
+    fresh.client.table.g_ServerPort = 7000;
+}
+
+// Runs the clock for up to `ms` and expects the program to end, with status 1 and `reason`.
+void expectProgramEnds(TestClient& fresh, std::int64_t ms, const std::string& reason) {
+    try {
+        fresh.rt.advance(ms);
+        ADD_FAILURE() << "the program went on";
+    } catch (const platform::ProgramEnded& e) {
+        EXPECT_EQ(e.code, 1);
+        EXPECT_EQ(e.reason, reason);
+    }
+}
+
 TEST_F(MainTimer, LoginFrameGoesOutOnTheFourthTick) {
     p.link.EchoBytes = {0x0E, 0x0F};
     tc.lobby.receive(WM_HALL_CONNECT);
@@ -64,22 +86,11 @@ TEST_F(MainTimer, NoConnectionForTheFirstLoginEndsTheProgram) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         TestClient fresh;
-        fresh.lobby.windows = {kHall};
-        fresh.client.protocol.link.g_HallCaption = kHall;
-        fresh.socket.RemoteHost = "127.0.0.1";
-        protocol::WireLink(fresh.client);
+        wireForFirstLogin(fresh);
         fresh.socket.onConnectDo = row.onConnect;
-        fresh.client.table.g_ServerHost = "127.0.0.1";
-        fresh.client.table.g_ServerPort = 7000;
         fresh.lobby.receive(WM_HALL_CONNECT);
         const auto start = fresh.rt.nowMs();
-        try {
-            fresh.rt.advance(20'000);
-            ADD_FAILURE() << "the program went on";
-        } catch (const platform::ProgramEnded& e) {
-            EXPECT_EQ(e.code, 1);
-            EXPECT_EQ(e.reason, "no connection to 127.0.0.1:7000");
-        }
+        expectProgramEnds(fresh, 20'000, "no connection to 127.0.0.1:7000");
         EXPECT_LE(fresh.rt.nowMs() - start, row.atMostMs);
         EXPECT_FALSE(fresh.client.protocol.link.g_bLoginSent);
         EXPECT_TRUE(fresh.socket.sent.empty());
@@ -107,14 +118,9 @@ TEST_F(MainTimer, AnUnansweredFirstLoginEndsTheProgram) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         TestClient fresh;
-        fresh.lobby.windows = {kHall};
-        fresh.client.protocol.link.g_HallCaption = kHall;
-        fresh.socket.RemoteHost = "127.0.0.1";
         fresh.socket.RemotePort = 7000;
-        protocol::WireLink(fresh.client);
+        wireForFirstLogin(fresh);
         fresh.client.protocol.link.check = MakeFrame(18, {{14, 1}});
-        fresh.client.table.g_ServerHost = "127.0.0.1";
-        fresh.client.table.g_ServerPort = 7000;
         fresh.lobby.receive(WM_HALL_CONNECT);
         fresh.rt.advance(4 * kTickMs);
         ASSERT_EQ(fresh.socket.sent.size(), 1u) << "the login went out";
@@ -123,13 +129,7 @@ TEST_F(MainTimer, AnUnansweredFirstLoginEndsTheProgram) {
             fresh.socket.deliver(std::vector<std::uint8_t>(row.partBytes, 0));
         if (row.close)
             fresh.socket.peerClose();
-        try {
-            fresh.rt.advance(60'000);
-            ADD_FAILURE() << "the program went on";
-        } catch (const platform::ProgramEnded& e) {
-            EXPECT_EQ(e.code, 1);
-            EXPECT_EQ(e.reason, "no answer to the login from 127.0.0.1:7000");
-        }
+        expectProgramEnds(fresh, 60'000, "no answer to the login from 127.0.0.1:7000");
         EXPECT_GE(fresh.rt.nowMs() - sentAt, protocol::kLoginReplyWaitMs);
         EXPECT_LE(fresh.rt.nowMs() - sentAt, protocol::kLoginReplyWaitMs + 2 * kTickMs);
         EXPECT_EQ(fresh.client.MainForm().Sysmsg[0].items(),

@@ -311,24 +311,11 @@ std::vector<Member> parseClient(std::string_view text) {
 std::optional<AccessTable> parseAccessTable(std::string_view text,
                                             std::vector<TableError>& errors) {
     const auto all = text::lines(std::string(text));
-    std::size_t at = 0;
-    for (; at < all.size(); ++at) {
-        const auto row = text::cells(all[at]);
-        if (row && row->size() == 3 && (*row)[0] == kHeaderSubsystem && (*row)[1] == kHeaderReads &&
-            (*row)[2] == kHeaderWrites) {
-            break;
-        }
-    }
-    if (at == all.size()) {
-        errors.push_back({0, "no table with the header \"| Subsystem | May read | May write |\""});
+    const auto body = findTable(all, {kHeaderSubsystem, kHeaderReads, kHeaderWrites}, errors);
+    if (!body) {
         return std::nullopt;
     }
-    ++at;
-    const auto separator = at < all.size() ? text::cells(all[at]) : std::nullopt;
-    if (!separator || separator->size() != 3 || !text::isSeparator(*separator)) {
-        errors.push_back({static_cast<int>(at + 1), "expected the separator row |---|---|---|"});
-        return std::nullopt;
-    }
+    std::size_t at = *body;
     AccessTable table;
     std::set<std::string> seen;
     const auto before = errors.size();
@@ -350,7 +337,7 @@ std::optional<AccessTable> parseAccessTable(std::string_view text,
             into.emplace_back(entry);
         }
     };
-    for (++at; at < all.size() && text::trim(all[at]).starts_with('|'); ++at) {
+    for (; at < all.size() && text::trim(all[at]).starts_with('|'); ++at) {
         const int line = static_cast<int>(at + 1);
         const auto row = text::cells(all[at]);
         if (!row || row->size() != 3) {
@@ -502,28 +489,15 @@ int runAccess(const Options& options, std::ostream& out) {
         options.client.empty() ? root / "src" / "app" / "client.h" : fs::path(options.client);
     const auto clientName = text::displayName(root, clientFile);
 
-    std::string content;
-    if (!text::readFile(fs::absolute(options.table), content)) {
-        out << tableName << ": cannot read the table\n";
-        out << "ravolt-layers --access: no table, nothing checked\n";
-        return 2;
-    }
-    std::vector<TableError> errors;
-    auto table = parseAccessTable(content, errors);
-    const auto printError = [&](const TableError& error) {
-        out << tableName;
-        if (error.line > 0) {
-            out << ':' << error.line;
-        }
-        out << ": " << error.message << '\n';
-    };
+    auto table = readTable(fs::absolute(options.table), tableName, "ravolt-layers --access", out,
+                           parseAccessTable);
     if (!table) {
-        for (const auto& error : errors) {
-            printError(error);
-        }
-        out << "ravolt-layers --access: the table is malformed, nothing checked\n";
         return 2;
     }
+    const auto printError = [&](const TableError& error) {
+        printTableError(out, tableName, error);
+    };
+    std::string content;
     std::vector<Member> members;
     if (text::readFile(fs::absolute(clientFile), content)) {
         members = parseClient(content);

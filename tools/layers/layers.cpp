@@ -52,29 +52,45 @@ std::optional<std::string> resolve(const fs::path& root, const fs::path& file,
 
 }  // namespace
 
-std::optional<Table> parseTable(std::string_view text, std::vector<TableError>& errors) {
-    const auto all = lines(std::string(text));
+std::optional<std::size_t> findTable(const std::vector<std::string>& lines,
+                                     const std::vector<std::string_view>& header,
+                                     std::vector<TableError>& errors) {
     std::size_t at = 0;
-    for (; at < all.size(); ++at) {
-        const auto row = cells(all[at]);
-        if (row && row->size() == 2 && (*row)[0] == kHeaderFolder && (*row)[1] == kHeaderIncludes) {
-            break;
-        }
+    while (at < lines.size() && cells(lines[at]) != std::optional(header)) {
+        ++at;
     }
-    if (at == all.size()) {
-        errors.push_back({0, "no table with the header \"| Folder | May include |\""});
+    if (at == lines.size()) {
+        std::string names;
+        for (const auto name : header) {
+            names += " " + std::string(name) + " |";
+        }
+        errors.push_back({0, "no table with the header \"|" + names + "\""});
         return std::nullopt;
     }
     ++at;
-    const auto separator = at < all.size() ? cells(all[at]) : std::nullopt;
-    if (!separator || separator->size() != 2 || !isSeparator(*separator)) {
-        errors.push_back({static_cast<int>(at + 1), "expected the separator row |---|---|"});
+    const auto separator = at < lines.size() ? cells(lines[at]) : std::nullopt;
+    if (!separator || separator->size() != header.size() || !isSeparator(*separator)) {
+        std::string dashes = "|";
+        for (std::size_t i = 0; i < header.size(); ++i) {
+            dashes += "---|";
+        }
+        errors.push_back({static_cast<int>(at + 1), "expected the separator row " + dashes});
         return std::nullopt;
     }
+    return at + 1;
+}
+
+std::optional<Table> parseTable(std::string_view text, std::vector<TableError>& errors) {
+    const auto all = lines(std::string(text));
+    const auto body = findTable(all, {kHeaderFolder, kHeaderIncludes}, errors);
+    if (!body) {
+        return std::nullopt;
+    }
+    std::size_t at = *body;
     Table table;
     std::set<std::string> seen;
     const auto before = errors.size();
-    for (++at; at < all.size() && trim(all[at]).starts_with('|'); ++at) {
+    for (; at < all.size() && trim(all[at]).starts_with('|'); ++at) {
         const int line = static_cast<int>(at + 1);
         const auto row = cells(all[at]);
         if (!row || row->size() != 2) {
@@ -233,37 +249,29 @@ bool qtAllowed(std::string_view file) {
            contains("resources", file);
 }
 
+void printTableError(std::ostream& out, std::string_view tableName, const TableError& error) {
+    out << tableName;
+    if (error.line > 0) {
+        out << ':' << error.line;
+    }
+    out << ": " << error.message << '\n';
+}
+
 int run(const Options& options, std::ostream& out) {
     const auto root = fs::absolute(options.root).lexically_normal();
     if (!fs::is_directory(root)) {
         out << "ravolt-layers: " << options.root.string() << " is not a folder\n";
         return 2;
     }
-    const auto tablePathAbs = fs::absolute(options.table).lexically_normal();
     const auto tableName = text::displayName(root, options.table);
-
-    std::string text;
-    if (!readFile(tablePathAbs, text)) {
-        out << tableName << ": cannot read the table\n";
-        out << "ravolt-layers: no table, nothing checked\n";
-        return 2;
-    }
-    std::vector<TableError> errors;
-    auto table = parseTable(text, errors);
-    const auto printError = [&](const TableError& error) {
-        out << tableName;
-        if (error.line > 0) {
-            out << ':' << error.line;
-        }
-        out << ": " << error.message << '\n';
-    };
+    auto table = readTable(fs::absolute(options.table).lexically_normal(), tableName,
+                           "ravolt-layers", out, parseTable);
     if (!table) {
-        for (const auto& error : errors) {
-            printError(error);
-        }
-        out << "ravolt-layers: the table is malformed, nothing checked\n";
         return 2;
     }
+    const auto printError = [&](const TableError& error) {
+        printTableError(out, tableName, error);
+    };
     const auto missing = classifyEntries(*table, root);
     for (const auto& error : missing) {
         printError(error);
@@ -280,6 +288,7 @@ int run(const Options& options, std::ostream& out) {
     }
 
     int includes = 0;
+    std::string text;
     const auto files = sources(root);
     for (const auto& file : files) {
         const auto name = file.lexically_relative(root).generic_string();

@@ -7,7 +7,10 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "tools/layers/text.h"
 
 namespace layers {
 
@@ -29,6 +32,13 @@ struct TableError {
     int line = 0;
     std::string message;
 };
+
+// Finds the markdown table whose header row has the cells `header`, and checks the separator
+// line under it; returns the index in `lines` of the line after the separator. Without either,
+// adds the error and returns nothing.
+std::optional<std::size_t> findTable(const std::vector<std::string>& lines,
+                                     const std::vector<std::string_view>& header,
+                                     std::vector<TableError>& errors);
 
 // Reads the rows under the header "| Folder | May include |". On a missing header or a
 // malformed row, returns nothing and fills `errors`.
@@ -59,6 +69,34 @@ bool allowed(const Table& table, const Row& from, std::string_view target);
 
 // Whether the root-relative path `file` may include Qt headers.
 bool qtAllowed(std::string_view file);
+
+// Prints a problem of the table as "table:line: message", without the line for the file as a
+// whole.
+void printTableError(std::ostream& out, std::string_view tableName, const TableError& error);
+
+// Reads the table file `path` and parses it with `parse` (parseTable, parseAccessTable). When
+// the file cannot be read or the table is malformed, prints why on `out`, with a last line
+// "<tool>: ..., nothing checked", and returns nothing.
+template <class Parse>
+auto readTable(const std::filesystem::path& path, std::string_view tableName, std::string_view tool,
+               std::ostream& out, Parse parse)
+    -> decltype(parse(std::string_view{}, std::declval<std::vector<TableError>&>())) {
+    std::string content;
+    if (!text::readFile(path, content)) {
+        out << tableName << ": cannot read the table\n";
+        out << tool << ": no table, nothing checked\n";
+        return std::nullopt;
+    }
+    std::vector<TableError> errors;
+    auto table = parse(content, errors);
+    if (!table) {
+        for (const auto& error : errors) {
+            printTableError(out, tableName, error);
+        }
+        out << tool << ": the table is malformed, nothing checked\n";
+    }
+    return table;
+}
 
 struct Options {
     std::filesystem::path root;
