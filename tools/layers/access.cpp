@@ -362,14 +362,7 @@ std::optional<AccessTable> parseAccessTable(std::string_view text,
         entries((*row)[2], line, entry.writes);
         table.rows.push_back(std::move(entry));
     }
-    if (errors.size() != before) {
-        return std::nullopt;
-    }
-    if (table.rows.empty()) {
-        errors.push_back({static_cast<int>(at), "the table has no rows"});
-        return std::nullopt;
-    }
-    return table;
+    return finishTable(std::move(table), errors, before, at);
 }
 
 std::vector<TableError> checkEntries(const AccessTable& table, const std::vector<Member>& members) {

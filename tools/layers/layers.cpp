@@ -121,14 +121,7 @@ std::optional<Table> parseTable(std::string_view text, std::vector<TableError>& 
         }
         table.rows.push_back(std::move(entry));
     }
-    if (errors.size() != before) {
-        return std::nullopt;
-    }
-    if (table.rows.empty()) {
-        errors.push_back({static_cast<int>(at), "the table has no rows"});
-        return std::nullopt;
-    }
-    return table;
+    return finishTable(std::move(table), errors, before, at);
 }
 
 std::vector<TableError> classifyEntries(Table& table, const fs::path& root) {

@@ -40,6 +40,21 @@ std::optional<std::size_t> findTable(const std::vector<std::string>& lines,
                                      const std::vector<std::string_view>& header,
                                      std::vector<TableError>& errors);
 
+// Ends a table's parse: nothing when a row added an error since `errorsBefore` or when the table
+// has no rows (an error at `headerLine`), else the table.
+template <class T>
+std::optional<T> finishTable(T table, std::vector<TableError>& errors, std::size_t errorsBefore,
+                             std::size_t headerLine) {
+    if (errors.size() != errorsBefore) {
+        return std::nullopt;
+    }
+    if (table.rows.empty()) {
+        errors.push_back({static_cast<int>(headerLine), "the table has no rows"});
+        return std::nullopt;
+    }
+    return table;
+}
+
 // Reads the rows under the header "| Folder | May include |". On a missing header or a
 // malformed row, returns nothing and fills `errors`.
 std::optional<Table> parseTable(std::string_view text, std::vector<TableError>& errors);
