@@ -58,7 +58,7 @@ void playKittySound(app::Client& c) {
 // The kitty picture flies from its resting place towards the banker at relative seat r, then
 // hides. Events run during each step's wait.
 void flyKitty(app::Client& c, int r) {
-    const double s = c.table.g_ScaleX;
+    const double s = c.foundations.g_ScaleX;
     const bool full = s >= 1.0;
     const double dx = r == 1 ? -10 * s : r == 3 ? 10 * s : 0;
     const double dy = r == 2 ? -5 * s : 0;
@@ -135,8 +135,8 @@ void showTrumpBadges(app::Client& c) {
 
 void placeClock(app::Client& c, int r) {
     auto& f = c.MainForm();
-    const double sx = c.table.g_ScaleX;
-    const double sy = c.table.g_ScaleY;
+    const double sx = c.foundations.g_ScaleX;
+    const double sy = c.foundations.g_ScaleY;
     const Place p = sx == 1.0 ? kClockFull[r] : kClockReduced[r];
     f.Time_Img.Move(p.left * sx, p.top * sy);
     f.Number.Move(f.Time_Img.Left + 48 * sx, f.Time_Img.Top + 5 * sy);
@@ -144,8 +144,8 @@ void placeClock(app::Client& c, int r) {
 
 void placeBankerMark(app::Client& c, int r) {
     auto& f = c.MainForm();
-    f.ImageZhuangJia.Move(kBankerMark[r].left * c.table.g_ScaleX,
-                          kBankerMark[r].top * c.table.g_ScaleY);
+    f.ImageZhuangJia.Move(kBankerMark[r].left * c.foundations.g_ScaleX,
+                          kBankerMark[r].top * c.foundations.g_ScaleY);
 }
 
 // The own seat takes the kitty: its cards join the hand at its end, raised, shown in the
@@ -157,7 +157,7 @@ void takeIntoHand(app::Client& c, const TakeKittyFrame& k) {
     if (own.sum < 0 || own.sum + k.count > rules::kMaxHandCards)
         return;
     auto& f = c.MainForm();
-    const double spread = c.table.g_ScaleX == 1.0 ? 0.22 : 0.19;
+    const double spread = c.foundations.g_ScaleX == 1.0 ? 0.22 : 0.19;
     const double width = f.cardImage0[0].Width;
     for (int i = 0; i < k.count; ++i) {
         const int slot = own.sum;
@@ -179,7 +179,7 @@ void takeIntoHand(app::Client& c, const TakeKittyFrame& k) {
 
 void showBuryButton(app::Client& c) {
     auto& f = c.MainForm();
-    f.ImageGaiPai.Move(450 * c.table.g_ScaleX, 440 * c.table.g_ScaleY);
+    f.ImageGaiPai.Move(450 * c.foundations.g_ScaleX, 440 * c.foundations.g_ScaleY);
     f.ImageGaiPai.Visible = true;
     f.Pic1.bringToFront(f.ImageGaiPai);
 }

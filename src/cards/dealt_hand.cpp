@@ -39,7 +39,7 @@ void layCard(app::Client& client, int i) {
     if (!img)
         return;
     img->Visible = false;
-    const double spread = client.table.g_ScaleX == 1.0 ? 0.22 : 0.19;
+    const double spread = client.foundations.g_ScaleX == 1.0 ? 0.22 : 0.19;
     img->Left = st.g_DealLeft + st.g_DealCount * spread * images[0].Width;
     img->Top = st.g_CardTop;
     ShowCardPicture(client, 0, slot.ind, rules::pictureCode(slot.value));

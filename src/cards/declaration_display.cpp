@@ -36,10 +36,10 @@ constexpr Place kCountdownFull[4] = {{825, 600}, {96, 340}, {528, 116}, {848, 34
 constexpr Place kCountdownReduced[4] = {{865, 550}, {96, 340}, {528, 116}, {848, 340}};
 
 double scale(const app::Client& client) {
-    return client.table.g_ScaleX;
+    return client.foundations.g_ScaleX;
 }
 bool fullScale(const app::Client& client) {
-    return client.table.g_ScaleX == 1.0;
+    return client.foundations.g_ScaleX == 1.0;
 }
 
 void moveTo(ui::Control& c, Place p, double s) {

@@ -104,7 +104,7 @@ void ArrangeOwnCards(app::Client& client, int n) {
     ++bounds;
 
     double w = form.cardImage0[0].Width;
-    double scale = client.table.g_ScaleX;
+    double scale = client.foundations.g_ScaleX;
     double c = scale == 1.0 ? 0.22 : 0.19;
     int T = n + bounds;
     double W = std::nearbyint(T * w * c * scale);

@@ -162,8 +162,8 @@ void imgKanDiPai_Click(app::Client& c) {
     {
         auto& f = c.MainForm();
         auto& images = f.imgDiPai;
-        const double sx = c.table.g_ScaleX;
-        const double sy = c.table.g_ScaleY;
+        const double sx = c.foundations.g_ScaleX;
+        const double sy = c.foundations.g_ScaleY;
         const bool full = sx == 1.0;
         ui::Image* first = images.get(0);
         if (first) {

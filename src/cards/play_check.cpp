@@ -79,7 +79,7 @@ void judgechupai(app::Client& client) {
     CardRow row;
     row.left = own.rowLeft;
     row.top = own.rowTop;
-    row.scale = client.table.g_ScaleX;
+    row.scale = client.foundations.g_ScaleX;
     LayCardRow(form.cardImage0, played, row);
 
     // Take the played cards out of the hand, keeping the order of the others.

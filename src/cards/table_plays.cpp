@@ -36,12 +36,12 @@ std::int16_t rounded(double v) {
 
 // The distance between neighbouring cards in a row of played cards, in card widths.
 double rowSpread(const app::Client& client) {
-    return client.table.g_ScaleX == 1.0 ? 0.22 : 0.19;
+    return client.foundations.g_ScaleX == 1.0 ? 0.22 : 0.19;
 }
 
 // The left edge of card i of a row of n played cards whose row starts at rowLeft.
 double rowCardLeft(const app::Client& client, double rowLeft, int i, int n, double width) {
-    const double sx = client.table.g_ScaleX;
+    const double sx = client.foundations.g_ScaleX;
     return rowLeft - (0.11 * n + 0.39) * 90 * sx + i * rowSpread(client) * width;
 }
 
@@ -161,8 +161,8 @@ void showOwnPlay(app::Client& client, const TrickPlay& play, int first) {
 
 void showCaptureBanner(app::Client& client, int multiplier) {
     auto& f = client.MainForm();
-    const double sx = client.table.g_ScaleX;
-    const double sy = client.table.g_ScaleY;
+    const double sx = client.foundations.g_ScaleX;
+    const double sy = client.foundations.g_ScaleY;
     f.Img_fan.Move(460 * sx, 304 * sy);
     f.Number.Visible = false;
     f.Time_Img.Visible = false;
@@ -208,8 +208,8 @@ void recordTrickCards(State& st, int s, const PlayCard* cards, int n) {
 
 void placeSeatRow(app::Client& client, int s, int n) {
     CustomRec& seat = client.cards.custom[s];
-    const double sx = client.table.g_ScaleX;
-    const double sy = client.table.g_ScaleY;
+    const double sx = client.foundations.g_ScaleX;
+    const double sy = client.foundations.g_ScaleY;
     if (s == 1) {
         seat.rowLeft = rounded((n <= 5 ? 300 : n <= 9 ? 320 : 390) * sx);
         seat.rowTop = rounded(310 * sy);
@@ -224,8 +224,8 @@ void placeSeatRow(app::Client& client, int s, int n) {
 void showSeatPlay(app::Client& client, int s, int n, int entry, bool current) {
     State& st = client.cards;
     const CustomRec& seat = st.custom[s];
-    const double sx = client.table.g_ScaleX;
-    const double sy = client.table.g_ScaleY;
+    const double sx = client.foundations.g_ScaleX;
+    const double sy = client.foundations.g_ScaleY;
     const double top = s == 2 ? seat.rowTop + 20 * sx : seat.rowTop;
     for (int k = 0; k < n; ++k) {
         const int j = st.PlayedCards[s - 1] + k;

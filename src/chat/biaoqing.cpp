@@ -238,7 +238,7 @@ void imgword1_Click(app::Client& c) {
     w.TopMost = true;
     const auto& main = c.MainForm();
     const auto& table = main.Pic1;
-    if (c.table.g_ScaleX == 1.0) {
+    if (c.foundations.g_ScaleX == 1.0) {
         w.Left = main.Left + table.Left + 0.3 * table.Width;
         w.Top = main.Top + table.Top + 0.62 * table.Height;
     } else {

@@ -140,7 +140,7 @@ std::span<const std::uint8_t> EmoticonBytes(app::Client& c, int number) {
 void PlaceSeatEmoticon(app::Client& c, int seat) {
     auto& f = c.MainForm();
     media::ucAniGIF& face = f.ucAni_BBQS[seat];
-    const double sx = c.table.g_ScaleX, sy = c.table.g_ScaleY;
+    const double sx = c.foundations.g_ScaleX, sy = c.foundations.g_ScaleY;
     face.Left = kEmoticonAt[seat][0] * sx;
     face.Top = kEmoticonAt[seat][1] * sy;
     face.Height = kEmoticonSide * sy;

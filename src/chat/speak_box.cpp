@@ -53,7 +53,7 @@ void loadDesign(app::Client& c, SpeakBox& box) {
 // Off the screen beside the seat's place, and the phrase's place inside the bubble.
 void park(app::Client& c, SpeakBox& box, int seat) {
     const auto& main = c.MainForm();
-    const double sx = c.table.g_ScaleX, sy = c.table.g_ScaleY;
+    const double sx = c.foundations.g_ScaleX, sy = c.foundations.g_ScaleY;
     switch (seat) {
         case 0:
         case 1:
@@ -177,8 +177,8 @@ void showMe(app::Client& c, SpeakBox& box, int seat, const std::string& text, in
             int fadeStep, int hold) {
     if (validSeat(seat)) {
         const auto& main = c.MainForm();
-        box.Left = main.Left + c.table.g_ScaleX * kShownAt[seat][0] / kTwips;
-        box.Top = main.Top + c.table.g_ScaleY * kShownAt[seat][1] / kTwips;
+        box.Left = main.Left + c.foundations.g_ScaleX * kShownAt[seat][0] / kTwips;
+        box.Top = main.Top + c.foundations.g_ScaleY * kShownAt[seat][1] / kTwips;
     }
     box.alpha = static_cast<std::int16_t>(alpha);
     box.step = static_cast<std::int16_t>(step);

@@ -57,7 +57,7 @@ void ShowTalk(app::Client& c) {
     talk.TopMost = true;
     const auto& main = c.MainForm();
     const auto& table = main.Pic1;
-    const bool reduced = c.table.g_ScaleY < 1.0;
+    const bool reduced = c.foundations.g_ScaleY < 1.0;
     talk.Top = main.Top + table.Top + (reduced ? 0.601 : 0.661) * table.Height;
     talk.Left = main.Left + table.Left + (reduced ? 0.22 : 0.3) * table.Width;
 }

@@ -95,8 +95,8 @@ void PlaceStakeBarAndPurchasePanel(table::MainForm& f, double sx, double sy) {
 void InitChipUI(app::Client& c) {
     auto& f = c.MainForm();
     auto& e = c.economy;
-    const double sx = c.table.g_ScaleX;
-    const double sy = c.table.g_ScaleY;
+    const double sx = c.foundations.g_ScaleX;
+    const double sy = c.foundations.g_ScaleY;
 
     // The purchase panel and the stake bar, scaled like the other panels so that both fit
     // and work on a small screen too.

@@ -161,7 +161,7 @@ void ShowJadePrize(app::Client& c) {
     const std::size_t n = s.size();
     f.APNG_JadeNum.resize(1);
     for (std::size_t i = 1; i < n; ++i) f.APNG_JadeNum.push_back(makeDigit(c, static_cast<int>(i)));
-    const double sx = c.table.g_ScaleX;
+    const double sx = c.foundations.g_ScaleX;
     const auto [first, step] = digitOffsets(n);
     const auto& b = banner.surface();
     for (std::size_t i = 0; i < f.APNG_JadeNum.size(); ++i) {

@@ -237,8 +237,8 @@ void HideJadeTask(app::Client& c) {
 void initJadeTask(app::Client& c) {
     auto& e = c.economy;
     auto& f = c.MainForm();
-    const double sx = c.table.g_ScaleX;
-    const double sy = c.table.g_ScaleY;
+    const double sx = c.foundations.g_ScaleX;
+    const double sy = c.foundations.g_ScaleY;
     e.JadeRank.assign(1, JadeRankRec{});
     e.JadeTask.assign(1, JadeTaskRec{});
     e.g_JadeAniTime = 0;

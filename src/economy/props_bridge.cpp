@@ -106,7 +106,7 @@ bool initProp(app::Client& c) {
     init.password = c.table.g_Password;
     init.caller = "DLL";
     init.tag = "props";
-    init.screenMode = c.table.g_ScaleY == 1.0 ? 1 : 2;
+    init.screenMode = c.foundations.g_ScaleY == 1.0 ? 1 : 2;
     init.param = e.g_PropParam;
     bool usable = false;
     if (!guarded([&] { usable = e.g_PropObj->Initdll(init); }))

@@ -57,8 +57,8 @@ void restore(app::Client& c, ui::Image& button, int picture) {
 void showPanel(app::Client& c) {
     auto& f = c.MainForm();
     // Placed like the rest of the panel, with the table's scale.
-    f.Pic_buy.Left = 408 * c.table.g_ScaleX;
-    f.Pic_buy.Top = 376 * c.table.g_ScaleY;
+    f.Pic_buy.Left = 408 * c.foundations.g_ScaleX;
+    f.Pic_buy.Top = 376 * c.foundations.g_ScaleY;
     f.Pic_buy.Visible = true;
     f.Pic1.bringToFront(f.Pic_buy);
 }

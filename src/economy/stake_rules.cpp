@@ -84,8 +84,8 @@ void Lb_prize_MouseMove(app::Client& c) {
 void Pic_prize_MouseMove(app::Client& c, double x, double y) {
     auto& f = c.MainForm();
     // The bar is scaled with the table: its points are measured back in designed twips.
-    const double xTwips = x * 15 / c.table.g_ScaleX;
-    const double yTwips = y * 15 / c.table.g_ScaleY;
+    const double xTwips = x * 15 / c.foundations.g_ScaleX;
+    const double yTwips = y * 15 / c.foundations.g_ScaleY;
     if (InPrizeDigitsArea(xTwips, yTwips)) {
         if (!f.Pic_chipinfo.Visible) {
             showPopup(c);

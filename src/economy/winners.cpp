@@ -131,8 +131,8 @@ bool DrawPrizeSort(app::Client& c) {
         l.Caption = "";
     });
     // The panel and its picture follow the table's scale; so do the rows drawn on it.
-    const double sx = c.table.g_ScaleX;
-    const double sy = c.table.g_ScaleY;
+    const double sx = c.foundations.g_ScaleX;
+    const double sy = c.foundations.g_ScaleY;
     double centres[kColumns];
     centres[0] = e.g_PrizeColLeft;
     for (int k = 1; k < kColumns; ++k)

@@ -6,7 +6,7 @@ namespace foundations {
 
 void InitPicIds(app::Client& client) {
     State& s = client.foundations;
-    const bool full = client.table.g_ScaleX == 1.0;
+    const bool full = client.foundations.g_ScaleX == 1.0;
     auto id = [](int n) { return std::to_string(n); };
 
     s.CardPicId.fill({});

@@ -16,7 +16,7 @@
 
 namespace foundations {
 
-// Fills the six picture-id tables from client.table.g_ScaleX: full-scale pictures at exactly
+// Fills the six picture-id tables from client.foundations.g_ScaleX: full-scale pictures at exactly
 // 1.0, the reduced set otherwise.
 void InitPicIds(app::Client& client);
 

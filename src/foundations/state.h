@@ -7,6 +7,10 @@
 namespace foundations {
 
 struct State {
+    // Factors by which every designed control position and size is multiplied, set once by the
+    // table at start-up for the screen and read by every subsystem that lays out controls.
+    double g_ScaleX = 1.0, g_ScaleY = 1.0;
+
     // Picture-id tables filled by InitPicIds for the screen scale: each entry is a resource
     // number as decimal text, empty where there is no picture.
     std::array<std::string, 64> CardPicId;       // by card picture code

@@ -33,7 +33,7 @@ constexpr ui::Color kGold = ui::rgb(255, 204, 50);
 // The first call lays everything out; later ones only reset.
 void layOut(app::Client& c) {
     auto& f = c.MainForm();
-    const double sx = c.table.g_ScaleX, sy = c.table.g_ScaleY;
+    const double sx = c.foundations.g_ScaleX, sy = c.foundations.g_ScaleY;
 
     f.Pic_matchDetail.Visible = false;
     f.Pic_sortDetail.Visible = false;
@@ -304,7 +304,7 @@ void initMatchUI(app::Client& c) {
     auto& f = c.MainForm();
     if (f.ImgMatch.count() == 1)
         layOut(c);
-    const double sx = c.table.g_ScaleX, sy = c.table.g_ScaleY;
+    const double sx = c.foundations.g_ScaleX, sy = c.foundations.g_ScaleY;
 
     f.ImgShowMatch.Move(3 * sx, 100 * sy, f.ImgShowMatch.Width(), f.ImgShowMatch.Height());
     f.ImgOpenMatchBtn.Move(f.ImgShowMatch.Left() + 94, f.ImgShowMatch.Top());

@@ -115,7 +115,7 @@ void ImgUppage_MouseMove(app::Client& c, int index) {
 
 void ImgOpenMatchBtn_MouseUp(app::Client& c) {
     auto& f = c.MainForm();
-    const double left = 3 * c.table.g_ScaleX;
+    const double left = 3 * c.foundations.g_ScaleX;
     f.ImgOpenMatchBtn.Tag = "0";
     if (f.ImgShowMatch.Visible()) {
         gif(c, 740, f.ImgOpenMatchBtn);

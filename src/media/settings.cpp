@@ -53,7 +53,7 @@ void applyMusic(app::Client& c) {
 }
 
 bool fullScale(const app::Client& c) {
-    return c.table.g_ScaleX == 1.0;
+    return c.foundations.g_ScaleX == 1.0;
 }
 
 // Toggles one option and carries out what it switches.

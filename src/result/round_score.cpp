@@ -112,11 +112,11 @@ void clearPlayedCards(app::Client& c) {
 void showKitty(app::Client& c, const HandResult& hand) {
     auto& form = c.MainForm();
     auto& kitty = form.imgDiPai;
-    const bool full = c.table.g_ScaleX == 1.0;
+    const bool full = c.foundations.g_ScaleX == 1.0;
     ui::Image& first = kitty[0];
     const double f = full ? 0.25 : 0.18;
-    first.Left = (full ? 402 : 390) * c.table.g_ScaleX;
-    first.Top = (full ? 310 : 300) * c.table.g_ScaleY;
+    first.Left = (full ? 402 : 390) * c.foundations.g_ScaleX;
+    first.Top = (full ? 310 : 300) * c.foundations.g_ScaleY;
     for (int j = 1; j < kKittyCards; ++j) {
         if (ui::Image* card = kitty.get(j)) {
             card->Left = first.Left + j * f * first.Width;

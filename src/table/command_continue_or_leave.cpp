@@ -33,7 +33,7 @@ ContinueOrLeave readContinueOrLeave(const foundations::Frame& m) {
 void offerSeatChange(app::Client& c, bool now) {
     State& t = c.table;
     auto& f = c.MainForm();
-    const double sy = t.g_ScaleY;
+    const double sy = c.foundations.g_ScaleY;
     auto& img = f.ImgShuffle;
     img.Left = f.Imgwealth.Left + f.Imgwealth.Width - 50 * sy + f.Time_Img.Width + 6 * sy;
     img.Top = 550 * sy;

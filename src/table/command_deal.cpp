@@ -84,8 +84,8 @@ void DecodeDeal(app::Client& c, const foundations::Frame& message) {
     State& t = c.table;
     auto& cs = c.cards;
     auto& p = c.protocol;
-    const double sx = t.g_ScaleX;
-    const double sy = t.g_ScaleY;
+    const double sx = c.foundations.g_ScaleX;
+    const double sy = c.foundations.g_ScaleY;
     {
         auto& f = c.MainForm();
         if (f.windowState != ui::WindowState::Normal)

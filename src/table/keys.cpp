@@ -186,7 +186,7 @@ void Pic1_KeyDown(app::Client& c, int keyCode, int) {
     if (keyCode == kKeyF1)
         bossKey(c, BossKeySource::Pic1);
     if (LatchAltC(t.g_KeyState, keyCode))
-        ShowTalkWindow(c, t.g_ScaleX < 1.0);
+        ShowTalkWindow(c, c.foundations.g_ScaleX < 1.0);
 }
 
 void Pic2_KeyDown(app::Client& c, int keyCode, int) {
@@ -198,7 +198,7 @@ void Pic2_KeyDown(app::Client& c, int keyCode, int) {
         return;
     }
     if (LatchAltC(t.g_KeyState, keyCode))
-        ShowTalkWindow(c, t.g_ScaleY < 1.0);
+        ShowTalkWindow(c, c.foundations.g_ScaleY < 1.0);
     c.MainForm().FocusedControl = c.MainForm().Chat.Name;
 }
 

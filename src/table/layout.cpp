@@ -37,9 +37,9 @@ void loadPicture(app::Client& client, const std::string& id, ui::Image& image) {
 void LayoutSeatControls(app::Client& client) {
     auto& f = client.MainForm();
     auto& t = client.table;
-    const double sx = t.g_ScaleX;
-    const double sy = t.g_ScaleY;
-    const bool reduced = t.g_ScaleX < 1.0f;
+    const double sx = client.foundations.g_ScaleX;
+    const double sy = client.foundations.g_ScaleY;
+    const bool reduced = client.foundations.g_ScaleX < 1.0f;
     const Scaled scaled{sx, sy};
 
     // Start-countdown frames.
@@ -226,9 +226,9 @@ void LayoutSeatControls(app::Client& client) {
 void LayoutPlayControls(app::Client& client) {
     auto& f = client.MainForm();
     auto& t = client.table;
-    const double sx = t.g_ScaleX;
-    const double sy = t.g_ScaleY;
-    const bool reduced = t.g_ScaleX < 1.0f;
+    const double sx = client.foundations.g_ScaleX;
+    const double sy = client.foundations.g_ScaleY;
+    const bool reduced = client.foundations.g_ScaleX < 1.0f;
     const auto& op = client.foundations.OperationPicId;
     const Scaled scaled{sx, sy};
 

@@ -15,8 +15,8 @@ void Tou_MouseMove(app::Client& c, int index) {
     if (card.Visible || d.username.empty())
         return;
     auto& main = c.MainForm();
-    const CardPlace place =
-        PlayerCardPlace(index, MainWindowRect(c), main.Pic1.Left, main.Pic1.Top, c.table.g_ScaleX);
+    const CardPlace place = PlayerCardPlace(index, MainWindowRect(c), main.Pic1.Left, main.Pic1.Top,
+                                            c.foundations.g_ScaleX);
     card.Left = place.left;
     card.Top = place.top;
     const std::array<std::string, 9> values = PlayerCardValues(d);

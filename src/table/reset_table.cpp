@@ -18,9 +18,9 @@ void ResetTable(app::Client& client) {
     auto& f = client.MainForm();
     auto& c = client.cards;
     auto& p = client.protocol;
-    const double sx = client.table.g_ScaleX;
-    const double sy = client.table.g_ScaleY;
-    const bool reduced = client.table.g_ScaleX < 1.0f;
+    const double sx = client.foundations.g_ScaleX;
+    const double sy = client.foundations.g_ScaleY;
+    const bool reduced = client.foundations.g_ScaleX < 1.0f;
 
     c.g_bKittyView = false;
     for (int i = 0; i <= 2; ++i) f.Speak[i].Visible = false;

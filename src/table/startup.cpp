@@ -74,7 +74,6 @@ std::string singleByteText(const std::string& utf8) {
 // Screen fit: window and table size, frame, scale and the two bars.
 void fitScreen(app::Client& client) {
     auto& f = client.MainForm();
-    auto& t = client.table;
     platform::ScreenSize screen = client.svc.screen.size();
 
     if (screen.height > 768) {
@@ -103,10 +102,10 @@ void fitScreen(app::Client& client) {
     }
 
     if (static_cast<float>(screen.height) >= 768 && static_cast<float>(screen.width) >= 1024) {
-        t.g_ScaleX = t.g_ScaleY = 1.0f;
+        client.foundations.g_ScaleX = client.foundations.g_ScaleY = 1.0f;
     } else {
-        t.g_ScaleY = 600.0f / 768.0f;
-        t.g_ScaleX = 800.0f / 1024.0f;
+        client.foundations.g_ScaleY = 600.0f / 768.0f;
+        client.foundations.g_ScaleX = 800.0f / 1024.0f;
         // The small table picture replaces the large one.
         f.Pic1.setPicture(f.Pic2.picture());
         f.sendToBack(f.Pic1);
@@ -114,10 +113,10 @@ void fitScreen(app::Client& client) {
         f.Sysmsg[1].Font.Size = 8;
         f.imgDilan.Stretch = true;
         f.imgDilan.Width = 800;
-        f.imgDilan.Height = t.g_ScaleY * 117.0;
+        f.imgDilan.Height = client.foundations.g_ScaleY * 117.0;
         f.imgDinglan.Stretch = true;
         f.imgDinglan.Width = 800;
-        f.imgDinglan.Height = t.g_ScaleY * 96.0;
+        f.imgDinglan.Height = client.foundations.g_ScaleY * 96.0;
     }
     f.imgDilan.Top = f.Pic1.Height - f.imgDilan.Height;
     f.imgDilan.Left = 0;
@@ -145,7 +144,7 @@ void readLaunchField(app::Client& client, int i, const std::string& field,
             t.g_ServerPort = toPort(field, 1);
             break;
         case 5:
-            if (t.g_ScaleX < 1.0f)
+            if (client.foundations.g_ScaleX < 1.0f)
                 f.Location.Font.Size = 10;
             if (platform::charCount(field) > 10)
                 f.Location.Font.Size -= 2;

@@ -44,9 +44,6 @@ struct RoundSeatRec {
 };
 
 struct State {
-    // Factors by which every designed control position and size is multiplied.
-    double g_ScaleX = 1.0, g_ScaleY = 1.0;
-
     // Launch fields of the connection (set at start-up from the command line).
     std::int16_t ProxyType = 0;  // 0 direct, 5 SOCKS5
     std::string g_ServerHost;

@@ -105,7 +105,7 @@ void soundSettings(app::Client& c) {
     }
     v.Show();
     auto& main = c.MainForm();
-    if (c.table.g_ScaleX == 1.0) {
+    if (c.foundations.g_ScaleX == 1.0) {
         v.Top = main.Height - v.Height * 1.355;
         v.Left = main.Width - v.Width * 1.1;
         if (c.svc.screen.size().width > 1024) {
@@ -215,7 +215,7 @@ void AnNiu_Click(app::Client& c, int index) {
             if (c.Talk().Visible)
                 c.Talk().Hide();
             else
-                ShowTalkWindow(c, c.table.g_ScaleY < 1.0);
+                ShowTalkWindow(c, c.foundations.g_ScaleY < 1.0);
             break;
         case 2:
             ready(c);

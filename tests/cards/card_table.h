@@ -26,7 +26,7 @@ struct CardTable : TestClient {
     explicit CardTable(double scale = 1.0) {
         for (int n = 3; n <= 63; ++n) resources.add("GIF", n, gif(92, 122));
         for (int n = 301; n <= 354; ++n) resources.add("GIF", n, gif(72, 95));
-        client.table.g_ScaleX = client.table.g_ScaleY = scale;
+        client.foundations.g_ScaleX = client.foundations.g_ScaleY = scale;
         auto& form = client.MainForm();
         form.Width = 1024 * scale;
         foundations::InitPicIds(client);

@@ -18,8 +18,8 @@ class Bubble : public ChatTest {
         return *box;
     }
     void scale(double s) {
-        c.table.g_ScaleX = s == 1.0 ? 1.0 : 800.0 / 1024;
-        c.table.g_ScaleY = s == 1.0 ? 1.0 : 600.0 / 768;
+        c.foundations.g_ScaleX = s == 1.0 ? 1.0 : 800.0 / 1024;
+        c.foundations.g_ScaleY = s == 1.0 ? 1.0 : 600.0 / 768;
     }
     void tick(int n) { tc.rt.advance(16 * n); }
 };

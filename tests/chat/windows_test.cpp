@@ -15,8 +15,8 @@ using namespace chattest;
 class Windows : public ChatTest {
   protected:
     void reduced() {
-        c.table.g_ScaleX = 800.0 / 1024;
-        c.table.g_ScaleY = 600.0 / 768;
+        c.foundations.g_ScaleX = 800.0 / 1024;
+        c.foundations.g_ScaleY = 600.0 / 768;
         c.MainForm().Move(100, 50, 800, 600);
         c.MainForm().Pic1.Move(0, 0, 800, 600);
     }

@@ -169,8 +169,8 @@ TEST_P(ChatEndToEnd, ALineTypedGoesRoundAndTheStandInsChatShows) {
     auto& face = f.ucAni_BBQS[1];
     ASSERT_TRUE(waitFor([&] { return face.Visible && face.FrameCount() > 1; }, 5000))
         << server.output;
-    EXPECT_DOUBLE_EQ(face.Left, 197 * c.table.g_ScaleX);
-    EXPECT_DOUBLE_EQ(face.Top, 341 * c.table.g_ScaleY);
+    EXPECT_DOUBLE_EQ(face.Left, 197 * c.foundations.g_ScaleX);
+    EXPECT_DOUBLE_EQ(face.Top, 341 * c.foundations.g_ScaleY);
     // It plays: its frame moves on.
     const int frame = face.state().CurrentFrame;
     ASSERT_TRUE(waitFor([&] { return face.state().CurrentFrame != frame; }, 1000));

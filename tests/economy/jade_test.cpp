@@ -168,9 +168,9 @@ TEST_F(Jade, ThePanelAndTheRewardControlsAreLaidOutHidden) {
     };
     for (Row s : {Row{1.0, 1.0}, Row{800.0 / 1024, 600.0 / 768}}) {
         SCOPED_TRACE(s.sx);
-        c.table.g_ScaleX = static_cast<float>(s.sx);
-        c.table.g_ScaleY = static_cast<float>(s.sy);
-        const double x = c.table.g_ScaleX, y = c.table.g_ScaleY;
+        c.foundations.g_ScaleX = static_cast<float>(s.sx);
+        c.foundations.g_ScaleY = static_cast<float>(s.sy);
+        const double x = c.foundations.g_ScaleX, y = c.foundations.g_ScaleY;
         auto& e = c.economy;
         e.g_bJadeTimer = e.g_bJadePrize = e.g_bJadeShowing = e.g_bJadeAni = true;
         e.g_bJadeReady = true;
@@ -211,7 +211,7 @@ TEST_F(Jade, ThePanelAndTheRewardControlsAreLaidOutHidden) {
     }
     // At full scale the medallion covers 340..690 by 171..521, the banner starts at (310, 471)
     // and the digit at (444, 498).
-    c.table.g_ScaleX = c.table.g_ScaleY = 1.0f;
+    c.foundations.g_ScaleX = c.foundations.g_ScaleY = 1.0f;
     economy::initJadeTask(c);
     EXPECT_EQ(c.MainForm().APNG_JadeKuang->surface().Left, 310);
     EXPECT_EQ(c.MainForm().APNG_JadeKuang->surface().Top, 471);

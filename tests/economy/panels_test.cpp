@@ -22,13 +22,13 @@ class Panels : public EconomyTest, public ::testing::WithParamInterface<Scale> {
         for (int id : {752, 753, 766, 767, 770, 771, 772, 773, 774, 775, 776, 778, 808, 811})
             tc.resources.add("GIF", id, fakes::gifHeader(20, 20));
         tc.resources.add("GIF", 754, fakes::gifHeader(97, 33));
-        c.table.g_ScaleX = static_cast<float>(GetParam().sx);
-        c.table.g_ScaleY = static_cast<float>(GetParam().sy);
+        c.foundations.g_ScaleX = static_cast<float>(GetParam().sx);
+        c.foundations.g_ScaleY = static_cast<float>(GetParam().sy);
         economy::InitChipUI(c);
     }
     table::MainForm& f() { return c.MainForm(); }
-    double sx() const { return c.table.g_ScaleX; }
-    double sy() const { return c.table.g_ScaleY; }
+    double sx() const { return c.foundations.g_ScaleX; }
+    double sy() const { return c.foundations.g_ScaleY; }
     static void expectRect(const ui::Control& ctl, double l, double t, double w, double h) {
         SCOPED_TRACE(ctl.Name);
         EXPECT_DOUBLE_EQ(ctl.Left, l);

@@ -58,7 +58,7 @@ TEST_F(PropsTest, LoadedWithOrWithoutChests) {
         t.client.table.g_UserName = "player1";
         t.client.table.g_Password = "secret";
         t.client.economy.g_PropParam = 7;
-        t.client.table.g_ScaleY = 600.0 / 768;
+        t.client.foundations.g_ScaleY = 600.0 / 768;
         economy::InitProp(t.client);
         EXPECT_EQ(t.client.economy.g_PropState, row.state);
         EXPECT_TRUE(t.client.economy.g_bPropReady);

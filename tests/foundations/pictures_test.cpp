@@ -160,7 +160,7 @@ TEST_F(Pictures, TablesFollowTheScale) {
     };
     // Any factor but exactly 1.0 selects the reduced set; rebuilding gives the same values.
     for (double scale : {1.0, 0.78125, 1.0, 0.999, 1.25}) {
-        tc.client.table.g_ScaleX = scale;
+        tc.client.foundations.g_ScaleX = scale;
         InitPicIds(tc.client);
         for (const Row& r : rows) {
             SCOPED_TRACE(std::string(r.table) + " " + std::to_string(r.index) + " at " +
@@ -171,7 +171,7 @@ TEST_F(Pictures, TablesFollowTheScale) {
 }
 
 TEST_F(Pictures, ReducedCardsRunAceTwoThreeToKingPerSuit) {
-    tc.client.table.g_ScaleX = 0.78125;
+    tc.client.foundations.g_ScaleX = 0.78125;
     InitPicIds(tc.client);
     std::vector<int> seen;
     for (int suit = 0; suit < 4; ++suit) {

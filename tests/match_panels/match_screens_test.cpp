@@ -140,7 +140,7 @@ TEST(MatchScreens, TheListDetailAndRankingPanelsAtBothScales) {
         ScreenClient t;
         resources::registerAll(t.resources);
         app::Client& c = t.client;
-        c.table.g_ScaleX = c.table.g_ScaleY = scale;
+        c.foundations.g_ScaleX = c.foundations.g_ScaleY = scale;
         foundations::InitPicIds(c);
         matches::initMatchData(c);
         auto& f = c.MainForm();

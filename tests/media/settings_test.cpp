@@ -43,7 +43,7 @@ struct Settings : ::testing::Test {
         std::filesystem::remove_all(home);
     }
     void scale(double s) {
-        c.table.g_ScaleX = c.table.g_ScaleY = s;
+        c.foundations.g_ScaleX = c.foundations.g_ScaleY = s;
         foundations::InitPicIds(c);
     }
     media::VosSetForm& form() { return c.VosSet(); }
@@ -151,7 +151,7 @@ TEST_F(Settings, MusicOnWithoutAUsableDeviceShowsOnAndPlaysNothing) {
     TestClient t;
     t.audio.hasDevice = false;
     ::setenv("RAVOLT_HOME", home.c_str(), 1);
-    t.client.table.g_ScaleX = 1.0;
+    t.client.foundations.g_ScaleX = 1.0;
     foundations::InitPicIds(t.client);
     for (int id = 170; id <= 177; ++id) t.resources.add("GIF", id, fakes::gifHeader(64, 26));
     media::InitDirectSound(t.client);

@@ -41,7 +41,7 @@ TEST(SettingsScreens, TheWindowAtBothScales) {
         SCOPED_TRACE(scale);
         TestClient t;
         resources::registerAll(t.resources);
-        t.client.table.g_ScaleX = t.client.table.g_ScaleY = scale;
+        t.client.foundations.g_ScaleX = t.client.foundations.g_ScaleY = scale;
         foundations::InitPicIds(t.client);
         t.client.media.g_bMusic = t.client.media.g_bSoundEffect = t.client.media.g_bSound = true;
         auto& form = t.client.VosSet();

@@ -78,8 +78,8 @@ class AroundTest : public seattest::SeatTest {
         table::LayoutPlayControls(c);
     }
     void reducedScale() {
-        c.table.g_ScaleX = 800.0f / 1024.0f;
-        c.table.g_ScaleY = 600.0f / 768.0f;
+        c.foundations.g_ScaleX = 800.0f / 1024.0f;
+        c.foundations.g_ScaleY = 600.0f / 768.0f;
         layOut();
     }
 

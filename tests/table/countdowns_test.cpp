@@ -47,7 +47,7 @@ struct CountdownTable : TestClient {
         for (int n = 3; n <= 63; ++n) resources.add("GIF", n, gif(92, 122));
         for (int n = 898; n <= 909; ++n) resources.add("GIF", n, gif(29, 26));
         for (int n = 150; n <= 169; ++n) resources.add("GIF", n, gif(60, 30));
-        client.table.g_ScaleX = client.table.g_ScaleY = 1.0;
+        client.foundations.g_ScaleX = client.foundations.g_ScaleY = 1.0;
         foundations::InitPicIds(client);
         table::LayoutSeatControls(client);
         table::LayoutPlayControls(client);

@@ -101,7 +101,7 @@ TEST_P(Reset, EmptyTableTwiceInARow) {
     const ResetRow& r = GetParam();
     startAt(r.w, r.h);
     const bool full = r.w == 1024;
-    const double s = client().table.g_ScaleX;
+    const double s = client().foundations.g_ScaleX;
     dirty(client());
     table::ResetTable(client());
     auto& f = form();

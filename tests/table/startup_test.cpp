@@ -36,8 +36,8 @@ TEST_P(ScreenFit, WindowTableFrameAndScale) {
     EXPECT_EQ(f.Pic1.Width, r.tableW);
     EXPECT_EQ(f.Pic1.Height, r.tableH);
     EXPECT_EQ(f.drawing().size(), r.frameSlices);
-    EXPECT_EQ(client().table.g_ScaleX, r.scale);
-    EXPECT_EQ(client().table.g_ScaleY, r.scale);
+    EXPECT_EQ(client().foundations.g_ScaleX, r.scale);
+    EXPECT_EQ(client().foundations.g_ScaleY, r.scale);
     // The bottom bar sits on the table's bottom edge.
     EXPECT_EQ(f.imgDilan.Top + f.imgDilan.Height, f.Pic1.Height);
     EXPECT_EQ(f.imgDilan.Width, r.scale == 1.0f ? 1024 : 800);

@@ -24,7 +24,7 @@ struct Member {
 std::vector<Member> parseClient(std::string_view text);
 
 // One row of the access table: a subsystem's folder and the entries it may read and write.
-// An entry names a member ("table", "Score") or one field of it ("table.g_ScaleX",
+// An entry names a member ("table", "Score") or one field of it ("table.Detail",
 // "Score.lblTotal"); an entry it may write it may also read.
 struct AccessRow {
     std::string subsystem;  // a folder, or kEverySubsystem
@@ -48,7 +48,7 @@ std::optional<AccessTable> parseAccessTable(std::string_view text, std::vector<T
 // other than its own row's subsystem.
 std::vector<TableError> checkEntries(const AccessTable& table, const std::vector<Member>& members);
 
-// One access to a member of the Client, through a name bound to the Client ("c.table.g_ScaleX",
+// One access to a member of the Client, through a name bound to the Client ("c.table.Detail",
 // "client.Score().lblTotal", "cp->protocol").
 struct Access {
     int line = 0;
@@ -64,7 +64,7 @@ struct Access {
 // a read.
 std::vector<Access> findAccesses(std::string_view source, const std::vector<Member>& members);
 
-// Whether a table entry ("table", "table.g_ScaleX") covers an access.
+// Whether a table entry ("table", "table.Detail") covers an access.
 bool covers(std::string_view entry, const Access& access);
 
 // Runs the access check, printing problems (every access across subsystems with

@@ -17,7 +17,7 @@ const char kUsage[] =
     "\"| Folder | May include |\" of FILE, and Qt headers outside src/host, tools/gallery and\n"
     "resources/.\n"
     "With --access, checks every read and write of another subsystem's state or window through\n"
-    "the Client (c.table.g_ScaleX, c.Score().lblTotal) in the folders of the table\n"
+    "the Client (c.table.Detail, c.Score().lblTotal) in the folders of the table\n"
     "\"| Subsystem | May read | May write |\" of FILE.\n"
     "  --root DIR     the repository (default: the current folder)\n"
     "  --table FILE   the table (default: DIR/docs/architecture.md)\n"
