@@ -12,38 +12,18 @@ namespace peer {
 
 namespace {
 
-using MatchLineError = ScriptLineError;
-
-[[noreturn]] void fail(std::string message) {
-    failLine(std::move(message));
-}
-
-std::vector<std::string> words(std::string_view line) {
-    return scriptWords(line);
-}
-
-std::map<std::string, std::string> keyValues(const std::vector<std::string>& ws, std::size_t skip,
-                                             const std::set<std::string>& allowed) {
-    return scriptKeyValues(ws, skip, allowed);
-}
-
-template <typename T>
-T number(const std::string& key, std::string_view text, T low, T high) {
-    return scriptNumber<T>(key, text, low, high);
-}
-
 std::int32_t need(const std::map<std::string, std::string>& kv, const std::string& key,
                   std::int32_t low, std::int32_t high) {
     auto it = kv.find(key);
     if (it == kv.end())
-        fail(key + "= is missing");
-    return number<std::int32_t>(key, it->second, low, high);
+        failLine(key + "= is missing");
+    return scriptNumber<std::int32_t>(key, it->second, low, high);
 }
 
 std::int32_t optional(const std::map<std::string, std::string>& kv, const std::string& key,
                       std::int32_t low, std::int32_t high, std::int32_t fallback) {
     auto it = kv.find(key);
-    return it == kv.end() ? fallback : number<std::int32_t>(key, it->second, low, high);
+    return it == kv.end() ? fallback : scriptNumber<std::int32_t>(key, it->second, low, high);
 }
 
 std::string text(const std::map<std::string, std::string>& kv, const std::string& key,
@@ -52,7 +32,7 @@ std::string text(const std::map<std::string, std::string>& kv, const std::string
     if (it == kv.end())
         return fallback;
     if (platform::toGbk(it->second).size() > maxGbk)
-        fail(key + " takes at most " + std::to_string(maxGbk) + " bytes in GBK");
+        failLine(key + " takes at most " + std::to_string(maxGbk) + " bytes in GBK");
     return it->second;
 }
 
@@ -70,15 +50,16 @@ std::vector<std::pair<std::string, std::int32_t>> rowsOf(const std::string& list
         const std::string item = list.substr(from, comma - from);
         const std::size_t colon = item.rfind(':');
         if (colon == std::string::npos || colon == 0)
-            fail("row \"" + item + "\" is not name:score");
+            failLine("row \"" + item + "\" is not name:score");
         const std::string name = item.substr(0, colon);
         if (platform::toGbk(name).size() > 31)
-            fail("row name \"" + name + "\" takes more than 31 bytes in GBK");
-        rows.emplace_back(name, number<std::int32_t>("score", item.substr(colon + 1), 0, kMaxId));
+            failLine("row name \"" + name + "\" takes more than 31 bytes in GBK");
+        rows.emplace_back(name,
+                          scriptNumber<std::int32_t>("score", item.substr(colon + 1), 0, kMaxId));
         from = comma + 1;
     }
     if (rows.size() > 600)
-        fail("at most 600 rows");
+        failLine("at most 600 rows");
     return rows;
 }
 
@@ -118,27 +99,28 @@ const std::set<std::string>& keysOf(MatchStepKind k) {
 void readStep(const std::vector<std::string>& ws, MatchScript& out, MatchStep& s) {
     const std::string& wait = ws[0];
     if (wait.size() < 3 || wait.substr(wait.size() - 2) != "ms")
-        fail("a step starts with its wait, such as 0ms");
-    s.waitMs = number<int>("wait", std::string_view(wait).substr(0, wait.size() - 2), 0, 3'600'000);
+        failLine("a step starts with its wait, such as 0ms");
+    s.waitMs =
+        scriptNumber<int>("wait", std::string_view(wait).substr(0, wait.size() - 2), 0, 3'600'000);
     if (ws.size() < 2)
-        fail("the step is missing");
+        failLine("the step is missing");
     auto kind = kSteps.find(ws[1]);
     if (kind == kSteps.end())
-        fail("unknown step \"" + ws[1] + "\"");
+        failLine("unknown step \"" + ws[1] + "\"");
     s.kind = kind->second;
-    const auto kv = keyValues(ws, 2, keysOf(s.kind));
+    const auto kv = scriptKeyValues(ws, 2, keysOf(s.kind));
     const bool known = kv.count("match") != 0;
     if (known) {
         s.match = need(kv, "match", 1, kMaxId);
         bool listed = false;
         for (const auto& m : out.matches) listed = listed || m.id == s.match;
         if (!listed)
-            fail("match " + std::to_string(s.match) + " has no match line");
+            failLine("match " + std::to_string(s.match) + " has no match line");
     }
     switch (s.kind) {
         case MatchStepKind::Config:
             if (out.configBody.empty())
-                fail("config needs a config line first");
+                failLine("config needs a config line first");
             break;
         case MatchStepKind::Param:
             s.seconds = need(kv, "seconds", 0, kMaxId);
@@ -150,43 +132,43 @@ void readStep(const std::vector<std::string>& ws, MatchScript& out, MatchStep& s
         case MatchStepKind::End:
         case MatchStepKind::Drop:
             if (!known)
-                fail("match= is missing");
+                failLine("match= is missing");
             s.text = text(kv, "text", 200);
             break;
         case MatchStepKind::Score:
         case MatchStepKind::Final:
             if (!known)
-                fail("match= is missing");
+                failLine("match= is missing");
             s.place = need(kv, "place", 0, kMaxId);
             s.score = need(kv, "score", 0, kMaxId);
             break;
         case MatchStepKind::Ranking:
             if (!known || kv.count("rows") == 0)
-                fail("ranking needs match= and rows=");
+                failLine("ranking needs match= and rows=");
             s.rows = rowsOf(kv.at("rows"));
             break;
         case MatchStepKind::Champion:
             if (!known)
-                fail("match= is missing");
+                failLine("match= is missing");
             s.name = text(kv, "name", 31);
             s.text = text(kv, "prize", 199);
             break;
         case MatchStepKind::Next:
             if (!known)
-                fail("match= is missing");
+                failLine("match= is missing");
             s.start = need(kv, "start", 0, kDay);
             s.duration = optional(kv, "duration", 0, kMaxId, 1800);
             break;
         case MatchStepKind::Count:
             if (!known)
-                fail("match= is missing");
+                failLine("match= is missing");
             s.signedUp = need(kv, "signed", 0, 32767);
             s.players = optional(kv, "players", 0, kMaxId, 0);
             break;
         case MatchStepKind::Notice:
             s.text = text(kv, "text", 239);
             if (s.text.empty())
-                fail("notice needs text=");
+                failLine("notice needs text=");
             break;
         default:
             break;
@@ -198,76 +180,55 @@ void readStep(const std::vector<std::string>& ws, MatchScript& out, MatchStep& s
 bool parseMatchScript(std::string_view source, const std::string& dir, MatchScript& out,
                       ScriptError& error) {
     out = MatchScript{};
-    int lineNo = 0;
     bool inSteps = false;
-    std::size_t from = 0;
-    while (from <= source.size()) {
-        std::size_t nl = source.find('\n', from);
-        if (nl == std::string_view::npos)
-            nl = source.size();
-        const std::string_view line = source.substr(from, nl - from);
-        from = nl + 1;
-        ++lineNo;
-        try {
-            const auto ws = words(line);
-            if (ws.empty())
-                continue;
-            if (ws[0] == "config" && ws.size() == 2 && ws[1].find('=') == std::string::npos &&
-                !inSteps) {
-                const std::string& name = ws[1];
-                if (name.empty() || name[0] == '.' ||
-                    name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                           "0123456789._-") != std::string::npos ||
-                    name.size() < 5 || name.substr(name.size() - 4) != ".xml")
-                    fail("the configuration file is a plain file name ending in .xml");
-                auto bytes = platform::readFile(dir.empty() ? name : dir + "/" + name, 1 << 20);
-                if (!bytes || bytes->empty())
-                    fail("cannot read the configuration file " + name);
-                out.configName = name;
-                out.configBody.assign(bytes->begin(), bytes->end());
-            } else if (ws[0] == "roombase" && !inSteps) {
-                if (ws.size() != 2)
-                    fail("roombase takes one number");
-                out.roombase = number<std::uint32_t>("roombase", ws[1], 0, 4294967295u);
-            } else if (ws[0] == "match" && !inSteps) {
-                const auto kv = keyValues(ws, 1, {"id", "start", "duration", "players"});
-                MatchDef m;
-                m.id = need(kv, "id", 1, kMaxId);
-                auto start = kv.find("start");
-                m.start = start != kv.end() && start->second == "none"
-                              ? -1
-                              : optional(kv, "start", 0, kDay, 600);
-                m.duration = optional(kv, "duration", 0, kMaxId, 1800);
-                m.players = optional(kv, "players", 0, 32767, 0);
-                out.matches.push_back(m);
-                if (out.matches.size() > 18)
-                    fail("at most 18 matches fit the match list");
-            } else {
-                inSteps = true;
-                MatchStep s;
-                s.line = lineNo;
-                readStep(ws, out, s);
-                out.steps.push_back(std::move(s));
-            }
-        } catch (const MatchLineError& e) {
-            error = {lineNo, e.message};
-            return false;
+    return readScriptLines(source, error, [&](int lineNo, const std::vector<std::string>& ws) {
+        if (ws[0] == "config" && ws.size() == 2 && ws[1].find('=') == std::string::npos &&
+            !inSteps) {
+            const std::string& name = ws[1];
+            if (name.empty() || name[0] == '.' ||
+                name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                       "0123456789._-") != std::string::npos ||
+                name.size() < 5 || name.substr(name.size() - 4) != ".xml")
+                failLine("the configuration file is a plain file name ending in .xml");
+            auto bytes = platform::readFile(dir.empty() ? name : dir + "/" + name, 1 << 20);
+            if (!bytes || bytes->empty())
+                failLine("cannot read the configuration file " + name);
+            out.configName = name;
+            out.configBody.assign(bytes->begin(), bytes->end());
+        } else if (ws[0] == "roombase" && !inSteps) {
+            if (ws.size() != 2)
+                failLine("roombase takes one number");
+            out.roombase = scriptNumber<std::uint32_t>("roombase", ws[1], 0, 4294967295u);
+        } else if (ws[0] == "match" && !inSteps) {
+            const auto kv = scriptKeyValues(ws, 1, {"id", "start", "duration", "players"});
+            MatchDef m;
+            m.id = need(kv, "id", 1, kMaxId);
+            auto start = kv.find("start");
+            m.start = start != kv.end() && start->second == "none"
+                          ? -1
+                          : optional(kv, "start", 0, kDay, 600);
+            m.duration = optional(kv, "duration", 0, kMaxId, 1800);
+            m.players = optional(kv, "players", 0, 32767, 0);
+            out.matches.push_back(m);
+            if (out.matches.size() > 18)
+                failLine("at most 18 matches fit the match list");
+        } else {
+            inSteps = true;
+            MatchStep s;
+            s.line = lineNo;
+            readStep(ws, out, s);
+            out.steps.push_back(std::move(s));
         }
-    }
-    return true;
+    });
 }
 
 bool loadMatchScriptFile(const std::string& path, MatchScript& out, ScriptError& error) {
-    auto bytes = platform::readFile(path, std::size_t{1} << 20);
-    if (!bytes) {
-        error = {0, "cannot read the match script " + path + " (a regular file of at most 1 MB)"};
+    const std::optional<std::string> text = readScriptFile(path, "match script", error);
+    if (!text)
         return false;
-    }
     const std::size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash);
-    return parseMatchScript(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), dir, out,
-        error);
+    return parseMatchScript(*text, dir, out, error);
 }
 
 }  // namespace peer

@@ -6,7 +6,6 @@
 #include <set>
 
 #include "deck.h"
-#include "platform/files.h"
 #include "platform/gbk.h"
 #include "script_words.h"
 
@@ -14,39 +13,19 @@ namespace peer {
 
 namespace {
 
-using LineError = ScriptLineError;
-
-[[noreturn]] void fail(std::string message) {
-    failLine(std::move(message));
-}
-
-std::vector<std::string> words(std::string_view line) {
-    return scriptWords(line);
-}
-
-std::map<std::string, std::string> keyValues(const std::vector<std::string>& ws, std::size_t skip,
-                                             const std::set<std::string>& allowed) {
-    return scriptKeyValues(ws, skip, allowed);
-}
-
-template <typename T>
-T number(const std::string& key, std::string_view text, T low, T high) {
-    return scriptNumber<T>(key, text, low, high);
-}
-
 bool yesNo(const std::string& key, const std::string& text) {
     if (text == "yes" || text == "on")
         return true;
     if (text == "no" || text == "off")
         return false;
-    fail(key + "=" + text + ": yes or no is expected");
+    failLine(key + "=" + text + ": yes or no is expected");
 }
 
 // A duration in milliseconds: digits, with or without "ms".
 int millis(const std::string& key, std::string_view text) {
     if (text.size() > 2 && text.substr(text.size() - 2) == "ms")
         text.remove_suffix(2);
-    return number<int>(key, text, 0, 3'600'000);
+    return scriptNumber<int>(key, text, 0, 3'600'000);
 }
 
 // A face: 2..14, or J, Q, K, A.
@@ -55,7 +34,7 @@ int face(const std::string& key, const std::string& text) {
     auto it = kLetters.find(text);
     if (it != kLetters.end())
         return it->second;
-    return number<int>(key, text, 2, 14);
+    return scriptNumber<int>(key, text, 2, 14);
 }
 
 // A seat: me, left, across, right (from the client's seat), or a seat flag 1, 2, 4, 8.
@@ -67,15 +46,15 @@ int seat(const std::string& key, const std::string& text, int mySeat) {
         return seatAfter(mySeat, it->second);
     if (text == "1" || text == "2" || text == "4" || text == "8")
         return text[0] - '0';
-    fail(key + "=" + text + ": me, left, across, right or a seat flag 1, 2, 4, 8 is expected");
+    failLine(key + "=" + text + ": me, left, across, right or a seat flag 1, 2, 4, 8 is expected");
 }
 
 int suit(const std::string& key, const std::string& text) {
     for (int s : {kSpades, kHearts, kClubs, kDiamonds, kSmallJokers, kBigJokers})
         if (text == suitName(s) || text == std::to_string(s))
             return s;
-    fail(key + "=" + text +
-         ": spades, hearts, clubs, diamonds, small-jokers or big-jokers is expected");
+    failLine(key + "=" + text +
+             ": spades, hearts, clubs, diamonds, small-jokers or big-jokers is expected");
 }
 
 // Cards written as the log writes them, separated by commas: S2,H10,DA,LJ,BJ.
@@ -86,13 +65,13 @@ std::vector<CardValue> cardList(const std::string& key, const std::string& text)
         const std::size_t comma = std::min(text.find(',', from), text.size());
         CardValue c = 0;
         if (!cardFromText(std::string_view(text).substr(from, comma - from), c))
-            fail(key + "=" + text + ": \"" + text.substr(from, comma - from) +
-                 "\" is no card (cards are written S2, H10, CJ, DA, LJ, BJ)");
+            failLine(key + "=" + text + ": \"" + text.substr(from, comma - from) +
+                     "\" is no card (cards are written S2, H10, CJ, DA, LJ, BJ)");
         out.push_back(c);
         from = comma + 1;
     }
     if (out.size() > kHandCards)
-        fail(key + "=" + text + ": more than 25 cards");
+        failLine(key + "=" + text + ": more than 25 cards");
     return out;
 }
 
@@ -108,21 +87,22 @@ std::string checkedText(const std::string& key, const std::string& utf8, TextRul
     std::size_t bytes = 0;
     for (char32_t cp : platform::toCodePoints(utf8)) {
         if (cp == 0xFFFD)
-            fail(key + ": the text is not UTF-8");
+            failLine(key + ": the text is not UTF-8");
         if (cp < 0x20 || cp == 0x7F)
-            fail(key + ": control characters are not allowed");
+            failLine(key + ": control characters are not allowed");
         const std::string gbk = platform::toGbk(platform::encodeUtf8(cp));
         if (gbk == "?" && cp != '?')
-            fail(key + ": " + platform::encodeUtf8(cp) + " has no GBK code");
+            failLine(key + ": " + platform::encodeUtf8(cp) + " has no GBK code");
         if (rule == TextRule::SingleByte && (gbk.size() != 1 || cp == ' '))
-            fail(key + ": only single-byte characters without blanks are allowed");
+            failLine(key + ": only single-byte characters without blanks are allowed");
         if (rule == TextRule::DoubleByte && gbk.size() != 2)
-            fail(key + ": only double-byte characters are allowed (its field is read in pairs)");
+            failLine(key +
+                     ": only double-byte characters are allowed (its field is read in pairs)");
         bytes += gbk.size();
     }
     if (bytes > maxBytes)
-        fail(key + ": the text takes " + std::to_string(bytes) + " bytes, its field " +
-             std::to_string(maxBytes));
+        failLine(key + ": the text takes " + std::to_string(bytes) + " bytes, its field " +
+                 std::to_string(maxBytes));
     return utf8;
 }
 
@@ -139,7 +119,7 @@ void applyPlayer(Player& p, const std::map<std::string, std::string>& kv, int my
         } else if (key == "account") {
             p.account = checkedText(key, value, TextRule::SingleByte, 16);
             if (p.account.empty())
-                fail("account: it may not be empty");
+                failLine("account: it may not be empty");
         } else if (key == "name") {
             p.name = checkedText(key, value, TextRule::Any, 32);
         } else if (key == "figure") {
@@ -151,7 +131,7 @@ void applyPlayer(Player& p, const std::map<std::string, std::string>& kv, int my
             else if (value == "man" || value == "1")
                 p.sex = 1;
             else
-                fail("sex=" + value + ": woman or man is expected");
+                failLine("sex=" + value + ": woman or man is expected");
         } else if (key == "area") {
             p.area = checkedText(key, value, TextRule::DoubleByte, 8);
         } else if (key == "level") {
@@ -160,16 +140,16 @@ void applyPlayer(Player& p, const std::map<std::string, std::string>& kv, int my
             p.tag = checkedText(key, value, TextRule::DoubleByte, 24);
         } else if (key == "score" || key == "member" || key == "coins") {
             // Read as doubles by the client: kept within their exact range.
-            auto v = number<std::uint64_t>(key, value, 0, std::uint64_t{1} << 53);
+            auto v = scriptNumber<std::uint64_t>(key, value, 0, std::uint64_t{1} << 53);
             (key == "score" ? p.score : key == "member" ? p.member : p.coins) = v;
         } else if (key == "logins" || key == "drops" || key == "wins" || key == "losses") {
-            auto v = number<std::uint32_t>(key, value, 0, 0x7FFFFFFF);
+            auto v = scriptNumber<std::uint32_t>(key, value, 0, 0x7FFFFFFF);
             (key == "logins"  ? p.logins
              : key == "drops" ? p.drops
              : key == "wins"  ? p.wins
                               : p.losses) = v;
         } else if (key == "vip") {
-            p.vip = number<int>(key, value, 0, 255);
+            p.vip = scriptNumber<int>(key, value, 0, 255);
         } else if (key == "ready") {
             p.ready = yesNo(key, value);
         }
@@ -219,24 +199,24 @@ DealSetup readDeal(const std::map<std::string, std::string>& kv, int mySeat) {
         } else if (key == "levels") {
             const auto comma = value.find(',');
             if (comma == std::string::npos)
-                fail("levels=" + value + ": two faces such as 2,A are expected");
+                failLine("levels=" + value + ": two faces such as 2,A are expected");
             d.levels[0] = face(key, value.substr(0, comma));
             d.levels[1] = face(key, value.substr(comma + 1));
         } else if (key == "banker") {
             d.banker = value == "none" ? 0 : seat(key, value, mySeat);
         } else if (key == "seconds") {
-            d.seconds = number<int>(key, value, 0, 255);
+            d.seconds = scriptNumber<int>(key, value, 0, 255);
         } else if (key == "state") {
-            d.state = number<int>(key, value, 0, 255);
+            d.state = scriptNumber<int>(key, value, 0, 255);
         } else if (key == "target") {
-            d.target = number<int>(key, value, 0, 255);
+            d.target = scriptNumber<int>(key, value, 0, 255);
         } else if (key == "key") {
-            d.key = number<std::uint32_t>(key, value, 0, 0xFFFFFFFF);
+            d.key = scriptNumber<std::uint32_t>(key, value, 0, 0xFFFFFFFF);
         } else if (key == "text") {
             d.text = checkedText(key, value, TextRule::Any, 21);
         } else if (key == "seed") {
             d.hasSeed = true;
-            d.seed = number<std::uint32_t>(key, value, 0, 0xFFFFFFFF);
+            d.seed = scriptNumber<std::uint32_t>(key, value, 0, 0xFFFFFFFF);
         }
     }
     return d;
@@ -245,12 +225,14 @@ DealSetup readDeal(const std::map<std::string, std::string>& kv, int mySeat) {
 Step readStep(const std::vector<std::string>& ws, int mySeat) {
     Step s;
     if (ws[0].size() < 3 || ws[0].substr(ws[0].size() - 2) != "ms")
-        fail("\"" + ws[0] + "\": a step starts with its wait, such as 500ms");
+        failLine("\"" + ws[0] + "\": a step starts with its wait, such as 500ms");
     s.waitMs = millis("wait", ws[0]);
     if (ws.size() < 2)
-        fail("a step is missing after the wait");
+        failLine("a step is missing after the wait");
     const std::string& name = ws[1];
-    auto keys = [&](const std::set<std::string>& allowed) { return keyValues(ws, 2, allowed); };
+    auto keys = [&](const std::set<std::string>& allowed) {
+        return scriptKeyValues(ws, 2, allowed);
+    };
     auto seatOf = [&](const std::map<std::string, std::string>& kv, const char* key) {
         auto it = kv.find(key);
         return it == kv.end() ? 0 : seat(key, it->second, mySeat);
@@ -262,7 +244,7 @@ Step readStep(const std::vector<std::string>& ws, int mySeat) {
         s.kind = StepKind::Ready;
         s.seat = seatOf(keys({"seat"}), "seat");
         if (s.seat == mySeat)
-            fail("ready: the client says itself when it is ready");
+            failLine("ready: the client says itself when it is ready");
     } else if (name == "await-ready") {
         s.kind = StepKind::AwaitReady;
         auto kv = keys({"timeout"});
@@ -277,22 +259,24 @@ Step readStep(const std::vector<std::string>& ws, int mySeat) {
             if (kv["expect"] == "pass") {
                 s.expect = kExpectPass;
                 if (kv.count("cards") != 0)
-                    fail("await-declaration: cards= goes with a declaration, not a pass");
+                    failLine("await-declaration: cards= goes with a declaration, not a pass");
             } else {
                 s.expect = suit("expect", kv["expect"]);
-                s.expectCards = kv.count("cards") != 0     ? number<int>("cards", kv["cards"], 1, 2)
+                s.expectCards = kv.count("cards") != 0
+                                    ? scriptNumber<int>("cards", kv["cards"], 1, 2)
                                 : s.expect >= kSmallJokers ? 2
                                                            : 1;
             }
         } else if (kv.count("cards") != 0) {
-            fail("await-declaration: cards= goes with expect=");
+            failLine("await-declaration: cards= goes with expect=");
         }
     } else if (name == "kitty") {
         s.kind = StepKind::Kitty;
         auto kv = keys({"banker", "seconds"});
         if (kv.count("banker") != 0)
             s.banker = seatOf(kv, "banker");
-        s.seconds = kv.count("seconds") != 0 ? number<int>("seconds", kv["seconds"], 0, 255) : 30;
+        s.seconds =
+            kv.count("seconds") != 0 ? scriptNumber<int>("seconds", kv["seconds"], 0, 255) : 30;
     } else if (name == "await-bury" || name == "bury") {
         s.kind = name == "bury" ? StepKind::Bury : StepKind::AwaitBury;
         auto kv = name == "bury" ? keys({"cards"}) : keys({"cards", "timeout"});
@@ -303,7 +287,8 @@ Step readStep(const std::vector<std::string>& ws, int mySeat) {
     } else if (name == "start-tricks") {
         s.kind = StepKind::StartTricks;
         auto kv = keys({"seconds"});
-        s.seconds = kv.count("seconds") != 0 ? number<int>("seconds", kv["seconds"], 0, 255) : 15;
+        s.seconds =
+            kv.count("seconds") != 0 ? scriptNumber<int>("seconds", kv["seconds"], 0, 255) : 15;
     } else if (name == "play" || name == "await-play") {
         const bool client = name == "await-play";
         s.kind = client ? StepKind::AwaitPlay : StepKind::Play;
@@ -311,16 +296,16 @@ Step readStep(const std::vector<std::string>& ws, int mySeat) {
                          : keys({"seat", "cards", "forced", "winner"});
         if (!client) {
             if (kv.count("seat") == 0 || kv.count("cards") == 0)
-                fail("play: seat= and cards= are needed");
+                failLine("play: seat= and cards= are needed");
             s.seat = seatOf(kv, "seat");
             if (s.seat == mySeat)
-                fail("play: the client plays for itself (await-play waits for it)");
+                failLine("play: the client plays for itself (await-play waits for it)");
         }
         if (kv.count("cards") != 0)
             s.listed = cardList("cards", kv["cards"]);
         if (kv.count("forced") != 0) {
             if (s.listed.empty())
-                fail(name + ": forced= needs the cards thrown (cards=)");
+                failLine(name + ": forced= needs the cards thrown (cards=)");
             s.forced = cardList("forced", kv["forced"]);
         }
         if (kv.count("winner") != 0)
@@ -331,13 +316,13 @@ Step readStep(const std::vector<std::string>& ws, int mySeat) {
         s.kind = StepKind::Result;
         auto kv = keys({"base", "mode", "state", "currency", "cap"});
         if (kv.count("base") != 0)
-            s.result.base = number<std::uint32_t>("base", kv["base"], 0, 0x7FFFFFFF);
+            s.result.base = scriptNumber<std::uint32_t>("base", kv["base"], 0, 0x7FFFFFFF);
         if (kv.count("mode") != 0)
-            s.result.mode = number<int>("mode", kv["mode"], 0, 255);
+            s.result.mode = scriptNumber<int>("mode", kv["mode"], 0, 255);
         if (kv.count("state") != 0)
-            s.result.state = number<int>("state", kv["state"], 0, 255);
+            s.result.state = scriptNumber<int>("state", kv["state"], 0, 255);
         if (kv.count("currency") != 0)
-            s.result.currency = number<int>("currency", kv["currency"], 0, 255);
+            s.result.currency = scriptNumber<int>("currency", kv["currency"], 0, 255);
         if (kv.count("cap") != 0)
             s.result.cap = yesNo("cap", kv["cap"]);
     } else if (name == "continue") {
@@ -356,15 +341,15 @@ Step readStep(const std::vector<std::string>& ws, int mySeat) {
         s.kind = StepKind::Declare;
         auto kv = keys({"seat", "cards", "suit", "kind", "offer", "banker"});
         if (kv.count("seat") == 0 || kv.count("suit") == 0)
-            fail("declare: seat= and suit= are needed");
+            failLine("declare: seat= and suit= are needed");
         s.seat = seatOf(kv, "seat");
         if (s.seat == mySeat)
-            fail("declare: the client declares for itself (await-declaration waits for it)");
+            failLine("declare: the client declares for itself (await-declaration waits for it)");
         s.suit = suit("suit", kv["suit"]);
-        s.cards = kv.count("cards") != 0   ? number<int>("cards", kv["cards"], 1, 2)
+        s.cards = kv.count("cards") != 0   ? scriptNumber<int>("cards", kv["cards"], 1, 2)
                   : s.suit >= kSmallJokers ? 2
                                            : 1;
-        s.kind10 = kv.count("kind") != 0 ? number<int>("kind", kv["kind"], 1, 3) : s.cards;
+        s.kind10 = kv.count("kind") != 0 ? scriptNumber<int>("kind", kv["kind"], 1, 3) : s.cards;
         if (kv.count("offer") != 0)
             s.offer = yesNo("offer", kv["offer"]);
         if (kv.count("banker") != 0)
@@ -373,7 +358,7 @@ Step readStep(const std::vector<std::string>& ws, int mySeat) {
         s.kind = StepKind::Turn;
         auto kv = keys({"seat"});
         if (kv.count("seat") == 0)
-            fail("turn: seat= is needed");
+            failLine("turn: seat= is needed");
         s.seat = seatOf(kv, "seat");
     } else if (name == "say" || name == "phrase" || name == "emoticon") {
         s.kind = name == "say"      ? StepKind::Say
@@ -383,25 +368,27 @@ Step readStep(const std::vector<std::string>& ws, int mySeat) {
                   : name == "phrase" ? keys({"seat", "number", "text", "to"})
                                      : keys({"seat", "number", "to"});
         if (kv.count("seat") == 0)
-            fail(name + ": seat= is needed");
+            failLine(name + ": seat= is needed");
         s.seat = seatOf(kv, "seat");
         if (s.seat == mySeat)
-            fail(name + ": the client chats for itself");
+            failLine(name + ": the client chats for itself");
         if (s.kind != StepKind::Emoticon) {
             if (kv.count("text") == 0)
-                fail(name + ": text= is needed");
+                failLine(name + ": text= is needed");
             s.text = checkedText("text", kv["text"], TextRule::Any, kChatTextBytes);
         }
         if (s.kind == StepKind::Phrase)
-            s.number = kv.count("number") != 0 ? number<int>("number", kv["number"], 1, 255) : 0;
+            s.number =
+                kv.count("number") != 0 ? scriptNumber<int>("number", kv["number"], 1, 255) : 0;
         if (s.kind == StepKind::Emoticon)
-            s.number = kv.count("number") != 0 ? number<int>("number", kv["number"], 1, 18) : 0;
+            s.number =
+                kv.count("number") != 0 ? scriptNumber<int>("number", kv["number"], 1, 18) : 0;
         if (s.kind != StepKind::Say && s.number == 0)
-            fail(name + ": number= is needed");
+            failLine(name + ": number= is needed");
         if (kv.count("to") != 0) {
             s.to = seatOf(kv, "to");
             if (s.to == s.seat)
-                fail(name + ": a player whispers to somebody else");
+                failLine(name + ": a player whispers to somebody else");
         }
     } else if (name == "no-declaration") {
         s.kind = StepKind::NoDeclaration;
@@ -409,7 +396,7 @@ Step readStep(const std::vector<std::string>& ws, int mySeat) {
         if (kv.count("banker") != 0)
             s.banker = seatOf(kv, "banker");
     } else {
-        fail("unknown step \"" + name + "\"");
+        failLine("unknown step \"" + name + "\"");
     }
     return s;
 }
@@ -440,11 +427,11 @@ void checkSteps(Script& script, ScriptError& error) {
         const std::string name = stepName(s.kind);
         auto needDeal = [&] {
             if (!dealt)
-                fail(name + ": no deal comes before it");
+                failLine(name + ": no deal comes before it");
         };
         auto check = [&](const std::string& why) {
             if (!why.empty())
-                fail(name + ": " + why);
+                failLine(name + ": " + why);
         };
         switch (s.kind) {
             case StepKind::Deal:
@@ -467,8 +454,8 @@ void checkSteps(Script& script, ScriptError& error) {
                 std::string why = refuseDeclaration(declaring, d, cards.hands[seatIndex(s.seat)],
                                                     deal.trump, !clientAsked);
                 if (!why.empty())
-                    fail("declare: " + why + " (hand " + cardsText(cards.hands[seatIndex(s.seat)]) +
-                         ")");
+                    failLine("declare: " + why + " (hand " +
+                             cardsText(cards.hands[seatIndex(s.seat)]) + ")");
                 accept(d, s.banker);
                 break;
             }
@@ -476,7 +463,7 @@ void checkSteps(Script& script, ScriptError& error) {
                 needDeal();
                 if (s.expect == kExpectAny) {
                     if (plansHand)
-                        fail(
+                        failLine(
                             "await-declaration: in a deal that plays a hand the trump must be "
                             "known: say what the client does (expect=)");
                     clientAsked = true;
@@ -485,8 +472,8 @@ void checkSteps(Script& script, ScriptError& error) {
                     std::string why = refuseDeclaration(declaring, d, cards.hands[seatIndex(me)],
                                                         deal.trump, !clientAsked);
                     if (!why.empty())
-                        fail("await-declaration: the client cannot declare so: " + why + " (hand " +
-                             cardsText(cards.hands[seatIndex(me)]) + ")");
+                        failLine("await-declaration: the client cannot declare so: " + why +
+                                 " (hand " + cardsText(cards.hands[seatIndex(me)]) + ")");
                     accept(d, -1);
                 }
                 break;
@@ -503,17 +490,17 @@ void checkSteps(Script& script, ScriptError& error) {
                 if (s.banker >= 0)
                     banker = s.banker;
                 if (!isSeatFlag(banker))
-                    fail("kitty: no banker is known here: name it (banker=)");
+                    failLine("kitty: no banker is known here: name it (banker=)");
                 check(hand.takeKitty(banker, declaring.suit));
                 break;
             case StepKind::AwaitBury:
             case StepKind::Bury: {
                 if (hand.stage() != Hand::Stage::KittyTaken)
-                    fail(name + ": no kitty waits to be buried");
+                    failLine(name + ": no kitty waits to be buried");
                 const bool client = hand.banker() == me;
                 if (client != (s.kind == StepKind::AwaitBury))
-                    fail(client ? "bury: the client is the banker (await-bury waits for it)"
-                                : "await-bury: the client is not the banker");
+                    failLine(client ? "bury: the client is the banker (await-bury waits for it)"
+                                    : "await-bury: the client is not the banker");
                 s.want = !s.listed.empty() ? s.listed : client ? hand.lastEight() : hand.kitty();
                 check(hand.bury(s.want, {}));
                 break;
@@ -528,8 +515,8 @@ void checkSteps(Script& script, ScriptError& error) {
                                                             : "the tricks are not started");
                 if (s.kind == StepKind::AwaitPlay) {
                     if (hand.next() != me)
-                        fail("await-play: it is seat " + std::to_string(hand.next()) +
-                             "'s turn, not the client's");
+                        failLine("await-play: it is seat " + std::to_string(hand.next()) +
+                                 "'s turn, not the client's");
                     s.hint = hand.hint();
                     s.want = s.listed.empty() ? s.hint : s.listed;
                 } else {
@@ -544,16 +531,16 @@ void checkSteps(Script& script, ScriptError& error) {
             case StepKind::Phrase:
                 for (const Player& p : script.others)
                     if (p.seat == s.seat && chatText(p, s).size() > kChatTextBytes)
-                        fail(name + ": with the name in front the line takes " +
-                             std::to_string(chatText(p, s).size()) + " bytes, the text field " +
-                             std::to_string(kChatTextBytes));
+                        failLine(name + ": with the name in front the line takes " +
+                                 std::to_string(chatText(p, s).size()) + " bytes, the text field " +
+                                 std::to_string(kChatTextBytes));
                 break;
             case StepKind::Result:
                 if (hand.stage() != Hand::Stage::Over)
-                    fail("result: the hand is not over" +
-                         (hand.stage() == Hand::Stage::Tricks
-                              ? " (trick " + std::to_string(hand.trick()) + " is being played)"
-                              : std::string()));
+                    failLine("result: the hand is not over" +
+                             (hand.stage() == Hand::Stage::Tricks
+                                  ? " (trick " + std::to_string(hand.trick()) + " is being played)"
+                                  : std::string()));
                 break;
             default:
                 break;
@@ -629,70 +616,59 @@ bool parseScript(std::string_view text, Script& out, ScriptError& error) {
     Script script = defaultScript();
     bool meSeen = false, playerSeen = false;
     std::set<int> playerSeats;
-    int lineNo = 0;
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
-    try {
-        while (!text.empty()) {
-            ++lineNo;
-            error.line = lineNo;
-            const auto nl = text.find('\n');
-            std::string_view line = text.substr(0, nl);
-            text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
-            if (!line.empty() && line.back() == '\r')
-                line.remove_suffix(1);
-            const std::vector<std::string> ws = words(line);
-            if (ws.empty())
-                continue;
+    const bool read =
+        readScriptLines(text, error, [&](int lineNo, const std::vector<std::string>& ws) {
             const std::string& head = ws[0];
             const bool isStep = head[0] >= '0' && head[0] <= '9';
             if (!isStep && !script.steps.empty())
-                fail("\"" + head + "\": settings come before the steps");
+                failLine("\"" + head + "\": settings come before the steps");
             if (isStep) {
                 Step s = readStep(ws, script.me.seat);
                 s.line = lineNo;
                 script.steps.push_back(std::move(s));
             } else if (head == "seed") {
                 if (ws.size() != 2)
-                    fail("seed: one number is expected");
-                script.seed = number<std::uint32_t>("seed", ws[1], 0, 0xFFFFFFFF);
+                    failLine("seed: one number is expected");
+                script.seed = scriptNumber<std::uint32_t>("seed", ws[1], 0, 0xFFFFFFFF);
             } else if (head == "me") {
                 if (meSeen)
-                    fail("me: given twice");
+                    failLine("me: given twice");
                 if (playerSeen)
-                    fail("me: the me line comes before the player lines");
+                    failLine("me: the me line comes before the player lines");
                 meSeen = true;
-                auto kv = keyValues(ws, 1, kPlayerKeys);
+                auto kv = scriptKeyValues(ws, 1, kPlayerKeys);
                 if (kv.count("account") != 0)
-                    fail("me: the client's account comes from its login");
+                    failLine("me: the client's account comes from its login");
                 if (kv.count("seat") != 0 && kv["seat"] != "1" && kv["seat"] != "2" &&
                     kv["seat"] != "4" && kv["seat"] != "8")
-                    fail("me: seat=" + kv["seat"] + ": a seat flag 1, 2, 4 or 8 is expected");
+                    failLine("me: seat=" + kv["seat"] + ": a seat flag 1, 2, 4 or 8 is expected");
                 applyPlayer(script.me, kv, script.me.seat);
                 script.others = standIns(script.me.seat);
             } else if (head == "player") {
                 playerSeen = true;
-                auto kv = keyValues(ws, 1, kPlayerKeys);
+                auto kv = scriptKeyValues(ws, 1, kPlayerKeys);
                 if (kv.count("seat") == 0)
-                    fail("player: seat= is needed");
+                    failLine("player: seat= is needed");
                 const int at = seat("seat", kv["seat"], script.me.seat);
                 if (at == script.me.seat)
-                    fail("player: seat " + kv["seat"] + " is the client's");
+                    failLine("player: seat " + kv["seat"] + " is the client's");
                 if (!playerSeats.insert(at).second)
-                    fail("player: seat " + kv["seat"] + " given twice");
+                    failLine("player: seat " + kv["seat"] + " given twice");
                 // A player line changes the built-in stand-in of its seat.
                 for (Player& p : script.others)
                     if (p.seat == at)
                         applyPlayer(p, kv, script.me.seat);
             } else if (head == "room") {
-                auto kv = keyValues(ws, 1, {"wealth", "dice", "cap", "props", "number"});
+                auto kv = scriptKeyValues(ws, 1, {"wealth", "dice", "cap", "props", "number"});
                 for (const auto& [key, value] : kv) {
                     if (key == "wealth") {
                         // Signed on the wire, and a negative one makes the client fail: only
                         // 0 and above are sent.
-                        script.room.wealth = number<std::int32_t>(key, value, 0, 0x7FFFFFFF);
+                        script.room.wealth = scriptNumber<std::int32_t>(key, value, 0, 0x7FFFFFFF);
                     } else if (key == "number") {
-                        script.room.number = number<int>(key, value, 0, 255);
+                        script.room.number = scriptNumber<int>(key, value, 0, 255);
                     } else {
                         (key == "dice"  ? script.room.dice
                          : key == "cap" ? script.room.cap
@@ -700,16 +676,19 @@ bool parseScript(std::string_view text, Script& out, ScriptError& error) {
                     }
                 }
             } else {
-                fail("unknown line \"" + head + "\"");
+                failLine("unknown line \"" + head + "\"");
             }
-        }
+        });
+    if (!read)
+        return false;
+    try {
         error.line = 0;
         std::set<std::string> accounts;
         for (const Player& p : script.others)
             if (!accounts.insert(p.account).second)
-                fail("two stand-ins share the account " + p.account);
+                failLine("two stand-ins share the account " + p.account);
         checkSteps(script, error);
-    } catch (const LineError& e) {
+    } catch (const ScriptLineError& e) {
         error.message = e.message;
         return false;
     }
@@ -719,13 +698,8 @@ bool parseScript(std::string_view text, Script& out, ScriptError& error) {
 }
 
 bool loadScriptFile(const std::string& path, Script& out, ScriptError& error) {
-    auto bytes = platform::readFile(path, std::size_t{1} << 20);
-    if (!bytes) {
-        error = {0, "cannot read the script " + path + " (a regular file of at most 1 MB)"};
-        return false;
-    }
-    return parseScript(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), out, error);
+    const std::optional<std::string> text = readScriptFile(path, "script", error);
+    return text && parseScript(*text, out, error);
 }
 
 }  // namespace peer

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hand.h"
+#include "script_words.h"
 
 namespace peer {
 
@@ -123,11 +124,6 @@ struct Script {
 
 // The three stand-ins and the client's record when a script names none.
 Script defaultScript();
-
-struct ScriptError {
-    int line = 0;  // 0: not tied to a line
-    std::string message;
-};
 
 // Reads a script. On the first line it cannot read, returns false with the line and why.
 bool parseScript(std::string_view text, Script& out, ScriptError& error);

@@ -1,5 +1,7 @@
 #include "script_words.h"
 
+#include "platform/files.h"
+
 namespace peer {
 
 [[noreturn]] void failLine(std::string message) {
@@ -55,6 +57,42 @@ std::map<std::string, std::string> scriptKeyValues(const std::vector<std::string
             failLine("key \"" + key + "\" given twice");
     }
     return out;
+}
+
+bool readScriptLines(
+    std::string_view text, ScriptError& error,
+    const std::function<void(int lineNo, const std::vector<std::string>& ws)>& line) {
+    int lineNo = 0;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        std::size_t nl = text.find('\n', from);
+        if (nl == std::string_view::npos)
+            nl = text.size();
+        std::string_view source = text.substr(from, nl - from);
+        from = nl + 1;
+        if (!source.empty() && source.back() == '\r')
+            source.remove_suffix(1);
+        ++lineNo;
+        try {
+            const std::vector<std::string> ws = scriptWords(source);
+            if (!ws.empty())
+                line(lineNo, ws);
+        } catch (const ScriptLineError& e) {
+            error = {lineNo, e.message};
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> readScriptFile(const std::string& path, const std::string& what,
+                                          ScriptError& error) {
+    auto bytes = platform::readFile(path, std::size_t{1} << 20);
+    if (!bytes) {
+        error = {0, "cannot read the " + what + " " + path + " (a regular file of at most 1 MB)"};
+        return std::nullopt;
+    }
+    return std::string(bytes->begin(), bytes->end());
 }
 
 }  // namespace peer

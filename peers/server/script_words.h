@@ -1,10 +1,12 @@
-// The words of a script line, its key=value words and its numbers, for the stand-in
-// server's script readers. A bad line throws ScriptLineError, which the reader catches once per
-// line and reports with its file and line number.
+// The reading shared by the stand-in server's scripts (the table script and the match script):
+// the file, its lines, a line's words, its key=value words and its numbers. A bad line throws
+// ScriptLineError, which readScriptLines catches and reports with the line's number.
 #pragma once
 
 #include <charconv>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -16,7 +18,23 @@ struct ScriptLineError {
     std::string message;
 };
 
+struct ScriptError {
+    int line = 0;  // 0: not tied to a line
+    std::string message;
+};
+
 [[noreturn]] void failLine(std::string message);
+
+// Calls `line` with the number and the words of each line of `text` that has words, in order.
+// On the first line that throws ScriptLineError returns false with its number and message.
+bool readScriptLines(
+    std::string_view text, ScriptError& error,
+    const std::function<void(int lineNo, const std::vector<std::string>& ws)>& line);
+
+// The text of a script file (a regular file of at most 1 MB); none, with `error` naming the
+// file as `what`, when it cannot be read.
+std::optional<std::string> readScriptFile(const std::string& path, const std::string& what,
+                                          ScriptError& error);
 
 // Splits a line into words at blanks; a double-quoted stretch keeps its blanks and loses its
 // quotes; '#' outside quotes starts a comment.
