@@ -3,11 +3,11 @@
 // picture from a folder of numbered GIFs (<folder>/<number>.gif), 404 for anything else.
 #pragma once
 
-#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "peers/common/http_server.h"
 #include "platform/runtime.h"
 
 namespace lobby {
@@ -31,37 +31,19 @@ const std::vector<GoodsItem>& siteGoods();
 // `folder`.
 std::string pictureAnswer(const std::string& folder, const std::string& request);
 
+// The goods pictures of `folder` over HTTP on loopback; each request is logged to `log`.
 class PictureServer {
   public:
     PictureServer(platform::Runtime& rt, std::string folder, std::ostream& log);
-    ~PictureServer();
-    PictureServer(const PictureServer&) = delete;
-    PictureServer& operator=(const PictureServer&) = delete;
 
     // Listens on 127.0.0.1 at `port` (0: any free port); false when it cannot.
-    bool start(int port);
-    int port() const { return port_; }
+    bool start(int port) { return http_.start(port); }
+    int port() const { return http_.port(); }
 
   private:
-    struct Conn {
-        int fd = -1;
-        platform::WatchId watch = 0;
-        std::string in;
-        std::string out;
-        std::size_t sent = 0;
-    };
-    void accept();
-    void onReady(int id, bool readable, bool writable);
-    void close(int id);
-
-    platform::Runtime& rt_;
     std::string folder_;
     std::ostream& log_;
-    int listen_ = -1;
-    platform::WatchId listenWatch_ = 0;
-    int port_ = 0;
-    int nextId_ = 0;
-    std::map<int, Conn> conns_;
+    peer::HttpServer http_;
 };
 
 }  // namespace lobby

@@ -6,8 +6,8 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <vector>
 
+#include "peers/common/http_server.h"
 #include "platform/runtime.h"
 
 namespace peer {
@@ -15,41 +15,22 @@ namespace peer {
 class MatchHttp {
   public:
     MatchHttp(platform::Runtime& rt, std::function<void(const std::string&)> log);
-    ~MatchHttp();
-    MatchHttp(const MatchHttp&) = delete;
-    MatchHttp& operator=(const MatchHttp&) = delete;
 
     // Listens on 127.0.0.1 at a free port; false when it cannot.
-    bool start();
-    int port() const { return port_; }
+    bool start() { return http_.start(0); }
+    int port() const { return http_.port(); }
     // Serves `body` at `path` ("/name.xml").
     void serve(const std::string& path, std::string body);
     // Requests answered so far.
     int served() const { return served_; }
 
   private:
-    struct Conn {
-        int fd = -1;
-        platform::WatchId watch = 0;
-        std::string in;
-        std::string out;
-        bool answered = false;
-    };
-    void accept();
-    void onReady(int id, bool readable, bool writable);
-    void answer(Conn& conn);
-    void flush(int id);
-    void close(int id);
+    std::string answer(const std::string& request);
 
-    platform::Runtime& rt_;
     std::function<void(const std::string&)> log_;
-    int listen_ = -1;
-    int port_ = 0;
-    platform::WatchId listenWatch_ = 0;
-    int nextId_ = 0;
     int served_ = 0;
-    std::map<int, Conn> conns_;
     std::map<std::string, std::string> files_;
+    HttpServer http_;
 };
 
 }  // namespace peer
