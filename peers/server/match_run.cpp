@@ -40,6 +40,12 @@ const char* stepName(MatchStepKind k) {
     return kNames[static_cast<int>(k)];
 }
 
+// The match id of a client frame: bytes 16..19, little-endian.
+std::int32_t matchId(const std::uint8_t* in) {
+    return static_cast<std::int32_t>(std::uint32_t{in[16]} | std::uint32_t{in[17]} << 8 |
+                                     std::uint32_t{in[18]} << 16 | std::uint32_t{in[19]} << 24);
+}
+
 std::uint32_t timeField(std::int64_t t) {
     return t < 0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(t);
 }
@@ -49,7 +55,7 @@ std::uint32_t timeField(std::int64_t t) {
 MatchRun::MatchRun(platform::Runtime& rt, std::shared_ptr<const MatchScript> script,
                    std::string account, std::string url, std::array<std::uint8_t, 2> echo,
                    std::int64_t now, Send send, Log log)
-    : rt_(rt),
+    : Driver(rt),
       script_(std::move(script)),
       account_(std::move(account)),
       url_(std::move(url)),
@@ -64,11 +70,6 @@ MatchRun::MatchRun(platform::Runtime& rt, std::shared_ptr<const MatchScript> scr
         r.start = d.start < 0 ? -1 : base_ + d.start;
         rounds_.push_back(r);
     }
-    timer_ = rt_.createTimer([this] { onTimer(); });
-}
-
-MatchRun::~MatchRun() {
-    rt_.destroyTimer(timer_);
 }
 
 void MatchRun::start() {
@@ -143,12 +144,9 @@ void MatchRun::run(const MatchStep& s) {
                  "md5=" + md5 + " url=" + url_ + " roombase=" + std::to_string(script_->roombase));
             break;
         }
-        case MatchStepKind::Time: {
-            MatchFrame f = frame(81);
-            le32(f, 16, static_cast<std::uint32_t>(serverNow()));
-            emit(f, "time=" + std::to_string(serverNow()));
+        case MatchStepKind::Time:
+            sendTime();
             break;
-        }
         case MatchStepKind::Param: {
             MatchFrame f = frame(90);
             le32(f, 16, static_cast<std::uint32_t>(s.seconds));
@@ -293,10 +291,9 @@ void MatchRun::sendRanking(Round& r) {
     } while (from < r.rows.size());
 }
 
-void MatchRun::answerSignUp(const std::uint8_t* in) {
-    const std::int32_t id =
-        static_cast<std::int32_t>(std::uint32_t{in[16]} | std::uint32_t{in[17]} << 8 |
-                                  std::uint32_t{in[18]} << 16 | std::uint32_t{in[19]} << 24);
+void MatchRun::clientSignsUp(const std::uint8_t* in) {
+    log_("match client signs up");
+    const std::int32_t id = matchId(in);
     Round* r = find(id);
     MatchFrame f = frame(72);
     le32(f, 16, static_cast<std::uint32_t>(id));
@@ -326,29 +323,19 @@ void MatchRun::answerSignUp(const std::uint8_t* in) {
     }
 }
 
-void MatchRun::onFrame(const std::uint8_t* in) {
-    switch (in[3]) {
-        case 72:
-            log_("match client signs up");
-            answerSignUp(in);
-            break;
-        case 79: {
-            const std::int32_t id = static_cast<std::int32_t>(
-                std::uint32_t{in[16]} | std::uint32_t{in[17]} << 8 | std::uint32_t{in[18]} << 16 |
-                std::uint32_t{in[19]} << 24);
-            if (Round* r = find(id))
-                sendRanking(*r);
-            break;
-        }
-        case 81: {
-            MatchFrame f = frame(81);
-            le32(f, 16, static_cast<std::uint32_t>(serverNow()));
-            emit(f, "time=" + std::to_string(serverNow()));
-            break;
-        }
-        default:
-            break;
-    }
+void MatchRun::clientAsksRanking(const std::uint8_t* in) {
+    if (Round* r = find(matchId(in)))
+        sendRanking(*r);
+}
+
+void MatchRun::clientAsksTime(const std::uint8_t*) {
+    sendTime();
+}
+
+void MatchRun::sendTime() {
+    MatchFrame f = frame(81);
+    le32(f, 16, static_cast<std::uint32_t>(serverNow()));
+    emit(f, "time=" + std::to_string(serverNow()));
 }
 
 }  // namespace peer

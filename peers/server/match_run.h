@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "driver.h"
 #include "match_script.h"
 #include "platform/runtime.h"
 
@@ -19,7 +20,7 @@ namespace peer {
 
 using MatchFrame = std::array<std::uint8_t, 272>;
 
-class MatchRun {
+class MatchRun : public Driver {
   public:
     using Send = std::function<void(const MatchFrame&)>;
     using Log = std::function<void(const std::string&)>;
@@ -29,12 +30,8 @@ class MatchRun {
     MatchRun(platform::Runtime& rt, std::shared_ptr<const MatchScript> script, std::string account,
              std::string url, std::array<std::uint8_t, 2> echo, std::int64_t now, Send send,
              Log log);
-    ~MatchRun();
-    MatchRun(const MatchRun&) = delete;
-    MatchRun& operator=(const MatchRun&) = delete;
 
-    void start();
-    void onFrame(const std::uint8_t* frame);
+    void start() override;
     bool finished() const { return next_ >= script_->steps.size() && !awaiting_; }
     int signUps() const { return signUps_; }
 
@@ -48,17 +45,22 @@ class MatchRun {
         std::vector<std::pair<std::string, std::int32_t>> rows;
     };
 
+    void onTimer() override;
+    // The client's sign-up (72), ranking request (79) and time request (81).
+    void clientSignsUp(const std::uint8_t* frame) override;
+    void clientAsksRanking(const std::uint8_t* frame) override;
+    void clientAsksTime(const std::uint8_t* frame) override;
+
     void proceed();
-    void onTimer();
     void run(const MatchStep& step);
     Round* find(std::int32_t id);
     std::int64_t serverNow() const;
     MatchFrame frame(int command) const;
     void emit(const MatchFrame& f, const std::string& what);
     void sendRanking(Round& r);
-    void answerSignUp(const std::uint8_t* frame);
+    // The server's clock (81).
+    void sendTime();
 
-    platform::Runtime& rt_;
     std::shared_ptr<const MatchScript> script_;
     std::string account_;
     std::string url_;
@@ -67,7 +69,6 @@ class MatchRun {
     std::int64_t baseMs_ = 0;  // the monotonic clock then
     Send send_;
     Log log_;
-    platform::TimerId timer_ = 0;
     std::size_t next_ = 0;
     bool waited_ = false;
     bool awaiting_ = false;

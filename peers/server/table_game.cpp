@@ -17,8 +17,6 @@ namespace {
 constexpr int kFullCountdown = 15;
 // The shortest thinking of a stand-in.
 constexpr int kLeastThinkMs = 100;
-// The most check bytes of earlier turns remembered to tell a late play from a wrong one.
-constexpr std::size_t kPastChecks = 40;
 // A failed throw's cards that go back end before this byte of its frame.
 constexpr int kFailedThrowEnd = 215;
 
@@ -56,11 +54,9 @@ GameTiming gameTiming(int turnSeconds) {
 
 TableGame::TableGame(platform::Runtime& rt, GameOptions options, std::string account, Echo echo,
                      Log log, Log report)
-    : rt_(rt),
+    : Table(rt, echo, std::move(log)),
       options_(options),
       timing_(gameTiming(options.turnSeconds)),
-      echo_(echo),
-      log_(std::move(log)),
       report_(std::move(report)),
       deals_(options.seed),
       waits_(options.seed ^ 0x9E3779B9u) {
@@ -68,11 +64,6 @@ TableGame::TableGame(platform::Runtime& rt, GameOptions options, std::string acc
     me_ = players.me;
     me_.account = std::move(account);
     others_ = players.others;
-    timer_ = rt_.createTimer([this] { onTimer(); });
-}
-
-TableGame::~TableGame() {
-    rt_.destroyTimer(timer_);
 }
 
 void TableGame::after(int ms, std::function<void()> what) {
@@ -151,7 +142,9 @@ void TableGame::sitAgain(int connection, Send send) {
 }
 
 void TableGame::seatAndDeal() {
-    seatAll();
+    Room room;
+    room.props = options_.props;
+    seatAll(room);
     after(timing_.afterSeatMs, [this] {
         for (const Player& p : others_) sendFrame(readyFrame(p.account, echo_));
         after(timing_.firstDealMs, [this] { deal(); });
@@ -172,14 +165,6 @@ const Player& TableGame::player(int seat) const {
     return me_;
 }
 
-void TableGame::seatAll() {
-    Room room;
-    room.props = options_.props;
-    // The client's own frame first: it learns its seat from it.
-    sendFrame(seatedFrame(me_, me_.seat, room, echo_));
-    for (const Player& p : others_) sendFrame(seatedFrame(p, me_.seat, room, echo_));
-}
-
 // ---------------------------------------------------------------------------------------------
 // The deal and the declarations
 
@@ -195,9 +180,6 @@ void TableGame::deal() {
     trumpRank_ =
         banker_ != 0 ? levels_.side[static_cast<std::size_t>(sideOf(banker_))] : levels_.side[0];
     const std::uint32_t seed = deals_();
-    cards_ = dealCards(seed);
-    hand_.deal(cards_, trumpRank_);
-    declaring_ = {};
     clientPassed_ = false;
     dealtCards_ = 0;
     lastDeclarationAt_ = 0;
@@ -213,15 +195,12 @@ void TableGame::deal() {
     setup.seconds = options_.turnSeconds;
     setup.key = options_.roomKey;
     setup.text = "第" + std::to_string(handNo_) + "局";
-    sendFrame(dealFrame(setup, cards_.hands[static_cast<std::size_t>(seatIndex(me_.seat))], echo_));
+    dealHand(setup, seed);
     dealtAt_ = rt_.nowMs();
     note("hand " + std::to_string(handNo_) + " seed=" + std::to_string(seed) +
          " trump=" + rules::faceText(trumpRank_) + " banker=" + std::to_string(setup.banker) +
          " levels=" + levelsText(levels_));
-    for (const Player& p : others_)
-        note("hand " + seatText(p.seat) + " " +
-             cardsText(cards_.hands[static_cast<std::size_t>(seatIndex(p.seat))]));
-    note("kitty " + cardsText(cards_.kitty));
+    noteHands();
     // The client shows its first card after its 350 ms pause and a 200 ms step.
     after(550, [this] { dealtCard(); });
 }
@@ -229,7 +208,7 @@ void TableGame::deal() {
 void TableGame::dealtCard() {
     ++dealtCards_;
     for (const Player& p : others_) {
-        const auto& all = cards_.hands[static_cast<std::size_t>(seatIndex(p.seat))];
+        const auto& all = handOf(p.seat);
         const std::vector<CardValue> seen(
             all.begin(), all.begin() + std::min<std::ptrdiff_t>(dealtCards_, std::ssize(all)));
         const std::optional<Declaration> d =
@@ -285,18 +264,10 @@ void TableGame::closeDeclaring() {
 // The kitty
 
 void TableGame::giveKitty() {
-    const std::string why = hand_.takeKitty(banker_, declaring_.suit);
-    if (!why.empty()) {
-        note("kitty not given: " + why);
+    if (!giveKittyTo(banker_, options_.turnSeconds, rules::faceText(trumpRank_)))
         return;
-    }
     firstHand_ = false;
-    const bool client = banker_ == me_.seat;
-    note("kitty to " + seatText(banker_) + " trump=" + rules::faceText(trumpRank_) +
-         " suit=" + std::to_string(hand_.trump().g_zhuhuase));
-    sendFrame(kittyFrame(banker_, options_.turnSeconds,
-                         client ? hand_.kitty() : std::vector<CardValue>{}, echo_));
-    if (client) {
+    if (banker_ == me_.seat) {
         awaitingBury_ = true;
         after(timing_.clientMs, [this] {
             note("the client's time ran out: the table buries for it");
@@ -311,16 +282,9 @@ void TableGame::giveKitty() {
 }
 
 void TableGame::bury(const std::vector<CardValue>& cards, const std::vector<CardValue>& prefer) {
-    std::vector<CardValue> buried;
-    const std::string why = hand_.bury(cards, prefer, &buried);
-    if (!why.empty()) {
-        note("bury: " + why);
+    if (!buryCards(cards, prefer))
         return;
-    }
     awaitingBury_ = false;
-    note(seatText(banker_) + " buries " + cardsText(buried) +
-         " points=" + std::to_string(cardsPoints(buried)));
-    sendFrame(buryFrame(banker_, buried, echo_));
     after(timing_.beforeTricksMs, [this] { startTricks(); });
 }
 
@@ -328,28 +292,11 @@ void TableGame::bury(const std::vector<CardValue>& cards, const std::vector<Card
 // The tricks
 
 void TableGame::startTricks() {
-    const std::string why = hand_.startTricks();
-    if (!why.empty()) {
-        note("tricks not started: " + why);
+    if (!openTricks(options_.turnSeconds, "tricks not started: "))
         return;
-    }
     phase_ = Phase::Tricks;
     trick_.clear();
-    const int leader = hand_.next();
-    sendFrame(firstTurnFrame(leader, turnCheck(leader), options_.turnSeconds, echo_));
-    turnTo(leader);
-}
-
-int TableGame::turnCheck(int seat) {
-    if (seat != me_.seat)
-        return 0;
-    if (optcheck_ != 0) {
-        pastChecks_.push_back(optcheck_);
-        if (pastChecks_.size() > kPastChecks)
-            pastChecks_.erase(pastChecks_.begin());
-    }
-    optcheck_ = 1 + turns_++ % 255;
-    return optcheck_;
+    turnTo(hand_.next());
 }
 
 void TableGame::turnTo(int seat) {
@@ -478,11 +425,7 @@ void TableGame::finishHand() {
     const int bankers = sideOf(banker);
     const bool gameWon = raiseLevel(levels_, r.bankersWin ? bankers : 1 - bankers, r.levels);
     banker_ = r.nextBanker;
-    note("result catchers=" + std::to_string(r.catchers) +
-         " kitty=" + std::to_string(r.kittyPoints) + "x" + std::to_string(r.multiplier) +
-         " total=" + std::to_string(r.total) +
-         (r.bankersWin ? " the banker's side wins" : " the catchers win") +
-         " levels=" + std::to_string(r.levels) + " next-banker=" + std::to_string(banker_));
+    noteResult(r);
     if (gameWon)
         note("the game is won: both sides start again at 2");
     report_("hand " + std::to_string(handNo_) + ": banker " + std::to_string(banker) + ", points " +
@@ -521,35 +464,6 @@ void TableGame::awaitReady() {
 
 // ---------------------------------------------------------------------------------------------
 // The client's frames
-
-void TableGame::onFrame(const std::uint8_t* f) {
-    if (phase_ == Phase::Left)
-        return;
-    switch (f[3]) {
-        case cmd::ContinueOrLeave:
-            clientReady(f);
-            break;
-        case cmd::DeclareTrump:
-            clientDeclares(f);
-            break;
-        case cmd::BuryKitty:
-            clientBuries(f);
-            break;
-        case cmd::PlayCards:
-            clientPlays(f);
-            break;
-        case cmd::ChatMsg:
-            clientChats(f);
-            break;
-        default:
-            break;
-    }
-}
-
-void TableGame::clientChats(const std::uint8_t* f) {
-    note(clientChatNote(f, others_));
-    sendFrame(relayedChat(f, me_.seat, echo_));
-}
 
 void TableGame::clientReady(const std::uint8_t* f) {
     if (f[14] == 1) {
@@ -599,8 +513,7 @@ void TableGame::clientDeclares(const std::uint8_t* f) {
     else if (f[10] != 1 && f[10] != 2)
         why = "kind " + std::to_string(f[10]) + " is neither 1 nor 2";
     else
-        why = refuseDeclaration(
-            declaring_, d, cards_.hands[static_cast<std::size_t>(seatIndex(me_.seat))], trumpRank_);
+        why = refuseDeclaration(declaring_, d, handOf(me_.seat), trumpRank_);
     if (!why.empty()) {
         refuse(cmd::DeclareTrump, "declaration cards=" + std::to_string(cards) +
                                       " suit=" + std::to_string(f[12]) + ": " + why);
@@ -631,14 +544,13 @@ void TableGame::clientPlays(const std::uint8_t* f) {
         note("client cmd=7 ignored: not its turn (the table played for it already)");
         return;
     }
-    if (f[7] != optcheck_ &&
-        std::find(pastChecks_.begin(), pastChecks_.end(), f[7]) != pastChecks_.end()) {
+    if (f[7] != optcheck() && pastCheck(f[7])) {
         note("client cmd=7 ignored: the check byte " + std::to_string(f[7]) +
              " of an earlier turn");
         return;
     }
     std::vector<CardValue> played;
-    const std::string why = checkPlayFrame(f, me_.seat, optcheck_, echo_, hand_, played);
+    const std::string why = checkPlayFrame(f, me_.seat, optcheck(), echo_, hand_, played);
     if (why.empty() && play(me_.seat, played, played))
         return;
     const std::vector<CardValue> cards = clientHint();

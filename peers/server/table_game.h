@@ -17,6 +17,7 @@
 #include "judge.h"
 #include "platform/runtime.h"
 #include "script.h"
+#include "table.h"
 #include "table_frames.h"
 
 namespace peer {
@@ -54,18 +55,14 @@ struct GameTiming {
 // and the table's pauses in proportion, down to a tenth of a second for the thinking.
 GameTiming gameTiming(int turnSeconds);
 
-class TableGame {
+class TableGame : public Table {
   public:
     using Send = std::function<void(const TableFrame&)>;
-    using Log = std::function<void(const std::string&)>;
 
     // `account` is the client's, from its login. `log` gets the table's lines, `report` the
     // lines of finished hands and refused frames.
     TableGame(platform::Runtime& rt, GameOptions options, std::string account, Echo echo, Log log,
               Log report);
-    ~TableGame();
-    TableGame(const TableGame&) = delete;
-    TableGame& operator=(const TableGame&) = delete;
 
     // Frames go to `send` from now on, the ones kept while the client was away first.
     void attach(int connection, Send send);
@@ -74,13 +71,11 @@ class TableGame {
     int connection() const { return connection_; }
 
     // Seats the four players and starts the first hand.
-    void start();
+    void start() override;
     // The client logs in again on `connection` (after leaving the table, or in its place):
     // whatever the table was doing is dropped, the four sit down again and the next hand is
     // dealt, with the levels, the banker and the coins as they were.
     void sitAgain(int connection, Send send);
-    // A frame from the client.
-    void onFrame(const std::uint8_t* frame);
 
     int handsPlayed() const { return handsPlayed_; }
     const Levels& levels() const { return levels_; }
@@ -90,16 +85,18 @@ class TableGame {
   private:
     enum class Phase { Seating, Declaring, Kitty, Tricks, Result, Left };
 
+    const std::vector<Player>& others() const override { return others_; }
+    // Goes to the client, or waits for its return.
+    void sendFrame(const TableFrame& frame) override;
+    void onTimer() override;
+    // A client that left the table is not heard any more.
+    bool takesFrames() const override { return phase_ != Phase::Left; }
     // Runs `what` after `ms`, replacing whatever was due.
     void after(int ms, std::function<void()> what);
-    void onTimer();
     int think();
-    void sendFrame(const TableFrame& frame);
-    void note(const std::string& what) { log_(what); }
     void refuse(int command, const std::string& why);
 
     Player& seated(int seat);
-    void seatAll();
     // Seats the four, gets the stand-ins ready and deals.
     void seatAndDeal();
     // The results' coins: each record's amount won or lost (no one goes below 0).
@@ -128,26 +125,17 @@ class TableGame {
     void goOn();
     void awaitReady();
 
-    void clientReady(const std::uint8_t* frame);
-    void clientDeclares(const std::uint8_t* frame);
-    void clientBuries(const std::uint8_t* frame);
-    void clientPlays(const std::uint8_t* frame);
-    // A line, phrase or emoticon: relayed to everybody, the client included.
-    void clientChats(const std::uint8_t* frame);
-    // The check byte for a turn given to `seat`: a new one for the client, 0 for the others.
-    int turnCheck(int seat);
+    void clientReady(const std::uint8_t* frame) override;
+    void clientDeclares(const std::uint8_t* frame) override;
+    void clientBuries(const std::uint8_t* frame) override;
+    void clientPlays(const std::uint8_t* frame) override;
 
-    platform::Runtime& rt_;
     GameOptions options_;
     GameTiming timing_;
-    Player me_;
     std::vector<Player> others_;
-    Echo echo_;
-    Log log_;
     Log report_;
     std::mt19937 deals_;  // the shuffles, from the seed
     std::mt19937 waits_;  // the stand-ins' thinking
-    platform::TimerId timer_ = 0;
     std::function<void()> due_;
 
     int connection_ = 0;
@@ -157,28 +145,21 @@ class TableGame {
 
     Phase phase_ = Phase::Seating;
     Levels levels_;
-    int banker_ = 0;  // seat flag; 0 before the first hand's declarations name one
     bool firstHand_ = true;
     int handsPlayed_ = 0;
     int handNo_ = 0;
     int trumpRank_ = 2;
 
-    DealtCards cards_;
     std::int64_t dealtAt_ = 0;
     int dealtCards_ = 0;  // cards of each seat shown so far
-    Declaring declaring_;
     std::int64_t lastDeclarationAt_ = 0;
     bool clientPassed_ = false;  // since the last declaration
 
-    Hand hand_;
     std::vector<PlayOnTable> trick_;
     bool awaitingBury_ = false;
     bool awaitingPlay_ = false;
     bool awaitingReady_ = false;
     bool clientReady_ = false;
-    int optcheck_ = 0;
-    int turns_ = 0;
-    std::vector<int> pastChecks_;  // the check bytes of the client's earlier turns
 };
 
 }  // namespace peer

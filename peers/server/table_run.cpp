@@ -47,18 +47,9 @@ std::string expectation(const Step& s) {
 
 TableRun::TableRun(platform::Runtime& rt, std::shared_ptr<const Script> script, std::string account,
                    Echo echo, Send send, Log log)
-    : rt_(rt),
-      script_(std::move(script)),
-      me_(script_->me),
-      echo_(echo),
-      send_(std::move(send)),
-      log_(std::move(log)) {
+    : Table(rt, echo, std::move(log)), script_(std::move(script)), send_(std::move(send)) {
+    me_ = script_->me;
     me_.account = std::move(account);
-    timer_ = rt_.createTimer([this] { onTimer(); });
-}
-
-TableRun::~TableRun() {
-    rt_.destroyTimer(timer_);
 }
 
 void TableRun::start() {
@@ -108,7 +99,7 @@ void TableRun::onTimer() {
     const Step& step = *awaiting_;
     if (phase_ == Phase::AwaitBury) {
         note("the table buries " + cardsText(step.want) + " for the client");
-        buryFor(step, {});
+        buryCards(step.want, {});
     } else if (phase_ == Phase::AwaitPlay) {
         const std::vector<CardValue>& cards = step.forced.empty() ? step.want : step.forced;
         note("the table plays " + cardsText(cards) + " for the client");
@@ -182,7 +173,7 @@ bool TableRun::run(const Step& step) {
     }
     switch (step.kind) {
         case StepKind::Seat:
-            seatAll();
+            seatAll(script_->room);
             break;
         case StepKind::Ready:
             for (const Player& p : script_->others)
@@ -206,22 +197,16 @@ bool TableRun::run(const Step& step) {
             break;
         }
         case StepKind::Kitty:
-            giveKitty(step);
+            giveKittyTo(step.banker >= 0 ? step.banker : banker_, step.seconds,
+                        std::to_string(deal_.trump));
             break;
         case StepKind::Bury:
-            buryFor(step, {});
+            buryCards(step.want, {});
             break;
-        case StepKind::StartTricks: {
-            const std::string why = hand_.startTricks();
-            if (!why.empty()) {
-                note("start-tricks: " + why);
-                break;
-            }
-            turnSeconds_ = step.seconds;
-            const int leader = hand_.next();
-            sendFrame(firstTurnFrame(leader, turnCheck(leader), turnSeconds_, echo_));
+        case StepKind::StartTricks:
+            if (openTricks(step.seconds, "start-tricks: "))
+                turnSeconds_ = step.seconds;
             break;
-        }
         case StepKind::Play:
             playFor(step.seat, step, step.want, step.forced, {});
             break;
@@ -231,11 +216,7 @@ bool TableRun::run(const Step& step) {
                 break;
             }
             const HandResult r = hand_.result(step.result);
-            note("result catchers=" + std::to_string(r.catchers) +
-                 " kitty=" + std::to_string(r.kittyPoints) + "x" + std::to_string(r.multiplier) +
-                 " total=" + std::to_string(r.total) +
-                 (r.bankersWin ? " the banker's side wins" : " the catchers win") + " levels=" +
-                 std::to_string(r.levels) + " next-banker=" + std::to_string(r.nextBanker));
+            noteResult(r);
             sendFrame(resultFrame(r, echo_));
             break;
         }
@@ -253,31 +234,15 @@ bool TableRun::run(const Step& step) {
     return true;
 }
 
-void TableRun::seatAll() {
-    // The client's own frame first: it learns its seat from it.
-    sendFrame(seatedFrame(me_, me_.seat, script_->room, echo_));
-    for (const Player& p : script_->others)
-        sendFrame(seatedFrame(p, me_.seat, script_->room, echo_));
-}
-
-const std::vector<CardValue>& TableRun::handOf(int seat) const {
-    return cards_.hands[static_cast<std::size_t>(seatIndex(seat))];
-}
-
 void TableRun::deal(const Step& step) {
     const DealSetup& setup = step.deal;
     deal_ = setup;
     dealt_ = true;
     plansHand_ = step.plansHand;
-    cards_ = dealCards(setup.hasSeed ? setup.seed : script_->seed);
-    hand_.deal(cards_, setup.trump);
     banker_ = setup.banker;
-    declaring_ = {};
     clientReady_ = false;
-    sendFrame(dealFrame(setup, handOf(me_.seat), echo_));
-    for (const Player& p : script_->others)
-        note("hand seat=" + std::to_string(p.seat) + " " + cardsText(handOf(p.seat)));
-    note("kitty " + cardsText(cards_.kitty));
+    dealHand(setup, setup.hasSeed ? setup.seed : script_->seed);
+    noteHands();
 }
 
 void TableRun::accept(const Declaration& d, int bankerGiven) {
@@ -299,39 +264,6 @@ void TableRun::declare(const Step& step) {
     accept(d, step.banker);
     sendFrame(declarationFrame(step.cards, declarationFace(step.suit, deal_.trump), step.kind10,
                                step.suit, banker_, step.seat, step.offer, echo_));
-}
-
-void TableRun::giveKitty(const Step& step) {
-    const int banker = step.banker >= 0 ? step.banker : banker_;
-    const std::string why = hand_.takeKitty(banker, declaring_.suit);
-    if (!why.empty()) {
-        note("kitty not given: " + why);
-        return;
-    }
-    banker_ = banker;
-    note("kitty to seat=" + std::to_string(banker) + " trump=" + std::to_string(deal_.trump) +
-         " suit=" + std::to_string(hand_.trump().g_zhuhuase));
-    sendFrame(kittyFrame(banker, step.seconds,
-                         banker == me_.seat ? hand_.kitty() : std::vector<CardValue>{}, echo_));
-}
-
-void TableRun::buryFor(const Step& step, const std::vector<CardValue>& prefer) {
-    std::vector<CardValue> buried;
-    const std::string why = hand_.bury(step.want, prefer, &buried);
-    if (!why.empty()) {
-        note("bury: " + why);
-        return;
-    }
-    note("seat=" + std::to_string(hand_.banker()) + " buries " + cardsText(buried) +
-         " points=" + std::to_string(cardsPoints(buried)));
-    sendFrame(buryFrame(hand_.banker(), buried, echo_));
-}
-
-int TableRun::turnCheck(int seat) {
-    if (seat != me_.seat)
-        return 0;
-    optcheck_ = 1 + turns_++ % 255;
-    return optcheck_;
 }
 
 void TableRun::playFor(int seat, const Step& step, const std::vector<CardValue>& cards,
@@ -449,7 +381,7 @@ void TableRun::clientBuries(const std::uint8_t* f) {
     verdict(4, &step, why, "cards=" + cardsText(buried));
     // The table's list decides what leaves the hand: the script's cards, in the client's
     // copies where it buried them.
-    buryFor(step, buried);
+    buryCards(step.want, buried);
     endAwait("the client buried");
 }
 
@@ -461,7 +393,7 @@ void TableRun::clientPlays(const std::uint8_t* f) {
     }
     const Step& step = *awaiting_;
     std::vector<CardValue> played;
-    std::string why = checkPlayFrame(f, me_.seat, optcheck_, echo_, hand_, played);
+    std::string why = checkPlayFrame(f, me_.seat, optcheck(), echo_, hand_, played);
     std::vector<CardValue> cards = step.want, forced = step.forced;
     std::string what = "cards=" + cardsText(played);
     if (why.empty()) {
@@ -498,33 +430,6 @@ void TableRun::chat(const Step& step) {
     for (const Player& p : script_->others)
         if (p.seat == step.seat)
             sendFrame(chatFrame(p, step, echo_));
-}
-
-void TableRun::clientChats(const std::uint8_t* f) {
-    note(clientChatNote(f, script_->others));
-    sendFrame(relayedChat(f, me_.seat, echo_));
-}
-
-void TableRun::onFrame(const std::uint8_t* f) {
-    switch (f[3]) {
-        case cmd::ContinueOrLeave:
-            clientReady(f);
-            break;
-        case cmd::DeclareTrump:
-            clientDeclares(f);
-            break;
-        case cmd::BuryKitty:
-            clientBuries(f);
-            break;
-        case cmd::PlayCards:
-            clientPlays(f);
-            break;
-        case cmd::ChatMsg:
-            clientChats(f);
-            break;
-        default:
-            break;
-    }
 }
 
 }  // namespace peer
