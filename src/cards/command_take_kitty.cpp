@@ -11,6 +11,7 @@
 #include "cards/declaration_display.h"
 #include "cards/declaring.h"
 #include "cards/hand_layout.h"
+#include "cards/kitty.h"
 #include "foundations/helpers.h"
 #include "foundations/pictures.h"
 #include "media/sound.h"
@@ -24,8 +25,6 @@ namespace {
 
 constexpr const char* kBuryingText = "正在埋底牌，请稍等.....";
 constexpr float kDealingWaitSeconds = 4;
-constexpr int kMaxFlightSteps = 200;
-constexpr int kFlightStepMs = 5;
 constexpr int kBadgeNoTrump = 930;
 constexpr int kBadgeFirstSuit = 926;
 
@@ -53,40 +52,6 @@ void playKittySound(app::Client& c) {
         platform::joinPath(platform::programFolder(), "\\..\\common\\pk\\sys200.wav");
     media::PlayWav(c, c.media.g_SoundFile, 0);
     media::SetWavVolume(c, 3000);
-}
-
-// The kitty picture flies from its resting place towards the banker at relative seat r, then
-// hides. Events run during each step's wait.
-void flyKitty(app::Client& c, int r) {
-    const double s = c.foundations.g_ScaleX;
-    const bool full = s >= 1.0;
-    const double dx = r == 1 ? -10 * s : r == 3 ? 10 * s : 0;
-    const double dy = r == 2 ? -5 * s : 0;
-    auto picture = [&c, full]() -> ui::Control& {
-        auto& f = c.MainForm();
-        return full ? static_cast<ui::Control&>(f.Picture1) : f.Img_dyn;
-    };
-    auto arrived = [r, s](const ui::Control& k) {
-        if (r == 1)
-            return k.Left <= 90 * s;
-        if (r == 2)
-            return k.Top <= 150 * s;
-        return k.Left >= 735 * s;
-    };
-    {
-        ui::Control& kitty = picture();
-        kitty.Move(c.cards.g_KittyLeft, c.cards.g_KittyTop);
-        kitty.Visible = true;
-        kitty.ZOrder(0);
-    }
-    for (int step = 0; step < kMaxFlightSteps; ++step) {
-        ui::Control& kitty = picture();
-        kitty.Move(kitty.Left + dx, kitty.Top + dy);
-        foundations::WaitMs(c, kFlightStepMs);
-        if (arrived(picture()))
-            break;
-    }
-    picture().Visible = false;
 }
 
 void hideDeclaring(app::Client& c) {

@@ -21,6 +21,8 @@ constexpr int kBuryHoverPicture = 194;
 // The bury button's element of the table buttons' hover flags.
 constexpr std::size_t kBuryHover = 5;
 constexpr int kHandImages = 33;
+constexpr int kMaxFlightSteps = 200;
+constexpr int kFlightStepMs = 5;
 
 // The cards the own hand actually holds.
 int heldCards(const State& st) {
@@ -206,6 +208,40 @@ void RaiseKittyCards(app::Client& c) {
                 img->Top = st.g_CardTop - img->Height / 5;
             f.Pic1.bringToFront(*img);
         }
+}
+
+// The kitty picture flies from its resting place towards the banker at relative seat r, then
+// hides. Events run during each step's wait.
+void flyKitty(app::Client& c, int r) {
+    const double s = c.foundations.g_ScaleX;
+    const bool full = s >= 1.0;
+    const double dx = r == 1 ? -10 * s : r == 3 ? 10 * s : 0;
+    const double dy = r == 2 ? -5 * s : 0;
+    auto picture = [&c, full]() -> ui::Control& {
+        auto& f = c.MainForm();
+        return full ? static_cast<ui::Control&>(f.Picture1) : f.Img_dyn;
+    };
+    auto arrived = [r, s](const ui::Control& k) {
+        if (r == 1)
+            return k.Left <= 90 * s;
+        if (r == 2)
+            return k.Top <= 150 * s;
+        return k.Left >= 735 * s;
+    };
+    {
+        ui::Control& kitty = picture();
+        kitty.Move(c.cards.g_KittyLeft, c.cards.g_KittyTop);
+        kitty.Visible = true;
+        kitty.ZOrder(0);
+    }
+    for (int step = 0; step < kMaxFlightSteps; ++step) {
+        ui::Control& kitty = picture();
+        kitty.Move(kitty.Left + dx, kitty.Top + dy);
+        foundations::WaitMs(c, kFlightStepMs);
+        if (arrived(picture()))
+            break;
+    }
+    picture().Visible = false;
 }
 
 void wireKitty(app::Client& c) {

@@ -1,4 +1,5 @@
-// The kitty: burying the banker's eight cards and viewing the buried kitty.
+// The kitty: its flight to the banker, burying the banker's eight cards and viewing the buried
+// kitty.
 #pragma once
 
 #include "app/client_fwd.h"
@@ -16,6 +17,10 @@ void imgKanDiPai_Click(app::Client& c);
 // The kitty's cards raised, every other card of the own hand lowered, wherever sorting put
 // them; only for the own seat as the banker of the kitty.
 void RaiseKittyCards(app::Client& c);
+
+// The kitty picture flies from its resting place to the banker at relative seat r (1..3), then
+// hides; events run during each step's wait.
+void flyKitty(app::Client& c, int r);
 
 // Connects the bury and kitty-view buttons to the handlers above.
 void wireKitty(app::Client& c);

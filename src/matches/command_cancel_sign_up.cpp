@@ -32,17 +32,11 @@ std::optional<CancelSignUpFrame> ReadCancelSignUp(const Frame& frame) {
 
 void DecodeCancelSignUp(app::Client& c, const Frame& frame) {
     const auto s = ReadCancelSignUp(frame);
-    if (!s)
-        return;
-    auto& m = c.matches;
-    if (!ListReady(m)) {
-        MatchSwitchOff(c);
-        return;
-    }
-    const std::int16_t idx = FindCurMatchIndex(m, s->id);
+    const std::int16_t idx = s ? FrameMatchIndex(c, s->id, ListReady) : 0;
     if (idx <= 0)
         return;
     if (s->withdrawn) {
+        auto& m = c.matches;
         CurMatchRec& r = m.CurMatch[static_cast<std::size_t>(idx)];
         r.SignedUp = 0;
         r.LastUpdate = c.runtime().nowMs();

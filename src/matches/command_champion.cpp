@@ -12,35 +12,26 @@ namespace matches {
 
 namespace {
 
-struct ChampionFrame {
-    std::int32_t id = 0;
-    std::int32_t start = 0;
+struct ChampionFrame : RoundFrame {
     std::string name;
     std::string prize;
 };
 
 std::optional<ChampionFrame> ReadChampion(const Frame& frame) {
-    MatchReader r(frame);
-    ChampionFrame s;
-    s.id = r.le32(16);
-    s.start = r.le32(20);
-    s.name = r.text(24, 55);
-    s.prize = r.text(56, 255);
-    if (!r.ok())
-        return std::nullopt;
-    return s;
+    return ReadRoundFrame<ChampionFrame>(frame, [](MatchReader& r, ChampionFrame& s) {
+        s.name = r.text(24, 55);
+        s.prize = r.text(56, 255);
+    });
 }
 
 }  // namespace
 
 void DecodeChampion(app::Client& c, const Frame& frame) {
     const auto s = ReadChampion(frame);
-    if (!s)
-        return;
-    auto& m = c.matches;
-    const std::int16_t k = FindCurMatchIndex(m, s->id);
+    const std::int16_t k = s ? FrameMatchIndex(c, s->id) : 0;
     if (k <= 0)
         return;
+    auto& m = c.matches;
     CurMatchRec& r = m.CurMatch[static_cast<std::size_t>(k)];
     r.LastStartText = TimeNumToStr(c, s->start, true);
     r.ChampionName = s->name;

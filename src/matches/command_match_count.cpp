@@ -10,35 +10,26 @@ namespace matches {
 
 namespace {
 
-struct MatchCountFrame {
-    std::int32_t id = 0;
-    std::int32_t start = 0;
+struct MatchCountFrame : RoundFrame {
     std::int16_t signedCount = 0;
     std::int32_t playerCount = 0;
 };
 
 std::optional<MatchCountFrame> ReadMatchCount(const Frame& frame) {
-    MatchReader r(frame);
-    MatchCountFrame s;
-    s.id = r.le32(16);
-    s.start = r.le32(20);
-    s.signedCount = r.le16Signed(24);
-    s.playerCount = r.le32(26);
-    if (!r.ok())
-        return std::nullopt;
-    return s;
+    return ReadRoundFrame<MatchCountFrame>(frame, [](MatchReader& r, MatchCountFrame& s) {
+        s.signedCount = r.le16Signed(24);
+        s.playerCount = r.le32(26);
+    });
 }
 
 }  // namespace
 
 void DecodeMatchCount(app::Client& c, const Frame& frame) {
     const auto s = ReadMatchCount(frame);
-    if (!s)
-        return;
-    auto& m = c.matches;
-    const std::int16_t idx = FindCurMatchIndex(m, s->id);
+    const std::int16_t idx = s ? FrameMatchIndex(c, s->id) : 0;
     if (idx <= 0)
         return;
+    auto& m = c.matches;
     const std::string start = TimeNumToStr(c, s->start, true);
     CurMatchRec& r = m.CurMatch[static_cast<std::size_t>(idx)];
     if (r.StartText == start) {

@@ -71,28 +71,7 @@ void DecodeMatchRanking(app::Client& c, const Frame& frame) {
     }
     if (f.Pic_sortDetail.Visible) {
         if (s->first <= 10) {
-            std::string pageNo, pageCount, pageText;
-            std::int16_t startRow = 1;
-            const bool more = DrawSortList(c, f.Pic_sortDetail, r.RankRows, pageNo, pageCount,
-                                           pageText, startRow);
-            if (more) {
-                for (auto* b : {&f.ImgUppage[1], &f.ImgDownpage[1]}) {
-                    b->Visible = true;
-                    b->Enabled = true;
-                }
-                f.LblshowPage[1].Visible = true;
-                f.ImgUppage[1].ZOrder(0);
-                f.ImgDownpage[1].ZOrder(0);
-                f.LblSortInfo[0].Tag = pageNo;
-                f.LblshowPage[1].Tag = pageCount;
-                f.LblshowPage[1].Caption = pageText;
-            } else {
-                for (auto* b : {&f.ImgUppage[1], &f.ImgDownpage[1]}) {
-                    b->Visible = false;
-                    b->Enabled = false;
-                }
-                f.LblshowPage[1].Visible = false;
-            }
+            DrawRankingRows(c, r.RankRows, 1);
         } else {
             const std::size_t pages = (r.RankRows.size() - 1 + 9) / 10;
             f.LblshowPage[1].Tag = std::to_string(pages);

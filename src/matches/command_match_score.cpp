@@ -12,29 +12,25 @@ namespace matches {
 
 namespace {
 
-struct PlaceFrame {
-    std::int32_t id = 0;
-    std::int32_t start = 0;
+struct PlaceFrame : RoundFrame {
     std::int32_t place = 0;  // 0 = no place
     std::int32_t score = 0;
 };
 
 std::optional<PlaceFrame> ReadPlace(const Frame& frame) {
-    MatchReader r(frame);
-    PlaceFrame s;
-    s.id = r.le32(16);
-    s.start = r.le32(20);
-    s.place = r.le32(24);
-    s.score = r.le32(28);
-    if (!r.ok())
-        return std::nullopt;
-    return s;
+    return ReadRoundFrame<PlaceFrame>(frame, [](MatchReader& r, PlaceFrame& s) {
+        s.place = r.le32(24);
+        s.score = r.le32(28);
+    });
 }
 
-// The record of the frame's match when the frame speaks of its current round; null otherwise.
+// The record of the frame's match when matches are available and the frame speaks of the
+// match's current round; null otherwise.
 CurMatchRec* CurrentRound(app::Client& c, const PlaceFrame& s) {
     auto& m = c.matches;
-    const std::int16_t idx = FindCurMatchIndex(m, s.id);
+    if (!MatchesAvailable(m))
+        return nullptr;
+    const std::int16_t idx = FrameMatchIndex(c, s.id);
     if (idx <= 0)
         return nullptr;
     CurMatchRec& r = m.CurMatch[static_cast<std::size_t>(idx)];
@@ -49,9 +45,7 @@ bool IsBlank(const std::string& t) {
 
 void DecodeMatchScore(app::Client& c, const Frame& frame) {
     const auto s = ReadPlace(frame);
-    if (!s || !MatchesAvailable(c.matches))
-        return;
-    CurMatchRec* r = CurrentRound(c, *s);
+    CurMatchRec* r = s ? CurrentRound(c, *s) : nullptr;
     if (!r)
         return;
     if (s->place > 0)
@@ -64,9 +58,7 @@ void DecodeMatchScore(app::Client& c, const Frame& frame) {
 
 void DecodeMatchFinal(app::Client& c, const Frame& frame) {
     const auto s = ReadPlace(frame);
-    if (!s || !MatchesAvailable(c.matches))
-        return;
-    CurMatchRec* r = CurrentRound(c, *s);
+    CurMatchRec* r = s ? CurrentRound(c, *s) : nullptr;
     if (!r)
         return;
     auto& f = c.MainForm();

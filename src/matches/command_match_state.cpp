@@ -12,23 +12,16 @@ namespace matches {
 
 namespace {
 
-struct MatchStateFrame {
-    std::int32_t id = 0;
-    std::int32_t start = 0;
+struct MatchStateFrame : RoundFrame {
     std::uint8_t state = 0;
     std::string text;
 };
 
 std::optional<MatchStateFrame> ReadMatchState(const Frame& frame) {
-    MatchReader r(frame);
-    MatchStateFrame s;
-    s.id = r.le32(16);
-    s.start = r.le32(20);
-    s.state = r.byte(24);
-    s.text = r.text(25, 255);
-    if (!r.ok())
-        return std::nullopt;
-    return s;
+    return ReadRoundFrame<MatchStateFrame>(frame, [](MatchReader& r, MatchStateFrame& s) {
+        s.state = r.byte(24);
+        s.text = r.text(25, 255);
+    });
 }
 
 void RoundStarted(app::Client& c, CurMatchRec& r, const MatchStateFrame& s,
@@ -101,19 +94,8 @@ void RoundOver(app::Client& c, std::int16_t idx, std::uint8_t state) {
         r.RankRows.assign(1, RankRowRec{});
     }
     if (!record().NextStartText.empty()) {
-        // The next round becomes the current one, not joined and not started.
-        CurMatchRec& r = record();
-        r.StartText = r.NextStartText;
-        r.StartSeconds = 0;  // only the next round's text is known
-        r.Duration = r.NextDuration;
-        r.DurationText = r.NextDurationText;
-        r.NextStartText.clear();
-        r.NextDuration = 0;
-        r.NextDurationText.clear();
-        r.RoundState = 0;
-        r.SignedUp = 0;
-        r.LastUpdate = 0;
-        InitMatchPrize(m, r.CId, 0, std::string());
+        // The next round becomes the current one; only its text is known.
+        MakeNextRoundCurrent(m, record(), 0);
     }
     if (f.Pic_sortDetail.Visible && f.LblSortInfo[3].Visible)
         f.LblSortInfo[3].Visible = false;

@@ -31,15 +31,9 @@ std::optional<NextRoundFrame> ReadNextRound(const Frame& frame) {
 }  // namespace
 
 void DecodeNextRound(app::Client& c, const Frame& frame) {
-    const auto s = ReadNextRound(frame);
-    if (!s)
-        return;
     auto& m = c.matches;
-    if (!MatchesAvailable(m)) {
-        MatchSwitchOff(c);
-        return;
-    }
-    const std::int16_t k = FindCurMatchIndex(m, s->id);
+    const auto s = ReadNextRound(frame);
+    const std::int16_t k = s ? FrameMatchIndex(c, s->id, MatchesAvailable) : 0;
     if (k <= 0)
         return;
     CurMatchRec& r = m.CurMatch[static_cast<std::size_t>(k)];
@@ -47,18 +41,8 @@ void DecodeNextRound(app::Client& c, const Frame& frame) {
     r.NextDuration = s->duration;
     r.NextDurationText = TimeNumToStr(c, s->duration, false);
     if (m.getCmd75_3 != 1) {
-        r.StartText = r.NextStartText;
-        r.StartSeconds = s->start >= 0 ? s->start : 0;
-        r.Duration = r.NextDuration;
-        r.DurationText = r.NextDurationText;
-        r.NextStartText.clear();
-        r.NextDuration = 0;
-        r.NextDurationText.clear();
-        r.RoundState = 0;
         r.SignedCount = 0;
-        r.SignedUp = 0;
-        r.LastUpdate = 0;
-        InitMatchPrize(m, r.CId, 0, std::string());
+        MakeNextRoundCurrent(m, r, s->start >= 0 ? s->start : 0);
     }
     m.getCmd75_3 = 0;
     splitMatchInfo(m);

@@ -11,9 +11,7 @@ namespace matches {
 
 namespace {
 
-struct SignUpFrame {
-    std::int32_t id = 0;
-    std::int32_t start = 0;
+struct SignUpFrame : RoundFrame {
     bool accepted = false;
     std::int16_t signedCount = 0;  // read only when accepted
     std::int32_t prizeCount = 0;   // read only when accepted
@@ -21,35 +19,24 @@ struct SignUpFrame {
 };
 
 std::optional<SignUpFrame> ReadSignUp(const Frame& frame) {
-    MatchReader r(frame);
-    SignUpFrame s;
-    s.id = r.le32(16);
-    s.start = r.le32(20);
-    s.accepted = r.byte(24) == 1;
-    if (s.accepted) {
-        s.signedCount = r.le16Signed(25);
-        s.prizeCount = r.le32(27);
-    }
-    s.text = r.text(31, 255);
-    if (!r.ok())
-        return std::nullopt;
-    return s;
+    return ReadRoundFrame<SignUpFrame>(frame, [](MatchReader& r, SignUpFrame& s) {
+        s.accepted = r.byte(24) == 1;
+        if (s.accepted) {
+            s.signedCount = r.le16Signed(25);
+            s.prizeCount = r.le32(27);
+        }
+        s.text = r.text(31, 255);
+    });
 }
 
 }  // namespace
 
 void DecodeSignUp(app::Client& c, const Frame& frame) {
     const auto s = ReadSignUp(frame);
-    if (!s)
-        return;
-    auto& m = c.matches;
-    if (!ListReady(m)) {
-        MatchSwitchOff(c);
-        return;
-    }
-    const std::int16_t idx = FindCurMatchIndex(m, s->id);
+    const std::int16_t idx = s ? FrameMatchIndex(c, s->id, ListReady) : 0;
     if (idx <= 0)
         return;
+    auto& m = c.matches;
     const std::string start = TimeNumToStr(c, s->start, true);
     const std::string message = "报名(" + start + ")：" + s->text;
     if (!s->accepted) {

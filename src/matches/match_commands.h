@@ -46,6 +46,15 @@ inline bool ListReady(const State& m) {
     return m.g_bMatchOn && m.g_bMatchListReady;
 }
 
+// The opening the decoders of one match's frames share: the index of match `id` in the current
+// list, 0 when the list does not hold it. With `ready` given, a frame that comes while `ready`
+// is false switches matches off and finds nothing.
+std::int16_t FrameMatchIndex(app::Client& c, std::int32_t id,
+                             bool (*ready)(const State&) = nullptr);
+// The record's next round becomes its current one, not joined and not started, with its prizes
+// worked out afresh; `seconds` is the round's absolute start (0 when unknown).
+void MakeNextRoundCurrent(State& m, CurMatchRec& r, std::int64_t seconds);
+
 // The match buttons hidden and disabled.
 void HideMatchButtons(app::Client& c);
 // Matches off: the flags cleared and the buttons hidden.

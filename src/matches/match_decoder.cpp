@@ -63,6 +63,29 @@ void MatchMsgDecode(app::Client& c, const foundations::Frame& frame) {
     }
 }
 
+std::int16_t FrameMatchIndex(app::Client& c, std::int32_t id, bool (*ready)(const State&)) {
+    auto& m = c.matches;
+    if (ready && !ready(m)) {
+        MatchSwitchOff(c);
+        return 0;
+    }
+    return FindCurMatchIndex(m, id);
+}
+
+void MakeNextRoundCurrent(State& m, CurMatchRec& r, std::int64_t seconds) {
+    r.StartText = r.NextStartText;
+    r.StartSeconds = seconds;
+    r.Duration = r.NextDuration;
+    r.DurationText = r.NextDurationText;
+    r.NextStartText.clear();
+    r.NextDuration = 0;
+    r.NextDurationText.clear();
+    r.RoundState = 0;
+    r.SignedUp = 0;
+    r.LastUpdate = 0;
+    InitMatchPrize(m, r.CId, 0, std::string());
+}
+
 void HideMatchButtons(app::Client& c) {
     auto& f = c.MainForm();
     f.ImgShowMatch.setVisible(false);

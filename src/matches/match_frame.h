@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "foundations/frame.h"
@@ -67,6 +68,28 @@ class MatchReader {
     foundations::FrameReader r_;
     bool ok_ = true;
 };
+
+// The match and the round that most match frames open with: the match's id at byte 16 and the
+// round's start at byte 20.
+struct RoundFrame {
+    std::int32_t id = 0;
+    std::int32_t start = 0;
+};
+
+// Reads a frame that opens with a match and a round into its struct `F` (a RoundFrame): those
+// two, then the frame's own fields through `fields(reader, s)`; nothing when a field fails its
+// check.
+template <class F, class Fields>
+std::optional<F> ReadRoundFrame(const foundations::Frame& frame, Fields fields) {
+    MatchReader r(frame);
+    F s;
+    s.id = r.le32(16);
+    s.start = r.le32(20);
+    fields(r, s);
+    if (!r.ok())
+        return std::nullopt;
+    return s;
+}
 
 // Seconds since midnight of a start text's trailing "h:m:s"; -1 when it has none.
 std::int32_t SecondsOfDay(const std::string& startText);

@@ -58,6 +58,9 @@ bool ShowMatchDetail(app::Client& c, std::int16_t index);
 bool DrawSortList(app::Client& c, ui::PictureBox& panel, const std::vector<RankRowRec>& rows,
                   std::string& pageNo, std::string& pageCount, std::string& pageText,
                   std::int16_t& startRow);
+// Draws `rows` on the ranking panel from `startRow`, with the page buttons and the page line
+// shown when they take more than one page and hidden otherwise.
+void DrawRankingRows(app::Client& c, const std::vector<RankRowRec>& rows, std::int16_t startRow);
 void ZoomShowPic(app::Client& c, ui::PictureBox& panel, float width, float height, float targetLeft,
                  float targetTop, float startLeft, float startTop);
 

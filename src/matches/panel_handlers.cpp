@@ -14,30 +14,11 @@ namespace matches {
 // Draws the ranking of `id` from `startRow` and sets the ranking's page controls.
 void DrawRankingPage(app::Client& c, std::int32_t id, std::int16_t startRow) {
     State& m = c.matches;
-    auto& f = c.MainForm();
     const std::int16_t k = FindCurMatchIndex(m, id);
     if (k == 0)
         return;
     const std::vector<RankRowRec> rows = m.CurMatch[static_cast<std::size_t>(k)].RankRows;
-    std::string pageNo, pageCount, pageText;
-    if (DrawSortList(c, f.Pic_sortDetail, rows, pageNo, pageCount, pageText, startRow)) {
-        for (auto* b : {&f.ImgUppage[1], &f.ImgDownpage[1]}) {
-            b->Visible = true;
-            b->Enabled = true;
-        }
-        f.LblshowPage[1].Visible = true;
-        f.ImgUppage[1].ZOrder(0);
-        f.ImgDownpage[1].ZOrder(0);
-        f.LblSortInfo[0].Tag = pageNo;
-        f.LblshowPage[1].Tag = pageCount;
-        f.LblshowPage[1].Caption = pageText;
-    } else {
-        for (auto* b : {&f.ImgUppage[1], &f.ImgDownpage[1]}) {
-            b->Visible = false;
-            b->Enabled = false;
-        }
-        f.LblshowPage[1].Visible = false;
-    }
+    DrawRankingRows(c, rows, startRow);
 }
 
 namespace {

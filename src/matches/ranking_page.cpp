@@ -1,5 +1,6 @@
 // One page of a match ranking drawn on the ranking panel: a heading and up to ten rows, places
-// 1, 2 and 3 in their own colours. The drawn texts are the panel's SortText labels.
+// 1, 2 and 3 in their own colours, and the panel's page controls. The drawn texts are the
+// panel's SortText labels.
 #include <cmath>
 
 #include "app/client.h"
@@ -85,6 +86,29 @@ bool DrawSortList(app::Client& c, ui::PictureBox& panel, const std::vector<RankR
         drawText(c, drawn, std::to_string(row.score), scoreX, y, 11, color);
     }
     return pages > 1;
+}
+
+void DrawRankingRows(app::Client& c, const std::vector<RankRowRec>& rows, std::int16_t startRow) {
+    auto& f = c.MainForm();
+    std::string pageNo, pageCount, pageText;
+    if (DrawSortList(c, f.Pic_sortDetail, rows, pageNo, pageCount, pageText, startRow)) {
+        for (auto* b : {&f.ImgUppage[1], &f.ImgDownpage[1]}) {
+            b->Visible = true;
+            b->Enabled = true;
+        }
+        f.LblshowPage[1].Visible = true;
+        f.ImgUppage[1].ZOrder(0);
+        f.ImgDownpage[1].ZOrder(0);
+        f.LblSortInfo[0].Tag = pageNo;
+        f.LblshowPage[1].Tag = pageCount;
+        f.LblshowPage[1].Caption = pageText;
+    } else {
+        for (auto* b : {&f.ImgUppage[1], &f.ImgDownpage[1]}) {
+            b->Visible = false;
+            b->Enabled = false;
+        }
+        f.LblshowPage[1].Visible = false;
+    }
 }
 
 }  // namespace matches

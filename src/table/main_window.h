@@ -12,6 +12,9 @@ namespace table {
 // laid-out table with the connection under way. Ends the program on its refusals and errors.
 void Form_Load(app::Client& client);
 
+// Sizes the window and the table for the screen, sets the scale and fits the two bars (a step
+// of start-up).
+void fitScreen(app::Client& client);
 // Paints the frame and places the frame controls for the window's current size.
 void DrawSkinFrame(app::Client& client);
 void ImgClose_Click(app::Client& client, int index);
