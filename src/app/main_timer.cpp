@@ -56,4 +56,11 @@ void TimerBong_Timer(Client& c) {
         c.MainForm().TimerBong.setEnabled(true);
 }
 
+std::int64_t MainTimerIdleUntil(Client& c) {
+    const bool atRest = protocol::LinkStepsAtRest(c) && table::VipBadgesAtRest(c) &&
+                        chat::SeatEmoticonsAtRest(c) && matches::MatchClockAtRest(c) &&
+                        economy::TimerStepsAtRest(c) && result::DeferredResultAtRest(c);
+    return atRest ? table::CountdownsIdleUntil(c) : 0;
+}
+
 }  // namespace app

@@ -103,6 +103,7 @@ void Client::wireSubsystems() {
 
     MainForm.onLoad = [this](table::MainForm& f) {
         f.TimerBong.onTimer = [this] { TimerBong_Timer(*this); };
+        f.TimerBong.restUntil([this] { return MainTimerIdleUntil(*this); });
         chat::wireMainFormChat(*this);
         economy::wireEconomyControls(*this);
         matches::wireMatchControls(*this);

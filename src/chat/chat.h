@@ -55,6 +55,8 @@ void UnloadSpeechBubbles(app::Client& c);
 
 // The main timer's emoticon step: the seats' emoticons go after 3 s.
 void ExpireSeatEmoticons(app::Client& c);
+// Whether no seat shows an emoticon waiting to expire.
+bool SeatEmoticonsAtRest(const app::Client& c);
 // The four seats' emoticon animations cleared.
 void ClearSeatEmoticons(app::Client& c);
 // Places the seat's emoticon control over the seat, in front.

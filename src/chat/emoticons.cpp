@@ -15,6 +15,10 @@ void ExpireSeatEmoticons(app::Client& c) {
         chat.DBQS_Num = 0;
 }
 
+bool SeatEmoticonsAtRest(const app::Client& c) {
+    return !c.chat.DBQS_flag;
+}
+
 void ClearSeatEmoticons(app::Client& c) {
     c.MainForm().ucAni_BBQS.forEach([](int, media::ucAniGIF& face) { face.setAnimatedGIF({}); });
 }

@@ -119,6 +119,9 @@ std::string ShortestAmount(double amount);
 // output shut the plug-in down: its loop ends there, and so does the tick.
 bool PumpPropOutputs(app::Client& c);
 void ChestCountdown(app::Client& c);
+// Whether the economy's main-timer steps would do nothing: no prize animation, jade step or
+// chest countdown, and no plug-in whose outputs are pumped.
+bool TimerStepsAtRest(const app::Client& c);
 
 // The decimal number at the start of a text (0 when there is none), rounded half to even;
 // how the plug-in's outputs name a seat or a key.

@@ -1,7 +1,9 @@
 #include "host/qt_runtime.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QTime>
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +15,11 @@
 
 namespace host {
 
-QtRuntime::QtRuntime() : start_(std::chrono::steady_clock::now()) {}
+QtRuntime::QtRuntime() : start_(std::chrono::steady_clock::now()) {
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &context_,
+                         [this] { beforeSleep(); });
+}
 
 // The timers and notifiers are children of context_ and go with it.
 QtRuntime::~QtRuntime() {
@@ -60,7 +66,12 @@ platform::TimerId QtRuntime::createTimer(std::function<void()> tick) {
     e.timer->setTimerType(Qt::PreciseTimer);
     // The tick may destroy its own timer; it keeps its function alive while it runs.
     std::weak_ptr<std::function<void()>> weak = e.tick;
-    QObject::connect(e.timer, &QTimer::timeout, &context_, [weak] {
+    QObject::connect(e.timer, &QTimer::timeout, &context_, [this, id, weak] {
+        // A first tick at its own time: the interval follows from here.
+        if (auto it = timers_.find(id); it != timers_.end() && it->second.rearm) {
+            it->second.rearm = false;
+            it->second.timer->start(it->second.interval);
+        }
         if (auto fn = weak.lock()) {
             if (*fn)
                 (*fn)();
@@ -74,7 +85,18 @@ void QtRuntime::startTimer(platform::TimerId id, int intervalMs) {
     auto it = timers_.find(id);
     if (it == timers_.end() || !it->second.timer)
         return;
+    it->second.rearm = false;
     it->second.timer->start(platform::effectiveInterval(intervalMs));
+}
+
+void QtRuntime::startTimerAt(platform::TimerId id, int intervalMs, std::int64_t firstDueMs) {
+    auto it = timers_.find(id);
+    if (it == timers_.end() || !it->second.timer)
+        return;
+    const std::int64_t first = std::clamp<std::int64_t>(firstDueMs - nowMs(), 0, INT_MAX);
+    it->second.interval = platform::effectiveInterval(intervalMs);
+    it->second.rearm = true;
+    it->second.timer->start(static_cast<int>(first));
 }
 
 void QtRuntime::stopTimer(platform::TimerId id) {
@@ -102,7 +124,9 @@ bool QtRuntime::timerRunning(platform::TimerId id) const {
 
 int QtRuntime::timerInterval(platform::TimerId id) const {
     auto it = timers_.find(id);
-    return it != timers_.end() && it->second.timer ? it->second.timer->interval() : 0;
+    if (it == timers_.end() || !it->second.timer)
+        return 0;
+    return it->second.rearm ? it->second.interval : it->second.timer->interval();
 }
 
 platform::WatchId QtRuntime::watchFd(int fd, bool wantWrite,

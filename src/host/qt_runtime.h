@@ -34,6 +34,7 @@ class QtRuntime : public platform::Runtime {
 
     platform::TimerId createTimer(std::function<void()> tick) override;
     void startTimer(platform::TimerId id, int intervalMs) override;
+    void startTimerAt(platform::TimerId id, int intervalMs, std::int64_t firstDueMs) override;
     void stopTimer(platform::TimerId id) override;
     void destroyTimer(platform::TimerId id) override;
 
@@ -59,6 +60,8 @@ class QtRuntime : public platform::Runtime {
     struct TimerEntry {
         QPointer<QTimer> timer;
         std::shared_ptr<std::function<void()>> tick;
+        int interval = 0;  // the interval after a first tick that came at its own time
+        bool rearm = false;
     };
     struct Watch {
         QPointer<QSocketNotifier> read, write;

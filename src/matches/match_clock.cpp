@@ -42,10 +42,15 @@ std::int64_t SecondsSinceStart(const State& m, const CurMatchRec& r) {
     return now - start;
 }
 
+bool MatchClockAtRest(app::Client& c) {
+    const State& m = c.matches;
+    return !m.g_bMatchConfigOK || m.ServerTime == 0 || m.g_TimeSyncTick == 0 ||
+           !c.protocol.link.g_bInRoom || !c.MainForm.loaded();
+}
+
 void refreshLeftTime(app::Client& c) {
     State& m = c.matches;
-    if (!m.g_bMatchConfigOK || m.ServerTime == 0 || m.g_TimeSyncTick == 0 ||
-        !c.protocol.link.g_bInRoom || !c.MainForm.loaded())
+    if (MatchClockAtRest(c))
         return;
     auto& f = c.MainForm();
     const std::int64_t now = c.runtime().nowMs();

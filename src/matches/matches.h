@@ -22,6 +22,8 @@ void MatchMsgDecode(app::Client& c, const foundations::Frame& frame);
 
 // The main timer's refresh of the match panels' times and the server clock.
 void refreshLeftTime(app::Client& c);
+// Whether the match clock is stopped (no configuration, no server time, out of the room).
+bool MatchClockAtRest(app::Client& c);
 // The match buttons and panels hidden when the table is left.
 void HideMatchPanels(app::Client& c);
 

@@ -43,6 +43,13 @@ void PollRuntime::startTimer(TimerId id, int intervalMs) {
     it->second.due = nowMs() + it->second.interval;
 }
 
+void PollRuntime::startTimerAt(TimerId id, int intervalMs, std::int64_t firstDueMs) {
+    startTimer(id, intervalMs);
+    auto it = timers_.find(id);
+    if (it != timers_.end())
+        it->second.due = std::max(firstDueMs, nowMs());
+}
+
 void PollRuntime::stopTimer(TimerId id) {
     auto it = timers_.find(id);
     if (it != timers_.end())
@@ -130,6 +137,13 @@ void PollRuntime::dispatch(int timeoutMs) {
     runPosted();
     if (!posted_.empty())
         timeoutMs = 0;
+    if (timeoutMs != 0) {
+        // A sleep check may start a timer that is due before the sleep would end.
+        beforeSleep();
+        const int due = idleTimeout();
+        if (due >= 0 && (timeoutMs < 0 || due < timeoutMs))
+            timeoutMs = due;
+    }
 
     std::vector<pollfd> fds;
     std::vector<WatchId> ids;

@@ -23,6 +23,7 @@ class PollRuntime : public Runtime {
     void wait(std::int64_t untilMs) override;
     TimerId createTimer(std::function<void()> tick) override;
     void startTimer(TimerId id, int intervalMs) override;
+    void startTimerAt(TimerId id, int intervalMs, std::int64_t firstDueMs) override;
     void stopTimer(TimerId id) override;
     void destroyTimer(TimerId id) override;
     WatchId watchFd(int fd, bool wantWrite, std::function<void(bool, bool)> ready) override;

@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -43,6 +46,8 @@ class Runtime {
     // A timer calls `tick` every `intervalMs` while started. Starting restarts the interval.
     virtual TimerId createTimer(std::function<void()> tick) = 0;
     virtual void startTimer(TimerId id, int intervalMs) = 0;
+    // The same, but the first tick comes at `firstDueMs` (nowMs's clock; now at the earliest).
+    virtual void startTimerAt(TimerId id, int intervalMs, std::int64_t firstDueMs) = 0;
     virtual void stopTimer(TimerId id) = 0;
     virtual void destroyTimer(TimerId id) = 0;
 
@@ -57,6 +62,23 @@ class Runtime {
 
     // Ends the program; never returns. Under test it throws ProgramEnded.
     [[noreturn]] virtual void endProgram(int code, const std::string& why) = 0;
+
+    // Calls `check` each time the loop is about to sleep, every event it had handled; the
+    // check may start timers. For a timer that rests while its ticks would find no work.
+    std::uint64_t watchSleep(std::function<void()> check);
+    void unwatchSleep(std::uint64_t id);
+    // Whether such timers may rest (the test clock keeps every tick unless a test says so).
+    bool letsTimersRest() const { return timersRest_; }
+    void setTimersRest(bool on) { timersRest_ = on; }
+
+  protected:
+    // Each runtime calls this before its loop sleeps.
+    void beforeSleep();
+
+  private:
+    bool timersRest_ = true;
+    std::uint64_t nextSleepWatch_ = 0;
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<std::function<void()>>>> sleepWatches_;
 };
 
 // Effective interval of a window timer.

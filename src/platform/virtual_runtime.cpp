@@ -6,7 +6,10 @@
 namespace platform {
 
 VirtualRuntime::VirtualRuntime(std::int64_t startMs, double startSecondsOfDay)
-    : now_(startMs), startSecondsOfDay_(startSecondsOfDay), startMs_(startMs) {}
+    : now_(startMs), startSecondsOfDay_(startSecondsOfDay), startMs_(startMs) {
+    // Tests count ticks: a timer rests only where a test lets it.
+    setTimersRest(false);
+}
 
 double VirtualRuntime::secondsSinceMidnight() const {
     double s = startSecondsOfDay_ + static_cast<double>(now_ - startMs_) / 1000.0;
@@ -27,6 +30,13 @@ void VirtualRuntime::startTimer(TimerId id, int intervalMs) {
     it->second.running = true;
     it->second.due = now_ + it->second.interval;
     it->second.generation = ++seq_;
+}
+
+void VirtualRuntime::startTimerAt(TimerId id, int intervalMs, std::int64_t firstDueMs) {
+    startTimer(id, intervalMs);
+    auto it = timers_.find(id);
+    if (it != timers_.end())
+        it->second.due = std::max(firstDueMs, now_);
 }
 
 void VirtualRuntime::stopTimer(TimerId id) {
@@ -109,10 +119,16 @@ bool VirtualRuntime::runOneDue() {
 }
 
 void VirtualRuntime::runDue() {
-    auto posted = std::move(posted_);
-    posted_.clear();
-    for (auto& fn : posted) fn();
-    while (runOneDue()) {
+    for (;;) {
+        auto posted = std::move(posted_);
+        posted_.clear();
+        for (auto& fn : posted) fn();
+        while (runOneDue()) {
+        }
+        beforeSleep();
+        const std::int64_t due = nextDue();
+        if (posted_.empty() && (due < 0 || due > now_))
+            return;
     }
 }
 

@@ -1,5 +1,6 @@
 // Test runtime on a virtual clock: nothing sleeps, time moves only when a test or a wait
-// pumps. Due events run in time order; ties in the order they were scheduled.
+// pumps. Due events run in time order; ties in the order they were scheduled. Timers rest
+// (ui::Timer::restUntil) only after setTimersRest(true).
 #pragma once
 
 #include <map>
@@ -26,6 +27,7 @@ class VirtualRuntime : public Runtime {
     void wait(std::int64_t untilMs) override;
     TimerId createTimer(std::function<void()> tick) override;
     void startTimer(TimerId id, int intervalMs) override;
+    void startTimerAt(TimerId id, int intervalMs, std::int64_t firstDueMs) override;
     void stopTimer(TimerId id) override;
     void destroyTimer(TimerId id) override;
     WatchId watchFd(int, bool, std::function<void(bool, bool)>) override { return ++nextWatch_; }
@@ -42,7 +44,8 @@ class VirtualRuntime : public Runtime {
 
     // Runs everything due up to now + ms, in order, then leaves the clock at now + ms.
     void advance(std::int64_t ms);
-    // Runs what is due at the current time without moving the clock.
+    // Runs what is due at the current time without moving the clock, then, as the loop would
+    // before it sleeps, the sleep checks (and what they made due now).
     void runDue();
 
     void setMaxStep(std::int64_t ms) { maxStepMs_ = ms; }

@@ -207,6 +207,13 @@ void WrapCountdownTicks(app::Client& c) {
         cd.g_ReadyTicks = 0;
 }
 
+bool LinkStepsAtRest(app::Client& c) {
+    const State& p = c.protocol;
+    return !p.pump.g_bLoginPending && !p.pump.g_bSendPending && RecvWaiting(p) < kFrame &&
+           !p.blink.g_bChatBlink && !p.link.g_bLoginSent &&
+           (!p.pump.Disconnect_Flag || connected(c));
+}
+
 void WaitForConnection(app::Client& c, int limitMs) {
     platform::Runtime& rt = c.runtime();
     const std::int64_t end = rt.nowMs() + limitMs;

@@ -22,6 +22,9 @@ void ChatBlinkStep(app::Client& c);
 void WatchdogStep(app::Client& c);
 // The countdowns' tick counters start again at 20.
 void WrapCountdownTicks(app::Client& c);
+// Whether the link's steps would only count ticks: nothing to log in, send or take, no blink,
+// no login reply awaited, and the watched connection up.
+bool LinkStepsAtRest(app::Client& c);
 
 // Waits, pumping events, until the socket is connected, fails or closes, or `limitMs` pass.
 void WaitForConnection(app::Client& c, int limitMs);

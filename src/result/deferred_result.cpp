@@ -35,4 +35,8 @@ void ShowDeferredResult(app::Client& c) {
     }
 }
 
+bool DeferredResultAtRest(const app::Client& c) {
+    return !c.result.g_bResultPending;
+}
+
 }  // namespace result

@@ -28,6 +28,8 @@ std::int32_t GetMinWealthRate(const app::Client& c);
 // The main timer's score pass: a hand result that waited for the plug-in is shown once the
 // plug-in is ready (or gone).
 void ShowDeferredResult(app::Client& c);
+// Whether no hand result waits to be shown.
+bool DeferredResultAtRest(const app::Client& c);
 
 // The history file of the table's hands: hand n is the section "juNum:n". Saving copies what
 // the score board shows; loading puts it back (hand 0 changes nothing).

@@ -2,6 +2,8 @@
 // the warning seconds of a turn, and when run-out turns switch the automatic mode on.
 #pragma once
 
+#include <algorithm>
+
 #include "ui/control.h"
 
 namespace table {
@@ -13,6 +15,19 @@ template <class Seconds>
 bool SecondHasPassed(Seconds now, Seconds last) {
     return now - last >= static_cast<Seconds>(1 - 1e-6) || now < last;
 }
+
+// The time of day at which SecondHasPassed(·, last) first holds, from `now` on: now when it
+// already does, else a second after `last`, or midnight, where the clock goes below it.
+inline double NextSecondAt(double now, double last) {
+    if (SecondHasPassed(now, last))
+        return now;
+    return std::min(last + (1 - 1e-6), 86'400.0);
+}
+
+// How much earlier than the next counted second the main timer wakes from its rest: more than
+// a tick, so that the rounding of the clocks (the ready countdown's is single precision) never
+// makes it late; a wake that comes early finds nothing and rests again.
+inline constexpr int kCountdownWakeMarginMs = 60;
 
 // The seconds stand green above 5 and red from 5 down.
 inline ui::Color CountdownColor(int seconds) {

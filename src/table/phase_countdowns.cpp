@@ -20,6 +20,7 @@
 #include "table/around.h"
 #include "table/countdown_rules.h"
 #include "table/main_window.h"
+#include "ui/timer.h"
 
 namespace table {
 
@@ -232,6 +233,24 @@ void readyCountdown(app::Client& c) {
 }
 
 }  // namespace
+
+std::int64_t CountdownsIdleUntil(app::Client& c) {
+    const Countdowns& cd = c.protocol.countdown;
+    const bool shared = cd.g_bDeclareCountdown || cd.g_bDeclareWaitCountdown ||
+                        cd.g_bFanCountdown || cd.g_bKittyCountdown || cd.g_bTurnCountdown;
+    if (cd.g_bTurnCountdown && c.cards.g_bMyTurn && c.protocol.link.optcheck == 0)
+        return 0;  // stops at the next tick
+    if ((!shared && !cd.g_bReadyCountdown) || !c.protocol.link.g_bInRoom)
+        return ui::Timer::kNever;
+    platform::Runtime& rt = c.runtime();
+    const double now = rt.secondsSinceMidnight();
+    double next = 86'400;
+    if (shared)
+        next = std::min(next, NextSecondAt(now, cd.LastCountTime));
+    if (cd.g_bReadyCountdown)
+        next = std::min(next, NextSecondAt(now, static_cast<double>(cd.LastReadyTime)));
+    return rt.nowMs() + static_cast<std::int64_t>((next - now) * 1000) - kCountdownWakeMarginMs;
+}
 
 void PhaseCountdowns(app::Client& c) {
     declaringCountdown(c, &Countdowns::g_bDeclareCountdown, true);

@@ -31,4 +31,14 @@ void AnimateVipBadges(app::Client& c) {
     }
 }
 
+bool VipBadgesAtRest(app::Client& c) {
+    if (!c.table.g_bVipAni || !c.MainForm.loaded())
+        return true;
+    auto& badges = c.MainForm().img_vip;
+    for (int i = 0; i < 4; ++i)
+        if (const ui::Image* badge = badges.get(i); badge && badge->Visible)
+            return false;
+    return true;
+}
+
 }  // namespace table

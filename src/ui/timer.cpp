@@ -1,5 +1,7 @@
 #include "ui/timer.h"
 
+#include <algorithm>
+
 namespace ui {
 
 Timer::Timer(platform::Runtime& rt, int intervalMs, bool enabled)
@@ -9,6 +11,8 @@ Timer::Timer(platform::Runtime& rt, int intervalMs, bool enabled)
 
 Timer::~Timer() {
     *alive_ = false;
+    if (sleepWatch_ != 0)
+        rt_.unwatchSleep(sleepWatch_);
     rt_.destroyTimer(id_);
 }
 
@@ -23,6 +27,7 @@ void Timer::setEnabled(bool on) {
 }
 
 void Timer::reschedule() {
+    resting_ = false;
     if (enabled_ && interval_ > 0) {
         rt_.startTimer(id_, interval_);
     } else {
@@ -44,8 +49,49 @@ void Timer::fire() {
                 self->inHandler_ = false;
         }
     } reset{this, alive};
+    resting_ = false;
     auto handler = onTimer;
     handler();
+    if (*alive)
+        restIfIdle();
+}
+
+void Timer::restUntil(std::function<std::int64_t()> idleUntil) {
+    idleUntil_ = std::move(idleUntil);
+    if (sleepWatch_ == 0)
+        sleepWatch_ = rt_.watchSleep([this] { wakeIfSooner(); });
+}
+
+std::int64_t Timer::firstBeatFrom(std::int64_t atMs) const {
+    const std::int64_t interval = platform::effectiveInterval(interval_);
+    const std::int64_t beats = std::max<std::int64_t>((atMs - beat_ + interval - 1) / interval, 1);
+    return beat_ + beats * interval;
+}
+
+void Timer::restIfIdle() {
+    if (!idleUntil_ || !enabled_ || interval_ <= 0 || !rt_.letsTimersRest())
+        return;
+    beat_ = rt_.nowMs();
+    const std::int64_t until = idleUntil_();
+    // Work by the next beat: the timer ticks on.
+    if (until <= beat_ + platform::effectiveInterval(interval_))
+        return;
+    resting_ = true;
+    wakeAt_ = until;
+    if (until == kNever)
+        rt_.stopTimer(id_);
+    else
+        rt_.startTimerAt(id_, interval_, firstBeatFrom(until));
+}
+
+void Timer::wakeIfSooner() {
+    if (!resting_)
+        return;
+    const std::int64_t until = std::max(idleUntil_(), rt_.nowMs());
+    if (until >= wakeAt_)
+        return;
+    wakeAt_ = until;
+    rt_.startTimerAt(id_, interval_, firstBeatFrom(until));
 }
 
 }  // namespace ui

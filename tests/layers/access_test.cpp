@@ -55,7 +55,7 @@ TEST(AccessFind, ReadsAndWritesThroughTheNamesBoundToTheClient) {
         std::vector<std::string> expected;  // each at line 2
     };
     const std::vector<Case> cases = {
-        {"int x = c.foundations.g_ScaleX * 2;", {"2 reads table.g_ScaleX"}},
+        {"int x = c.table.g_ScaleX * 2;", {"2 reads table.g_ScaleX"}},
         {"c.table.seat[i].name = \"x\";", {"2 writes table.seat"}},
         {"c.protocol.countdown.ticks += 2;", {"2 writes protocol.countdown"}},
         {"c.protocol.countdown.ticks <<= 1;", {"2 writes protocol.countdown"}},

@@ -256,6 +256,33 @@ TEST_F(MainTimer, WatchdogHandsALostConnectionToTheReconnectWindow) {
     EXPECT_FALSE(p.pump.Disconnect_Flag);
 }
 
+// Logged in and quiet, the main timer rests (still enabled); what gives it work wakes it on its
+// beat: a frame that arrives is taken within two ticks as ever, a lost connection at the next
+// one. Resting changes nothing the ticks would have done.
+TEST_F(MainTimer, AQuietLinkRestsTheMainTimerUntilThereIsWork) {
+    tc.rt.setTimersRest(true);
+    login();
+    ticks(2);
+    ui::Timer& timer = c.MainForm().TimerBong;
+    EXPECT_TRUE(timer.resting());
+    EXPECT_TRUE(timer.Enabled());
+    const protocol::Pump atRest = p.pump;
+    tc.rt.advance(1'000);
+    EXPECT_EQ(p.pump, atRest);
+
+    const auto before = dispatched.size();
+    deliver({MakeFrame(3)});
+    ticks(2);
+    EXPECT_EQ(dispatched.size(), before + 1);
+    ticks(1);
+    EXPECT_TRUE(timer.resting());
+
+    tc.socket.peerClose();
+    ticks(1);
+    EXPECT_TRUE(c.frmReconnect.loaded());
+    EXPECT_FALSE(p.pump.Disconnect_Flag);
+}
+
 TEST_F(MainTimer, WatchdogEndsTheProgramWithoutALobbyWindow) {
     login();
     tc.lobby.windows.clear();

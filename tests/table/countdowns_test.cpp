@@ -19,6 +19,7 @@
 #include "support/test_client.h"
 #include "table/countdown_rules.h"
 #include "table/main_window.h"
+#include "ui/timer.h"
 
 namespace {
 
@@ -166,8 +167,15 @@ TEST(CountdownRules, SecondsColoursWarningsAndTheRunOutLimit) {
         {43201.7, 43199.5, true},   {0.05, 86399.05, true},  // past midnight
         {5.0, 5.0, false},
     };
-    for (auto r : passedRows)
+    for (auto r : passedRows) {
         EXPECT_EQ(table::SecondHasPassed(r.now, r.last), r.passed) << r.now << " " << r.last;
+        // The next counted second: now when one has passed, else a second after the last one,
+        // or midnight.
+        const double next = table::NextSecondAt(r.now, r.last);
+        EXPECT_EQ(next == r.now, r.passed);
+        EXPECT_TRUE(table::SecondHasPassed(next + 1e-7, r.last) || next == 86'400.0);
+    }
+    EXPECT_DOUBLE_EQ(table::NextSecondAt(86'399.5, 86'399.2), 86'400.0);
     // The ready countdown's clock in single precision.
     EXPECT_TRUE(table::SecondHasPassed(43200.05f, 43199.05f));
     EXPECT_FALSE(table::SecondHasPassed(43200.0f, 43199.5f));
@@ -627,3 +635,46 @@ TEST(Countdowns, ReadyRunningOutStartsTheSeatChangeOffer) {
 }
 
 }  // namespace
+
+// Through the main timer: between counted seconds it rests, and it still counts each second on
+// the beat it did when it ticked all along, in green then red, for the shared gate and the
+// ready countdown's own.
+TEST(CountdownRest, TheMainTimerRestsBetweenSecondsAndCountsOnTheSameBeats) {
+    struct Run {
+        std::vector<Shown> shown;
+        int ticks = 0;
+    };
+    auto runWith = [](Flag flag, bool rest) {
+        CountdownTable t;
+        Run out;
+        ui::Timer& timer = t.f().TimerBong;
+        t.rt.setTimersRest(rest);
+        auto tick = timer.onTimer;
+        timer.onTimer = [&out, tick] {
+            ++out.ticks;
+            tick();
+        };
+        t.start(flag, 4);
+        const double now = t.rt.secondsSinceMidnight() - 0.013;
+        t.cd().LastCountTime = now;
+        t.cd().LastReadyTime = static_cast<float>(now);
+        timer.setEnabled(true);
+        std::string last = t.f().Number.Caption;
+        for (int ms = 0; ms < 4'500; ms += 10) {
+            t.rt.advance(10);
+            if (t.f().Number.Caption.get() != last) {
+                last = t.f().Number.Caption;
+                out.shown.push_back({last, t.f().Number.ForeColor, ms + 10});
+            }
+        }
+        return out;
+    };
+    for (Flag flag :
+         {&protocol::Countdowns::g_bReadyCountdown, &protocol::Countdowns::g_bTurnCountdown}) {
+        const Run ticking = runWith(flag, false);
+        const Run resting = runWith(flag, true);
+        EXPECT_EQ(resting.shown, ticking.shown);
+        EXPECT_EQ(ticking.shown.size(), 4u);
+        EXPECT_LT(resting.ticks * 4, ticking.ticks);
+    }
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/virtual_runtime.h"
 #include "support/pictures.h"
 #include "ui/control_array.h"
@@ -191,4 +194,55 @@ TEST(Canvas, KeepsNothingForANullPictureOrAnEmptyRectangle) {
     box.PaintPicture(dot, 0, 0, 10, -1);
     box.PaintPicture(dot, 0, 0, 10, 10, 0, 0, 0, 3);
     EXPECT_TRUE(box.drawing().empty());
+}
+
+// A timer that rests while its ticks would find nothing to do stops ticking, keeps Enabled, and
+// ticks again on its old beat as soon as there is work, before the loop next sleeps.
+TEST(Timer, RestsWhileIdleAndWakesOnItsBeat) {
+    platform::VirtualRuntime rt(0);
+    rt.setTimersRest(true);
+    ui::Timer t(rt, 50, true);
+    bool work = false;
+    std::int64_t until = ui::Timer::kNever;
+    std::vector<std::int64_t> ticks;
+    t.onTimer = [&] { ticks.push_back(rt.nowMs()); };
+    t.restUntil([&] { return work ? 0 : until; });
+
+    rt.advance(1000);
+    EXPECT_EQ(ticks, (std::vector<std::int64_t>{50}));
+    EXPECT_TRUE(t.resting());
+    EXPECT_TRUE(t.Enabled());
+
+    // Work that comes between two beats is taken at the next one.
+    rt.at(1130, [&] { work = true; });
+    rt.advance(200);
+    EXPECT_EQ(ticks, (std::vector<std::int64_t>{50, 1150, 1200}));
+    EXPECT_FALSE(t.resting());
+
+    // Work that comes on a beat is taken at once.
+    work = false;
+    rt.advance(50);  // the tick at 1250 finds none and rests
+    rt.at(1400, [&] { work = true; });
+    rt.advance(200);
+    EXPECT_EQ(ticks, (std::vector<std::int64_t>{50, 1150, 1200, 1250, 1400, 1450}));
+
+    // Disabled while resting, it stays off; enabled again, it counts a fresh interval.
+    work = false;
+    rt.advance(50);
+    ASSERT_TRUE(t.resting());
+    t.setEnabled(false);
+    work = true;
+    rt.advance(500);
+    EXPECT_EQ(ticks.size(), 7u);
+    t.setEnabled(true);
+    rt.advance(60);
+    EXPECT_EQ(ticks.back(), rt.nowMs() - 10);
+
+    // Resting until a known time, it ticks on the first beat from then.
+    work = false;
+    until = rt.nowMs() + 273;
+    rt.advance(300);
+    ASSERT_GE(ticks.size(), 2u);
+    EXPECT_EQ(ticks[ticks.size() - 2], until - 233);
+    EXPECT_EQ(ticks.back(), until + 17);
 }
