@@ -48,8 +48,8 @@ TEST(Files, IsFileNamedComparesTheExactName) {
 // A file from outside is read only when it is a regular file within its cap: a FIFO does not
 // block, an endless device is not read, a folder is refused.
 TEST(Files, ReadsOnlyRegularFilesWithinTheirCap) {
-    const support::TempDir folder("ravolt-files");
-    const std::string& dir = folder.path;
+    const support::TempDir made("ravolt-files");
+    const std::string& dir = made.path;
     const std::string regular = joinPath(dir, "a.xml"), fifo = joinPath(dir, "fifo.xml"),
                       zero = joinPath(dir, "zero.xml"), folder = joinPath(dir, "folder.xml"),
                       large = joinPath(dir, "large.xml");
