@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/props_plugin.h"
+#include "recording_plugin.h"
 #include "sample_control.h"
 
 namespace {
@@ -41,14 +42,7 @@ platform::PropsPicture bitmap(int width, int height, Colour colour) {
 }
 
 platform::PropsChestTables chestTables() {
-    platform::PropsChestTables t;
-    for (int g = 0; g < 3; ++g)
-        for (int i = 0; i < 5; ++i) t.iconPos.push_back({280 + 100 * i, 300 + 80 * g});
-    t.centre = {512, 340};
-    t.seatPos = {{{490, 520}}, {{830, 330}}, {{490, 150}}, {{150, 330}}};
-    t.labelPos = {512, 200};
-    t.timing = {100, 20};
-    t.chestSize = {64, 48};
+    platform::PropsChestTables t = sample::chestLayout(280, 20, {64, 48}, {48, 48});
     t.chestPicture = bitmap(64, 48, [](int x, int y) -> std::uint32_t {
         if (x < 3 || y < 3 || x > 60 || y > 44)
             return 0x3C1E0A;  // the dark rim
@@ -58,7 +52,6 @@ platform::PropsChestTables chestTables() {
             return 0xFFD700;  // the lock
         return 0x8B4513;
     });
-    t.prizeSize = {48, 48};
     t.prizePicture = bitmap(48, 48, [](int x, int y) -> std::uint32_t {
         const int dx = x - 24;
         const int dy = y - 24;
@@ -70,7 +63,7 @@ platform::PropsChestTables chestTables() {
     return t;
 }
 
-class SamplePlugin : public platform::PropsPlugin {
+class SamplePlugin : public sample::RecordingPlugin {
   public:
     ~SamplePlugin() override { control.calls.push_back("destroy"); }
     bool Initdll(const platform::PropsInit& init) override {
@@ -97,10 +90,6 @@ class SamplePlugin : public platform::PropsPlugin {
             names_[static_cast<std::size_t>(user.relativeSeat)] = user.username;
         return control.userResult;
     }
-    void ClearUser(std::int16_t seat) override { note("ClearUser " + std::to_string(seat)); }
-    void rec_state(std::int16_t kind, bool flag) override {
-        note("rec_state " + std::to_string(kind) + (flag ? " true" : " false"));
-    }
     void Rec_MSG(const std::array<std::uint8_t, 272>& frame) override {
         const int command = frame[2] << 8 | frame[3];
         note("Rec_MSG " + std::to_string(command));
@@ -118,7 +107,6 @@ class SamplePlugin : public platform::PropsPlugin {
         out = control.outputs.front();
         control.outputs.pop_front();
     }
-    void InitShowEnd() override { note("InitShowEnd"); }
     std::int32_t GetScoreInfo(platform::PropsScores& scores) override {
         note("GetScoreInfo");
         if (control.scripted) {
@@ -143,27 +131,11 @@ class SamplePlugin : public platform::PropsPlugin {
         label.params = {100, 20, 12, 0x00FFFF, 2};
         control.outputs.push_back(label);
     }
-    void setbankstate(std::int16_t state) override {
-        note("setbankstate " + std::to_string(state));
-    }
-    void FixBuffPos() override { note("FixBuffPos"); }
-    void ShowGif(std::int16_t kind, bool on) override {
-        note("ShowGif " + std::to_string(kind) + (on ? " true" : " false"));
-    }
-    void UpdataMyProp(bool flag) override {
-        note(std::string("UpdataMyProp ") + (flag ? "true" : "false"));
-    }
-    void InitExit(std::int16_t n) override { note("InitExit " + std::to_string(n)); }
+
+  protected:
+    void note(const std::string& call) override { record(control.calls, control.throwing, call); }
 
   private:
-    void note(const std::string& call) {
-        control.calls.push_back(call);
-        const std::string name = call.substr(0, call.find(' '));
-        for (const std::string& t : control.throwing)
-            if (t == name)
-                throw std::runtime_error(name + " fails");
-    }
-
     // The hand's scores: the own seat wins coins from its chest, the seat across a line.
     void settle() {
         ++hands_;

@@ -47,8 +47,7 @@ void DecodeChatMsg(app::Client& c, const foundations::Frame& message);
 void ShowChatMessage(app::Client& c, const foundations::Frame& frame);
 
 // The speech bubbles over the seats: hidden with the main window, shown again where they
-// were, unloaded when the table is left. Each records its call on the probe, so that the
-// callers' tests see where in their order it runs.
+// were, unloaded when the table is left.
 void HideSpeakBoxes(app::Client& c);
 void ResetSpeakBoxes(app::Client& c);
 void UnloadSpeechBubbles(app::Client& c);

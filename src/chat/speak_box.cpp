@@ -205,12 +205,10 @@ void tmrFadeIn_Timer(app::Client&, SpeakBox& box) {
 }
 
 void HideSpeakBoxes(app::Client& c) {
-    c.svc.probe.record("HideSpeakBoxes");
     for (auto& box : c.chat.speakBoxes) box->Hide();
 }
 
 void ResetSpeakBoxes(app::Client& c) {
-    c.svc.probe.record("ResetSpeakBoxes");
     for (auto& box : c.chat.speakBoxes) {
         box->tmrFadeIn.setEnabled(false);
         SetTranslucent(*box, 0);
@@ -220,7 +218,6 @@ void ResetSpeakBoxes(app::Client& c) {
 }
 
 void UnloadSpeechBubbles(app::Client& c) {
-    c.svc.probe.record("UnloadSpeechBubbles");
     c.chat.speakBoxes.clear();
 }
 

@@ -204,7 +204,6 @@ void CheckPrizeAniEnd(app::Client& c) {
 }
 
 void ShowJadeNum(app::Client& c) {
-    c.svc.probe.record("ShowJadeNum");
     auto& e = c.economy;
     const std::int64_t t = c.runtime().nowMs();
     if (e.g_bJadeShowing) {

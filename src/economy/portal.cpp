@@ -80,7 +80,6 @@ std::optional<std::string> MembershipUrl(const PortalSettings& portal, const std
 }
 
 void OpenPortalPage(app::Client& c, const std::string& path) {
-    c.svc.probe.record("OpenPortalPage " + path);
     const PortalSettings portal = settings();
     if (portal.base.empty())
         return;

@@ -26,10 +26,8 @@ struct Hooks {
     void (*ShowRoundScore)(app::Client&) = nullptr;
 };
 
-// The bridge's routines below record their call on the probe, so that the callers' tests see
-// where in their order they run. Every plug-in method is called only while g_PropState is
-// positive (SetUserinfo only needs the object); a method that throws counts as failed and
-// never ends the program.
+// Every plug-in method below is called only while g_PropState is positive (SetUserinfo only
+// needs the object); a method that throws counts as failed and never ends the program.
 
 // Creates and initialises the plug-in (the seating command calls it while g_PropState is 0):
 // g_PropState becomes 1 or 2 when loaded, 0 again when its initialisation fails, -1 when the

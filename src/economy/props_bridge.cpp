@@ -16,10 +16,6 @@ namespace economy {
 
 namespace {
 
-void record(app::Client& c, std::string_view call) {
-    c.svc.probe.record(call);
-}
-
 // The object to call: only while the plug-in is loaded.
 platform::PropsPlugin* loaded(app::Client& c) {
     return c.economy.g_PropState > 0 ? c.economy.g_PropObj.get() : nullptr;
@@ -138,12 +134,10 @@ bool initProp(app::Client& c) {
 }  // namespace
 
 void InitProp(app::Client& c) {
-    record(c, "InitProp");
     initProp(c);
 }
 
 void ExitProp(app::Client& c, std::int16_t n) {
-    record(c, "ExitProp " + std::to_string(n));
     State& e = c.economy;
     if (e.g_PropState < 1)
         return;
@@ -164,7 +158,6 @@ void ExitProp(app::Client& c, std::int16_t n) {
 }
 
 void ResetPropShow(app::Client& c) {
-    record(c, "ResetPropShow");
     State& e = c.economy;
     auto& f = c.MainForm();
     f.ImgProp.forEach([](int, ui::Image& icon) {
@@ -185,21 +178,16 @@ void ResetPropShow(app::Client& c) {
 }
 
 void FixBuffPos(app::Client& c) {
-    record(c, "FixBuffPos");
     callLoaded(c, [](platform::PropsPlugin& p) { p.FixBuffPos(); });
 }
 
 void ClearUser(app::Client& c, std::int16_t seat) {
-    record(c, "ClearUser " + std::to_string(seat));
     callLoaded(c, [&](platform::PropsPlugin& p) { p.ClearUser(seat); });
 }
 
 bool SetUserinfo(app::Client& c, const std::string& username, const std::string& account,
                  std::uint8_t seat, std::int16_t t, bool member, std::uint8_t sex,
                  const std::string& nameTag, const std::string& figure) {
-    record(c, "SetUserinfo " + username + " " + account + " " + std::to_string(seat) + " " +
-                  std::to_string(t) + (member ? " true " : " false ") + std::to_string(sex) + " " +
-                  nameTag + " " + figure);
     platform::PropsPlugin* p = c.economy.g_PropObj.get();
     if (!p)
         return true;
@@ -211,7 +199,6 @@ bool SetUserinfo(app::Client& c, const std::string& username, const std::string&
 }
 
 void rec_state(app::Client& c, int kind, bool flag) {
-    record(c, "rec_state " + std::to_string(kind) + (flag ? " true" : " false"));
     callLoaded(
         c, [&](platform::PropsPlugin& p) { p.rec_state(static_cast<std::int16_t>(kind), flag); });
 }
@@ -268,32 +255,26 @@ std::int16_t GetScoreInfo(app::Client& c) {
 }
 
 void InitShowNext(app::Client& c, bool flag) {
-    record(c, "InitShowNext");
     callLoaded(c, [&](platform::PropsPlugin& p) { p.InitShowNext(flag); });
 }
 
 void InitShowEnd(app::Client& c) {
-    record(c, "InitShowEnd");
     callLoaded(c, [](platform::PropsPlugin& p) { p.InitShowEnd(); });
 }
 
 void Rec_MSG(app::Client& c, const foundations::Frame& frame) {
-    record(c, "Rec_MSG");
     callLoaded(c, [&](platform::PropsPlugin& p) { p.Rec_MSG(frame); });
 }
 
 void setbankstate(app::Client& c, std::int16_t state) {
-    record(c, "setbankstate " + std::to_string(state));
     callLoaded(c, [&](platform::PropsPlugin& p) { p.setbankstate(state); });
 }
 
 void SetKeyDown(app::Client& c, std::int16_t keyCode) {
-    record(c, "SetKeyDown " + std::to_string(keyCode));
     callLoaded(c, [&](platform::PropsPlugin& p) { p.SetKeyDown(keyCode); });
 }
 
 void UpdataMyProp(app::Client& c, bool flag) {
-    record(c, std::string("UpdataMyProp ") + (flag ? "true" : "false"));
     callLoaded(c, [&](platform::PropsPlugin& p) { p.UpdataMyProp(flag); });
 }
 
@@ -313,7 +294,6 @@ void ErasePropScores(app::Client& c) {
 }
 
 void ShowPropText(app::Client& c, const std::string& text) {
-    record(c, "ShowPropText");
     ui::ListBox& history = c.Talk().Text1;
     foundations::AddWrappedText(history, text, 44);
     if (history.ListCount() > 0)
@@ -326,7 +306,6 @@ void PutPropSysmsg(app::Client& c, const std::string& text) {
 }
 
 void ShowPropMessage(app::Client& c) {
-    record(c, "ShowPropMessage");
     State& e = c.economy;
     const State::PropOut& out = e.propOut;
     if (!PropMessageUsable(out.g_PropOutRect, out.g_PropOutParams))

@@ -198,7 +198,6 @@ std::string ShortestAmount(double amount) {
 }
 
 void PlayBaoXiang(app::Client& c) {
-    c.svc.probe.record("PlayBaoXiang");
     State& e = c.economy;
     PropsState& p = e.props;
     auto& f = c.MainForm();
@@ -266,7 +265,6 @@ void ImgProp_Click(app::Client& c, int index) {
 }
 
 void UseProp(app::Client& c, int n) {
-    c.svc.probe.record("UseProp " + std::to_string(n));
     State& e = c.economy;
     PropsState& p = e.props;
     if (!ChestTablesUsable(p) || n < -1 || n > 14)

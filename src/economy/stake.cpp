@@ -168,7 +168,6 @@ void Img_chip_bt_Click(app::Client& c) {
 }
 
 void ApplyStake(app::Client& c, bool force) {
-    c.svc.probe.record("ApplyStake");
     auto& f = c.MainForm();
     const std::int16_t saved = LoadUserChip(c);
     const std::int32_t owned = GetMyItemNum(c, kCigarette);

@@ -76,13 +76,6 @@ struct CardTable : TestClient {
         });
         rt.startTimer(id, 100);
     }
-    std::vector<std::string> recorded(const std::string& call) const {
-        std::vector<std::string> out;
-        for (const auto& c : probe.calls)
-            if (c.rfind(call, 0) == 0)
-                out.push_back(c.substr(call.size()));
-        return out;
-    }
     ui::Image& image(int index) { return client.MainForm().cardImage0[index]; }
     ui::Image& slotImage(int slot) { return image(st().custom[0].card[slot].ind); }
 

@@ -170,7 +170,6 @@ TEST_F(Bubble, HiddenWithTheMainWindowAndResetWhenItComesBack) {
     SpeakBox& b = make(3);
     chat::showMe(c, a, 0, "x", 210, 8, 4, 2000);
     tick(30);
-    calls().clear();
     chat::HideSpeakBoxes(c);
     EXPECT_FALSE(a.Visible);
     EXPECT_FALSE(b.Visible);
@@ -180,7 +179,6 @@ TEST_F(Bubble, HiddenWithTheMainWindowAndResetWhenItComesBack) {
     EXPECT_EQ(a.Alpha, 0);
     EXPECT_FALSE(a.Visible);
     EXPECT_TRUE(a.TopMost);
-    EXPECT_EQ(calls(), (std::vector<std::string>{"HideSpeakBoxes", "ResetSpeakBoxes"}));
 }
 
 TEST_F(Bubble, LeavingTheTableUnloadsThem) {

@@ -22,6 +22,7 @@
 #include "protocol/link_fixture.h"
 #include "protocol/rings.h"
 #include "support/pictures.h"
+#include "support/temp_dir.h"
 
 namespace chattest {
 
@@ -90,8 +91,6 @@ inline Frame ChatFrame(const In& in) {
 class ChatTest : public linktest::LinkFixture {
   protected:
     ChatTest() {
-        char tmpl[] = "/tmp/ravolt-chat-XXXXXX";
-        home = ::mkdtemp(tmpl);
         ::setenv("RAVOLT_HOME", home.c_str(), 1);
         for (int s = 0; s < 4; ++s) {
             const auto i = static_cast<std::size_t>(s);
@@ -121,10 +120,7 @@ class ChatTest : public linktest::LinkFixture {
         f.Move(100, 50, 1024, 768);
         f.Pic1.Move(0, 0, 1024, 768);
     }
-    ~ChatTest() override {
-        ::unsetenv("RAVOLT_HOME");
-        std::filesystem::remove_all(home);
-    }
+    ~ChatTest() override { ::unsetenv("RAVOLT_HOME"); }
 
     // Writes chat.ini in the program folder as GBK.
     void writePhrases(const std::string& utf8) {
@@ -169,7 +165,8 @@ class ChatTest : public linktest::LinkFixture {
     std::string strip(int line) { return c.MainForm().Sysmsg[line].List(0); }
     bool blinking() const { return p.blink.g_bChatBlink && p.blink.g_ChatBlinkCount == 8; }
 
-    std::string home;
+    const support::TempDir folder{"ravolt-chat"};
+    std::string home = folder.path;
 };
 
 }  // namespace chattest

@@ -30,21 +30,13 @@ constexpr const char* kContinuePrompt = "请点击【继续】按钮继续游戏
 
 class BoardEndToEnd : public ::testing::Test, protected ServerTable {
   protected:
-    void SetUp() override {
-        startServer({"--table", "--seed", "20261214", "--turn-seconds", "1", "--log",
-                     (folder / "server.log").string()},
-                    1024, 768);
-    }
+    void SetUp() override { startTable("20261214", "1"); }
     void TearDown() override {
         if (HasFailure())
             std::printf("--- server log (end)\n%s\n", logTail().c_str());
         printServerOnFailure();
     }
 
-    std::string log() const {
-        std::ifstream in(folder / "server.log");
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
     std::string logTail() const {
         const std::string all = log();
         return all.size() > 20000 ? all.substr(all.size() - 20000) : all;
@@ -63,8 +55,7 @@ class BoardEndToEnd : public ::testing::Test, protected ServerTable {
     void play() {
         passAndBury();
         auto& f = c.MainForm();
-        const auto& st = c.cards;
-        if (st.g_bMyTurnCanPlay && st.g_bCanPlay && !st.g_bPlayed) {
+        if (myTurn()) {
             f.Operation.Click(1);  // the hint
             f.Operation.Click(0);  // the play
         }

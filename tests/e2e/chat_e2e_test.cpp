@@ -24,6 +24,7 @@
 #include "protocol/lobby_link.h"
 #include "resources/embedded.h"
 #include "support/real_client.h"
+#include "support/temp_dir.h"
 #include "table/main_window.h"
 
 namespace {
@@ -55,13 +56,11 @@ class ChatEndToEnd : public ::testing::TestWithParam<Screen> {
     RealClient rc;
     app::Client& c = rc.client;
     nettest::Child server{rc.rt};
-    fs::path folder;
+    const support::TempDir dir{"ravolt-chat-e2e"};
+    const fs::path folder = dir.path;
     lobby::Options options;
 
     void SetUp() override {
-        char tmpl[] = "/tmp/ravolt-chat-e2e-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        folder = tmpl;
         std::ofstream(folder / "table.txt") << kScript;
 
         const int port = nettest::freeLowPort();
@@ -86,8 +85,6 @@ class ChatEndToEnd : public ::testing::TestWithParam<Screen> {
         server.stop();
         if (HasFailure())
             std::printf("--- server\n%s", server.output.c_str());
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
 
     bool waitFor(const std::function<bool()>& done, std::int64_t maxMs) {

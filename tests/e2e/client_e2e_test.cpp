@@ -14,6 +14,7 @@
 
 #include "net/process_support.h"
 #include "platform/poll_runtime.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -75,7 +76,8 @@ class ClientEndToEnd : public ::testing::TestWithParam<Route> {
     nettest::Child server{rt};
     nettest::Child proxy{rt};
     nettest::Child lobby{rt};  // its standard error carries the client's as well
-    fs::path folder;
+    const support::TempDir dir{"ravolt-e2e"};
+    const fs::path folder = dir.path;
     pid_t clientPid = -1;
 
     void SetUp() override {
@@ -85,9 +87,6 @@ class ClientEndToEnd : public ::testing::TestWithParam<Route> {
             if (microsocks.empty())
                 GTEST_SKIP() << "microsocks is not installed";
         }
-        char tmpl[] = "/tmp/ravolt-e2e-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        folder = tmpl;
         fs::create_directory(folder / "home");
         // Inherited by every child: the lobby passes its environment on to the client.
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -148,10 +147,6 @@ class ClientEndToEnd : public ::testing::TestWithParam<Route> {
         if (HasFailure())
             std::printf("--- server\n%s--- lobby and client\n%s--- proxy\n%s",
                         server.output.c_str(), lobby.output.c_str(), proxy.output.c_str());
-        if (!folder.empty()) {
-            std::error_code ignored;
-            fs::remove_all(folder, ignored);
-        }
     }
 
     bool waitFor(const std::function<bool()>& done, std::int64_t maxMs) {
@@ -241,9 +236,8 @@ TEST_P(ClientEndToEnd, LoginKeepAliveReconnectionAndLeave) {
 TEST(ClientAlone, NoServerListeningEndsTheClient) {
     platform::PollRuntime rt;
     nettest::Child lobby{rt};
-    char tmpl[] = "/tmp/ravolt-e2e-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const fs::path folder = tmpl;
+    const support::TempDir dir("ravolt-e2e");
+    const fs::path folder = dir.path;
     fs::create_directory(folder / "home");
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("RAVOLT_WINDOW_DIR", (folder / "windows").c_str(), 1);
@@ -266,8 +260,6 @@ TEST(ClientAlone, NoServerListeningEndsTheClient) {
     const fs::path base = based[0].substr(std::string("base folder ").size());
     EXPECT_TRUE(rt.runUntil([&] { return !fs::exists(base); }, 5000)) << base;
     lobby.stop();
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, ClientEndToEnd,

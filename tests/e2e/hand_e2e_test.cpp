@@ -17,49 +17,11 @@
 #include "deck.h"
 #include "rules/declaring.h"
 #include "rules/kitty.h"
-#include "server_table.h"
+#include "table_fixtures.h"
 
 namespace {
 
-const std::filesystem::path kScript =
-    std::filesystem::path(RAVOLT_SCRIPTS_DIR) / "hand-client-banker.txt";
-
-// A pass, the bury, 25 plays and the ready.
-constexpr const char* kAllExpected = "client frames: 28 as expected, 0 not as expected";
-
-// The longest a hand takes here: played by clicks, about a minute.
-constexpr std::int64_t kHandMs = 240'000;
-
-class HandEndToEnd : public ::testing::Test, protected ServerTable {
-  protected:
-    void SetUp() override { start(kScript, 1024, 768); }
-    void TearDown() override { printServerOnFailure(); }
-
-    table::MainForm& form() { return c.MainForm(); }
-    const cards::CustomRec& own() { return c.cards.custom[0]; }
-    int held() { return std::clamp<int>(own().sum, 0, rules::kMaxHandCards); }
-
-    bool raised(int slot) {
-        const ui::Image* img = form().cardImage0.get(own().card[slot].ind);
-        return img && img->Top < c.cards.g_CardTop;
-    }
-    // A left click on the card in `slot` of the hand, as the player gives it.
-    void click(int slot) {
-        form().cardImage0.MouseDown(own().card[slot].ind, ui::kLeftButton, 0, 0, 0);
-    }
-    // Raises exactly the cards of the hand for which `pick` holds, by clicking them.
-    void raiseOnly(const std::function<bool(int slot)>& pick) {
-        for (int i = 0; i < held(); ++i)
-            if (raised(i) != pick(i))
-                click(i);
-    }
-
-    bool scriptDone() { return server.hasLine("script done"); }
-    bool myTurn() {
-        const auto& st = c.cards;
-        return st.g_bMyTurnCanPlay && st.g_bCanPlay && !st.g_bPlayed;
-    }
-};
+using HandEndToEnd = BankerHand;
 
 TEST_F(HandEndToEnd, PlayedByClicks) {
     sit();
@@ -68,27 +30,14 @@ TEST_F(HandEndToEnd, PlayedByClicks) {
     const bool done = watchUntil(
         [&] {
             auto& f = form();
-            const int pass = rules::kPassButton;
-            if (f.jiaozhu.exists(pass) && f.jiaozhu[pass].Visible && f.jiaozhu[pass].Enabled) {
-                f.jiaozhu.Click(pass);
-                ++passes;
-            }
+            passes += passIfAsked();
             // The kitty arrives raised; the player buries the last eight cards of the hand.
-            if (f.ImageGaiPai.Visible && c.cards.g_bKittyCover && !c.cards.g_bDealing &&
-                held() == rules::kMaxHandCards) {
-                const int first = rules::firstAutoBuriedSlot(held());
-                raiseOnly([&](int slot) { return slot >= first; });
-                f.ImageGaiPai.Click();
-                ++buries;
-            }
+            buries += buryIfAsked();
             if (!myTurn())
                 return;
             if (!thrown) {
                 // The lead of the first trick: a throw of three clubs the table takes back.
-                const std::set<std::string> throwCards = {"CJ", "C8", "C3"};
-                raiseOnly([&](int slot) {
-                    return throwCards.count(peer::cardText(own().card[slot].value)) > 0;
-                });
+                raiseTheThrow();
                 thrown = true;
             } else {
                 f.Operation.Click(1);  // the hint
@@ -98,7 +47,7 @@ TEST_F(HandEndToEnd, PlayedByClicks) {
         },
         [&] { return scriptDone(); }, kHandMs);
     ASSERT_TRUE(done) << server.output;
-    EXPECT_TRUE(server.hasLine(kAllExpected)) << server.output;
+    EXPECT_TRUE(server.hasLine(kBankerHandExpected)) << server.output;
     EXPECT_FALSE(server.hasLine("NOT as expected")) << server.output;
     EXPECT_TRUE(server.hasLine("seat=1 throw ")) << "the client's throw did not fail";
     EXPECT_GE(passes, 1);
@@ -124,9 +73,9 @@ std::string withShortCountdowns(std::string script) {
 class HandLeftAlone : public HandEndToEnd {
   protected:
     void SetUp() override {
-        std::ifstream in(kScript);
+        std::ifstream in(kBankerHandScript);
         const std::string text{std::istreambuf_iterator<char>(in), {}};
-        ASSERT_FALSE(text.empty()) << kScript;
+        ASSERT_FALSE(text.empty()) << kBankerHandScript;
         start(writeScript(withShortCountdowns(text)), 1024, 768);
     }
 };
@@ -134,7 +83,7 @@ class HandLeftAlone : public HandEndToEnd {
 TEST_F(HandLeftAlone, PlayedByItsCountdowns) {
     sit();
     ASSERT_TRUE(waitFor([&] { return scriptDone(); }, kHandMs)) << server.output;
-    EXPECT_TRUE(server.hasLine(kAllExpected)) << server.output;
+    EXPECT_TRUE(server.hasLine(kBankerHandExpected)) << server.output;
     EXPECT_FALSE(server.hasLine("NOT as expected")) << server.output;
     EXPECT_TRUE(server.hasLine("await-play the client played")) << server.output;
     EXPECT_FALSE(server.hasLine("the table plays")) << server.output;

@@ -14,41 +14,20 @@
 #include "host/renderer.h"
 #include "matches/matches.h"
 #include "matches/panels.h"
-#include "server_table.h"
+#include "table_fixtures.h"
 
 namespace {
 
-struct Screen {
-    const char* name;
-    int width, height;
-};
-
-void PrintTo(const Screen& s, std::ostream* os) {
-    *os << s.name;
-}
-
-class MatchRunEndToEnd : public ::testing::TestWithParam<Screen>, protected ServerTable {
+class MatchRunEndToEnd : public ScreenTable {
   protected:
     void SetUp() override {
-        startServer({"--match", std::string(RAVOLT_SCRIPTS_DIR) + "/match.txt"}, GetParam().width,
-                    GetParam().height);
+        startAtScreen({"--match", std::string(RAVOLT_SCRIPTS_DIR) + "/match.txt"});
         const std::filesystem::path home = lobby::gameFolder(options);
         std::filesystem::copy_file(std::filesystem::path(RAVOLT_SCRIPTS_DIR) / "match-config.xml",
                                    home / "match-config.xml",
                                    std::filesystem::copy_options::overwrite_existing);
         ::setenv("RAVOLT_HOME", home.c_str(), 1);
     }
-    void TearDown() override {
-        c.desktop.setMeasure(&rc.measure);
-        ::unsetenv("RAVOLT_HOME");
-        printServerOnFailure();
-    }
-    void save(const QImage& shot, const std::string& name) {
-        if (const char* dir = std::getenv("RAVOLT_SCREENSHOT_DIR"))
-            shot.save(QString::fromStdString(std::string(dir) + "/" + name + "-" + GetParam().name +
-                                             ".png"));
-    }
-    host::QtTextMeasure qtMeasure;
 };
 
 TEST_P(MatchRunEndToEnd, TheClientSignsUpAndThePanelsFollowTheMatch) {

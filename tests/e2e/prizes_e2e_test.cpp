@@ -15,48 +15,19 @@
 #include "host/qt_app.h"
 #include "host/qt_services.h"
 #include "host/renderer.h"
-#include "server_table.h"
+#include "table_fixtures.h"
 
 namespace {
 
-constexpr const char* kScript =
-    "seed 54\n"
-    "me seat=1 coins=20000 level=第一级 tag=新手 figure=m1\n"
-    "0ms seat\n"
-    "0ms ready\n"
-    "0ms await-ready timeout=20000\n"
-    "0ms deal trump=2 levels=2,2 banker=none seconds=30 key=20250611 text=\"第一局\"\n"
-    "0ms await-declaration timeout=20000\n";
-
-struct Screen {
-    const char* name;
-    int width, height;
-};
-void PrintTo(const Screen& s, std::ostream* os) {
-    *os << s.name;
-}
-
-class PrizesEndToEnd : public ::testing::TestWithParam<Screen>, protected ServerTable {
+class PrizesEndToEnd : public ScreenTable {
   protected:
     void SetUp() override {
-        startServer({"--script", writeScript(kScript).string(), "--prizes"}, GetParam().width,
-                    GetParam().height);
-        ::setenv("RAVOLT_HOME", lobby::gameFolder(options).c_str(), 1);
-    }
-    void TearDown() override {
-        c.desktop.setMeasure(&rc.measure);
-        ::unsetenv("RAVOLT_HOME");
-        printServerOnFailure();
-    }
-    void save(const QImage& shot, const std::string& name) {
-        if (const char* dir = std::getenv("RAVOLT_SCREENSHOT_DIR"))
-            shot.save(QString::fromStdString(std::string(dir) + "/" + name + "-" + GetParam().name +
-                                             ".png"));
+        startAtScreen({"--script", writeScript(dealtTableScript(20000)).string(), "--prizes"});
+        useGameFolder();
     }
     bool serverSays(const std::string& line) {
         return waitFor([&] { return server.hasLine(line); }, 5000);
     }
-    host::QtTextMeasure qtMeasure;
 };
 
 TEST_P(PrizesEndToEnd, TheDeskAnswersPurchasesStakesAndPrizeRequests) {

@@ -17,23 +17,12 @@
 #include "host/renderer.h"
 #include "rules/declaring.h"
 #include "rules/kitty.h"
-#include "server_table.h"
+#include "table_fixtures.h"
 
 namespace {
 
-const std::filesystem::path kScript =
-    std::filesystem::path(RAVOLT_SCRIPTS_DIR) / "hand-client-banker.txt";
-
-// A pass, the bury, 25 plays and the ready.
-constexpr const char* kAllExpected = "client frames: 28 as expected, 0 not as expected";
-constexpr std::int64_t kHandMs = 240'000;
-
-class ResultEndToEnd : public ::testing::Test, protected ServerTable {
+class ResultEndToEnd : public BankerHand {
   protected:
-    void SetUp() override { start(kScript, 1024, 768); }
-    void TearDown() override { printServerOnFailure(); }
-
-    table::MainForm& form() { return c.MainForm(); }
     bool anyRaised() {
         for (int i = 0; i < held(); ++i)
             if (raised(i))
@@ -48,15 +37,11 @@ class ResultEndToEnd : public ::testing::Test, protected ServerTable {
             [&] {
                 passAndBury();
                 auto& f = form();
-                const auto& st = c.cards;
-                if (!st.g_bMyTurnCanPlay || !st.g_bCanPlay || st.g_bPlayed)
+                if (!myTurn())
                     return;
                 if (!thrown) {
                     // The first lead: a throw of three clubs that fails.
-                    const std::set<std::string> throwCards = {"CJ", "C8", "C3"};
-                    raiseOnly([&](int slot) {
-                        return throwCards.count(peer::cardText(own().card[slot].value)) > 0;
-                    });
+                    raiseTheThrow();
                     thrown = true;
                 } else if (!anyRaised()) {
                     f.Operation.Click(1);  // the hint, once: a second press offers another
@@ -64,11 +49,6 @@ class ResultEndToEnd : public ::testing::Test, protected ServerTable {
                 f.Operation.Click(0);  // the play
             },
             [&] { return server.hasLine("sent client=1 cmd=9 "); }, kHandMs);
-    }
-
-    void save(const QImage& shot, const std::string& name) {
-        if (const char* dir = std::getenv("RAVOLT_SCREENSHOT_DIR"))
-            shot.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
     }
 };
 
@@ -125,9 +105,9 @@ TEST_F(ResultEndToEnd, TheBoardShowsFourSheetsThenTheReadyCountdownAndTheNextDea
     const QImage shot = renderer.grab(board);
     ASSERT_FALSE(shot.isNull());
     EXPECT_EQ(shot.width(), static_cast<int>(board.Width));
-    save(shot, "result-board");
-    save(renderer.grab(f), "result-table");
-    save(renderer.grab(hero), "result-hero-list");
+    saveShot(shot, "result-board");
+    saveShot(renderer.grab(f), "result-table");
+    saveShot(renderer.grab(hero), "result-hero-list");
 
     // The countdown runs out and gets the client ready; the next deal follows.
     ASSERT_TRUE(watchUntil(
@@ -144,7 +124,7 @@ TEST_F(ResultEndToEnd, TheBoardShowsFourSheetsThenTheReadyCountdownAndTheNextDea
     const auto deal = server.output.find("key=20250613");
     ASSERT_NE(deal, std::string::npos) << server.output;
     EXPECT_LT(ready, deal) << "the deal came after the ready";
-    EXPECT_TRUE(server.hasLine(kAllExpected)) << server.output;
+    EXPECT_TRUE(server.hasLine(kBankerHandExpected)) << server.output;
     EXPECT_FALSE(server.hasLine("timed out")) << server.output;
 }
 

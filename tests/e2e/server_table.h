@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "rules/declaring.h"
 #include "rules/kitty.h"
 #include "support/real_client.h"
+#include "support/temp_dir.h"
 #include "table/main_window.h"
 
 class ServerTable {
@@ -29,19 +31,12 @@ class ServerTable {
     RealClient rc;
     app::Client& c = rc.client;
     nettest::Child server{rc.rt};
-    std::filesystem::path folder;
+    const support::TempDir dir{"ravolt-table-e2e"};
+    const std::filesystem::path folder = dir.path;
     lobby::Options options;
 
-    ServerTable() {
-        char tmpl[] = "/tmp/ravolt-table-e2e-XXXXXX";
-        if (::mkdtemp(tmpl))
-            folder = tmpl;
-    }
-    ~ServerTable() {
-        server.stop();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
+    ServerTable() = default;
+    ~ServerTable() { server.stop(); }
     ServerTable(const ServerTable&) = delete;
 
     // Starts the server on `script` (a file) and prepares the lobby's base folder for a screen
@@ -53,7 +48,6 @@ class ServerTable {
     // Starts the server with `args` after its port (its standard error collected with its
     // output) and prepares the lobby's base folder as `start` does.
     void startServer(const std::vector<std::string>& args, int width, int height) {
-        ASSERT_FALSE(folder.empty());
         const int port = nettest::freeLowPort();
         std::vector<std::string> argv = {RAVOLT_SERVER_PATH, "--port", std::to_string(port)};
         argv.insert(argv.end(), args.begin(), args.end());
@@ -68,6 +62,21 @@ class ServerTable {
         rc.screen.value = {width, height};
         resources::registerAll(rc.resources);
     }
+
+    // Starts the server's table mode with `seed` and turns of `turnSeconds`, its log in the
+    // test's folder, for a screen of 1024 x 768.
+    void startTable(const std::string& seed, const std::string& turnSeconds) {
+        startServer({"--table", "--seed", seed, "--turn-seconds", turnSeconds, "--log",
+                     (folder / "server.log").string()},
+                    1024, 768);
+    }
+    // The server's log so far.
+    std::string log() const {
+        std::ifstream in(folder / "server.log");
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // Makes the lobby's game folder the client's program folder, as the lobby starts it.
+    void useGameFolder() { ::setenv("RAVOLT_HOME", lobby::gameFolder(options).c_str(), 1); }
 
     // Writes `text` as a script file in the test's folder.
     std::filesystem::path writeScript(const std::string& text) {
@@ -103,32 +112,55 @@ class ServerTable {
         return ok;
     }
 
+    table::MainForm& form() { return c.MainForm(); }
     // The player's hand, how many cards it holds and whether the card of a slot is raised.
     const cards::CustomRec& own() { return c.cards.custom[0]; }
     int held() { return std::clamp<int>(own().sum, 0, rules::kMaxHandCards); }
     bool raised(int slot) {
-        const ui::Image* img = c.MainForm().cardImage0.get(own().card[slot].ind);
+        const ui::Image* img = form().cardImage0.get(own().card[slot].ind);
         return img && img->Top < c.cards.g_CardTop;
+    }
+    // A left click on the card in `slot` of the hand, as the player gives it.
+    void click(int slot) {
+        form().cardImage0.MouseDown(own().card[slot].ind, ui::kLeftButton, 0, 0, 0);
     }
     // Raises exactly the cards of the hand for which `pick` holds, by clicking them.
     void raiseOnly(const std::function<bool(int slot)>& pick) {
         for (int i = 0; i < held(); ++i)
             if (raised(i) != pick(i))
-                c.MainForm().cardImage0.MouseDown(own().card[i].ind, ui::kLeftButton, 0, 0, 0);
+                click(i);
     }
-    // What the player does before the play: passes when asked to declare and, as the banker
-    // once the kitty has arrived (raised), buries the last eight cards of the hand.
-    void passAndBury() {
-        auto& f = c.MainForm();
+    // The player may play now.
+    bool myTurn() {
+        const auto& st = c.cards;
+        return st.g_bMyTurnCanPlay && st.g_bCanPlay && !st.g_bPlayed;
+    }
+    // Passes when asked to declare; true when it did.
+    bool passIfAsked() {
+        auto& f = form();
         const int pass = rules::kPassButton;
-        if (f.jiaozhu.exists(pass) && f.jiaozhu[pass].Visible && f.jiaozhu[pass].Enabled)
-            f.jiaozhu.Click(pass);
-        if (f.ImageGaiPai.Visible && c.cards.g_bKittyCover && !c.cards.g_bDealing &&
-            held() == rules::kMaxHandCards) {
-            const int first = rules::firstAutoBuriedSlot(held());
-            raiseOnly([&](int slot) { return slot >= first; });
-            f.ImageGaiPai.Click();
-        }
+        if (!f.jiaozhu.exists(pass) || !f.jiaozhu[pass].Visible || !f.jiaozhu[pass].Enabled)
+            return false;
+        f.jiaozhu.Click(pass);
+        return true;
+    }
+    // As the banker once the kitty has arrived (raised), buries the last eight cards of the
+    // hand; true when it did.
+    bool buryIfAsked() {
+        auto& f = form();
+        if (!f.ImageGaiPai.Visible || !c.cards.g_bKittyCover || c.cards.g_bDealing ||
+            held() != rules::kMaxHandCards)
+            return false;
+        const int first = rules::firstAutoBuriedSlot(held());
+        raiseOnly([&](int slot) { return slot >= first; });
+        f.ImageGaiPai.Click();
+        return true;
+    }
+    // What the player does before the play: passes when asked to declare and buries as the
+    // banker.
+    void passAndBury() {
+        passIfAsked();
+        buryIfAsked();
     }
 
     void printServerOnFailure() const {

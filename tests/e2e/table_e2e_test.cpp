@@ -17,39 +17,20 @@
 #include "host/qt_app.h"
 #include "host/qt_services.h"
 #include "host/renderer.h"
-#include "server_table.h"
 #include "table/around.h"
 #include "table/commands.h"
 #include "table/main_window.h"
 #include "table/seat_rules.h"
+#include "table_fixtures.h"
 
 namespace {
 
-// With seed 54 the client (seat flag 1) holds a pair of the 2 of clubs; trumps are twos.
-constexpr const char* kScript =
-    "seed 54\n"
-    "me seat=1 coins=20000 level=第一级 tag=新手 figure=m1\n"
-    "0ms seat\n"
-    "0ms ready\n"
-    "0ms await-ready timeout=200\n"
-    "0ms deal trump=2 levels=2,2 banker=none seconds=30 key=20250611 text=\"第一局\"\n"
-    "0ms await-declaration timeout=20000\n";
-
-struct Screen {
-    const char* name;
-    int width, height;
-};
-void PrintTo(const Screen& s, std::ostream* os) {
-    *os << s.name;
-}
-
-class TableEndToEnd : public ::testing::TestWithParam<Screen>, protected ServerTable {
+class TableEndToEnd : public ScreenTable {
   protected:
     void SetUp() override { start(writeScript(script()), GetParam().width, GetParam().height); }
-    void TearDown() override { printServerOnFailure(); }
 
     // The table the stand-in server plays.
-    virtual const char* script() const { return kScript; }
+    virtual std::string script() const { return dealtTableScript(200); }
 
     int shownOwnCards() {
         auto& f = c.MainForm();
@@ -122,9 +103,7 @@ TEST_P(TableEndToEnd, SeatedDealtCardByCardAndDeclaring) {
     const QImage shot = renderer.grab(f);
     ASSERT_FALSE(shot.isNull());
     EXPECT_EQ(shot.width(), static_cast<int>(f.Width));
-    if (const char* dir = std::getenv("RAVOLT_SCREENSHOT_DIR"))
-        shot.save(
-            QString::fromStdString(std::string(dir) + "/dealt-table-" + GetParam().name + ".png"));
+    save(shot, "dealt-table");
 }
 
 // Seated and ready, no deal: the table waits between hands.
@@ -136,27 +115,13 @@ constexpr const char* kSeatedScript =
 
 class AroundTheTable : public TableEndToEnd {
   protected:
-    const char* script() const override { return kSeatedScript; }
+    std::string script() const override { return kSeatedScript; }
     void SetUp() override {
         TableEndToEnd::SetUp();
-        // The client's program folder is the lobby's game folder, as the lobby starts it.
-        ::setenv("RAVOLT_HOME", lobby::gameFolder(options).c_str(), 1);
+        useGameFolder();
     }
-    void TearDown() override {
-        c.desktop.setMeasure(&rc.measure);
-        ::unsetenv("RAVOLT_HOME");
-        TableEndToEnd::TearDown();
-    }
-    // Labels sized to their text as the host measures it, for the pictures.
-    host::QtTextMeasure qtMeasure;
 
-    // The picture of a window, or of the main window with the window drawn over it where it
-    // stands on the screen.
-    void save(const QImage& shot, const std::string& name) {
-        if (const char* dir = std::getenv("RAVOLT_SCREENSHOT_DIR"))
-            shot.save(QString::fromStdString(std::string(dir) + "/" + name + "-" + GetParam().name +
-                                             ".png"));
-    }
+    // The main window with `window` drawn over it where it stands on the screen.
     QImage over(host::Renderer& renderer, const ui::Form& window) {
         auto& main = c.MainForm();
         QImage shot = renderer.grab(main);

@@ -17,47 +17,21 @@
 #include "host/renderer.h"
 #include "rules/declaring.h"
 #include "rules/kitty.h"
-#include "server_table.h"
+#include "table_fixtures.h"
 
 namespace {
 
-// The longest the hand takes here, played by clicks.
-constexpr std::int64_t kHandMs = 240'000;
 // The tricks played when the hand in progress is pictured.
 constexpr int kTricksPictured = 6;
 
 class TableModeEndToEnd : public ::testing::Test, protected ServerTable {
   protected:
-    void SetUp() override {
-        startServer({"--table", "--seed", "424242", "--turn-seconds", "8", "--log",
-                     (folder / "server.log").string()},
-                    1024, 768);
-    }
+    void SetUp() override { startTable("424242", "8"); }
     void TearDown() override { printServerOnFailure(); }
-
-    table::MainForm& form() { return c.MainForm(); }
-    const cards::CustomRec& own() { return c.cards.custom[0]; }
-    int held() { return std::clamp<int>(own().sum, 0, rules::kMaxHandCards); }
-    bool raised(int slot) {
-        const ui::Image* img = form().cardImage0.get(own().card[slot].ind);
-        return img && img->Top < c.cards.g_CardTop;
-    }
-    void click(int slot) {
-        form().cardImage0.MouseDown(own().card[slot].ind, ui::kLeftButton, 0, 0, 0);
-    }
-    bool myTurn() {
-        const auto& st = c.cards;
-        return st.g_bMyTurnCanPlay && st.g_bCanPlay && !st.g_bPlayed;
-    }
-    std::string log() const {
-        std::ifstream in(folder / "server.log");
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
 
     void save(const QImage& shot, const std::string& name) {
         ASSERT_FALSE(shot.isNull()) << name;
-        if (const char* dir = std::getenv("RAVOLT_SCREENSHOT_DIR"))
-            shot.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+        saveShot(shot, name);
     }
 };
 
@@ -70,21 +44,9 @@ TEST_F(TableModeEndToEnd, AWholeHandPlayedByClicks) {
     const bool over = watchUntil(
         [&] {
             auto& f = form();
-            const int pass = rules::kPassButton;
-            if (f.jiaozhu.exists(pass) && f.jiaozhu[pass].Visible && f.jiaozhu[pass].Enabled) {
-                f.jiaozhu.Click(pass);
-                ++passes;
-            }
+            passes += passIfAsked();
             // As the banker: the last eight cards of the hand go into the kitty.
-            if (f.ImageGaiPai.Visible && c.cards.g_bKittyCover && !c.cards.g_bDealing &&
-                held() == rules::kMaxHandCards) {
-                const int first = rules::firstAutoBuriedSlot(held());
-                for (int i = 0; i < held(); ++i)
-                    if (raised(i) != (i >= first))
-                        click(i);
-                f.ImageGaiPai.Click();
-                ++buries;
-            }
+            buries += buryIfAsked();
             if (!pictured && c.cards.g_TrickCount == 3 && myTurn()) {
                 const std::string l = log();
                 int won = 0;

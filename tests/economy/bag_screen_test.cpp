@@ -24,6 +24,7 @@
 #include "resources/embedded.h"
 #include "support/fakes.h"
 #include "support/qt_client.h"
+#include "support/temp_dir.h"
 #include "table/main_window.h"
 
 namespace {
@@ -40,17 +41,9 @@ void PrintTo(const Screen& s, std::ostream* os) {
 
 class BagScreen : public ::testing::TestWithParam<Screen> {
   protected:
-    void SetUp() override {
-        hosttest::app();
-        char tmpl[] = "/tmp/ravolt-bag-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        folder = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-    fs::path folder;
+    void SetUp() override { hosttest::app(); }
+    const support::TempDir dir{"ravolt-bag"};
+    const fs::path folder = dir.path;
 };
 
 TEST_P(BagScreen, TheBagShowsTheOwnedGoodsWithTheirDownloadedPictures) {

@@ -1,5 +1,9 @@
 // The goods window: the bag's slots, its pages and tiles, the selection at the right, the page
 // and close buttons and the goods button of the table.
+#include <stdlib.h>
+
+#include <fstream>
+
 #include "economy/goods_form.h"
 #include "economy_fixture.h"
 
@@ -284,10 +288,13 @@ TEST_F(Bag, HoverPicturesAndTheExchangePage) {
     EXPECT_EQ(w().ImgPage[0].pictureNumber(), 950);
     EXPECT_EQ(w().ImgPage[0].Tag.get(), "0");
     EXPECT_EQ(w().imgExchang.pictureNumber(), 954);
+    // Both open the portal's exchange page.
+    std::ofstream(base + "/portal.ini") << "[portal]\r\nbase=https://portal.test/\r\n";
+    ::setenv("RAVOLT_HOME", base.c_str(), 1);
     w().imgExchang.Click();
     w().LblExchange.Click();
-    EXPECT_EQ(std::count(tc.probe.calls.begin(), tc.probe.calls.end(), "OpenPortalPage /duihuan"),
-              2);
+    ::unsetenv("RAVOLT_HOME");
+    EXPECT_EQ(tc.urls.opened, std::vector<std::string>(2, "https://portal.test/duihuan"));
     // Dragging the window by its background.
     w().MouseDown(ui::kLeftButton, 0, 3, 3);
     EXPECT_EQ(w().dragRequests(), 1);

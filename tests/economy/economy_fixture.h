@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/gbk.h"
 #include "support/pictures.h"
+#include "support/temp_dir.h"
 #include "support/test_client.h"
 
 namespace economytest {
@@ -83,13 +84,10 @@ inline std::string catalogue(const std::vector<Item>& items, int site = 5,
 class EconomyTest : public ::testing::Test {
   protected:
     EconomyTest() {
-        char tmpl[] = "/tmp/ravolt-economy-XXXXXX";
-        base = ::mkdtemp(tmpl);
         c.table.g_BaseDir = base;
         c.table.g_SiteNo = 5;
         economy::InitGoodsPicPaths(c);
     }
-    ~EconomyTest() override { std::filesystem::remove_all(base); }
 
     // Writes the catalogue (UTF-8 text, written as GBK) for the site.
     void writeCatalogue(const std::string& text, int site = 5) {
@@ -123,7 +121,8 @@ class EconomyTest : public ::testing::Test {
 
     TestClient tc;
     app::Client& c = tc.client;
-    std::string base;
+    const support::TempDir folder{"ravolt-economy"};
+    std::string base = folder.path;
 };
 
 }  // namespace economytest

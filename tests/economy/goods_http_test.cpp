@@ -51,9 +51,6 @@ class GoodsHttp : public ::testing::Test {
         hosttest::app();
         if (!QFileInfo(QStringLiteral(RAVOLT_PYTHON3)).isExecutable())
             GTEST_SKIP() << "no Python to run the loopback server";
-        char tmpl[] = "/tmp/ravolt-goods-http-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        folder = tmpl;
         fs::create_directories(folder / "served");
         fs::create_directories(folder / "base");
         served = {{"ok.gif", gif(48, 48, 1)}, {"last.gif", gif(32, 32, 1)}};
@@ -78,12 +75,10 @@ class GoodsHttp : public ::testing::Test {
                 server.waitForFinished(5'000);
             }
         }
-        std::error_code ignored;
-        if (!folder.empty())
-            fs::remove_all(folder, ignored);
     }
 
-    fs::path folder;
+    const support::TempDir dir{"ravolt-goods-http"};
+    const fs::path folder = dir.path;
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> served;
     QProcess server;
     int port = 0;
@@ -145,9 +140,8 @@ TEST(GoodsHttpHostile, EveryBadAnswerFailsItsJobAndThePumpGoesOn) {
     ASSERT_GT(server.port(), 0);
     const std::vector<std::uint8_t> last = gif(32, 32, 1);
     server.serve("/last.gif", last);
-    char tmpl[] = "/tmp/ravolt-goods-hostile-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const fs::path folder = tmpl;
+    const support::TempDir dir("ravolt-goods-hostile");
+    const fs::path folder = dir.path;
 
     QtClient qc;
     app::Client& c = qc.client;
@@ -179,8 +173,6 @@ TEST(GoodsHttpHostile, EveryBadAnswerFailsItsJobAndThePumpGoesOn) {
     EXPECT_EQ(names, (std::vector<std::string>{"last.gif"}));
     EXPECT_EQ(platform::readFile((folder / "res" / "last.gif").string()), last);
     EXPECT_TRUE(c.economy.Goods[6].picLoaded);
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
 }
 
 }  // namespace

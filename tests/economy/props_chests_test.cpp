@@ -107,7 +107,6 @@ TEST_F(Chests, ThePlayerWhoNeverClicksGetsARandomChestAtZero) {
     EXPECT_TRUE(callsOf({"ShowGif"}).empty());
     countdownTicks(1);
     EXPECT_FALSE(c.economy.g_bBaoCountdown);
-    EXPECT_EQ(std::count(tc.probe.calls.begin(), tc.probe.calls.end(), "UseProp 3"), 1);
     EXPECT_EQ(props().BaoChosen[0], 3);
     EXPECT_EQ(callsOf({"ShowGif"}), Calls{"ShowGif 1 true"});
 }

@@ -9,6 +9,7 @@
 #include "../../peers/plugin/sample_control.h"
 #include "props_fixture.h"
 #include "result/result.h"
+#include "support/temp_dir.h"
 #include "table/main_window.h"
 
 namespace propstest {
@@ -19,8 +20,6 @@ using Calls = std::vector<std::string>;
 class PropsLibrary : public PropsTest {
   protected:
     PropsLibrary() {
-        char tmpl[] = "/tmp/ravolt-props-XXXXXX";
-        home = ::mkdtemp(tmpl);
         std::filesystem::create_directories(home + "/plugin/tools");
         library = home + "/plugin/tools/props.so";
         std::filesystem::copy_file(RAVOLT_SAMPLE_PROPS, library);
@@ -48,10 +47,10 @@ class PropsLibrary : public PropsTest {
             ::unsetenv("RAVOLT_HOME");
         else
             ::setenv("RAVOLT_HOME", oldHome.c_str(), 1);
-        std::filesystem::remove_all(home);
     }
 
-    std::string home, library, oldHome;
+    const support::TempDir folder{"ravolt-props"};
+    std::string home = folder.path, library, oldHome;
     void* handle = nullptr;
     sample::Control* control = nullptr;
 };

@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/gbk.h"
+#include "support/temp_dir.h"
 
 using namespace foundations;
 
@@ -17,21 +18,17 @@ namespace {
 class IniFile : public testing::Test {
   protected:
     IniFile() {
-        std::string pattern = platform::joinPath(testing::TempDir(), "iniXXXXXX");
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a temporary folder");
-        dir = pattern;
         path = platform::joinPath(dir, "info.qv");
         ini.INIFileName(path);
     }
-    ~IniFile() override { std::filesystem::remove_all(dir); }
 
     std::string fileText() const {
         auto bytes = platform::readFile(path);
         return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
     }
 
-    std::string dir, path;
+    const support::TempDir folder{"ini"};
+    std::string dir = folder.path, path;
     classIniFile ini;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "support/temp_dir.h"
 
 using namespace foundations;
 
@@ -23,19 +24,13 @@ std::vector<std::uint8_t> bytesOf(const std::string& s) {
 
 class Md5Files : public testing::Test {
   protected:
-    Md5Files() {
-        std::string pattern = platform::joinPath(testing::TempDir(), "md5XXXXXX");
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a temporary folder");
-        dir = pattern;
-    }
-    ~Md5Files() override { std::filesystem::remove_all(dir); }
     std::string file(const std::string& name, const std::string& content) {
         std::string p = platform::joinPath(dir, name);
         EXPECT_TRUE(platform::writeFile(p, content.data(), content.size()));
         return p;
     }
-    std::string dir;
+    const support::TempDir folder{"md5"};
+    const std::string dir = folder.path;
 };
 
 }  // namespace

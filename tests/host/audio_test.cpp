@@ -13,17 +13,14 @@
 #include "platform/virtual_runtime.h"
 #include "sounds.h"
 #include "support/fakes.h"
+#include "support/temp_dir.h"
+#include "support/test_client.h"
 #include "ui/resources.h"
 
 namespace {
 
 struct SdlAudioTest : ::testing::Test {
-    SdlAudioTest() {
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        char tmpl[] = "/tmp/ravolt-audio-XXXXXX";
-        dir = ::mkdtemp(tmpl);
-    }
-    ~SdlAudioTest() override { std::filesystem::remove_all(dir); }
+    SdlAudioTest() { ::setenv("SDL_AUDIODRIVER", "dummy", 1); }
 
     std::string wav(const std::string& name, int channels) {
         lobby::Recipe r{channels, 22050, {{440, 200, 0.5, 0, 0.5}, {660, 200, 0.5, 0, -0.5}}};
@@ -36,7 +33,8 @@ struct SdlAudioTest : ::testing::Test {
         return std::string(RAVOLT_SOUNDS_DIR) + "/common/pk/v2010105.mp3";
     }
 
-    std::string dir;
+    const support::TempDir folder{"ravolt-audio"};
+    const std::string dir = folder.path;
     host::SdlAudio audio;
 };
 
@@ -69,8 +67,8 @@ TEST_F(SdlAudioTest, OpensPlaysAndCloses) {
 // again for the next sound with the sounds still loaded; a looping sound keeps it open.
 TEST(SdlAudioRest, ClosesWhenSilentAndOpensForTheNextSound) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    char tmpl[] = "/tmp/ravolt-audio-XXXXXX";
-    const std::string dir = ::mkdtemp(tmpl);
+    const support::TempDir folder("ravolt-audio");
+    const std::string& dir = folder.path;
     lobby::Recipe r{1, 22050, {{440, 200, 0.5, 0, 0.5}}};
     const auto bytes = lobby::synthesizeWav(r);
     const std::string path = dir + "/a.wav";
@@ -96,7 +94,6 @@ TEST(SdlAudioRest, ClosesWhenSilentAndOpensForTheNextSound) {
         EXPECT_FALSE(audio.playWav(1, false));
         EXPECT_FALSE(audio.loadWav(1, path));
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SdlAudioTest, RefusesWhatIsNoSound) {
@@ -120,17 +117,8 @@ TEST_F(SdlAudioTest, WithoutADeviceEverythingFails) {
 }
 
 TEST_F(SdlAudioTest, TheSoundRoutinesOnTheRealOutput) {
-    platform::VirtualRuntime rt;
-    fakes::MessageBox msgbox;
-    fakes::Screen screen;
-    fakes::Random random;
-    fakes::Socket socket{rt};
-    fakes::LobbyLink lobby;
-    fakes::InstanceLock lock;
-    ui::ResourceStore resources;
-    fakes::TextMeasure measure;
-    app::Client c{app::Services{rt, msgbox, screen, random, socket, lobby, lock, resources, measure,
-                                platform::Probe::silent(), audio}};
+    TestClient t(RealServices{.audio = &audio});
+    app::Client& c = t.client;
     media::InitMusic(c);
     EXPECT_TRUE(c.media.music.g_MusicPerf);
     media::InitDirectSound(c);

@@ -14,6 +14,7 @@
 #include "platform/xml.h"
 #include "sounds.h"
 #include "support/fakes.h"
+#include "support/temp_dir.h"
 #include "support/test_client.h"
 #include "table/launch.h"
 #include "table/main_window.h"
@@ -94,13 +95,17 @@ TEST(LobbyCommandLine, CustomCaptionMakesACustomLobby) {
     EXPECT_EQ(lobby::clientCaption(o), "牌桌");
 }
 
-TEST(LobbyBaseFolder, CatalogueInGbkWithTheSitePrice) {
-    char tmpl[] = "/tmp/ravolt-lobbytest-XXXXXX";
-    std::string base = ::mkdtemp(tmpl);
+// A base folder of the test's own for the lobby to prepare.
+class LobbyBaseFolder : public ::testing::Test {
+  protected:
+    LobbyBaseFolder() { o.base = folder / "lobby"; }
+    const support::TempDir folder{"ravolt-lobbytest"};
     lobby::Options o;
-    o.base = base + "/lobby";
-    o.site = 9;
     std::string error;
+};
+
+TEST_F(LobbyBaseFolder, CatalogueInGbkWithTheSitePrice) {
+    o.site = 9;
     ASSERT_TRUE(lobby::prepareBaseFolder(o, error)) << error;
     EXPECT_TRUE(std::filesystem::is_directory(o.base + "/res"));
     auto bytes = platform::readFile(o.base + "/site9/iteminfo.xml");
@@ -117,15 +122,9 @@ TEST(LobbyBaseFolder, CatalogueInGbkWithTheSitePrice) {
     EXPECT_STRNE(doc.document_element().child("download").attribute("res").value(), "");
     // Preparing again keeps working.
     EXPECT_TRUE(lobby::prepareBaseFolder(o, error));
-    std::filesystem::remove_all(base);
 }
 
-TEST(LobbyBaseFolder, TheGameFolderHoldsTheQuickPhrasesInGbk) {
-    char tmpl[] = "/tmp/ravolt-lobbytest-XXXXXX";
-    std::string base = ::mkdtemp(tmpl);
-    lobby::Options o;
-    o.base = base + "/lobby";
-    std::string error;
+TEST_F(LobbyBaseFolder, TheGameFolderHoldsTheQuickPhrasesInGbk) {
     ASSERT_TRUE(lobby::prepareBaseFolder(o, error)) << error;
     const std::string path = lobby::gameFolder(o) + "/chat.ini";
     auto bytes = platform::readFile(path);
@@ -140,15 +139,9 @@ TEST(LobbyBaseFolder, TheGameFolderHoldsTheQuickPhrasesInGbk) {
     EXPECT_EQ(ini.GetIniKey("Phrase1", "num"), std::to_string(phrases.size()));
     for (std::size_t i = 0; i < phrases.size(); ++i)
         EXPECT_EQ(ini.GetIniKey("Phrase1", std::to_string(i + 1)), phrases[i]);
-    std::filesystem::remove_all(base);
 }
 
-TEST(LobbyBaseFolder, TheRulesInGbkForTheClientsRulesWindow) {
-    char tmpl[] = "/tmp/ravolt-lobbytest-XXXXXX";
-    std::string base = ::mkdtemp(tmpl);
-    lobby::Options o;
-    o.base = base + "/lobby";
-    std::string error;
+TEST_F(LobbyBaseFolder, TheRulesInGbkForTheClientsRulesWindow) {
     ASSERT_TRUE(lobby::prepareBaseFolder(o, error)) << error;
     auto bytes = platform::readFile(lobby::gameFolder(o) + "/rule.ini");
     ASSERT_TRUE(bytes);
@@ -167,7 +160,6 @@ TEST(LobbyBaseFolder, TheRulesInGbkForTheClientsRulesWindow) {
     const platform::TextSize size = t.measure.measure(
         rules.Label2.Caption, rules.Label2.Font.spec(), static_cast<int>(rules.Label2.Width));
     EXPECT_LE(size.height, rules.Label2.Height) << "it fits without scrolling";
-    std::filesystem::remove_all(base);
 }
 
 TEST(LobbyWindow, PrintsAnswersAndPosts) {
@@ -237,8 +229,8 @@ TEST(LobbyWindow, SaysWhatToTypeWhenTheClientComesBack) {
 
 // The client starts from the line and the folder the lobby makes.
 TEST(LobbyWindow, ClientStartsFromTheLobbysLine) {
-    char tmpl[] = "/tmp/ravolt-lobbytest-XXXXXX";
-    std::string base = ::mkdtemp(tmpl);
+    const support::TempDir folder("ravolt-lobbytest");
+    const std::string& base = folder.path;
     lobby::Options o;
     o.base = base;
     o.port = 40000;
@@ -254,7 +246,6 @@ TEST(LobbyWindow, ClientStartsFromTheLobbysLine) {
     EXPECT_EQ(tc.lobby.posted[0].caption, "Ossberg山庄");
     EXPECT_EQ(tc.lobby.posted[0].wParam, 61728);
     EXPECT_EQ(tc.client.MainForm().Location.Caption, "北京");
-    std::filesystem::remove_all(base);
 }
 
 }  // namespace

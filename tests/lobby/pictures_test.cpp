@@ -14,18 +14,15 @@
 #include "lobby.h"
 #include "platform/files.h"
 #include "platform/poll_runtime.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 class Pictures : public ::testing::Test {
   protected:
-    Pictures() {
-        char tmpl[] = "/tmp/ravolt-lobby-pictures-XXXXXX";
-        folder = ::mkdtemp(tmpl);
-        platform::writeFile(folder + "/2.gif", "GIF89a-smoke", 12);
-    }
-    ~Pictures() override { std::filesystem::remove_all(folder); }
-    std::string folder;
+    Pictures() { platform::writeFile(folder + "/2.gif", "GIF89a-smoke", 12); }
+    const support::TempDir dir{"ravolt-lobby-pictures"};
+    const std::string folder = dir.path;
 };
 
 TEST_F(Pictures, AnswersByPictureName) {

@@ -11,6 +11,7 @@
 #include "lobby.h"
 #include "media/sound.h"
 #include "platform/files.h"
+#include "support/temp_dir.h"
 #include "support/test_client.h"
 
 namespace {
@@ -62,9 +63,9 @@ TEST(LobbySounds, TheCommonFolderHoldsEverySoundTheClientPlays) {
 }
 
 TEST(LobbySounds, TheClientFindsThemBesideItsGameFolder) {
-    char tmpl[] = "/tmp/ravolt-sounds-XXXXXX";
+    const support::TempDir folder("ravolt-sounds");
     lobby::Options o;
-    o.base = ::mkdtemp(tmpl);
+    o.base = folder.path;
     std::string error;
     ASSERT_TRUE(lobby::prepareBaseFolder(o, error)) << error;
     ASSERT_TRUE(lobby::copyCommonSounds(RAVOLT_SOUNDS_DIR, o.base, error)) << error;
@@ -84,7 +85,6 @@ TEST(LobbySounds, TheClientFindsThemBesideItsGameFolder) {
         EXPECT_TRUE(platform::fileExists(m.g_PkSoundDir + v.path.substr(3))) << v.path;
     // Without the build's sounds the copy says so.
     EXPECT_FALSE(lobby::copyCommonSounds(o.base + "/nowhere", o.base, error));
-    std::filesystem::remove_all(o.base);
 }
 
 }  // namespace

@@ -75,7 +75,6 @@ TEST_F(MatchTest, NumbersWithoutABranchChangeNothing) {
         decode(b);
     }
     EXPECT_TRUE(history().empty());
-    EXPECT_TRUE(probes().empty());
     EXPECT_TRUE(economyCalls().empty());
     EXPECT_EQ(rec(1).StartText, before.StartText);
     EXPECT_TRUE(m().g_bMatchOn);
@@ -263,7 +262,6 @@ TEST_F(MatchTest, OwnListWaitsForTheConfiguration) {
         m().g_bMatchConfigOK = variant != 0 ? false : true;
         decode(ownList({{5, kStart, 0}}));
         EXPECT_EQ(rec(1).SignedUp, 1);
-        EXPECT_TRUE(probes().empty());
     }
 }
 
@@ -638,7 +636,6 @@ TEST_F(MatchTest, RankingLaterBlockGrowsTheTableAndCountsPages) {
     EXPECT_EQ(rec(1).MyPlace, 15);
     EXPECT_EQ(std::string(f().LblshowPage[1].Caption), "1/2");
     EXPECT_EQ(std::string(f().LblshowPage[1].Tag), "2");
-    EXPECT_TRUE(probes().empty());
     EXPECT_EQ(std::string(f().LblSortInfo[0].Caption), "15/0");
 }
 
@@ -707,7 +704,6 @@ TEST_F(MatchTest, ConfigWithoutAddressOrDigestTurnsMatchesOff) {
         EXPECT_FALSE(m().g_bMyMatchListSeen);
         EXPECT_EQ(m().CurMatchNum, 0);
         EXPECT_FALSE(f().ImgShowMatch.face().Visible);
-        EXPECT_TRUE(probes().empty());
     }
 }
 
@@ -951,8 +947,8 @@ TEST_F(MatchTest, MatchRefreshNeedsItsPrizesRebuilt) {
     b.le32(20, static_cast<std::uint32_t>(kStart));
     b.le32(24, 80);
     decode(b);  // nothing rebuilt the prizes, so nothing is redrawn
-    const bool rebuilt = matches::InitMatchPrize(m(), 5, 80, startText(kStart));
-    EXPECT_EQ(probes().size(), rebuilt ? 1u : 0u);
+    EXPECT_EQ(std::string(f().LblMathName[0].Caption), "");
+    EXPECT_FALSE(matches::InitMatchPrize(m(), 5, 80, startText(kStart)));
 }
 
 // ---- 89: champion -----------------------------------------------------------------------

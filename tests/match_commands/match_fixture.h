@@ -76,7 +76,6 @@ class MatchTest : public ::testing::Test {
             economyCalls().push_back("MsgDecode_94 " + std::to_string(f[20]));
         };
         c().MainForm();
-        t.probe.calls.clear();
     }
 
     app::Client& c() { return t.client; }
@@ -127,7 +126,6 @@ class MatchTest : public ::testing::Test {
         auto h = history();
         return h.empty() ? std::string() : h.back();
     }
-    std::vector<std::string> probes() { return t.probe.calls; }
 
     // A round's start, in the day of the virtual clock.
     static constexpr std::int64_t kStart = 1'700'000'000;

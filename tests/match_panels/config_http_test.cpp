@@ -14,6 +14,7 @@
 #include "platform/md5.h"
 #include "support/hostile_http.h"
 #include "support/qt_client.h"
+#include "support/temp_dir.h"
 
 namespace matchtest {
 namespace {
@@ -22,9 +23,8 @@ TEST(MatchConfigHttp, EveryBadAnswerEndsAndTheNextFileIsFetched) {
     hosttest::app();
     testsupport::HostileHttpServer server;
     ASSERT_GT(server.port(), 0);
-    char tmpl[] = "/tmp/ravolt-match-http-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const std::string home = tmpl;
+    const support::TempDir folder("ravolt-match-http");
+    const std::string& home = folder.path;
     ::setenv("RAVOLT_HOME", home.c_str(), 1);
     const std::string text = platform::toGbk(configText({Match{}}));
     const std::vector<std::uint8_t> body(text.begin(), text.end());
@@ -59,7 +59,6 @@ TEST(MatchConfigHttp, EveryBadAnswerEndsAndTheNextFileIsFetched) {
     EXPECT_EQ(c.matches.AllMatchNum, 1);
 
     ::unsetenv("RAVOLT_HOME");
-    std::filesystem::remove_all(home);
 }
 
 }  // namespace

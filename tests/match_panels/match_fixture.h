@@ -17,6 +17,7 @@
 #include "platform/gbk.h"
 #include "protocol/rings.h"
 #include "support/pictures.h"
+#include "support/temp_dir.h"
 #include "support/test_client.h"
 
 namespace matchtest {
@@ -80,17 +81,12 @@ inline void addMatchPictures(ui::ResourceStore& resources) {
 class MatchTest : public ::testing::Test {
   protected:
     MatchTest() {
-        char tmpl[] = "/tmp/ravolt-matches-XXXXXX";
-        home = ::mkdtemp(tmpl);
         ::setenv("RAVOLT_HOME", home.c_str(), 1);
         addMatchPictures(tc.resources);
         matches::initMatchData(c);
         c.MainForm();
     }
-    ~MatchTest() override {
-        ::unsetenv("RAVOLT_HOME");
-        std::filesystem::remove_all(home);
-    }
+    ~MatchTest() override { ::unsetenv("RAVOLT_HOME"); }
 
     // Writes the configuration (UTF-8 text, written as GBK) and names it as command 80 does.
     std::string writeConfig(const std::string& text, const std::string& name = "match.xml") {
@@ -137,7 +133,8 @@ class MatchTest : public ::testing::Test {
 
     TestClient tc;
     app::Client& c = tc.client;
-    std::string home;
+    support::TempDir folder{"ravolt-matches"};
+    std::string home = folder.path;
 };
 
 }  // namespace matchtest

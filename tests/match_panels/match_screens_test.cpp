@@ -22,18 +22,11 @@
 namespace {
 
 // A client on the virtual clock whose labels are measured in the renderer's fonts.
-struct ScreenClient {
-    platform::VirtualRuntime rt;
-    fakes::MessageBox msgbox;
-    fakes::Screen screen;
-    fakes::Random random;
-    fakes::Socket socket{rt};
-    fakes::LobbyLink lobby;
-    fakes::InstanceLock lock;
-    ui::ResourceStore resources;
-    host::QtTextMeasure measure;
-    app::Client client{
-        app::Services{rt, msgbox, screen, random, socket, lobby, lock, resources, measure}};
+struct ScreenMeasure {
+    host::QtTextMeasure qtMeasure;
+};
+struct ScreenClient : ScreenMeasure, TestClient {
+    ScreenClient() : TestClient(RealServices{.measure = &qtMeasure}) {}
 };
 
 // The panel's part of the window's picture.
@@ -131,8 +124,8 @@ void announce(app::Client& c) {
 
 TEST(MatchScreens, TheListDetailAndRankingPanelsAtBothScales) {
     hosttest::app();
-    char tmpl[] = "/tmp/ravolt-match-screen-XXXXXX";
-    const std::string home = ::mkdtemp(tmpl);
+    const support::TempDir folder("ravolt-match-screen");
+    const std::string& home = folder.path;
     ::setenv("RAVOLT_HOME", home.c_str(), 1);
     for (double scale : {1.0, 0.78125}) {
         SCOPED_TRACE(scale);
@@ -187,5 +180,4 @@ TEST(MatchScreens, TheListDetailAndRankingPanelsAtBothScales) {
         save(renderer.grab(f), "match-table-" + tag);
     }
     ::unsetenv("RAVOLT_HOME");
-    std::filesystem::remove_all(home);
 }

@@ -16,6 +16,7 @@
 #include "media/gif_parser.h"
 #include "platform/virtual_runtime.h"
 #include "support/fakes.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -445,9 +446,8 @@ TEST_F(Player, ATruncatedStreamKeepsItsCompleteFrames) {
 }
 
 TEST_F(Player, Files) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("ravolt-gif-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const support::TempDir folder("ravolt-gif-test");
+    const std::filesystem::path dir = folder.path;
     const std::string good = (dir / "a.gif").string();
     const Bytes b = frames(2);
     std::ofstream(good, std::ios::binary)
@@ -463,7 +463,6 @@ TEST_F(Player, Files) {
         EXPECT_FALSE(gif.LoadAnimatedGIF_File(bad));
         EXPECT_EQ(gif.FrameCount(), 0);
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(Player, RemoteLoads) {

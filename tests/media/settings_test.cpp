@@ -11,6 +11,7 @@
 #include "media/sound.h"
 #include "platform/files.h"
 #include "support/pictures.h"
+#include "support/temp_dir.h"
 #include "support/test_client.h"
 #include "table/table_fixture.h"
 
@@ -20,8 +21,6 @@ using Calls = std::vector<std::string>;
 
 struct Settings : ::testing::Test {
     Settings() {
-        char tmpl[] = "/tmp/ravolt-settings-XXXXXX";
-        home = ::mkdtemp(tmpl);
         ::setenv("RAVOLT_HOME", home.c_str(), 1);
         for (int id = 170; id <= 177; ++id)
             tc.resources.add("GIF", id, fakes::gifHeader(id < 174 ? 70 : 64, id < 174 ? 29 : 26));
@@ -38,10 +37,7 @@ struct Settings : ::testing::Test {
         c.MainForm();
         scale(1.0);
     }
-    ~Settings() override {
-        ::unsetenv("RAVOLT_HOME");
-        std::filesystem::remove_all(home);
-    }
+    ~Settings() override { ::unsetenv("RAVOLT_HOME"); }
     void scale(double s) {
         c.foundations.g_ScaleX = c.foundations.g_ScaleY = s;
         foundations::InitPicIds(c);
@@ -63,7 +59,8 @@ struct Settings : ::testing::Test {
     }
     std::string file() const { return home + "/userinfo.ini"; }
 
-    std::string home;
+    const support::TempDir folder{"ravolt-settings"};
+    std::string home = folder.path;
     TestClient tc;
     app::Client& c = tc.client;
 };
@@ -165,7 +162,7 @@ TEST_F(Settings, MusicOnWithoutAUsableDeviceShowsOnAndPlaysNothing) {
 }
 
 TEST_F(Settings, SoundOptionsToggleTheirFlagsAndTellThePlugIn) {
-    c.economy.g_PropState = 2;
+    tc.loadPlugIn(2);
     form();
     click(1);
     EXPECT_FALSE(c.media.g_bSoundEffect);
@@ -174,10 +171,10 @@ TEST_F(Settings, SoundOptionsToggleTheirFlagsAndTellThePlugIn) {
     EXPECT_FALSE(c.media.g_bSound);
     EXPECT_EQ(pictures()[2], 175);
     // The plug-in hears the event-sound flag each time, never the function-sound flag.
-    EXPECT_EQ(tc.probe.calls, (Calls{"rec_state 1 false", "rec_state 1 false"}));
+    EXPECT_EQ(tc.plugInCalls(), (Calls{"rec_state 1 false", "rec_state 1 false"}));
     c.economy.g_PropState = 0;
     click(1);
-    EXPECT_EQ(tc.probe.calls.size(), 2u);  // not loaded: not told
+    EXPECT_EQ(tc.plugInCalls().size(), 2u);  // not loaded: not told
     EXPECT_EQ(pictures()[1], 174);
 }
 
@@ -205,14 +202,14 @@ TEST_F(Settings, TableColourAtFullScaleOnly) {
 }
 
 TEST_F(Settings, CancelUndoesWhatWasToggledAnOddNumberOfTimes) {
-    c.economy.g_PropState = 1;
+    tc.loadPlugIn();
     form().Show();
     click(1);
     click(1);  // back where it was: nothing to undo
     click(2);
     click(3);  // green to blue: the button offers green
     EXPECT_EQ(pictures(), (std::vector<int>{174, 174, 175, 177}));
-    tc.probe.calls.clear();
+    tc.plugInCalls().clear();
     cancel();
     EXPECT_FALSE(form().Visible);
     EXPECT_TRUE(c.media.g_bSoundEffect);
@@ -221,7 +218,7 @@ TEST_F(Settings, CancelUndoesWhatWasToggledAnOddNumberOfTimes) {
     EXPECT_EQ(table(), 212);
     // Every picture shows its flag again: the green table offers blue.
     EXPECT_EQ(pictures(), (std::vector<int>{174, 174, 174, 176}));
-    EXPECT_EQ(tc.probe.calls, Calls{"rec_state 1 true"});
+    EXPECT_EQ(tc.plugInCalls(), Calls{"rec_state 1 true"});
     EXPECT_EQ(c.media.OptionChanged, (std::array<bool, 4>{}));
     // Nothing is saved by Cancel.
     EXPECT_FALSE(platform::fileExists(file()));

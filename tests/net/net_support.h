@@ -16,22 +16,24 @@
 #include <vector>
 
 #include "platform/runtime.h"
+#include "platform/services.h"
+#include "support/temp_dir.h"
 
 namespace nettest {
 
-struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "ravolt-net-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        path = ::mkdtemp(buf.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
+struct TempDir : support::TempDir {
+    TempDir() : support::TempDir("ravolt-net") {}
 };
+
+// Connects `sock` to 127.0.0.1:`port` and runs the loop until it is connected; false when it is
+// not within 5 s.
+template <class Loop, class Socket>
+bool connectLoopback(Loop& rt, Socket& sock, int port) {
+    sock.RemoteHost = "127.0.0.1";
+    sock.RemotePort = port;
+    sock.Connect();
+    return rt.runUntil([&] { return sock.State() == platform::SocketState::Connected; }, 5000);
+}
 
 // A listening socket on 127.0.0.1 with an ephemeral port; accepted connections are kept and
 // read by the runtime into `received`.

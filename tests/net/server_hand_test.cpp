@@ -19,6 +19,7 @@
 #include "net/net_support.h"
 #include "net/process_support.h"
 #include "net/raw_client.h"
+#include "net/script_support.h"
 #include "platform/poll_runtime.h"
 #include "platform/posix_socket.h"
 #include "platform/virtual_runtime.h"
@@ -31,7 +32,9 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using nettest::diff;
 using nettest::le32;
+using nettest::parsed;
 using nettest::RawClient;
 using peer::CardValue;
 using peer::TableFrame;
@@ -54,23 +57,6 @@ std::vector<CardValue> cards(std::initializer_list<const char*> texts) {
     for (const auto& [at, bytes] : runs)
         for (std::size_t i = 0; i < bytes.size(); ++i) f[at + i] = bytes[i];
     return f;
-}
-
-// "" when equal; otherwise the differing bytes as "at:got/want".
-[[maybe_unused]] std::string diff(const TableFrame& got, const TableFrame& want) {
-    std::string out;
-    for (std::size_t i = 0; i < got.size(); ++i)
-        if (got[i] != want[i])
-            out += std::to_string(i) + ":" + std::to_string(got[i]) + "/" +
-                   std::to_string(want[i]) + " ";
-    return out;
-}
-
-[[maybe_unused]] peer::Script parsed(const std::string& text) {
-    peer::Script s;
-    peer::ScriptError e;
-    EXPECT_TRUE(peer::parseScript(text, s, e)) << "line " << e.line << ": " << e.message;
-    return s;
 }
 
 std::string readFile(const std::string& file) {
@@ -190,14 +176,9 @@ TEST(HandScript, DefaultsOfTheHandLines) {
 }
 
 TEST(HandScript, ABadHandLineIsReportedWithItsNumber) {
-    struct Row {
-        std::string text;
-        int line;
-        std::string why;
-    };
     const std::string head = kHandHead;  // lines 1..7
     const std::string throwAt8 = head + "0ms await-play cards=CJ,C8,C3 forced=C3\n";
-    const std::vector<Row> rows = {
+    const std::vector<nettest::Refused> rows = {
         {"0ms kitty banker=me\n", 1, "no deal comes before it"},
         {"seed 3\n0ms deal\n0ms kitty\n", 3, "no banker is known here"},
         {"seed 3\n0ms deal banker=me\n0ms await-declaration\n0ms kitty\n", 3,
@@ -253,14 +234,7 @@ TEST(HandScript, ABadHandLineIsReportedWithItsNumber) {
         {"0ms continue offer=maybe\n", 1, "yes or no"},
         {"0ms start-tricks lead=me\n", 1, "unknown key \"lead\""},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.text);
-        peer::Script s;
-        peer::ScriptError e;
-        EXPECT_FALSE(peer::parseScript(r.text, s, e));
-        EXPECT_EQ(e.line, r.line) << e.message;
-        EXPECT_NE(e.message.find(r.why), std::string::npos) << e.message;
-    }
+    nettest::expectRefused(rows);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -748,13 +722,7 @@ struct HandTable : ::testing::Test {
                 out += l + "\n";
         return out;
     }
-    std::vector<TableFrame> frames(int command) const {
-        std::vector<TableFrame> out;
-        for (const TableFrame& f : sent)
-            if (f[3] == command)
-                out.push_back(f);
-        return out;
-    }
+    std::vector<TableFrame> frames(int command) const { return nettest::framesOf(sent, command); }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -1170,11 +1138,7 @@ TEST(HandProgram, PlaysAWholeHandForARawClientOnTheWire) {
         for (const TableFrame& f : client.outbox) sock.SendData(f.data(), f.size());
         client.outbox.clear();
     };
-    sock.RemoteHost = "127.0.0.1";
-    sock.RemotePort = port;
-    sock.Connect();
-    ASSERT_TRUE(
-        rt.runUntil([&] { return sock.State() == platform::SocketState::Connected; }, 5000));
+    ASSERT_TRUE(nettest::connectLoopback(rt, sock, port));
     TableFrame login{};
     login[3] = 18;
     login[14] = 1;

@@ -17,6 +17,7 @@
 #include "match_script.h"
 #include "net/net_support.h"
 #include "net/process_support.h"
+#include "net/script_support.h"
 #include "platform/gbk.h"
 #include "platform/md5.h"
 #include "platform/poll_runtime.h"
@@ -113,13 +114,7 @@ struct MatchRunOn {
         for (int i = 0; i < 4; ++i) f[16 + i] = static_cast<std::uint8_t>(id >> (8 * i));
         return f;
     }
-    std::vector<MatchFrame> of(int cmd) const {
-        std::vector<MatchFrame> out;
-        for (const auto& f : sent)
-            if (f[3] == cmd)
-                out.push_back(f);
-        return out;
-    }
+    std::vector<MatchFrame> of(int cmd) const { return nettest::framesOf(sent, cmd); }
     platform::VirtualRuntime rt;
     std::shared_ptr<peer::MatchScript> script;
     std::vector<MatchFrame> sent;
@@ -299,11 +294,7 @@ TEST(MatchProgram, ServesTheConfigurationAndPlaysTheMatchOnTheWire) {
             frames.push_back(f);
         }
     };
-    sock.RemoteHost = "127.0.0.1";
-    sock.RemotePort = port;
-    sock.Connect();
-    ASSERT_TRUE(
-        rt.runUntil([&] { return sock.State() == platform::SocketState::Connected; }, 5000));
+    ASSERT_TRUE(nettest::connectLoopback(rt, sock, port));
     MatchFrame login{};
     login[3] = 18;
     login[16] = 'q';

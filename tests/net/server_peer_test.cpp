@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "net/net_support.h"
 #include "net/process_support.h"
 #include "platform/poll_runtime.h"
 #include "platform/posix_socket.h"
@@ -123,11 +124,7 @@ struct ServerProcess : ::testing::Test {
             got.insert(got.end(), d, d + n);
         };
         sock.onClose = [&] { closed = true; };
-        sock.RemoteHost = "127.0.0.1";
-        sock.RemotePort = port;
-        sock.Connect();
-        ASSERT_TRUE(
-            rt.runUntil([&] { return sock.State() == platform::SocketState::Connected; }, 5000));
+        ASSERT_TRUE(nettest::connectLoopback(rt, sock, port));
     }
     void sendFrame(peer::Frame f) { sock.SendData(f.data(), f.size()); }
 };

@@ -18,6 +18,7 @@
 #include "deck.h"
 #include "net/net_support.h"
 #include "net/process_support.h"
+#include "net/script_support.h"
 #include "platform/poll_runtime.h"
 #include "platform/posix_socket.h"
 #include "platform/virtual_runtime.h"
@@ -30,6 +31,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+using nettest::diff;
+using nettest::parsed;
 using peer::TableFrame;
 
 // A frame of zeros but for the given runs of bytes.
@@ -42,23 +45,6 @@ TableFrame frameWith(std::initializer_list<std::pair<std::size_t, Bytes>> runs) 
 
 Bytes ascii(const std::string& text) {
     return Bytes(text.begin(), text.end());
-}
-
-// "" when equal; otherwise the differing bytes as "at:got/want".
-std::string diff(const TableFrame& got, const TableFrame& want) {
-    std::string out;
-    for (std::size_t i = 0; i < got.size(); ++i)
-        if (got[i] != want[i])
-            out += std::to_string(i) + ":" + std::to_string(got[i]) + "/" +
-                   std::to_string(want[i]) + " ";
-    return out;
-}
-
-peer::Script parsed(const std::string& text) {
-    peer::Script s;
-    peer::ScriptError e;
-    EXPECT_TRUE(peer::parseScript(text, s, e)) << "line " << e.line << ": " << e.message;
-    return s;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -163,15 +149,10 @@ TEST(TableScript, DeclareStepsTakeTheirDefaults) {
 }
 
 TEST(TableScript, ABadLineIsReportedWithItsNumber) {
-    struct Row {
-        std::string text;
-        int line;
-        std::string why;
-    };
     // Seed 54, trump 2: the seat across (4) holds one 2 of hearts and two 2 of spades; the
     // seat on the right (8) one small joker; the client (1) two 2 of clubs.
     const std::string deal = "seed 54\n0ms deal\n";
-    const std::vector<Row> rows = {
+    const std::vector<nettest::Refused> rows = {
         {"0ms seat\n0ms bogus\n", 2, "unknown step \"bogus\""},
         {"hello\n", 1, "unknown line \"hello\""},
         {"0ms seat\nseed 3\n", 2, "settings come before the steps"},
@@ -241,14 +222,7 @@ TEST(TableScript, ABadLineIsReportedWithItsNumber) {
                 "0ms declare seat=right suit=diamonds\n",
          5, "holds 0 of the 1 cards"},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.text);
-        peer::Script s;
-        peer::ScriptError e;
-        EXPECT_FALSE(peer::parseScript(r.text, s, e));
-        EXPECT_EQ(e.line, r.line) << e.message;
-        EXPECT_NE(e.message.find(r.why), std::string::npos) << e.message;
-    }
+    nettest::expectRefused(rows);
 }
 
 TEST(TableScript, OrderIsCheckedOnlyUntilTheClientIsAsked) {
@@ -798,11 +772,7 @@ struct LoopbackTable : ::testing::Test {
         sock.onDataArrival = [&](const std::uint8_t* d, std::size_t n) {
             got.insert(got.end(), d, d + n);
         };
-        sock.RemoteHost = "127.0.0.1";
-        sock.RemotePort = server->port();
-        sock.Connect();
-        ASSERT_TRUE(
-            rt.runUntil([&] { return sock.State() == platform::SocketState::Connected; }, 5000));
+        ASSERT_TRUE(nettest::connectLoopback(rt, sock, server->port()));
     }
     void send(const TableFrame& f) { sock.SendData(f.data(), f.size()); }
     TableFrame frame(std::size_t i) const {
@@ -888,11 +858,7 @@ TEST_F(LoopbackTable, NoTableWithoutASuccessfulLogin) {
     sock.onDataArrival = [&](const std::uint8_t* d, std::size_t n) {
         got.insert(got.end(), d, d + n);
     };
-    sock.RemoteHost = "127.0.0.1";
-    sock.RemotePort = server->port();
-    sock.Connect();
-    ASSERT_TRUE(
-        rt.runUntil([&] { return sock.State() == platform::SocketState::Connected; }, 5000));
+    ASSERT_TRUE(nettest::connectLoopback(rt, sock, server->port()));
     send(clientFrame(18, {{14, 1}}));
     ASSERT_TRUE(waitFrames(1));
     send(clientFrame(24, {}));
@@ -972,11 +938,7 @@ TEST(TableProgram, PlaysTheQuickDealForARawClient) {
     sock.onDataArrival = [&](const std::uint8_t* d, std::size_t n) {
         got.insert(got.end(), d, d + n);
     };
-    sock.RemoteHost = "127.0.0.1";
-    sock.RemotePort = port;
-    sock.Connect();
-    ASSERT_TRUE(
-        rt.runUntil([&] { return sock.State() == platform::SocketState::Connected; }, 5000));
+    ASSERT_TRUE(nettest::connectLoopback(rt, sock, port));
     TableFrame login = clientFrame(18, {{14, 1}, {16, 'q'}});
     sock.SendData(login.data(), login.size());
     // Login reply, four seated frames and three ready marks; then the table waits.

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/temp_dir.h"
+
 using namespace platform;
 
 TEST(Files, JoinsBackslashPaths) {
@@ -46,8 +48,8 @@ TEST(Files, IsFileNamedComparesTheExactName) {
 // A file from outside is read only when it is a regular file within its cap: a FIFO does not
 // block, an endless device is not read, a folder is refused.
 TEST(Files, ReadsOnlyRegularFilesWithinTheirCap) {
-    const std::string dir = testing::TempDir() + "ravolt-files-" + std::to_string(::getpid());
-    ::mkdir(dir.c_str(), 0700);
+    const support::TempDir made("ravolt-files");
+    const std::string& dir = made.path;
     const std::string regular = joinPath(dir, "a.xml"), fifo = joinPath(dir, "fifo.xml"),
                       zero = joinPath(dir, "zero.xml"), folder = joinPath(dir, "folder.xml"),
                       large = joinPath(dir, "large.xml");
@@ -64,5 +66,4 @@ TEST(Files, ReadsOnlyRegularFilesWithinTheirCap) {
                 {folder, false}, {large, false}, {joinPath(dir, "missing.xml"), false}};
     for (const auto& row : rows) EXPECT_EQ(readFile(row.path).has_value(), row.read) << row.path;
     EXPECT_EQ(readFile(large, big.size())->size(), big.size()) << "a larger cap takes it";
-    std::filesystem::remove_all(dir);
 }

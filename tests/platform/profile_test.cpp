@@ -13,17 +13,11 @@
 #include <string>
 
 #include "platform/files.h"
+#include "support/temp_dir.h"
 
 using namespace platform;
 
 namespace {
-
-std::string makeTempDir() {
-    std::string pattern = joinPath(testing::TempDir(), "profileXXXXXX");
-    if (!mkdtemp(pattern.data()))
-        return testing::TempDir();
-    return pattern;
-}
 
 std::string slurp(const std::string& path) {
     auto bytes = readFile(path, std::size_t{64} << 20);
@@ -36,9 +30,9 @@ void put(const std::string& path, const std::string& text) {
 
 class Profile : public testing::Test {
   protected:
-    std::string dir = makeTempDir();
+    const support::TempDir folder{"profile"};
+    std::string dir = folder.path;
     std::string path = joinPath(dir, "test.ini");
-    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string get(std::string_view s, std::string_view k) {
         auto v = readProfileValue(s, k, path);
         return v ? *v : "<none>";
@@ -300,7 +294,8 @@ TEST_F(Profile, OnePassWritesStopWhereTheFileOutgrowsTheReadingCapAsSingleWrites
 // ---- links
 
 TEST_F(Profile, WritesReplaceALinkAndNeverWriteThroughIt) {
-    const std::string outside = makeTempDir();
+    const support::TempDir outsideFolder("profile");
+    const std::string& outside = outsideFolder.path;
     const std::string missing = joinPath(outside, "created.ini");
     const std::string existing = joinPath(outside, "existing.ini");
     using Writer = bool (*)(const std::string&);
@@ -327,7 +322,6 @@ TEST_F(Profile, WritesReplaceALinkAndNeverWriteThroughIt) {
             EXPECT_EQ(slurp(existing), "[s]\r\nk=old\r\n") << "the target is untouched";
             EXPECT_NE(slurp(path).find("n=1\r\n"), std::string::npos);
         }
-    std::filesystem::remove_all(outside);
     // Nothing is left beside the file.
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir))

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/virtual_runtime.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -34,10 +35,6 @@ std::string slurp(const fs::path& p) {
 class Opener : public testing::Test {
   protected:
     Opener() {
-        std::string pattern = (fs::temp_directory_path() / "ravolt-opener-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("no temporary folder");
-        dir = pattern;
         fs::create_directory(dir / "pages");
         fs::permissions(dir / "pages", fs::perms::owner_all);
         script = dir / "opener.sh";
@@ -48,11 +45,6 @@ class Opener : public testing::Test {
                                  "echo run >> \"$d/runs\"\n";
         fs::permissions(script, fs::perms::owner_all);
     }
-    ~Opener() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
     // Waits for the stand-in to finish (a bound, not a measure: it ends at once).
     bool ranOnce() { return ran(++runs_); }
     // Waits for `n` runs of the stand-in in all, so that none outlives the test's folder.
@@ -71,7 +63,8 @@ class Opener : public testing::Test {
         return out;
     }
 
-    fs::path dir, script;
+    const support::TempDir folder{"ravolt-opener"};
+    fs::path dir = folder.path, script;
     std::size_t runs_ = 0;  // the runs waited for so far
     platform::VirtualRuntime rt;
 };

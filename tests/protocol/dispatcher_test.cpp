@@ -143,7 +143,11 @@ TEST_F(Dispatcher, SmallArms) {
                f.Timer_ani.Interval() == 1500 && f.Timer_ani.Tag == "0";
     };
     auto chatShown = [&] { return p.blink.g_bChatBlink && p.blink.g_ChatBlinkCount == 8; };
-    auto toPlugin = [&] { return calls() == std::vector<std::string>{"Rec_MSG"}; };
+    auto toPlugin = [&](int command) {
+        return [&, command] {
+            return calls() == std::vector<std::string>{"Rec_MSG " + std::to_string(command)};
+        };
+    };
     auto nothing = [&] { return calls().empty() && !chatShown() && !c.table.g_bStartAni; };
     struct Row {
         const char* name;
@@ -157,20 +161,21 @@ TEST_F(Dispatcher, SmallArms) {
         {"chat is shown", MakeFrame(19), 0, chatShown},
         {"plug-in chat without plug-in is dropped", MakeFrame(19, {{238, 1}, {239, 0x10}}), 0,
          nothing},
-        {"plug-in chat goes to the plug-in", MakeFrame(19, {{238, 1}, {239, 0x04}}), 1, toPlugin},
+        {"plug-in chat goes to the plug-in", MakeFrame(19, {{238, 1}, {239, 0x04}}), 1,
+         toPlugin(19)},
         {"44 without plug-in", MakeFrame(44), 0, nothing},
-        {"45 with plug-in", MakeFrame(45), 1, toPlugin},
+        {"45 with plug-in", MakeFrame(45), 1, toPlugin(45)},
         {"46 without plug-in", MakeFrame(46), 0, nothing},
         {"47 match table switches the keep-alive off", MakeFrame(47), 0,
          [&] { return !f.TimerKeepAlive.Enabled(); }},
         {"2 without plug-in", MakeFrame(2), 0, nothing},
-        {"5 with plug-in", MakeFrame(5), 1, toPlugin},
-        {"8 with plug-in", MakeFrame(8), 1, toPlugin},
-        {"100 with plug-in", MakeFrame(100), 1, toPlugin},
+        {"5 with plug-in", MakeFrame(5), 1, toPlugin(5)},
+        {"8 with plug-in", MakeFrame(8), 1, toPlugin(8)},
+        {"100 with plug-in", MakeFrame(100), 1, toPlugin(100)},
     };
     for (const auto& row : rows) {
         calls().clear();
-        c.economy.g_PropState = row.propState;
+        tc.loadPlugIn(row.propState);
         c.result.g_bSettleWait = false;
         c.table.g_bStartAni = false;
         p.blink = {};

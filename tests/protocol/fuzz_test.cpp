@@ -6,6 +6,7 @@
 #include <string>
 
 #include "link_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -27,16 +28,8 @@ const char* const kMeantEnds[] = {"the server refused the login", "the server co
 
 class Fuzz : public LinkFixture {
   protected:
-    Fuzz() {
-        home =
-            std::filesystem::temp_directory_path() / ("ravolt-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(home);
-        ::setenv("RAVOLT_HOME", home.c_str(), 1);
-    }
-    ~Fuzz() override {
-        ::unsetenv("RAVOLT_HOME");
-        std::filesystem::remove_all(home);
-    }
+    Fuzz() { ::setenv("RAVOLT_HOME", home.path.c_str(), 1); }
+    ~Fuzz() override { ::unsetenv("RAVOLT_HOME"); }
     Frame randomFrame() {
         Frame f;
         for (auto& b : f) b = static_cast<std::uint8_t>(rng());
@@ -46,7 +39,7 @@ class Fuzz : public LinkFixture {
             f[2] = 0;
         return f;
     }
-    std::filesystem::path home;
+    const support::TempDir home{"ravolt-fuzz"};
     std::mt19937 rng{20261213};
 };
 

@@ -128,8 +128,8 @@ class LinkFixture : public ::testing::Test {
                 return true;
         return false;
     }
-    // Calls of routines whose real work is still to come.
-    std::vector<std::string>& calls() { return tc.probe.calls; }
+    // The calls the props double received (while it is the loaded plug-in: tc.loadPlugIn()).
+    std::vector<std::string>& calls() { return tc.plugInCalls(); }
 
     TestClient tc;
     app::Client& c = tc.client;

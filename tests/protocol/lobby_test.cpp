@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "protocol/leave.h"
 #include "protocol/login.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -166,17 +167,14 @@ TEST_F(Lobby, ConnectRequestByProxyType) {
 }
 
 TEST_F(Lobby, LeavingDeletesTheHistoryFile) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("ravolt-leave-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    ::setenv("RAVOLT_HOME", dir.c_str(), 1);
-    const std::string file = (dir / "info.qv").string();
+    const support::TempDir dir("ravolt-leave");
+    ::setenv("RAVOLT_HOME", dir.path.c_str(), 1);
+    const std::string file = dir / "info.qv";
     platform::writeFile(file, "x", 1);
     ResetOnLeave(c);
     EXPECT_FALSE(std::filesystem::exists(file));
     ResetOnLeave(c);  // nothing to delete the second time
     ::unsetenv("RAVOLT_HOME");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "protocol/link_fixture.h"
 #include "result/hand_result.h"
 #include "support/pictures.h"
+#include "support/temp_dir.h"
 
 namespace resulttest {
 
@@ -89,21 +90,12 @@ inline std::vector<std::pair<std::uint8_t, std::uint8_t>> EightKittyCards() {
 // A temporary program folder for the history file, for the length of a test.
 class ProgramFolder {
   public:
-    ProgramFolder() {
-        static int n = 0;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("ravolt-result-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
-        std::filesystem::create_directories(dir_);
-        ::setenv("RAVOLT_HOME", dir_.c_str(), 1);
-    }
-    ~ProgramFolder() {
-        ::unsetenv("RAVOLT_HOME");
-        std::filesystem::remove_all(dir_);
-    }
-    std::string history() const { return (dir_ / "info.qv").string(); }
+    ProgramFolder() { ::setenv("RAVOLT_HOME", dir_.path.c_str(), 1); }
+    ~ProgramFolder() { ::unsetenv("RAVOLT_HOME"); }
+    std::string history() const { return dir_ / "info.qv"; }
 
   private:
-    std::filesystem::path dir_;
+    const support::TempDir dir_{"ravolt-result"};
 };
 
 // A laid-out table with the own seat flag 4, four seated players and the card and avatar

@@ -26,9 +26,9 @@ class RoundScore : public ResultTest {
   protected:
     // Runs `fn` `ms` after the result starts, inside its waits.
     void during(std::int64_t ms, std::function<void()> fn) { tc.rt.after(ms, std::move(fn)); }
-    std::vector<std::string> recorded(const std::string& call) const {
+    std::vector<std::string> recorded(const std::string& call) {
         std::vector<std::string> out;
-        for (const auto& s : tc.probe.calls)
+        for (const auto& s : tc.plugInCalls())
             if (s.rfind(call, 0) == 0)
                 out.push_back(s.substr(call.size()));
         return out;
@@ -336,11 +336,11 @@ TEST_F(RoundScore, ThePlugInsScoreDataIsUsedUp) {
 }
 
 TEST_F(RoundScore, APendingLeaveShutsThePlugInDown) {
-    c.economy.g_PropState = 1;
+    tc.loadPlugIn();
     c.economy.g_bPropExitPending = true;
     c.economy.g_PropResultState = 1;
     result::ShowRoundScore(c, ReadResult(aHand()));
-    EXPECT_EQ(recorded("ExitProp "), std::vector<std::string>{"0"});
+    EXPECT_EQ(recorded("InitExit "), std::vector<std::string>{"0"});
     EXPECT_EQ(c.economy.g_PropResultState, 1);
 }
 

@@ -13,6 +13,7 @@
 #include "host/renderer.h"
 #include "media/settings.h"
 #include "resources/embedded.h"
+#include "support/temp_dir.h"
 #include "support/test_client.h"
 
 namespace {
@@ -34,8 +35,8 @@ QRect rectOf(const ui::Control& c) {
 
 TEST(SettingsScreens, TheWindowAtBothScales) {
     hosttest::app();
-    char tmpl[] = "/tmp/ravolt-settings-screen-XXXXXX";
-    const std::string home = ::mkdtemp(tmpl);
+    const support::TempDir folder("ravolt-settings-screen");
+    const std::string& home = folder.path;
     ::setenv("RAVOLT_HOME", home.c_str(), 1);
     for (double scale : {1.0, 0.78125}) {
         SCOPED_TRACE(scale);
@@ -70,5 +71,4 @@ TEST(SettingsScreens, TheWindowAtBothScales) {
         EXPECT_EQ(form.Command2[2].pictureNumber(), 175);
     }
     ::unsetenv("RAVOLT_HOME");
-    std::filesystem::remove_all(home);
 }

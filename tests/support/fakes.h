@@ -194,7 +194,7 @@ struct Audio : platform::Audio {
     bool musicOpen = false;
     std::array<Sound, kWavBuffers> wav;
     std::array<Sound, kMp3Channels> mp3;
-    // Also records into this list when set, to put the calls in order with a probe's.
+    // Also records into this list when set, to put the calls in order with others'.
     std::vector<std::string>* echo = nullptr;
 
     // The files loaded into a wav buffer (0 the effect buffer), in order.
@@ -365,11 +365,6 @@ struct UrlOpener : platform::UrlOpener {
         secret.push_back(url);
         return true;
     }
-};
-
-struct Probe : platform::Probe {
-    std::vector<std::string> calls;
-    void record(std::string_view call) override { calls.emplace_back(call); }
 };
 
 }  // namespace fakes

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../../peers/plugin/recording_plugin.h"
 #include "platform/props_plugin.h"
 
 namespace fakes {
@@ -17,19 +18,10 @@ namespace fakes {
 // chests and 40 x 40 prizes, the centre at (512, 340), the label's anchor at (512, 200), an
 // effect of 10 ticks of 100 ms.
 inline platform::PropsChestTables chestTables() {
-    platform::PropsChestTables t;
-    for (int g = 0; g < 3; ++g)
-        for (int i = 0; i < 5; ++i) t.iconPos.push_back({200 + 100 * i, 300 + 80 * g});
-    t.centre = {512, 340};
-    t.seatPos = {{{490, 520}}, {{830, 330}}, {{490, 150}}, {{150, 330}}};
-    t.labelPos = {512, 200};
-    t.timing = {100, 10};
-    t.chestSize = {60, 50};
-    t.prizeSize = {40, 40};
-    return t;
+    return sample::chestLayout(200, 10, {60, 50}, {40, 40});
 }
 
-class PropsPlugin : public platform::PropsPlugin {
+class PropsPlugin : public sample::RecordingPlugin {
   public:
     std::vector<std::string> calls;
     platform::PropsInit init;
@@ -47,6 +39,8 @@ class PropsPlugin : public platform::PropsPlugin {
     std::vector<std::string> throwing;
     // Runs inside GetSendBuff after the output is handed over (an output that acts at once).
     std::function<void()> onOutput;
+    // Also records into this list when set, to put the calls in order with others'.
+    std::vector<std::string>* echo = nullptr;
 
     bool Initdll(const platform::PropsInit& i) override {
         note("Initdll");
@@ -64,10 +58,6 @@ class PropsPlugin : public platform::PropsPlugin {
         user = u;
         return userResult;
     }
-    void ClearUser(std::int16_t seat) override { note("ClearUser " + std::to_string(seat)); }
-    void rec_state(std::int16_t kind, bool flag) override {
-        note("rec_state " + std::to_string(kind) + (flag ? " true" : " false"));
-    }
     void Rec_MSG(const std::array<std::uint8_t, 272>& frame) override {
         note("Rec_MSG " + std::to_string(frame[2] << 8 | frame[3]));
     }
@@ -84,7 +74,6 @@ class PropsPlugin : public platform::PropsPlugin {
         if (onOutput)
             onOutput();
     }
-    void InitShowEnd() override { note("InitShowEnd"); }
     std::int32_t GetScoreInfo(platform::PropsScores& s) override {
         note("GetScoreInfo");
         s = scores;
@@ -94,25 +83,12 @@ class PropsPlugin : public platform::PropsPlugin {
         note(std::string("InitShowNext ") + (flag ? "true" : "false"));
     }
     void SetKeyDown(std::int16_t key) override { note("SetKeyDown " + std::to_string(key)); }
-    void setbankstate(std::int16_t state) override {
-        note("setbankstate " + std::to_string(state));
-    }
-    void FixBuffPos() override { note("FixBuffPos"); }
-    void ShowGif(std::int16_t kind, bool on) override {
-        note("ShowGif " + std::to_string(kind) + (on ? " true" : " false"));
-    }
-    void UpdataMyProp(bool flag) override {
-        note(std::string("UpdataMyProp ") + (flag ? "true" : "false"));
-    }
-    void InitExit(std::int16_t n) override { note("InitExit " + std::to_string(n)); }
 
-  private:
-    void note(const std::string& call) {
-        calls.push_back(call);
-        const std::string name = call.substr(0, call.find(' '));
-        for (const std::string& t : throwing)
-            if (t == name)
-                throw std::runtime_error(name + " fails");
+  protected:
+    void note(const std::string& call) override {
+        if (echo)
+            echo->push_back(call);
+        record(calls, throwing, call);
     }
 };
 

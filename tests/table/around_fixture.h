@@ -8,11 +8,13 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "seat_fixture.h"
+#include "support/temp_dir.h"
 #include "table/around.h"
 #include "table/main_window.h"
 
@@ -128,15 +130,13 @@ class AroundTest : public seattest::SeatTest {
     }
     // A program folder of the test's own (for rule.ini and info.qv).
     void ownProgramFolder() {
-        char tmpl[] = "/tmp/ravolt-around-XXXXXX";
-        home = ::mkdtemp(tmpl);
+        ownFolder.emplace("ravolt-around");
+        home = ownFolder->path;
         ::setenv("RAVOLT_HOME", home.c_str(), 1);
     }
     ~AroundTest() override {
-        if (!home.empty()) {
+        if (!home.empty())
             ::unsetenv("RAVOLT_HOME");
-            std::filesystem::remove_all(home);
-        }
     }
 
     bool lobbyGot(long command) const {
@@ -159,6 +159,7 @@ class AroundTest : public seattest::SeatTest {
         return callsOf({"SetKeyDown", "setbankstate", "UpdataMyProp"});
     }
 
+    std::optional<support::TempDir> ownFolder;
     std::string home;
 };
 

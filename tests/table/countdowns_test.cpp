@@ -3,6 +3,7 @@
 // does for the player when it runs out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -109,13 +110,13 @@ struct CountdownTable : TestClient {
         }
         return out;
     }
-    int probed(const std::string& call) const {
-        int n = 0;
-        for (const auto& c : probe.calls)
-            if (c == call)
-                ++n;
-        return n;
+    // How often the props double received `call`.
+    int plugInCalled(const std::string& call) {
+        return static_cast<int>(std::count(plugInCalls().begin(), plugInCalls().end(), call));
     }
+    // Whether the saved stake was applied to the stake box since markStakeBox().
+    void markStakeBox() { f().Txt_chip.Text = "untouched"; }
+    bool stakeApplied() { return f().Txt_chip.Text.get() != "untouched"; }
     void showDeclareButtons() {
         for (int i = 0; i <= 5; ++i) {
             f().jiaozhu[i].Visible = true;
@@ -541,7 +542,7 @@ TEST(Countdowns, TheHandResultStartsTheReadyCountdown) {
         t.client.table.g_bBossKey = row.bossKey;
         t.client.economy.g_bPropExitPending = row.exitPending;
         // A leave waits for the plug-in only while it is loaded.
-        t.client.economy.g_PropState = row.exitPending ? 1 : 0;
+        t.loadPlugIn(row.exitPending ? 1 : 0);
         t.client.result.g_bResultShowing = true;
         t.client.cards.g_DealCount = 25;
         t.cd().g_ReadyTicks = 9;
@@ -556,7 +557,7 @@ TEST(Countdowns, TheHandResultStartsTheReadyCountdown) {
         EXPECT_FALSE(t.client.table.g_bReady) << row.name;
         EXPECT_EQ(t.client.cards.g_DealCount, 0) << row.name;
         EXPECT_FALSE(t.client.result.g_bResultShowing) << row.name;
-        EXPECT_EQ(t.probed("ExitProp 0"), row.exitPending ? 1 : 0) << row.name;
+        EXPECT_EQ(t.plugInCalled("InitExit 0"), row.exitPending ? 1 : 0) << row.name;
         EXPECT_EQ(t.client.economy.g_PropResultState, row.exitPending ? 0 : 2) << row.name;
     }
 }
@@ -580,6 +581,7 @@ TEST(Countdowns, ReadyRunsOutResettingTheTableOnceApplyingTheStakeAndSendingRead
         t.client.cards.g_PointTotal = 35;  // cleared by a table reset
         t.client.cards.custom[0].sum = 25;
         t.client.table.AnNiuState[2] = 0;
+        t.markStakeBox();
         result::ShowRoundScore(t.client, result::HandResult{});
         // The result shows the prompt beside the button's continue picture; the picture is
         // taken off here to see what the countdown itself shows.
@@ -602,7 +604,7 @@ TEST(Countdowns, ReadyRunsOutResettingTheTableOnceApplyingTheStakeAndSendingRead
         EXPECT_EQ(t.client.table.AnNiuState[2] == 1, resets) << row.name;
         EXPECT_TRUE(t.client.table.g_bReady) << row.name;
         EXPECT_TRUE(t.f().Sysmsg[0].items().empty()) << "the prompt goes with the ready";
-        EXPECT_EQ(t.probed("ApplyStake"), row.stakeApplied ? 0 : 1) << row.name;
+        EXPECT_EQ(t.stakeApplied(), !row.stakeApplied) << row.name;
         EXPECT_FALSE(t.client.economy.g_bStakeApplied) << row.name;
         const auto sent = t.queued();
         ASSERT_EQ(sent.size(), 1u) << row.name;

@@ -222,7 +222,12 @@ TEST_F(DealCommand, OnlyAFullHandResetsTheTable) {
         f().imgDiPai[3].Visible = true;
         f().lblMingXi[2].Caption = "左家";
     };
-    c.economy.g_PropState = 1;
+    // The props display reset asks the plug-in for its next show.
+    auto shownAgain = [this] {
+        const auto& calls = tc.plugInCalls();
+        return std::count(calls.begin(), calls.end(), "InitShowNext true");
+    };
+    tc.loadPlugIn();
     dirty();
     Deal partial;
     partial.count = 24;
@@ -232,19 +237,19 @@ TEST_F(DealCommand, OnlyAFullHandResetsTheTable) {
     EXPECT_TRUE(f().imgDiPai[3].Visible);
     EXPECT_EQ(f().lblMingXi[2].Caption.get(), "左家");
     EXPECT_EQ(c.cards.custom[0].sum, 24);
-    EXPECT_EQ(std::count(tc.probe.calls.begin(), tc.probe.calls.end(), "ResetPropShow"), 0);
+    EXPECT_EQ(shownAgain(), 0);
 
     deal(Deal{});
     EXPECT_EQ(c.cards.g_PointTotal, 0);
     EXPECT_FALSE(c.cards.g_bKittyPhase);
     EXPECT_FALSE(f().imgDiPai[3].Visible);
     EXPECT_EQ(f().lblMingXi[2].Caption.get(), "");
-    EXPECT_EQ(std::count(tc.probe.calls.begin(), tc.probe.calls.end(), "ResetPropShow"), 1);
+    EXPECT_EQ(shownAgain(), 1);
 
     // Without the plug-in the props display is left alone.
     c.economy.g_PropState = 0;
     deal(Deal{});
-    EXPECT_EQ(std::count(tc.probe.calls.begin(), tc.probe.calls.end(), "ResetPropShow"), 1);
+    EXPECT_EQ(shownAgain(), 1);
 }
 
 TEST_F(DealCommand, MoreCardsThanAHandHoldsIsDropped) {

@@ -107,7 +107,7 @@ TEST_F(ExitDialogs, CancelLeavesEverythingAsItWas) {
 
 TEST_F(ExitDialogs, ConfirmInOrderThePlugInsPauseTheLeaveFrameTheResetsTheLobby) {
     auto& t = c.table;
-    c.economy.g_PropState = 1;
+    tc.loadPlugIn();
     t.g_bPlaying = true;
     t.g_bReady = true;
     t.g_HandCount = 3;
@@ -181,7 +181,7 @@ TEST_F(ExitDialogs, ConfirmWhileNotConnectedStillLeavesTheTable) {
 }
 
 TEST_F(ExitDialogs, ASecondConfirmInsideThePauseDoesNotLeaveTwice) {
-    c.economy.g_PropState = 1;
+    tc.loadPlugIn();
     table::AnNiu_Click(c, 8);
     const auto leaves = p.link.leaveCount;
     tc.rt.after(100, [&] { table::frmExit_pbCloseMe_Click(c); });
@@ -193,7 +193,7 @@ TEST_F(ExitDialogs, ASecondConfirmInsideThePauseDoesNotLeaveTwice) {
 }
 
 TEST_F(ExitDialogs, TheLobbysLeaveInsideThePauseEndsTheSequence) {
-    c.economy.g_PropState = 1;
+    tc.loadPlugIn();
     table::AnNiu_Click(c, 8);
     const auto leaves = p.link.leaveCount;
     // The lobby leaves the table and sends the program to a new one while the exit waits.

@@ -84,7 +84,7 @@ TEST_P(BossKey, FlagsWindowsPlugInAndTheLobby) {
         SCOPED_TRACE(plugIn ? "with the plug-in" : "without the plug-in");
         t.F1_flag = t.g_bBossMode = t.g_bBossKey = false;
         c.protocol.login.g_MinTurnSeconds = 9;
-        c.economy.g_PropState = plugIn ? 1 : 0;
+        tc.loadPlugIn(plugIn ? 1 : 0);
         c.MainForm().setWindowState(ui::WindowState::Normal);
         showAllWindows();
         tc.lobby.posted.clear();
@@ -151,7 +151,7 @@ TEST_F(AroundTest, RestoringAfterTheTablesBossKeyClearsTheFlagsButNotAfterTheWin
 }
 
 TEST_F(AroundTest, FunctionKeysReachThePlugInByFocus) {
-    c.economy.g_PropState = 1;
+    tc.loadPlugIn();
     using table::Chat_KeyDown;
     using table::Form_KeyDown;
     struct Row {
@@ -251,7 +251,7 @@ TEST_F(AroundTest, TheSecondTableBoxGivesTheChatBoxTheFocusAfterEveryKeyButEsc) 
 
 TEST_F(AroundTest, EscClosesPanelsFirstThenTheExitWindow) {
     auto& f = c.MainForm();
-    c.economy.g_PropState = 1;
+    tc.loadPlugIn();
     struct Row {
         const char* what;
         std::vector<ui::PictureBox*> open;
@@ -289,7 +289,7 @@ TEST_F(AroundTest, EscClosesPanelsFirstThenTheExitWindow) {
 
 TEST_F(AroundTest, EscInTheSecondBoxLeavesTheMatchPanelsAndThePlugInAlone) {
     auto& f = c.MainForm();
-    c.economy.g_PropState = 1;
+    tc.loadPlugIn();
     f.Pic_matchDetail.Visible = true;
     f.Pic_buy.Visible = true;
     table::Pic2_KeyDown(c, table::kKeyEsc, 0);

@@ -48,7 +48,7 @@ TEST_F(Leaving, TheOwnAccountEndsTheProgramAtOnce) {
 
 TEST_F(Leaving, ADepartedPlayersSeatIsEmptied) {
     seatOthers();
-    c.economy.g_PropState = 1;
+    tc.loadPlugIn();
     calls().clear();
     auto& f = c.MainForm();
     f.OK[2].Visible = true;
@@ -188,7 +188,7 @@ TEST_F(Leaving, KickOutShowsItsNoticeForFiveSecondsThenLeavesTheTable) {
     c.table.g_bReady = true;
     c.table.g_DealsSinceSeated = 3;
     c.table.g_LevelState = 2;
-    c.economy.g_PropState = 1;
+    tc.loadPlugIn();
     calls().clear();
     const std::int64_t start = tc.rt.nowMs();
     bool upAt4990 = false, tableStillThere = false;
@@ -205,7 +205,7 @@ TEST_F(Leaving, KickOutShowsItsNoticeForFiveSecondsThenLeavesTheTable) {
     EXPECT_TRUE(tableStillThere);
     EXPECT_GE(tc.rt.nowMs() - start, 5'000);
     EXPECT_LT(tc.rt.nowMs() - start, 5'100);
-    EXPECT_EQ(calls().front(), "ExitProp 0");
+    EXPECT_EQ(calls().front(), "InitExit 0");
     EXPECT_EQ(c.table.g_DealsSinceSeated, 0);
     EXPECT_EQ(c.table.g_LevelState, 0);
     EXPECT_FALSE(c.table.g_bReady);
@@ -286,7 +286,7 @@ TEST_F(Leaving, TheOwnSeatShortOfCoinsSendsTheExactLeaveFrame) {
     seatOwn();
     tc.socket.state = platform::SocketState::Connected;
     p.link.EchoBytes = {7, 9};
-    c.economy.g_PropState = 1;
+    tc.loadPlugIn();
     p.pump.Disconnect_Flag = true;
     auto& f = c.MainForm();
     f.setWindowState(ui::WindowState::Normal);
@@ -311,7 +311,7 @@ TEST_F(Leaving, TheOwnSeatShortOfCoinsSendsTheExactLeaveFrame) {
     EXPECT_FALSE(p.pump.Disconnect_Flag);
     EXPECT_FALSE(c.table.g_bReady || c.table.g_bPlaying);
     EXPECT_EQ(calls(), (std::vector<std::string>{"ClearUser 1", "ClearUser 2", "ClearUser 3",
-                                                 "ExitProp 0"}));
+                                                 "InitExit 0"}));
     EXPECT_TRUE(c.table.Detail[1].voice.empty());
 }
 

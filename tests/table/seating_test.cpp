@@ -214,21 +214,27 @@ TEST_F(Seating, WealthMultiplier) {
 }
 
 TEST_F(Seating, PropsPlugInSwitch) {
+    // What the plug-in was told of the player it was given last, as one line.
+    auto told = [&] {
+        const platform::PropsUser& u = tc.plugins.plugin->user;
+        return u.username + " " + u.account + " " + std::to_string(u.seat) + " " +
+               std::to_string(u.relativeSeat) + (u.member ? " true " : " false ") +
+               std::to_string(u.sex) + " " + u.nameTag + " " + u.figure;
+    };
     c.economy.g_PropEnabled = 1;
     decode(SeatFrame({.seat = 8, .account = "ann"}));
-    EXPECT_EQ(calls(), std::vector<std::string>{"InitProp"});
-    calls().clear();
-    c.economy.g_PropState = 1;
-    c.economy.g_PropObj = std::make_shared<fakes::PropsPlugin>();
+    // The plug-in was looked for (not in the room: it stays off).
+    EXPECT_EQ(c.economy.g_PropState, -1);
+    tc.loadPlugIn();
     decode(SeatFrame({.seat = 1, .account = "ben", .name = "Ben", .sex = 0, .figure = "w2"}));
-    EXPECT_EQ(calls(),
-              (std::vector<std::string>{"ClearUser 2", "SetUserinfo Ben ben 1 2 false 0 VIP w2"}));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"ClearUser 2", "SetUserinfo Ben"}));
+    EXPECT_EQ(told(), "Ben ben 1 2 false 0 VIP w2");
     calls().clear();
     decode(SeatFrame({.seat = 2, .account = "cid", .props = 1}));
     EXPECT_EQ(c.economy.g_PropState, -1);
     // The loaded plug-in was shut down before it went off, after the other seat was cleared.
-    EXPECT_EQ(calls(), (std::vector<std::string>{"ClearUser 3", "ExitProp 0",
-                                                 "SetUserinfo Bob cid 2 3 false 1 VIP m1"}));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"ClearUser 3", "InitExit 0", "SetUserinfo Bob"}));
+    EXPECT_EQ(told(), "Bob cid 2 3 false 1 VIP m1");
 }
 
 }  // namespace

@@ -583,7 +583,10 @@ TEST_F(TableTest, PasswordIsNeverInWhatTheProgramReports) {
     f[3] = "";  // error path after the password was read
     auto ended = startEnds(join(f));
     EXPECT_EQ(std::string(ended.what()).find("s3cret"), std::string::npos);
-    for (auto& call : tc.probe.calls) EXPECT_EQ(call.find("s3cret"), std::string::npos);
+    for (auto& box : tc.msgbox.shown) {
+        EXPECT_EQ(box.text.find("s3cret"), std::string::npos);
+        EXPECT_EQ(box.title.find("s3cret"), std::string::npos);
+    }
 }
 
 // ---- The login frame ----

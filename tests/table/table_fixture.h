@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/gbk.h"
 #include "support/pictures.h"
+#include "support/temp_dir.h"
 #include "support/test_client.h"
 #include "table/main_window.h"
 
@@ -58,8 +59,6 @@ inline void addDesignPictures(ui::ResourceStore& r) {
 class TableTest : public ::testing::Test {
   protected:
     TableTest() {
-        char tmpl[] = "/tmp/ravolt-table-XXXXXX";
-        base = ::mkdtemp(tmpl);
         writeCatalogue(5);
         tc.lobby.windows = {"Ossberg山庄"};
         tc.audio.hasDevice = false;  // no sound device, as on CI
@@ -67,7 +66,6 @@ class TableTest : public ::testing::Test {
         addPictures(tc.resources);
         addDesignPictures(tc.resources);
     }
-    ~TableTest() override { std::filesystem::remove_all(base); }
 
     void writeCatalogue(int site) {
         std::string dir = base + "/site" + std::to_string(site);
@@ -116,7 +114,8 @@ class TableTest : public ::testing::Test {
     table::MainForm& form() { return tc.client.MainForm(); }
 
     TestClient tc;
-    std::string base;
+    const support::TempDir folder{"ravolt-table"};
+    std::string base = folder.path;
 };
 
 }  // namespace tabletest

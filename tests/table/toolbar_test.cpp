@@ -17,6 +17,21 @@ class Toolbar : public AroundTest {
         return out;
     }
     static std::string chatText(const Frame& f) { return platform::fromGbkField(&f[16], 200); }
+    // Marks the stake box and the jade display as untouched, to see what a press applies.
+    void markUntouched() {
+        c.MainForm().Txt_chip.Text = "untouched";
+        c.economy.g_bJadeReady = false;
+    }
+    // What the press applied since: the stake (its box rewritten from the saved stake) and the
+    // jade display (ready to send the ready command).
+    std::vector<std::string> applied() {
+        std::vector<std::string> out;
+        if (c.MainForm().Txt_chip.Text.get() != "untouched")
+            out.push_back("ApplyStake");
+        if (c.economy.g_bJadeReady)
+            out.push_back("ShowJadeNum");
+        return out;
+    }
 };
 
 // --- Hover pictures ---
@@ -163,6 +178,7 @@ TEST_F(Toolbar, ReadyOnceAPauseAndTheReadyCommandTwoSecondsLater) {
     f.cardImage1[3].Visible = true;  // a card of the last hand
     f.Sysmsg[0].AddItem("请点击【继续】按钮继续游戏！");
 
+    markUntouched();
     table::AnNiu_Click(c, 2);
     EXPECT_TRUE(f.Sysmsg[0].items().empty()) << "the prompt goes with the press";
     EXPECT_FALSE(c.Score().Visible);
@@ -176,12 +192,11 @@ TEST_F(Toolbar, ReadyOnceAPauseAndTheReadyCommandTwoSecondsLater) {
     EXPECT_EQ(t.AnNiuState[2], 1);
     EXPECT_TRUE(t.g_bReady);
     EXPECT_FALSE(f.cardImage1[3].Visible) << "the table is cleared for the coming hand";
-    EXPECT_EQ(callsOf({"ApplyStake", "ShowJadeNum"}),
-              (std::vector<std::string>{"ApplyStake", "ShowJadeNum"}));
+    EXPECT_EQ(applied(), (std::vector<std::string>{"ApplyStake", "ShowJadeNum"}));
 
     // A second press in the same pause only hides the two windows; a line that has taken the
     // prompt's place stays.
-    calls().clear();
+    c.MainForm().Txt_chip.Text = "untouched";
     f.Sysmsg[0].AddItem("玩家甲退出了游戏 9:5:7");
     f.cardImage1[3].Visible = true;
     c.Score().Show();
@@ -189,7 +204,8 @@ TEST_F(Toolbar, ReadyOnceAPauseAndTheReadyCommandTwoSecondsLater) {
     EXPECT_FALSE(c.Score().Visible);
     EXPECT_EQ(f.Sysmsg[0].items(), std::vector<std::string>{"玩家甲退出了游戏 9:5:7"});
     EXPECT_TRUE(f.cardImage1[3].Visible);
-    EXPECT_TRUE(callsOf({"ApplyStake", "ShowJadeNum"}).empty());
+    EXPECT_EQ(applied(), std::vector<std::string>{"ShowJadeNum"})
+        << "the stake is not applied again";
 
     // The jade display sends the ready command 2000 ms after the press, once.
     tc.rt.advance(1'900);
@@ -209,20 +225,22 @@ TEST_F(Toolbar, ReadyAtStartUpOnlyHidesTheWindows) {
     auto& t = c.table;
     ASSERT_EQ(t.AnNiuState[2], 1) << "pressed from the layout on";
     c.Hero().Show();
+    markUntouched();
     table::AnNiu_Click(c, 2);
     EXPECT_FALSE(c.Hero().Visible);
     EXPECT_FALSE(t.g_bNoClickYet);
     EXPECT_FALSE(t.g_bReady);
-    EXPECT_TRUE(calls().empty());
+    EXPECT_TRUE(applied().empty());
 }
 
 TEST_F(Toolbar, AStakeAppliedByACigaretteChangeIsSkippedOnce) {
     auto& t = c.table;
     t.AnNiuState[2] = 0;
     c.economy.g_bStakeApplied = true;
+    markUntouched();
     table::AnNiu_Click(c, 2);
     EXPECT_FALSE(c.economy.g_bStakeApplied);
-    EXPECT_EQ(callsOf({"ApplyStake", "ShowJadeNum"}), std::vector<std::string>{"ShowJadeNum"});
+    EXPECT_EQ(applied(), std::vector<std::string>{"ShowJadeNum"});
 }
 
 TEST_F(Toolbar, ReadyStartsTheShuffleCaptionsWhenOffered) {
@@ -249,7 +267,7 @@ TEST_F(Toolbar, ReadyStartsTheShuffleCaptionsWhenOffered) {
 // --- Button 3: the sound settings window ---
 
 TEST_F(Toolbar, SoundSettingsToggledAndPlaced) {
-    c.economy.g_PropState = 1;
+    tc.loadPlugIn();
     auto& f = c.MainForm();
     struct Row {
         const char* what;
@@ -284,7 +302,7 @@ TEST_F(Toolbar, SoundSettingsToggledAndPlaced) {
 // --- Button 4: the boss key ---
 
 TEST_F(Toolbar, BossButtonHidesTheGameAndTheLobby) {
-    c.economy.g_PropState = 1;
+    tc.loadPlugIn();
     showAllWindows();
     table::AnNiu_Click(c, 4);
     EXPECT_EQ(c.MainForm().windowState, ui::WindowState::Minimized);
@@ -329,7 +347,7 @@ TEST_F(Toolbar, ScoreBoardReloadsTheLastHandAndColoursItsWinners) {
     c.table.RoundSeat[0].name = "甲";
     result::SaveRoundRecord(c, 2);
     c.Score().ID[0].Caption = "";
-    c.economy.g_PropState = 1;
+    tc.loadPlugIn();
     c.table.g_JuNum = 2;
     auto& hero = c.Hero();
     const char* second[4] = {"500", "-300", "0", "abc"};
@@ -427,8 +445,11 @@ TEST_F(Toolbar, ExitButtonHidesAnOpenExitWindowAndStillPlacesIt) {
 }
 
 TEST_F(Toolbar, AnIndexOutsideTheToolbarDoesNothing) {
+    tc.loadPlugIn();
+    markUntouched();
     for (int i : {-1, 9, 100}) table::AnNiu_Click(c, i);
     EXPECT_TRUE(calls().empty());
+    EXPECT_TRUE(applied().empty());
     EXPECT_FALSE(c.frmExit.loaded());
 }
 

@@ -1,6 +1,7 @@
 // The frame buttons, the window's state changes, the advertisement page and teardown.
 #include <algorithm>
 
+#include "chat/speak_box.h"
 #include "media/sound.h"
 #include "table_fixture.h"
 
@@ -22,10 +23,20 @@ class Window : public TableTest {
         }
         form().ImgClose[0].setPicture(form().ImgClose[1].picture());
         form().ImgMin[0].setPicture(form().ImgMin[1].picture());
-        tc.probe.calls.clear();
         tc.lobby.posted.clear();
     }
-    std::vector<std::string>& calls() { return tc.probe.calls; }
+    // The calls the props double received.
+    std::vector<std::string>& calls() { return tc.plugInCalls(); }
+    // A speech bubble over the seat across, showing and fading, behind other windows.
+    chat::SpeakBox& bubble() {
+        chat::ShowSpeakBox(client(), 2);
+        chat::SpeakBox* box = chat::FindSpeakBox(client(), 2);
+        EXPECT_NE(box, nullptr);
+        box->Visible = true;
+        box->tmrFadeIn.setEnabled(true);
+        box->TopMost = false;
+        return *box;
+    }
 };
 
 TEST_F(Window, CloseButtonFacesAndClick) {
@@ -76,11 +87,12 @@ TEST_F(Window, MinimiseClickAndResizeBranches) {
     ASSERT_EQ(tc.lobby.posted.size(), 1u);
     EXPECT_EQ(tc.lobby.posted[0].wParam, 61472);  // the lobby is minimised
     EXPECT_EQ(f.raiseRequests(), 1);
-    calls().clear();
+    chat::SpeakBox& box = bubble();
     client().exchangeFrm().Show();
     f.ImgMin[0].Click();
     EXPECT_EQ(f.windowState, ui::WindowState::Minimized);
-    EXPECT_EQ(calls(), std::vector<std::string>{"HideSpeakBoxes"});
+    EXPECT_FALSE(box.Visible) << "the bubbles hide with the window";
+    EXPECT_TRUE(box.tmrFadeIn.Enabled()) << "hidden, not reset";
     EXPECT_FALSE(client().exchangeFrm().Visible);
 }
 
@@ -91,21 +103,30 @@ TEST_F(Window, RestoreDuringAHand) {
     client().table.g_TimeoutCount = 2;
     client().table.g_bPlaying = true;
     client().cards.custom[0].sum = 25;
-    client().economy.g_PropState = 1;
+    tc.loadPlugIn();
+    chat::SpeakBox& box = bubble();
     client().exchangeFrm().Show();
     f.setWindowState(ui::WindowState::Normal);
     EXPECT_FALSE(client().table.g_bBossKey);
     EXPECT_FALSE(client().table.g_bBossMode);
     EXPECT_FALSE(client().table.F1_flag);
     EXPECT_EQ(client().table.g_TimeoutCount, 0);
-    EXPECT_EQ(calls(), (std::vector<std::string>{"ResetSpeakBoxes", "FixBuffPos"}));
+    // The bubbles are reset (stopped, clear, hidden, on top) and the props placed again.
+    EXPECT_FALSE(box.tmrFadeIn.Enabled());
+    EXPECT_EQ(box.Alpha, 0);
+    EXPECT_FALSE(box.Visible);
+    EXPECT_TRUE(box.TopMost);
+    EXPECT_EQ(calls(), std::vector<std::string>{"FixBuffPos"});
     EXPECT_FALSE(client().exchangeFrm().Visible);
 }
 
 TEST_F(Window, RestoreWithNoHandLeavesBubbles) {
+    chat::SpeakBox& box = bubble();
     client().exchangeFrm().Show();
     form().setWindowState(ui::WindowState::Normal);
-    EXPECT_TRUE(calls().empty());
+    EXPECT_TRUE(box.Visible);
+    EXPECT_TRUE(box.tmrFadeIn.Enabled());
+    EXPECT_FALSE(box.TopMost);
     EXPECT_FALSE(client().exchangeFrm().Visible);
 }
 
@@ -197,17 +218,20 @@ TEST_F(Window, TeardownOrder) {
     // The handler that was in place before start-up comes back first.
     client().table.g_OldWndProc = [&](int, long, long) { oldHandlerCalled = true; };
     client().media.g_bSound = true;
-    client().economy.g_PropState = 2;
-    // A device after all, with the loop playing, and its calls in order with the others.
+    tc.loadPlugIn(2);
+    bubble();
+    // A device after all, with the loop playing, and its calls and the plug-in's in order with
+    // the others.
     tc.audio.hasDevice = true;
     media::InitDirectSound(client());
     media::PlayWav(client(), client().media.SoundPath[1], 1);
-    tc.audio.echo = &calls();
-    calls().clear();
+    std::vector<std::string> order;
+    tc.audio.echo = &order;
+    tc.plugins.plugin->echo = &order;
     auto& c = client();
-    auto watch = [this](auto& slot, const char* name) {
+    auto watch = [&order](auto& slot, const char* name) {
         slot();
-        slot.onUnload = [this, name](auto&) { calls().push_back(std::string("unload ") + name); };
+        slot.onUnload = [&order, name](auto&) { order.push_back(std::string("unload ") + name); };
     };
     watch(c.frmExit, "frmExit");
     watch(c.frmOtherExit, "frmOtherExit");
@@ -234,9 +258,9 @@ TEST_F(Window, TeardownOrder) {
         "stopMusic",           "stopWav 0",          "unload frmExit",     "unload frmOtherExit",
         "unload frmReconnect", "unload Hero",        "unload huifu",       "unload Information",
         "unload Score",        "unload Talk",        "unload VosSet",      "unload rule",
-        "unload FrmGoods",     "unload frmBiaoqing", "unload exchangeFrm", "UnloadSpeechBubbles",
-        "ExitProp 1"};
-    EXPECT_EQ(calls(), expected);
+        "unload FrmGoods",     "unload frmBiaoqing", "unload exchangeFrm", "InitExit 1"};
+    EXPECT_EQ(order, expected);
+    EXPECT_TRUE(c.chat.speakBoxes.empty()) << "the speech bubbles are unloaded";
     EXPECT_EQ(client().economy.g_PropState, 0);
 }
 
@@ -245,14 +269,15 @@ TEST_F(Window, TeardownWithSoundOffAndNoPlugIn) {
     tc.audio.hasDevice = true;
     media::InitDirectSound(client());
     media::PlayWav(client(), client().media.SoundPath[1], 1);
-    tc.audio.echo = &calls();
-    calls().clear();
+    std::vector<std::string> order;
+    tc.audio.echo = &order;
+    tc.plugins.plugin->echo = &order;
     client().media.g_bSound = false;
     client().media.g_bMusic = false;
     EXPECT_THROW(table::Form_Unload(client()), platform::ProgramEnded);
-    EXPECT_EQ(std::count(calls().begin(), calls().end(), "stopWav 0"), 0);
-    EXPECT_EQ(std::count(calls().begin(), calls().end(), "stopMusic"), 0);
-    EXPECT_EQ(std::count(calls().begin(), calls().end(), "ExitProp 1"), 0);
+    EXPECT_EQ(std::count(order.begin(), order.end(), "stopWav 0"), 0);
+    EXPECT_EQ(std::count(order.begin(), order.end(), "stopMusic"), 0);
+    EXPECT_EQ(std::count(order.begin(), order.end(), "InitExit 1"), 0);
 }
 
 }  // namespace

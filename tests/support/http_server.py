@@ -1,8 +1,13 @@
 #!/usr/bin/env python3
-"""A loopback HTTP server for the HTTP service's tests.
+"""A loopback HTTP server for the tests of the HTTP service and the downloads.
 
 Listens on 127.0.0.1 at a free port, prints the port on the first line of its output and serves
-until its standard input closes. Paths:
+until its standard input closes. With a folder as its argument, serves that folder's files
+under /res/. Paths:
+  /res/NAME           200, the folder's file NAME (a GIF); 404 when there is none
+  /res/fail.gif       500, an error page
+  /res/page.gif       200, an HTML page (not a picture)
+  /res/slow.gif       waits 5 s, then answers as a missing file
   /ok                 200, a 1000-byte body starting with "GIF89a"
   /sized/N            200, N bytes, with their length announced
   /stream/N           200, N bytes, the length not announced (the connection closes)
@@ -13,8 +18,10 @@ until its standard input closes. Paths:
   /redirect/ftp       302 to ftp://127.0.0.1/x
   /redirect/file      302 to file:///etc/passwd
   /redirect/loop      302 to itself
+Any other path is 400.
 """
 import http.server
+import os
 import sys
 import threading
 import time
@@ -24,13 +31,14 @@ BODY = b"GIF89a" + bytes(i % 251 for i in range(994))
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.0"
+    folder = None
 
     def log_message(self, *args):
         pass
 
-    def send_body(self, body, length=True, status=200):
+    def send_body(self, body, length=True, status=200, kind="application/octet-stream"):
         self.send_response(status)
-        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Type", kind)
         if length:
             self.send_header("Content-Length", str(len(body)))
         self.end_headers()
@@ -45,10 +53,27 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Content-Length", "0")
         self.end_headers()
 
+    def picture(self, name):
+        if name == "fail.gif":
+            self.send_body(b"<html>server error</html>", status=500, kind="text/html")
+        elif name == "page.gif":
+            self.send_body(b"<html>no such picture</html>", kind="text/html")
+        elif name == "slow.gif":
+            time.sleep(5)
+            self.send_body(b"not here", status=404)
+        elif (self.folder and name and "/" not in name
+              and os.path.isfile(os.path.join(self.folder, name))):
+            with open(os.path.join(self.folder, name), "rb") as f:
+                self.send_body(f.read(), kind="image/gif")
+        else:
+            self.send_body(b"<html>not found</html>", status=404, kind="text/html")
+
     def do_GET(self):
         p = self.path
         port = self.server.server_address[1]
-        if p == "/ok":
+        if p.startswith("/res/"):
+            self.picture(p[len("/res/"):])
+        elif p == "/ok":
             self.send_body(BODY)
         elif p.startswith("/sized/"):
             self.send_body(b"x" * int(p[7:]))
@@ -74,6 +99,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 def main():
+    if len(sys.argv) > 1:
+        Handler.folder = sys.argv[1]
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
     threading.Thread(target=server.serve_forever, daemon=True).start()
