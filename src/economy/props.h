@@ -24,6 +24,8 @@ struct Hooks {
     void (*Tou_MouseMove)(app::Client&, int index) = nullptr;
     // The chests' end shows the hand result that waited for them (the result's ResultMsg).
     void (*ShowRoundScore)(app::Client&) = nullptr;
+    // The main timer's prop step shows a hand result that waited for the plug-in.
+    void (*ShowDeferredResult)(app::Client&) = nullptr;
 };
 
 // The bridge's routines below record their call on the probe, so that the callers' tests see
@@ -37,6 +39,8 @@ struct Hooks {
 void InitProp(app::Client& c);
 // Shuts the plug-in down: n goes to the plug-in; nothing happens while it is not loaded.
 void ExitProp(app::Client& c, std::int16_t n);
+// The plug-in is loaded (with or without its treasure chests).
+bool PropLoaded(const app::Client& c);
 // Takes the prop icons and texts off the table and erases the plug-in's score data.
 void ResetPropShow(app::Client& c);
 // Places the prop icons again after the window changed.

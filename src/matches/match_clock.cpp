@@ -11,6 +11,7 @@
 #include "matches/clock.h"
 #include "matches/matches.h"
 #include "matches/text_util.h"
+#include "protocol/link_queries.h"
 
 namespace matches {
 
@@ -44,8 +45,8 @@ std::int64_t SecondsSinceStart(const State& m, const CurMatchRec& r) {
 
 void refreshLeftTime(app::Client& c) {
     State& m = c.matches;
-    if (!m.g_bMatchConfigOK || m.ServerTime == 0 || m.g_TimeSyncTick == 0 ||
-        !c.protocol.link.g_bInRoom || !c.MainForm.loaded())
+    if (!m.g_bMatchConfigOK || m.ServerTime == 0 || m.g_TimeSyncTick == 0 || !protocol::InRoom(c) ||
+        !c.MainForm.loaded())
         return;
     auto& f = c.MainForm();
     const std::int64_t now = c.runtime().nowMs();

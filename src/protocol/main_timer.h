@@ -7,7 +7,7 @@
 
 namespace protocol {
 
-// Raises the tick counters of the pump and the countdowns by one.
+// Raises the tick counters of the pump and the chat button's blinking by one.
 void CountTick(app::Client& c);
 // Sends the stored login (or reconnect) frame once the connection is up, on the fourth tick
 // of a quiet connection.
@@ -20,8 +20,6 @@ void ReceiveStep(app::Client& c);
 void ChatBlinkStep(app::Client& c);
 // A connection lost after a login hands over to the reconnect window.
 void WatchdogStep(app::Client& c);
-// The countdowns' tick counters start again at 20.
-void WrapCountdownTicks(app::Client& c);
 
 // Waits, pumping events, until the socket is connected, fails or closes, or `limitMs` pass.
 void WaitForConnection(app::Client& c, int limitMs);

@@ -54,8 +54,8 @@ void dirty(app::Client& c) {
     cs.PlayedSlot[2][27] = 4;
     cs.TrickSlot2[3][0] = 6;
     cs.PlayedCards[2] = 7;
-    p.countdown.g_DeclareSeconds = 10;
-    p.countdown.g_bDeclareCountdown = true;
+    c.cards.countdown.g_DeclareSeconds = 10;
+    c.cards.countdown.g_bDeclareCountdown = true;
     cs.g_bKittyTaken = true;
     cs.g_bCanPlay = true;
     c.table.g_bPlaying = true;
@@ -84,7 +84,7 @@ std::string snapshot(app::Client& c) {
     auto& cs = c.cards;
     o << cs.g_CardTop << ' ' << cs.g_DealLeft << ' ' << cs.g_bClickJiaoZhu << cs.g_bFanFlag;
     for (auto& seat : cs.custom) o << ' ' << seat.rowLeft << ',' << seat.rowTop << ',' << seat.sum;
-    o << ' ' << c.protocol.countdown.g_DeclareSeconds << ' ' << f.lbwealth.Caption << f.Bank.Visible
+    o << ' ' << c.cards.countdown.g_DeclareSeconds << ' ' << f.lbwealth.Caption << f.Bank.Visible
       << c.Talk().Visible;
     return o.str();
 }
@@ -194,8 +194,8 @@ TEST_P(Reset, EmptyTableTwiceInARow) {
             EXPECT_EQ(cs.TrickPm[seat][k], 0);
             EXPECT_EQ(cs.TrickSlot2[seat][k], 0);
         }
-    EXPECT_EQ(p.countdown.g_DeclareSeconds, 8);
-    EXPECT_FALSE(p.countdown.g_bDeclareCountdown);
+    EXPECT_EQ(client().cards.countdown.g_DeclareSeconds, 8);
+    EXPECT_FALSE(client().cards.countdown.g_bDeclareCountdown);
     EXPECT_FALSE(cs.g_bKittyTaken);
     EXPECT_FALSE(cs.g_bCanPlay);
     EXPECT_FALSE(client().table.F1_flag);
