@@ -11,7 +11,6 @@ namespace {
 void dirty(app::Client& c) {
     auto& f = c.MainForm();
     auto& cs = c.cards;
-    auto& p = c.protocol;
     for (int i = 0; i <= 32; ++i)
         for (int s = 0; s <= 3; ++s) {
             f.cardImage(s)[i].Visible = true;
@@ -106,7 +105,6 @@ TEST_P(Reset, EmptyTableTwiceInARow) {
     table::ResetTable(client());
     auto& f = form();
     auto& cs = client().cards;
-    auto& p = client().protocol;
 
     EXPECT_EQ(cs.g_CardTop, r.cardTop);
     EXPECT_EQ(cs.g_DealLeft, r.dealLeft);

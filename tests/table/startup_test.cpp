@@ -533,11 +533,11 @@ TEST_F(TableTest, ProxyTypeChoosesTheConnection) {
     f[8] = "user";
     f[9] = "pw";
     start(join(f));
-    auto& t = client().table;
-    EXPECT_EQ(client().protocol.route.g_ProxyHost, "127.0.0.1");
-    EXPECT_EQ(client().protocol.route.g_ProxyPort, 1080);
-    EXPECT_EQ(client().protocol.route.g_ProxyUserLen, 4);
-    EXPECT_EQ(client().protocol.route.g_ProxyPassLen, 2);
+    auto& route = client().protocol.route;
+    EXPECT_EQ(route.g_ProxyHost, "127.0.0.1");
+    EXPECT_EQ(route.g_ProxyPort, 1080);
+    EXPECT_EQ(route.g_ProxyUserLen, 4);
+    EXPECT_EQ(route.g_ProxyPassLen, 2);
     // The socket goes to the proxy; the login waits for the handshake.
     ASSERT_GE(tc.socket.connectTargets.size(), 1u);
     EXPECT_EQ(tc.socket.connectTargets[0], (std::pair<std::string, int>{"127.0.0.1", 1080}));
