@@ -1,9 +1,9 @@
 #include "app/main_timer.h"
 
 #include "app/client.h"
+#include "cards/countdowns.h"
 #include "chat/chat.h"
-#include "economy/prizes.h"
-#include "economy/props.h"
+#include "economy/timer_steps.h"
 #include "matches/matches.h"
 #include "protocol/main_timer.h"
 #include "result/result.h"
@@ -17,20 +17,11 @@ void TimerBong_Timer(Client& c) {
     c.MainForm().TimerBong.setEnabled(false);
     const std::uint32_t leaves = c.protocol.link.leaveCount;
     protocol::CountTick(c);
+    cards::CountCountdownTicks(c);
 
-    const economy::State& e = c.economy;
     matches::refreshLeftTime(c);
-    if (e.g_bMyPrizeAni)
-        economy::RefreshMyPrize(c);
-    if (e.g_bJadeAni)
-        economy::EndJadePrize(c);
-    if (e.g_bJadeTimer)
-        economy::CheckPrizeAniEnd(c);
-    if (e.g_bJadeReady)
-        economy::JadeSendReady(c);
-    ++c.chat.DBQS_Num;
-    if (e.g_bPoolAni)
-        economy::RefreshPrizePool(c);
+    economy::PrizeStep(c);
+    chat::CountEmoticonTick(c);
 
     protocol::LoginStep(c);
     protocol::SendStep(c);
@@ -38,16 +29,12 @@ void TimerBong_Timer(Client& c) {
     protocol::ChatBlinkStep(c);
     table::PhaseCountdowns(c);
     protocol::WatchdogStep(c);
-    protocol::WrapCountdownTicks(c);
+    cards::WrapCountdownTicks(c);
 
-    if (e.g_bPropReady) {
-        // An output that shut the plug-in down (the table was left) ends the tick here, the
-        // timer left off: nothing of the table left is shown.
-        if (!economy::PumpPropOutputs(c))
-            return;
-        result::ShowDeferredResult(c);
-        economy::ChestCountdown(c);
-    }
+    // An output that shut the plug-in down (the table was left) ends the tick here, the timer
+    // left off: nothing of the table left is shown.
+    if (!economy::PropStep(c))
+        return;
     chat::ExpireSeatEmoticons(c);
     table::AnimateVipBadges(c);
 
@@ -60,7 +47,7 @@ std::int64_t MainTimerIdleUntil(Client& c) {
     const bool atRest = protocol::LinkStepsAtRest(c) && table::VipBadgesAtRest(c) &&
                         chat::SeatEmoticonsAtRest(c) && matches::MatchClockAtRest(c) &&
                         economy::TimerStepsAtRest(c) && result::DeferredResultAtRest(c);
-    return atRest ? table::CountdownsIdleUntil(c) : 0;
+    return atRest ? cards::CountdownsIdleUntil(c) : 0;
 }
 
 }  // namespace app

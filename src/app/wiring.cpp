@@ -4,6 +4,7 @@
 #include "app/main_timer.h"
 #include "cards/card.h"
 #include "cards/commands.h"
+#include "cards/countdowns.h"
 #include "chat/chat.h"
 #include "economy/goods.h"
 #include "economy/goods_form.h"
@@ -18,10 +19,14 @@
 #include "protocol/commands.h"
 #include "protocol/login.h"
 #include "protocol/rings.h"
+#include "result/hero_form.h"
 #include "result/result.h"
 #include "table/around.h"
 #include "table/commands.h"
+#include "table/leave_reset.h"
 #include "table/main_window.h"
+#include "table/seats.h"
+#include "table/table_controls.h"
 
 namespace app {
 
@@ -52,6 +57,7 @@ void wireDispatcher(protocol::Hooks& link) {
     d[cmd::MatchTable] = matches::MsgDecode_47;
     for (int n = cmd::FirstMatchCommand; n <= cmd::LastMatchCommand; ++n)
         d[static_cast<std::size_t>(n)] = matches::MatchMsgDecode;
+    d[cmd::PrizeList] = economy::MsgDecode_94;
     link.decodeOther = economy::DecodeForPlugin;
 }
 
@@ -60,20 +66,31 @@ void wireDispatcher(protocol::Hooks& link) {
 void Client::wireSubsystems() {
     protocol::Hooks& link = protocol.hooks;
     wireDispatcher(link);
+    link.PropLoaded = economy::PropLoaded;
     link.ExitProp = economy::ExitProp;
     link.rec_state = economy::rec_state;
+    link.BossMode = table::BossMode;
+    link.Playing = table::Playing;
+    link.ResultShowing = result::ResultShowing;
+    link.EndResultShowing = result::EndResultShowing;
     link.ClearAllCards = cards::ClearAllCards;
     link.ResetTable = table::ResetTable;
-    link.UnloadSpeechBubbles = chat::UnloadSpeechBubbles;
-    link.HideMatchPanels = matches::HideMatchPanels;
-    link.InitChipUI = economy::InitChipUI;
-    link.initJadeTask = economy::initJadeTask;
+    link.StopCountdowns = cards::StopCountdowns;
+    link.StopPlaying = table::StopPlaying;
+    link.ClearEmoticons = chat::ForgetEmoticons;
+    link.EndShuffleOffer = table::EndShuffleOffer;
+    link.ClearTableOnLeave = table::ClearTableOnLeave;
+    link.ReadyForConnect = table::ReadyForConnect;
+    link.ShowChatButton = table::ShowChatButton;
+    link.EndStartAni = table::EndStartAni;
+    link.ClearHeroTotals = result::ClearHeroTotals;
 
     economy::Hooks& props = economy.hooks;
     props.Tou_Click = table::Tou_Click;
     props.Pic1_KeyDown = table::Pic1_KeyDown;
     props.Tou_MouseMove = table::Tou_MouseMove;
     props.ShowRoundScore = result::ShowHeldResult;
+    props.ShowDeferredResult = result::ShowDeferredResult;
 
     // The match commands' calls into the economy.
     matches::Hooks& items = matches.hooks;
@@ -86,7 +103,6 @@ void Client::wireSubsystems() {
     items.Send95 = economy::Send95;
     items.RefreshPrizePool = economy::RefreshPrizePool;
     items.ShowJadePrize = economy::ShowJadePrize;
-    items.MsgDecode_94 = economy::MsgDecode_94;
 
     cards.hooks.SendCommand = [this](cards::Frame& frame) { protocol::SendCommand(*this, frame); };
     cards.hooks.RestoreHall = [this] { protocol::RestoreHall(*this); };

@@ -48,7 +48,7 @@ void offerPassOnly(app::Client& client) {
 
 void counterDeclaringTurn(app::Client& client, const DeclarationBytes& d) {
     State& st = client.cards;
-    auto& cd = client.protocol.countdown;
+    auto& cd = client.cards.countdown;
     st.g_bCanPlay = false;
     cd.g_bKittyCountdown = false;
     st.g_bPlayed = false;
@@ -78,7 +78,7 @@ void counterDeclaringTurn(app::Client& client, const DeclarationBytes& d) {
 
 void declaration(app::Client& client, const DeclarationBytes& d) {
     State& st = client.cards;
-    auto& cd = client.protocol.countdown;
+    auto& cd = client.cards.countdown;
     auto& f = client.MainForm();
 
     // After the report that nobody declared, the banker's byte names the declarer.

@@ -237,7 +237,7 @@ void DecodeTakeKitty(app::Client& c, const foundations::Frame& message) {
         flyKitty(c, r);
 
     auto& f = c.MainForm();
-    auto& cd = c.protocol.countdown;
+    auto& cd = c.cards.countdown;
     const bool firstHand = c.table.g_DealsSinceSeated == 1;
     if (r != 0) {
         f.imgKanDiPai.Visible = false;

@@ -11,6 +11,8 @@
 #include "cards/table_plays.h"
 #include "foundations/helpers.h"
 #include "foundations/pictures.h"
+#include "protocol/link_queries.h"
+#include "protocol/link_updates.h"
 #include "rules/analysis.h"
 #include "rules/declaring.h"
 
@@ -175,7 +177,7 @@ void DecodeTrickPlay(app::Client& client, const foundations::Frame& message) {
         return;
 
     auto& f = client.MainForm();
-    auto& cd = client.protocol.countdown;
+    auto& cd = client.cards.countdown;
     for (int i = 0; i <= 1; ++i)
         if (ui::Label* notice = f.lblTishi.get(i)) {
             notice->Caption = "";
@@ -222,12 +224,12 @@ void DecodeTrickPlay(app::Client& client, const foundations::Frame& message) {
     }
 
     if ((play.next & 15) == st.custom[0].seat) {
-        client.protocol.link.optcheck = play.optcheck;
+        protocol::SetTurnCheck(client, play.optcheck);
         if (st.g_TrickCount == 4) {
             // The completed trick stays in view a moment before the own seat leads the next.
-            const std::uint32_t leaves = client.protocol.link.leaveCount;
+            const std::uint32_t leaves = protocol::LeaveCount(client);
             foundations::WaitMs(client, kOwnLeadPauseMs);
-            if (client.protocol.link.leaveCount != leaves)
+            if (protocol::LeaveCount(client) != leaves)
                 return;
             clearCompletedTrick(client);
         }
@@ -252,8 +254,7 @@ void DecodeTrickPlay(app::Client& client, const foundations::Frame& message) {
     if (client.table.g_bBossKey)
         cd.g_CountSeconds = 1;
     else
-        cd.g_CountSeconds =
-            play.seconds < 2 ? client.protocol.login.g_MinTurnSeconds : play.seconds;
+        cd.g_CountSeconds = play.seconds < 2 ? protocol::MinTurnSeconds(client) : play.seconds;
     cd.g_bTurnCountdown = true;
     cd.g_TurnTicks = 0;
 

@@ -143,7 +143,7 @@ void firstfapai(app::Client& client, int /*seat*/, int count) {
     for (int s = 1; s <= 3; ++s)
         st.custom[static_cast<std::size_t>(s)].sum = static_cast<std::int16_t>(count);
     if (!kittyGiven)
-        client.protocol.countdown.g_bDeclareCountdown = true;
+        client.cards.countdown.g_bDeclareCountdown = true;
     st.g_bDealing = false;
 }
 

@@ -215,7 +215,7 @@ void placeCountdown(app::Client& client, int r) {
 
 void showCountdownSeconds(app::Client& client) {
     auto& f = client.MainForm();
-    f.Number.Caption = std::to_string(client.protocol.countdown.g_CountSeconds);
+    f.Number.Caption = std::to_string(client.cards.countdown.g_CountSeconds);
     f.Number.ForeColor = ui::rgb(0, 255, 0);
     f.Number.Visible = true;
     f.Time_Img.Visible = true;

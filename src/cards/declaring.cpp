@@ -84,7 +84,7 @@ void jiaozhu_Click(app::Client& client, int Index) {
     State& st = client.cards;
     const auto at = static_cast<std::size_t>(Index);
     if (st.g_bClickJiaoZhu) {
-        client.protocol.countdown.g_bDeclareCountdown = false;
+        client.cards.countdown.g_bDeclareCountdown = false;
         const int state = st.JiaoZhuState[at];
         if (state != 0) {
             if (Index <= 3 && state == 1) {

@@ -6,6 +6,7 @@
 #include "cards/card.h"
 #include "cards/hand_layout.h"
 #include "foundations/helpers.h"
+#include "protocol/link_queries.h"
 #include "rules/analysis.h"
 #include "rules/declaring.h"
 
@@ -115,11 +116,11 @@ void DaPaiFail(app::Client& client, const TrickPlay& play) {
     st.PlayedSlot[s][27] = static_cast<std::int16_t>(attempted);
 
     showNotice(client, s);
-    const std::uint32_t leaves = client.protocol.link.leaveCount;
+    const std::uint32_t leaves = protocol::LeaveCount(client);
     foundations::WaitMs(client, kNoticeMs);
     hideNotice(client);
     // The table was left during the notice: nothing of this hand is shown any more.
-    if (client.protocol.link.leaveCount != leaves)
+    if (protocol::LeaveCount(client) != leaves)
         return;
 
     if (s != 0)

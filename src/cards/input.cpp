@@ -8,6 +8,7 @@
 #include "cards/play_check.h"
 #include "media/sound.h"
 #include "platform/files.h"
+#include "protocol/link_queries.h"
 
 namespace cards {
 
@@ -43,9 +44,8 @@ void lowerAll(app::Client& client, bool onlyInHand) {
 }  // namespace
 
 void cardImage0_MouseDown(app::Client& client, int Index, int Button, int, double, double) {
-    auto& p = client.protocol;
     if (Button == ui::kRightButton) {
-        if (client.cards.g_bMyTurnCanPlay && client.cards.g_bCanPlay && p.link.g_bInRoom) {
+        if (client.cards.g_bMyTurnCanPlay && client.cards.g_bCanPlay && protocol::InRoom(client)) {
             client.table.g_TimeoutCount = 0;
             if (!client.cards.g_bPlayed) {
                 judgechupai(client);
@@ -76,11 +76,10 @@ void Pic1_MouseDown(app::Client& client, int Button, int, double, double) {
     client.Talk().Hide();
     client.Score().Hide();
     client.Hero().Hide();
-    auto& p = client.protocol;
     if (Button != ui::kRightButton)
         return;
     if (client.cards.g_bMyTurnCanPlay && client.cards.g_bCanPlay) {
-        if (!p.link.g_bInRoom)
+        if (!protocol::InRoom(client))
             return;
         clearAutoPlay(client);
         if (!client.cards.g_bPlayed) {
@@ -88,23 +87,21 @@ void Pic1_MouseDown(app::Client& client, int Button, int, double, double) {
             clearAutoPlay(client);
         }
     }
-    if (client.MainForm().ImageGaiPai.Visible && p.link.g_bInRoom)
+    if (client.MainForm().ImageGaiPai.Visible && protocol::InRoom(client))
         ImageGaiPai_Click(client);
 }
 
 void Pic2_MouseDown(app::Client& client, int Button, int, double, double) {
-    auto& p = client.protocol;
     // Like the other two ways to play, only while logged in to the room.
     if (Button == ui::kRightButton && client.cards.g_bMyTurnCanPlay && client.cards.g_bCanPlay &&
-        !client.cards.g_bPlayed && p.link.g_bInRoom) {
+        !client.cards.g_bPlayed && protocol::InRoom(client)) {
         judgechupai(client);
         clearAutoPlay(client);
     }
 }
 
 void Operation_Click(app::Client& client, int Index) {
-    auto& p = client.protocol;
-    if (!p.link.g_bInRoom)
+    if (!protocol::InRoom(client))
         return;
     client.MainForm().lblTishi[1].Visible = false;
     switch (Index) {

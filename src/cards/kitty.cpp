@@ -8,6 +8,7 @@
 #include "cards/hand_layout.h"
 #include "foundations/helpers.h"
 #include "foundations/pictures.h"
+#include "protocol/link_queries.h"
 #include "rules/kitty.h"
 
 namespace cards {
@@ -75,7 +76,7 @@ bool isKittyCard(const State& st, CardValue v) {
 
 void ImageGaiPai_Click(app::Client& c) {
     State& st = c.cards;
-    if (!st.g_bKittyCover || !c.protocol.link.g_bInRoom)
+    if (!st.g_bKittyCover || !protocol::InRoom(c))
         return;
     auto& own = st.custom[0];
     const int held = heldCards(st);

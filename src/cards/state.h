@@ -35,6 +35,32 @@ struct CustomRec {
 // Seat-by-element records; element 27 holds the count.
 using TrickTable = std::array<std::array<std::int16_t, 28>, 4>;
 
+// The phase countdowns' flags and tick counters, and the elapsed-time clock.
+struct Countdowns {
+    bool g_bTurnCountdown = false;
+    std::int32_t g_TurnTicks = 0;
+    bool g_bReadyCountdown = false;
+    std::int32_t g_ReadyTicks = 0;
+    bool g_bDeclareCountdown = false;
+    std::int16_t g_DeclareTicks = 0;
+    std::int16_t g_DeclareSeconds = 0;
+    // Another seat's counter-declaring turn, the own one, and burying the kitty.
+    bool g_bDeclareWaitCountdown = false;
+    bool g_bFanCountdown = false;
+    bool g_bKittyCountdown = false;
+    // The seconds shown by the running countdown, one value for all of them.
+    std::int16_t g_CountSeconds = 0;
+    // The time of day of the last second counted: one for the declaring, kitty and turn
+    // countdowns together, one for the ready countdown.
+    double LastCountTime = 0;
+    float LastReadyTime = 0;
+    bool g_bGameClock = false;
+    std::int32_t g_ClockTicks = 0;
+    double g_GameClockStart = 0;
+    double g_GameSeconds = 0;
+    bool operator==(const Countdowns&) const = default;
+};
+
 // What the card core calls in the subsystems above it (the frame sender, the lobby window, the
 // jade panel), set when the Client is wired; unset ones do nothing.
 struct Hooks {
@@ -122,6 +148,9 @@ struct State {
     // The bury button took its eight cards out of the hand and the server has not yet named
     // the buried cards: its confirmation puts them back before taking its own out.
     bool buriedOutOfHand = false;
+
+    // The phase countdowns, which the table's step of the main timer runs.
+    Countdowns countdown;
 
     Hooks hooks;
 };

@@ -52,10 +52,14 @@ void HideSpeakBoxes(app::Client& c);
 void ResetSpeakBoxes(app::Client& c);
 void UnloadSpeechBubbles(app::Client& c);
 
-// The main timer's emoticon step: the seats' emoticons go after 3 s.
+// The main timer's emoticon step: the seats' emoticons go after 3 s; the tick that counts
+// them.
 void ExpireSeatEmoticons(app::Client& c);
 // Whether no seat shows an emoticon waiting to expire.
 bool SeatEmoticonsAtRest(const app::Client& c);
+void CountEmoticonTick(app::Client& c);
+// Leaving the table: no emoticon shown or counted, the picker's gap over.
+void ForgetEmoticons(app::Client& c);
 // The four seats' emoticon animations cleared.
 void ClearSeatEmoticons(app::Client& c);
 // Places the seat's emoticon control over the seat, in front.

@@ -3,6 +3,7 @@
 #include "app/client.h"
 #include "chat/chat_text.h"
 #include "foundations/helpers.h"
+#include "protocol/link_queries.h"
 #include "protocol/rings.h"
 
 namespace chat {
@@ -54,7 +55,7 @@ void sendTypedLine(app::Client& c) {
 }  // namespace
 
 void Chat_KeyPress(app::Client& c, int& keyAscii) {
-    if (!c.protocol.link.g_bInRoom)
+    if (!protocol::InRoom(c))
         return;
     State& chat = c.chat;
     auto& f = c.MainForm();
@@ -92,7 +93,7 @@ void Chat_LostFocus(app::Client& c) {
 }
 
 void Tou_Click(app::Client& c, int index) {
-    if (!c.protocol.link.g_bInRoom || index < 1 || index > 3)
+    if (!protocol::InRoom(c) || index < 1 || index > 3)
         return;
     const auto i = static_cast<std::size_t>(index);
     const std::string& target = c.table.Detail[i].username;

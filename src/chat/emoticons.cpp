@@ -1,8 +1,18 @@
-// The seats' emoticons stay 3 s (60 ticks of the main timer).
+// The seats' emoticons stay 3 s (60 ticks of the main timer); leaving the table forgets them.
 #include "app/client.h"
 #include "chat/chat.h"
 
 namespace chat {
+
+void CountEmoticonTick(app::Client& c) {
+    ++c.chat.DBQS_Num;
+}
+
+void ForgetEmoticons(app::Client& c) {
+    c.chat.DBQS_flag = false;
+    c.chat.DBQS_Num = 0;
+    c.chat.DBQ_click_time = 0;
+}
 
 void ExpireSeatEmoticons(app::Client& c) {
     State& chat = c.chat;

@@ -10,6 +10,7 @@
 #include "foundations/pictures.h"
 #include "platform/files.h"
 #include "protocol/command_rec.h"
+#include "protocol/link_queries.h"
 
 namespace chat {
 
@@ -63,7 +64,7 @@ void huifu_Label1_Click(app::Client& c) {
 }
 
 void huifu_List1_DblClick(app::Client& c) {
-    if (!c.protocol.link.g_bInRoom)
+    if (!protocol::InRoom(c))
         return;
     protocol::CommandRec rec;
     rec.cmd = 19;

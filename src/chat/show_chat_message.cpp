@@ -9,6 +9,7 @@
 #include "foundations/helpers.h"
 #include "foundations/sysmsg.h"
 #include "media/sound.h"
+#include "protocol/link_updates.h"
 
 namespace chat {
 
@@ -73,7 +74,7 @@ void showOthersEmoticon(app::Client& c, const ChatMsg& m, int st) {
     c.chat.DBQS_flag = true;
     c.chat.DBQS_Num = 0;
     // Restarts a running blink; starts none.
-    c.protocol.blink.g_ChatBlinkCount = 8;
+    protocol::RestartChatBlink(c);
 }
 
 void addChatLine(app::Client& c, const ChatMsg& m, int st) {
@@ -104,10 +105,7 @@ void addChatLine(app::Client& c, const ChatMsg& m, int st) {
     foundations::PutSysmsgLine(c, line);
 
     if (st > 0) {
-        auto& blink = c.protocol.blink;
-        blink.g_ChatBlinkCount = 8;
-        blink.g_bChatBlink = true;
-        blink.g_ChatBlinkTicks = 0;
+        protocol::StartChatBlink(c);
     }
 }
 

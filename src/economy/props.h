@@ -24,6 +24,8 @@ struct Hooks {
     void (*Tou_MouseMove)(app::Client&, int index) = nullptr;
     // The chests' end shows the hand result that waited for them (the result's ResultMsg).
     void (*ShowRoundScore)(app::Client&) = nullptr;
+    // The main timer's prop step shows a hand result that waited for the plug-in.
+    void (*ShowDeferredResult)(app::Client&) = nullptr;
 };
 
 // Every plug-in method below is called only while g_PropState is positive (SetUserinfo only
@@ -35,6 +37,8 @@ struct Hooks {
 void InitProp(app::Client& c);
 // Shuts the plug-in down: n goes to the plug-in; nothing happens while it is not loaded.
 void ExitProp(app::Client& c, std::int16_t n);
+// The plug-in is loaded (with or without its treasure chests).
+bool PropLoaded(const app::Client& c);
 // Takes the prop icons and texts off the table and erases the plug-in's score data.
 void ResetPropShow(app::Client& c);
 // Places the prop icons again after the window changed.
@@ -117,9 +121,6 @@ std::string ShortestAmount(double amount);
 // output shut the plug-in down: its loop ends there, and so does the tick.
 bool PumpPropOutputs(app::Client& c);
 void ChestCountdown(app::Client& c);
-// Whether the economy's main-timer steps would do nothing: no prize animation, jade step or
-// chest countdown, and no plug-in whose outputs are pumped.
-bool TimerStepsAtRest(const app::Client& c);
 
 // The decimal number at the start of a text (0 when there is none), rounded half to even;
 // how the plug-in's outputs name a seat or a key.

@@ -11,6 +11,7 @@
 #include "foundations/sysmsg.h"
 #include "platform/files.h"
 #include "platform/gbk.h"
+#include "protocol/link_queries.h"
 
 namespace economy {
 
@@ -71,7 +72,7 @@ bool initProp(app::Client& c) {
     f.Pic1.bringToFront(f.Bank);
     f.Enabled = true;
     e.props.PropSeatNames = {};
-    const bool inRoom = c.protocol.link.g_bInRoom;
+    const bool inRoom = protocol::InRoom(c);
 
     if (!e.g_PropObj && e.g_PropState == 0) {
         if (!inRoom) {
@@ -135,6 +136,10 @@ bool initProp(app::Client& c) {
 
 void InitProp(app::Client& c) {
     initProp(c);
+}
+
+bool PropLoaded(const app::Client& c) {
+    return c.economy.g_PropState > 0;
 }
 
 void ExitProp(app::Client& c, std::int16_t n) {

@@ -19,11 +19,10 @@ struct Hooks {
     // The stake: the saved default and applying it.
     std::int16_t (*LoadUserChip)(app::Client&) = nullptr;
     void (*ApplyStake)(app::Client&, bool flag) = nullptr;
-    // The prize pool: asked for, shown; the jade reward started; the winners list decoded.
+    // The prize pool: asked for, shown; the jade reward started.
     void (*Send95)(app::Client&) = nullptr;
     void (*RefreshPrizePool)(app::Client&) = nullptr;
     void (*ShowJadePrize)(app::Client&) = nullptr;
-    void (*MsgDecode_94)(app::Client&, const foundations::Frame&) = nullptr;
 };
 
 }  // namespace matches

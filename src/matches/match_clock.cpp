@@ -11,6 +11,7 @@
 #include "matches/clock.h"
 #include "matches/matches.h"
 #include "matches/text_util.h"
+#include "protocol/link_queries.h"
 
 namespace matches {
 
@@ -45,7 +46,7 @@ std::int64_t SecondsSinceStart(const State& m, const CurMatchRec& r) {
 bool MatchClockAtRest(app::Client& c) {
     const State& m = c.matches;
     return !m.g_bMatchConfigOK || m.ServerTime == 0 || m.g_TimeSyncTick == 0 ||
-           !c.protocol.link.g_bInRoom || !c.MainForm.loaded();
+           !protocol::InRoom(c) || !c.MainForm.loaded();
 }
 
 void refreshLeftTime(app::Client& c) {

@@ -34,7 +34,6 @@ void DecodeMatchParam(app::Client& c, const Frame& frame);    // 90
 void DecodeOwnCoins(app::Client& c, const Frame& frame);      // 91
 void DecodeSeatCoins(app::Client& c, const Frame& frame);     // 92
 void DecodeMarquee(app::Client& c, const Frame& frame);       // 93
-void DecodePrizeList(app::Client& c, const Frame& frame);     // 94
 void DecodePrizeInfo(app::Client& c, const Frame& frame);     // 95
 
 // Matches are available while the configuration is loaded or being fetched; the list is

@@ -18,8 +18,8 @@ struct Branch {
     void (*decode)(app::Client&, const Frame&);
 };
 
-// Numbers without a row (76, 84, 96..99) have no effect.
-constexpr std::array<Branch, 22> kBranches{{
+// Numbers without a row (76, 84, 96..99) have no effect; 94 goes to the economy directly.
+constexpr std::array<Branch, 21> kBranches{{
     {72, DecodeSignUp},       {73, DecodeCancelSignUp}, {74, DecodeMyMatchList},
     {75, DecodeMatchState},   {77, DecodeMatchScore},   {78, DecodeMatchFinal},
     {79, DecodeMatchRanking}, {80, DecodeMatchConfig},  {81, DecodeTimeSync},
@@ -27,7 +27,6 @@ constexpr std::array<Branch, 22> kBranches{{
     {86, DecodeItemChanged},  {87, DecodeMatchCount},   {88, DecodeMatchRefresh},
     {89, DecodeChampion},     {90, DecodeMatchParam},   {91, DecodeOwnCoins},
     {92, DecodeSeatCoins},    {93, DecodeMarquee},      {95, DecodePrizeInfo},
-    {94, DecodePrizeList},
 }};
 
 // The first entry of the shown list with the detail's title and start text whose round is

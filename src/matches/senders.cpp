@@ -30,11 +30,7 @@ bool sendWithId(app::Client& c, std::uint8_t command, std::int32_t id) {
 }  // namespace
 
 bool SendMatchFrame(app::Client& c, foundations::Frame& frame) {
-    auto& p = c.protocol;
-    foundations::FrameBuilder b(frame);
-    b.byte(260, p.link.EchoBytes[0]).byte(261, p.link.EchoBytes[1]);
-    frame = b.frame();
-    return protocol::QueueFrame(p, frame);
+    return protocol::QueueEchoed(c, frame);
 }
 
 void SendMatchCmd(app::Client& c, foundations::Frame& frame) {

@@ -3,7 +3,6 @@
 #include "protocol/commands.h"
 #include "protocol/lobby_link.h"
 #include "protocol/login.h"
-#include "protocol/table_controls.h"
 
 namespace protocol {
 
@@ -34,7 +33,7 @@ void loggedIn(app::Client& c, const LoginReply& reply) {
     form.Sysmsg[0].AddItem("连接服务器成功！");
     form.Sysmsg[1].AddItem(std::string("欢迎进入") + kPortalAddress);
     p.link.g_bCanReconnect = true;
-    p.login.g_MinTurnSeconds = c.table.g_bBossMode ? 1 : reply.minTurnSeconds;
+    p.login.g_MinTurnSeconds = p.hooks.BossMode(c) ? 1 : reply.minTurnSeconds;
     p.login.g_AdUrl = reply.adUrl;
     if (!reply.adUrl.empty()) {
         form.WebBrowser1.Navigate(reply.adUrl);
@@ -54,7 +53,7 @@ void RefuseLogin(app::Client& c, const char* text) {
 void StartFailed(app::Client& c, const std::string& why) {
     RefuseLogin(c, kStartFailedText);
     RestoreHall(c);
-    ClearHeroTotals(c);
+    c.protocol.hooks.ClearHeroTotals(c);
     c.runtime().endProgram(1, why);
 }
 
@@ -69,7 +68,7 @@ void DecodeLogin(app::Client& c, const foundations::Frame& message) {
     form.TimerKeepAlive.setEnabled(true);
     p.held = {};
     p.login.g_bStopAni = false;
-    c.result.g_bResultShowing = false;
+    p.hooks.EndResultShowing(c);
     p.login.g_HandState = 0;
     p.login.g_bTimeLimit = true;
     p.link.g_bLoginSent = false;
@@ -81,7 +80,7 @@ void DecodeLogin(app::Client& c, const foundations::Frame& message) {
     if (reply->result == 2)
         StartFailed(c, "the server could not start the game");
     RefuseLogin(c, kLoginRefusedText);
-    ClearHeroTotals(c);
+    c.protocol.hooks.ClearHeroTotals(c);
     RestoreHall(c);
     c.runtime().endProgram(1, std::string("the server refused the login: ") + kLoginRefusedText);
 }

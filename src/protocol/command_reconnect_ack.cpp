@@ -2,7 +2,6 @@
 #include "app/client.h"
 #include "protocol/commands.h"
 #include "protocol/login.h"
-#include "protocol/table_controls.h"
 
 namespace protocol {
 
@@ -34,19 +33,16 @@ void DecodeReconnectAck(app::Client& c, const foundations::Frame& message) {
         form.Sysmsg[1].Clear();
         form.Sysmsg[0].AddItem("正在重连服务器，请等待...！");
         p.pump.g_bSendPending = true;
-        if (c.table.g_bStartAni) {
-            StopStartAnimation(c);
-            c.table.g_bStartAni = false;
-        }
-        if (c.economy.g_PropState > 0)
+        p.hooks.EndStartAni(c);
+        if (p.hooks.PropLoaded(c))
             p.hooks.rec_state(c, 3, true);
         return;
     }
-    if (c.economy.g_PropState > 0)
+    if (p.hooks.PropLoaded(c))
         p.hooks.ExitProp(c, 0);
     c.svc.msgbox.show("重连服务器失败，退出后请重新入座！", "Ravolt");
     RestoreHall(c);
-    ClearHeroTotals(c);
+    p.hooks.ClearHeroTotals(c);
     c.runtime().endProgram(1, "the server refused the reconnection");
 }
 

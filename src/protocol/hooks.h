@@ -20,18 +20,37 @@ struct Hooks {
     std::array<Decoder, 256> decode;
     Decoder decodeOther;
 
-    // Shuts the props plug-in down (no-op while it is not loaded).
+    // The props plug-in is loaded; shutting it down (no-op while it is not loaded); telling it
+    // about the connection.
+    bool (*PropLoaded)(const app::Client&) = nullptr;
     void (*ExitProp)(app::Client&, std::int16_t n) = nullptr;
-    // Tells the props plug-in about the connection.
     void (*rec_state)(app::Client&, int kind, bool flag) = nullptr;
+    // The boss key was used: turns of at least a second.
+    bool (*BossMode)(const app::Client&) = nullptr;
+    // The own player is playing a hand (the lobby is told it is busy).
+    bool (*Playing)(const app::Client&) = nullptr;
+    // A result is being shown (a player's leaving waits behind it); a login ends it.
+    bool (*ResultShowing)(const app::Client&) = nullptr;
+    void (*EndResultShowing)(app::Client&) = nullptr;
     // The table between hands: the cards cleared, the table reset.
     void (*ClearAllCards)(app::Client&) = nullptr;
     void (*ResetTable)(app::Client&) = nullptr;
-    // Leaving the table also clears what chat, matches and the stake panels show.
-    void (*UnloadSpeechBubbles)(app::Client&) = nullptr;
-    void (*HideMatchPanels)(app::Client&) = nullptr;
-    void (*InitChipUI)(app::Client&) = nullptr;
-    void (*initJadeTask)(app::Client&) = nullptr;
+    // Leaving the table: the countdowns stop, play stops before the socket closes, the seats'
+    // emoticons and the seat-change offer end, and after the close the table and what chat,
+    // matches and the stake panels show are cleared.
+    void (*StopCountdowns)(app::Client&) = nullptr;
+    void (*StopPlaying)(app::Client&) = nullptr;
+    void (*ClearEmoticons)(app::Client&) = nullptr;
+    void (*EndShuffleOffer)(app::Client&) = nullptr;
+    void (*ClearTableOnLeave)(app::Client&) = nullptr;
+    // Connecting again: the ready button up and the turn clock hidden.
+    void (*ReadyForConnect)(app::Client&) = nullptr;
+    // The chat-window button shows ButtonPicId(picIndex).
+    void (*ShowChatButton)(app::Client&, int picIndex) = nullptr;
+    // The start-countdown animation stops, if it runs.
+    void (*EndStartAni)(app::Client&) = nullptr;
+    // The hero list's totals emptied.
+    void (*ClearHeroTotals)(app::Client&) = nullptr;
 };
 
 }  // namespace protocol

@@ -12,7 +12,7 @@ foundations::Frame LeaveFrame(const app::Client& c);
 void exitBianma(app::Client& c);
 // Takes the program back to its state before login; also stops a reconnection under way.
 void ResetOnLeave(app::Client& c);
-// Clears the pump and countdown flags and restarts the game clock.
+// Clears the pump flags; the countdowns stop and the game clock restarts.
 void StopActivity(app::Client& c);
 
 }  // namespace protocol

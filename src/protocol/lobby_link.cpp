@@ -1,12 +1,12 @@
 #include "protocol/lobby_link.h"
 
 #include "app/client.h"
+#include "protocol/launch.h"
 #include "protocol/leave.h"
 #include "protocol/login.h"
 #include "protocol/reconnect_form.h"
 #include "protocol/rings.h"
 #include "protocol/socks5.h"
-#include "protocol/table_controls.h"
 
 namespace protocol {
 
@@ -27,26 +27,9 @@ void leaveSequence(app::Client& c) {
 }
 
 void connectRequest(app::Client& c) {
-    State& p = c.protocol;
-    p.link.g_bLinked = true;
-    if (c.table.ProxyType == 0) {
-        ResetRingBuffers(p);
-        auto& socket = c.svc.socket;
-        socket.RemoteHost = c.table.g_ServerHost;
-        socket.RemotePort = c.table.g_ServerPort;
-        if (socket.State() != platform::SocketState::Closed)
-            socket.Close();
-        socket.Connect();
-        c.MainForm().TimerBong.setEnabled(true);
-        p.pump.g_bLoginPending = true;
-        p.pump.g_LoginTicks = 0;
-    } else if (c.table.ProxyType == 5) {
-        p.pump.g_bLoginPending = false;
-        ConnectToSock5Server(c);
-    }
-    c.table.AnNiuState[2] = 0;
-    ResetReadyButton(c);
-    HideTurnClock(c);
+    SetLinked(c);
+    ConnectByRoute(c);
+    c.protocol.hooks.ReadyForConnect(c);
 }
 
 }  // namespace
@@ -55,13 +38,27 @@ void PostLobby(app::Client& c, int msg) {
     c.svc.lobby.post(c.protocol.link.g_HallCaption, msg, 0, 0);
 }
 
+void CheckLobbyWindow(app::Client& c) {
+    Link& link = c.protocol.link;
+    link.g_hLobbyWnd = c.svc.lobby.windowExists(link.g_HallCaption);
+    if (!link.g_hLobbyWnd)
+        c.runtime().endProgram(0, "the lobby window is gone");
+}
+
+void TellLobbyOfDeal(app::Client& c) {
+    Link& link = c.protocol.link;
+    link.g_hLobbyWnd = c.svc.lobby.windowExists(link.g_HallCaption);
+    if (link.g_hLobbyWnd)
+        PostLobby(c, WM_HALL_DEAL);
+}
+
 bool MainWndProc(app::Client& c, int msg, long, long) {
     State& p = c.protocol;
     auto& lobby = c.svc.lobby;
     switch (msg) {
         case WM_HALL_BUSY:
             if (lobby.windowExists(p.link.g_HallCaption)) {
-                lobby.post(p.link.g_HallCaption, c.table.g_bPlaying ? WM_HALL_BUSY : WM_HALL_LEAVE,
+                lobby.post(p.link.g_HallCaption, p.hooks.Playing(c) ? WM_HALL_BUSY : WM_HALL_LEAVE,
                            0, 0);
             }
             return true;
@@ -70,7 +67,7 @@ bool MainWndProc(app::Client& c, int msg, long, long) {
                 return true;
             if (p.link.g_bLoginSent) {
                 lobby.post(p.link.g_HallCaption, WM_HALL_LOGGING, 0, 0);
-            } else if (c.table.g_bPlaying) {
+            } else if (p.hooks.Playing(c)) {
                 lobby.post(p.link.g_HallCaption, WM_HALL_BUSY, 0, 0);
             } else {
                 leaveSequence(c);

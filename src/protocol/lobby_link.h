@@ -18,6 +18,11 @@ inline constexpr long SC_MINIMIZE = 0xF020;
 // Posts `msg` with both parameters 0 to the lobby window found by its caption.
 void PostLobby(app::Client& c, int msg);
 
+// Looks for the lobby window by its caption; without it the program ends.
+void CheckLobbyWindow(app::Client& c);
+// The lobby hears of a deal when its window is there.
+void TellLobbyOfDeal(app::Client& c);
+
 // The main window's handling of the lobby's messages; true for the four it handles.
 bool MainWndProc(app::Client& c, int msg, long wParam, long lParam);
 

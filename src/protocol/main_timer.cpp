@@ -9,7 +9,6 @@
 #include "protocol/lobby_link.h"
 #include "protocol/login.h"
 #include "protocol/rings.h"
-#include "protocol/table_controls.h"
 
 namespace protocol {
 
@@ -44,15 +43,11 @@ bool holdPluginFrame(Held& held, const foundations::Frame& f) {
 
 void CountTick(app::Client& c) {
     Pump& pump = c.protocol.pump;
-    Countdowns& cd = c.protocol.countdown;
     ++pump.g_SendTicks;
     ++pump.g_RecvTicks;
     ++pump.g_LoginTicks;
     ++c.protocol.blink.g_ChatBlinkTicks;
     ++pump.g_WatchTicks;
-    ++cd.g_TurnTicks;
-    ++cd.g_ReadyTicks;
-    ++cd.g_DeclareTicks;
 }
 
 void LoginStep(app::Client& c) {
@@ -88,7 +83,7 @@ void LoginStep(app::Client& c) {
         pump.g_WatchTicks = 0;
         pump.g_bLoginPending = false;
         pump.g_LoginTicks = 0;
-        if (up && c.economy.g_PropState > 0)
+        if (up && p.hooks.PropLoaded(c))
             p.hooks.rec_state(c, 3, true);
     }
     if (pump.g_LoginTicks >= 4)
@@ -116,9 +111,7 @@ void SendStep(app::Client& c) {
             c.svc.socket.SendData(f.data(), f.size());
             if (f[3] == foundations::cmd::ContinueOrLeave && f[15] == 0) {
                 // A leave sent from the plug-in's outputs: back to the lobby.
-                p.link.g_hLobbyWnd = c.svc.lobby.windowExists(p.link.g_HallCaption);
-                if (!p.link.g_hLobbyWnd)
-                    c.runtime().endProgram(0, "the lobby window is gone");
+                CheckLobbyWindow(c);
                 c.MainForm().setWindowState(ui::WindowState::Minimized);
                 RestoreHall(c);
             }
@@ -144,7 +137,7 @@ void ReceiveStep(app::Client& c) {
         const std::int32_t head = p.ring.g_RecvRead;
         std::memcpy(p.link.message.data(), p.RecvRing.data() + head, p.link.message.size());
         p.ring.g_RecvRead = (head + kFrame) % kRingSize;
-        if (p.link.message[3] == foundations::cmd::PlayerLeft && c.result.g_bResultShowing) {
+        if (p.link.message[3] == foundations::cmd::PlayerLeft && p.hooks.ResultShowing(c)) {
             // A player leaving waits, with everything behind it, until the result was shown.
             p.ring.g_RecvRead = head;
         } else {
@@ -158,10 +151,10 @@ void ChatBlinkStep(app::Client& c) {
     ChatBlink& b = c.protocol.blink;
     if (b.g_bChatBlink && b.g_ChatBlinkTicks >= 8) {
         if (b.g_ChatBlinkCount > 0) {
-            ShowChatButton(c, b.g_ChatBlinkCount % 2 == 0 ? 3 : 2);
+            c.protocol.hooks.ShowChatButton(c, b.g_ChatBlinkCount % 2 == 0 ? 3 : 2);
             --b.g_ChatBlinkCount;
         } else {
-            ShowChatButton(c, 2);
+            c.protocol.hooks.ShowChatButton(c, 2);
             b.g_bChatBlink = false;
             b.g_ChatBlinkTicks = 0;
         }
@@ -182,11 +175,9 @@ void WatchdogStep(app::Client& c) {
     if (pump.g_WatchTicks < 1)
         return;
     if (!connected(c)) {
-        if (c.economy.g_PropState > 0)
+        if (p.hooks.PropLoaded(c))
             p.hooks.rec_state(c, 3, false);
-        p.link.g_hLobbyWnd = c.svc.lobby.windowExists(p.link.g_HallCaption);
-        if (!p.link.g_hLobbyWnd)
-            c.runtime().endProgram(0, "the lobby window is gone");
+        CheckLobbyWindow(c);
         if (p.link.g_bCanReconnect) {
             p.link.g_bInRoom = false;
             pump.Disconnect_Flag = false;
@@ -195,16 +186,6 @@ void WatchdogStep(app::Client& c) {
         }
     }
     pump.g_WatchTicks = 0;
-}
-
-void WrapCountdownTicks(app::Client& c) {
-    Countdowns& cd = c.protocol.countdown;
-    if (cd.g_DeclareTicks >= 20)
-        cd.g_DeclareTicks = 0;
-    if (cd.g_TurnTicks >= 20)
-        cd.g_TurnTicks = 0;
-    if (cd.g_ReadyTicks >= 20)
-        cd.g_ReadyTicks = 0;
 }
 
 bool LinkStepsAtRest(app::Client& c) {

@@ -7,7 +7,7 @@
 
 namespace protocol {
 
-// Raises the tick counters of the pump and the countdowns by one.
+// Raises the tick counters of the pump and the chat button's blinking by one.
 void CountTick(app::Client& c);
 // Sends the stored login (or reconnect) frame once the connection is up, on the fourth tick
 // of a quiet connection.
@@ -20,8 +20,6 @@ void ReceiveStep(app::Client& c);
 void ChatBlinkStep(app::Client& c);
 // A connection lost after a login hands over to the reconnect window.
 void WatchdogStep(app::Client& c);
-// The countdowns' tick counters start again at 20.
-void WrapCountdownTicks(app::Client& c);
 // Whether the link's steps would only count ticks: nothing to log in, send or take, no blink,
 // no login reply awaited, and the watched connection up.
 bool LinkStepsAtRest(app::Client& c);

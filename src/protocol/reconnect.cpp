@@ -26,11 +26,11 @@ void ReconnectServer(app::Client& c, foundations::Frame& frame) {
     socket.Close();
     // A frame cut short by the lost connection would shift every later frame of the new one.
     DropPartialFrame(p);
-    if (c.table.ProxyType == 0) {
+    if (c.protocol.route.ProxyType == 0) {
         socket.Connect();
         p.pump.g_bLoginPending = true;
         p.pump.g_LoginTicks = 0;
-    } else if (c.table.ProxyType == 5) {
+    } else if (c.protocol.route.ProxyType == 5) {
         p.pump.g_bLoginPending = false;
         ConnectToSock5Server(c);
     }

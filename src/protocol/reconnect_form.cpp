@@ -42,6 +42,10 @@ ReconnectForm::ReconnectForm(ui::Desktop& desktop, platform::Runtime& rt)
     add(pbCancel);
 }
 
+void UnloadReconnectWindow(app::Client& c) {
+    c.frmReconnect.unload();
+}
+
 void frmReconnect_Form_Load(app::Client& c, ReconnectForm& f) {
     f.Alpha = 200;
     foundations::LoadResGif(c, std::stoi("0" + c.foundations.DialogPicId[0]), "GIF", f.pbReconnect);
@@ -93,7 +97,7 @@ void frmReconnect_TimerCount_Timer(app::Client& c) {
     // Give up. The window is unloaded (by the leave below) so that a later loss starts a
     // fresh reconnection.
     f->TimerCount.setEnabled(false);
-    if (c.economy.g_PropState > 0)
+    if (p.hooks.PropLoaded(c))
         p.hooks.ExitProp(c, 0);
     c.MainForm().setWindowState(ui::WindowState::Minimized);
     RestoreHall(c);

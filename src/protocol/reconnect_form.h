@@ -24,5 +24,7 @@ class ReconnectForm : public ui::Form {
 void frmReconnect_Form_Load(app::Client& c, ReconnectForm& f);
 void frmReconnect_TimerReconnect_Timer(app::Client& c);
 void frmReconnect_TimerCount_Timer(app::Client& c);
+// The window goes, with its timers (the program's end).
+void UnloadReconnectWindow(app::Client& c);
 
 }  // namespace protocol

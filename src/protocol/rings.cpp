@@ -57,6 +57,14 @@ bool QueueFrame(State& p, const Frame& frame) {
     return true;
 }
 
+bool QueueEchoed(app::Client& c, Frame& frame) {
+    State& p = c.protocol;
+    FrameBuilder b(frame);
+    b.byte(260, p.link.EchoBytes[0]).byte(261, p.link.EchoBytes[1]);
+    frame = b.frame();
+    return QueueFrame(p, frame);
+}
+
 bool WriteChatPayload(app::Client& c, FrameBuilder& b, bool withName) {
     std::string& text = c.chat.g_ChatText;
     if (text.empty())
@@ -85,9 +93,8 @@ void SendCommand(app::Client& c, Frame& frame) {
     }
     if (b.frame()[3] == 7)
         b.byte(7, p.link.optcheck);
-    b.byte(260, p.link.EchoBytes[0]).byte(261, p.link.EchoBytes[1]);
     frame = b.frame();
-    QueueFrame(p, frame);
+    QueueEchoed(c, frame);
 }
 
 void ResetRingBuffers(State& p) {

@@ -21,6 +21,8 @@ void SendCommand(app::Client& c, foundations::Frame& frame);
 // Appends a finished frame to the send ring and marks it pending. A frame that does not fit
 // is dropped (false): unsent frames are never overwritten.
 bool QueueFrame(State& p, const foundations::Frame& frame);
+// Stamps the echo bytes into `frame` and queues it as QueueFrame does.
+bool QueueEchoed(app::Client& c, foundations::Frame& frame);
 // Writes g_ChatText (cut to 100 characters) from byte 16 and, with `withName`, the own name
 // from byte 217, zeroes the rest and empties g_ChatText. False when there is no chat text.
 bool WriteChatPayload(app::Client& c, foundations::FrameBuilder& b, bool withName);

@@ -137,17 +137,19 @@ void Sock5Request(app::Client& c) {
         case 3: {
             // A character without a single-byte code is refused rather than sent as 0.
             request.push_back(1);
-            if (!singleByteField(c.table.g_ProxyUser, c.table.g_ProxyUserLen, request) ||
-                !singleByteField(c.table.g_ProxyPass, c.table.g_ProxyPassLen, request))
+            if (!singleByteField(c.protocol.route.g_ProxyUser, c.protocol.route.g_ProxyUserLen,
+                                 request) ||
+                !singleByteField(c.protocol.route.g_ProxyPass, c.protocol.route.g_ProxyPassLen,
+                                 request))
                 refusal = kConnectRefused;
             break;
         }
         case 5: {
             std::uint8_t ip[4] = {};
             // Only IPv4 targets: a host name or a malformed address is refused.
-            if (!parseDottedIpv4(c.table.g_ServerHost, ip))
+            if (!parseDottedIpv4(c.protocol.route.g_ServerHost, ip))
                 refusal = kConnectRefused;
-            const auto port = static_cast<std::uint16_t>(c.table.g_ServerPort);
+            const auto port = static_cast<std::uint16_t>(c.protocol.route.g_ServerPort);
             request = {5,
                        1,
                        0,
@@ -245,8 +247,8 @@ void ConnectToSock5Server(app::Client& c) {
     p.link.g_bLinked = false;
     if (sock.State() != platform::SocketState::Closed)
         sock.Close();
-    sock.RemoteHost = c.table.g_ProxyHost;
-    sock.RemotePort = c.table.g_ProxyPort;
+    sock.RemoteHost = c.protocol.route.g_ProxyHost;
+    sock.RemotePort = c.protocol.route.g_ProxyPort;
     sock.Connect();
 
     // Events keep running while the proxy accepts; a connect started meanwhile (a lobby

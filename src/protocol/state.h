@@ -36,6 +36,19 @@ struct Link {
     std::uint32_t leaveCount = 0;
 };
 
+// The way to the server, from the launch fields of the command line.
+struct Route {
+    std::int16_t ProxyType = 0;  // 0 direct, 5 SOCKS5
+    std::string g_ServerHost;
+    std::uint16_t g_ServerPort = 0;  // 1..65535
+    std::string g_ProxyHost;
+    std::uint16_t g_ProxyPort = 0;
+    std::string g_ProxyUser;
+    std::string g_ProxyPass;
+    std::uint8_t g_ProxyUserLen = 0;
+    std::uint8_t g_ProxyPassLen = 0;
+};
+
 // Read and write positions of the two rings.
 struct RingPositions {
     std::int32_t g_RecvRead = 0;
@@ -68,32 +81,6 @@ struct ChatBlink {
     bool operator==(const ChatBlink&) const = default;
 };
 
-// The phase countdowns' flags and tick counters, and the elapsed-time clock.
-struct Countdowns {
-    bool g_bTurnCountdown = false;
-    std::int32_t g_TurnTicks = 0;
-    bool g_bReadyCountdown = false;
-    std::int32_t g_ReadyTicks = 0;
-    bool g_bDeclareCountdown = false;
-    std::int16_t g_DeclareTicks = 0;
-    std::int16_t g_DeclareSeconds = 0;
-    // Another seat's counter-declaring turn, the own one, and burying the kitty.
-    bool g_bDeclareWaitCountdown = false;
-    bool g_bFanCountdown = false;
-    bool g_bKittyCountdown = false;
-    // The seconds shown by the running countdown, one value for all of them.
-    std::int16_t g_CountSeconds = 0;
-    // The time of day of the last second counted: one for the declaring, kitty and turn
-    // countdowns together, one for the ready countdown.
-    double LastCountTime = 0;
-    float LastReadyTime = 0;
-    bool g_bGameClock = false;
-    std::int32_t g_ClockTicks = 0;
-    double g_GameClockStart = 0;
-    double g_GameSeconds = 0;
-    bool operator==(const Countdowns&) const = default;
-};
-
 // Plug-in frames held back after a hand result until the next deal.
 struct Held {
     bool g_bHold1 = false;
@@ -122,13 +109,13 @@ struct Reconnection {
 
 struct State {
     Link link;
+    Route route;
     // The rings, allocated once.
     std::vector<std::uint8_t> RecvRing = std::vector<std::uint8_t>(kRingSize);
     std::vector<std::uint8_t> SendRing = std::vector<std::uint8_t>(kRingSize);
     RingPositions ring;
     Pump pump;
     ChatBlink blink;
-    Countdowns countdown;
     Held held;
     Login login;
     Reconnection reconnect;

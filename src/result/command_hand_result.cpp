@@ -2,9 +2,10 @@
 #include <algorithm>
 
 #include "app/client.h"
+#include "cards/countdowns.h"
 #include "economy/props.h"
 #include "economy/stakes.h"
-#include "protocol/table_controls.h"
+#include "protocol/link_updates.h"
 #include "result/hand_result.h"
 #include "result/result.h"
 
@@ -75,17 +76,13 @@ void DecodeHandResult(app::Client& c, const foundations::Frame& message) {
     const std::optional<HandResult> hand = ReadHandResult(message);
     if (!hand)
         return;
-    auto& cd = c.protocol.countdown;
     State& r = c.result;
-    protocol::HideTurnClock(c);
-    cd.g_bTurnCountdown = false;
-    cd.g_TurnTicks = 0;
+    cards::HideTurnClock(c);
+    cards::StopTurnCountdown(c);
     c.table.g_bInHand = false;
     if (!r.g_bResultShowing) {
         // Keep back the first plug-in frame of each held kind until the next deal.
-        auto& held = c.protocol.held;
-        held = {};
-        held.g_bHold1 = held.g_bHold2 = true;
+        protocol::HoldPluginFrames(c);
         r.g_bResultShowing = true;
     }
     // While an earlier result is still on its way, its board stays: this one empties the

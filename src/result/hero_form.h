@@ -34,5 +34,10 @@ void Hero_Num_Click(HeroForm& f);
 void Hero_Grade_Click(HeroForm& f, int index);
 // A double click shows that row's hand again on the score board (Num's row for index -1).
 void Hero_DblClick(app::Client& c, int index);
+// Leaving the table: the hero list and the score board forget the table's players, the totals
+// go to 0 and the ready marks go.
+void ForgetSeats(app::Client& c);
+// The four total labels sunScore(0..3) emptied, when the window is loaded.
+void ClearHeroTotals(app::Client& c);
 
 }  // namespace result

@@ -112,6 +112,35 @@ void Hero_Form_Load(app::Client& c, HeroForm& f) {
     f.Grade.DblClick = [&c](int index) { Hero_DblClick(c, index); };
 }
 
+void ForgetSeats(app::Client& c) {
+    auto* hero = c.Hero.ifLoaded();
+    auto* score = c.Score.ifLoaded();
+    for (int i = 0; i < 4; ++i) {
+        if (hero) {
+            hero->Tou[i].setPicture({});
+            hero->ID[i].Caption.clear();
+            hero->Num.Clear();
+            hero->Grade[i].Clear();
+            hero->Hide();
+        }
+        if (score) {
+            score->Tou[i].setPicture({});
+            score->ID[i].Caption.clear();
+            score->State[i].Clear();
+            score->State[i + 4].Clear();
+            score->Hide();
+        }
+        c.result.g_TotalScore[static_cast<std::size_t>(i)] = 0;
+        if (ui::Image* mark = c.MainForm().OK.get(i))
+            mark->Visible = false;
+    }
+}
+
+void ClearHeroTotals(app::Client& c) {
+    if (auto* hero = c.Hero.ifLoaded())
+        hero->sunScore.forEach([](int, ui::Label& total) { total.Caption.clear(); });
+}
+
 void Hero_Image1_Click(HeroForm& f, int) {
     f.Visible = false;
 }

@@ -23,6 +23,9 @@ void ShowHeldResult(app::Client& c);
 // The prompt to press the continue button, shown from a hand's result, goes once the player is
 // ready for the next hand (or the hand is dealt without it); another line in its place stays.
 void DropContinuePrompt(app::Client& c);
+// A result is being shown; a login ends that.
+bool ResultShowing(const app::Client& c);
+void EndResultShowing(app::Client& c);
 // The smallest positive multiplier of the four seats' WealthRate, or 0 when none is positive.
 std::int32_t GetMinWealthRate(const app::Client& c);
 // The main timer's score pass: a hand result that waited for the plug-in is shown once the

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "app/client.h"
+#include "cards/countdowns.h"
 #include "economy/prizes.h"
 #include "economy/props.h"
 #include "foundations/helpers.h"
 #include "foundations/pictures.h"
 #include "media/sound.h"
 #include "platform/files.h"
+#include "protocol/link_queries.h"
 #include "result/hand_result.h"
 #include "result/result.h"
 #include "result/score_sheet.h"
@@ -161,13 +163,11 @@ void refreshBoardSeats(app::Client& c) {
 }
 
 void startReadyCountdown(app::Client& c) {
-    auto& cd = c.protocol.countdown;
     auto& form = c.MainForm();
-    cd.g_bReadyCountdown = true;
-    cd.g_ReadyTicks = 0;
+    const int seconds = c.table.g_bBossKey ? 1 : kReadySeconds;
+    cards::StartReadyCountdown(c, seconds);
     economy::HideJadeTask(c);
-    cd.g_CountSeconds = c.table.g_bBossKey ? 1 : kReadySeconds;
-    form.Number.Caption = std::to_string(cd.g_CountSeconds);
+    form.Number.Caption = std::to_string(seconds);
     form.Number.ForeColor = kGreen;
     form.Number.Visible = true;
     form.Time_Img.Visible = true;
@@ -189,8 +189,8 @@ void endPropResult(app::Client& c) {
 // Shows one result. Returns false when the table was left during its waits: the rest of the
 // result is dropped then.
 bool showResult(app::Client& c, const HandResult& hand) {
-    const std::uint32_t leaves = c.protocol.link.leaveCount;
-    auto stillAtTable = [&] { return c.protocol.link.leaveCount == leaves; };
+    const std::uint32_t leaves = protocol::LeaveCount(c);
+    auto stillAtTable = [&] { return protocol::LeaveCount(c) == leaves; };
     {
         ScoreForm& board = c.Score();
         for (int i = 0; i < 4; ++i) board.ID[i].ForeColor = kBlack;
@@ -279,11 +279,10 @@ bool showResult(app::Client& c, const HandResult& hand) {
 
 void ShowRoundScore(app::Client& c, const HandResult& hand) {
     State& r = c.result;
-    const std::uint32_t& table = c.protocol.link.leaveCount;
     if (r.roundScoreRunning) {
         // Shown once the result on its way is done; a flood keeps only the first few.
         if (r.waitingResults.size() < kMostWaitingResults)
-            r.waitingResults.push_back({table, hand});
+            r.waitingResults.push_back({protocol::LeaveCount(c), hand});
         return;
     }
     r.roundScoreRunning = true;
@@ -295,6 +294,7 @@ void ShowRoundScore(app::Client& c, const HandResult& hand) {
             endPropResult(c);
         }
         // Results of a table that was left are not shown.
+        const std::uint32_t table = protocol::LeaveCount(c);
         std::erase_if(r.waitingResults,
                       [&](const State::WaitingResult& w) { return w.table != table; });
         if (r.waitingResults.empty())
@@ -305,6 +305,14 @@ void ShowRoundScore(app::Client& c, const HandResult& hand) {
         ClearScoreBoard(c);
     }
     r.roundScoreRunning = false;
+}
+
+bool ResultShowing(const app::Client& c) {
+    return c.result.g_bResultShowing;
+}
+
+void EndResultShowing(app::Client& c) {
+    c.result.g_bResultShowing = false;
 }
 
 void DropContinuePrompt(app::Client& c) {

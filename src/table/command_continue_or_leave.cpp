@@ -2,9 +2,11 @@
 // room's wealth multiplier), the seat-change page goes away, or players short of coins must
 // leave.
 #include "app/client.h"
+#include "cards/countdowns.h"
 #include "economy/props.h"
 #include "foundations/helpers.h"
 #include "protocol/leave.h"
+#include "protocol/link_updates.h"
 #include "rules/declaring.h"
 #include "table/commands.h"
 #include "table/seat_rules.h"
@@ -62,9 +64,7 @@ void goOn(app::Client& c, const ContinueOrLeave& frame) {
     auto& f = c.MainForm();
     if (frame.byte11 == 0)
         t.g_bRoundDone = true;
-    auto& login = c.protocol.login;
-    if (login.g_bTimeLimit) {
-        login.g_bTimeLimit = false;
+    if (protocol::EndTimeLimit(c)) {
         t.g_bInHand = false;
         if (!t.g_bSpectator) {
             if (frame.byte11 == 1)
@@ -111,11 +111,9 @@ void leaveShortOfCoins(app::Client& c, const ContinueOrLeave& frame) {
     auto& keepAlive = main.TimerKeepAlive;
     if (c.matches.G_MatchType <= 1 && keepAlive.Enabled())
         keepAlive.setEnabled(false);
-    auto& pump = c.protocol.pump;
-    c.protocol.countdown.g_bReadyCountdown = false;
+    cards::StopReadyCountdown(c);
     // The coming close is no lost connection for the watchdog.
-    pump.Disconnect_Flag = false;
-    pump.g_WatchTicks = 0;
+    protocol::StopWatchdog(c);
     t.g_bPlaying = false;
     t.g_bReady = false;
 

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "app/client.h"
+#include "cards/countdowns.h"
 #include "cards/dealt_hand.h"
 #include "economy/props.h"
+#include "protocol/link_updates.h"
 #include "protocol/lobby_link.h"
 #include "protocol/rings.h"
 #include "result/result.h"
@@ -65,13 +67,6 @@ DealFrame readDeal(foundations::FrameReader& r, const foundations::Frame& frame)
 // The banker mark's place by the banker's relative seat, in design pixels.
 constexpr double kBankerMark[4][2] = {{3, 557}, {40, 328}, {472, 104}, {936, 328}};
 
-void releaseHeld(app::Client& c, foundations::Frame& held, bool holding) {
-    if (held[3] == 0 || holding)
-        return;
-    protocol::SendCommand(c, held);
-    held[3] = 0;
-}
-
 }  // namespace
 
 void DecodeDeal(app::Client& c, const foundations::Frame& message) {
@@ -83,7 +78,6 @@ void DecodeDeal(app::Client& c, const foundations::Frame& message) {
 
     State& t = c.table;
     auto& cs = c.cards;
-    auto& p = c.protocol;
     const double sx = c.foundations.g_ScaleX;
     const double sy = c.foundations.g_ScaleY;
     {
@@ -113,18 +107,13 @@ void DecodeDeal(app::Client& c, const foundations::Frame& message) {
             economy::ResetPropShow(c);
     }
 
-    releaseHeld(c, p.held.HeldMsg1, p.held.g_bHold1);
-    releaseHeld(c, p.held.HeldMsg2, p.held.g_bHold2);
+    protocol::ReleaseHeldFrames(c);
 
     c.result.g_bResultShowing = false;
-    p.login.g_HandState = 1;
     t.g_bShuffleAni = false;
-    p.held.g_bHold2 = false;
-    p.held.g_bHold1 = false;
     ++t.g_HandCount;
 
-    p.link.g_RoomKey = d.roomKey;
-    p.login.g_bTimeLimit = true;
+    protocol::BeginHand(c, d.roomKey);
 
     f.lblMingXi[0].Caption = rules::faceText(d.trumpRank) + "(" + rules::faceText(d.firstLevel) +
                              ":" + rules::faceText(d.secondLevel) + ")";
@@ -137,19 +126,14 @@ void DecodeDeal(app::Client& c, const foundations::Frame& message) {
         f.Pic1.bringToFront(f.ImageZhuangJia);
     }
 
-    p.link.g_hLobbyWnd = c.svc.lobby.windowExists(p.link.g_HallCaption);
-    if (p.link.g_hLobbyWnd)
-        protocol::PostLobby(c, protocol::WM_HALL_DEAL);
+    protocol::TellLobbyOfDeal(c);
 
-    p.countdown.g_bGameClock = false;
-    p.countdown.g_ClockTicks = 0;
+    cards::StopGameClock(c);
     f.TimerKeepAlive.setEnabled(false);
     if (ui::Form* exit = c.frmExit.ifLoaded(); exit && exit->Visible)
         c.frmExit.unload();
 
-    p.countdown.g_bReadyCountdown = false;
-    p.countdown.g_ReadyTicks = 0;
-    p.countdown.g_bTurnCountdown = false;
+    cards::StopForDeal(c);
     t.AnNiuState[2] = 1;
     result::DropContinuePrompt(c);
     for (int i = 0; i <= 3; ++i) f.OK[i].Visible = false;
@@ -157,13 +141,13 @@ void DecodeDeal(app::Client& c, const foundations::Frame& message) {
     cs.g_ZhuPaiMian = d.trumpRank;
     cs.g_BankerSeat = d.banker & 15;
     cs.g_bClickJiaoZhu = true;
-    p.countdown.g_CountSeconds = static_cast<std::int16_t>(t.g_bBossKey ? 10 : d.countdown);
+    cards::SetCountdownSeconds(c, t.g_bBossKey ? 10 : d.countdown);
 
     t.g_DealText = d.text;
 
     cards::JiePai(c, message);
 
-    p.countdown.g_bDeclareCountdown = true;
+    cards::StartDeclareCountdown(c);
     t.g_bPlaying = true;
     t.g_bLastTrickReady = true;
     cs.g_bMyTurnCanPlay = false;
@@ -182,7 +166,7 @@ void DecodeDeal(app::Client& c, const foundations::Frame& message) {
 
     f.Time_Img.Move(800 * sx, 550 * sy);
     f.Number.Move(f.Time_Img.Left + 48 * sx, f.Time_Img.Top + 5 * sy);
-    f.Number.Caption = std::to_string(p.countdown.g_CountSeconds);
+    f.Number.Caption = std::to_string(cards::CountdownSeconds(c));
     f.Number.ForeColor = ui::rgb(0, 255, 0);
     f.Number.Visible = true;
     f.Time_Img.Visible = true;

@@ -5,7 +5,7 @@
 #include "foundations/helpers.h"
 #include "protocol/leave.h"
 #include "protocol/login.h"
-#include "protocol/table_controls.h"
+#include "result/hero_form.h"
 #include "table/commands.h"
 #include "table/main_window.h"
 #include "table/wire_text.h"
@@ -52,7 +52,7 @@ void DecodeKickOut(app::Client& c, const foundations::Frame& message) {
         e.g_bPropExitPending = true;
     else if (e.g_PropState > 0)
         economy::ExitProp(c, 0);
-    protocol::ClearHeroTotals(c);
+    result::ClearHeroTotals(c);
     t.g_LevelState = 0;
 
     auto& notice = c.frmOtherExit();
@@ -65,7 +65,7 @@ void DecodeKickOut(app::Client& c, const foundations::Frame& message) {
     foundations::WaitMs(c, kNoticeMs);
 
     t.g_HandCount = 0;
-    protocol::ClearHeroTotals(c);
+    result::ClearHeroTotals(c);
     c.MainForm().setWindowState(ui::WindowState::Minimized);
     protocol::RestoreHall(c);
     t.g_bReady = false;

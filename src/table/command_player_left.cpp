@@ -2,9 +2,12 @@
 #include <optional>
 
 #include "app/client.h"
+#include "cards/countdowns.h"
 #include "platform/gbk.h"
+#include "protocol/link_queries.h"
+#include "protocol/link_updates.h"
 #include "protocol/login.h"
-#include "protocol/table_controls.h"
+#include "result/hero_form.h"
 #include "result/result.h"
 #include "table/commands.h"
 #include "table/seat_rules.h"
@@ -39,19 +42,17 @@ PlayerLeft readPlayerLeft(const foundations::Frame& m) {
 // The own player is gone from the table: back to the lobby where there is one, and the end
 // (the program ends here).
 void endOwnDeparture(app::Client& c) {
-    if (c.svc.lobby.windowExists(c.protocol.link.g_HallCaption))
+    if (c.svc.lobby.windowExists(protocol::HallCaption(c)))
         protocol::RestoreHall(c);
     c.runtime().endProgram(0, "the server reports the own player gone from the table");
 }
 
 void restartReadyCountdown(app::Client& c, bool tenSeconds) {
     State& t = c.table;
-    auto& cd = c.protocol.countdown;
     auto& f = c.MainForm();
-    cd.g_bReadyCountdown = true;
-    cd.g_ReadyTicks = 0;
-    cd.g_CountSeconds = ReadyCountdownSeconds(tenSeconds, t.g_bBossKey);
-    f.Number.Caption = std::to_string(cd.g_CountSeconds);
+    const int seconds = ReadyCountdownSeconds(tenSeconds, t.g_bBossKey);
+    cards::StartReadyCountdown(c, seconds);
+    f.Number.Caption = std::to_string(seconds);
     f.Number.ForeColor = 0;
     f.Number.Visible = true;
     f.Time_Img.Visible = true;
@@ -76,7 +77,7 @@ void DecodePlayerLeft(app::Client& c, const foundations::Frame& message) {
         return;
     }
 
-    protocol::ClearHeroTotals(c);
+    result::ClearHeroTotals(c);
     for (int i = 1; i <= 3; ++i) {
         if (!frame.account || c.cards.custom[static_cast<std::size_t>(i)].name != *frame.account)
             continue;
@@ -94,9 +95,7 @@ void DecodePlayerLeft(app::Client& c, const foundations::Frame& message) {
     }
     t.g_HandCount = 0;
 
-    auto& login = c.protocol.login;
-    if (login.g_bTimeLimit) {
-        login.g_bTimeLimit = false;
+    if (protocol::EndTimeLimit(c)) {
         t.AnNiuState[2] = 0;
         t.g_bPlaying = false;
         t.g_bReady = false;
@@ -110,7 +109,7 @@ void DecodePlayerLeft(app::Client& c, const foundations::Frame& message) {
     }
     if (t.g_bStartAni)
         StopStartAni(c);
-    protocol::ClearHeroTotals(c);
+    result::ClearHeroTotals(c);
 
     if (t.g_bSpectator)
         EndSpectating(c);

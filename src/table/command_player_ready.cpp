@@ -1,6 +1,7 @@
 // Command 23 received: a player has pressed ready.
 #include "app/client.h"
 #include "cards/card.h"
+#include "protocol/link_queries.h"
 #include "table/commands.h"
 #include "table/main_window.h"
 
@@ -33,8 +34,7 @@ void DecodePlayerReady(app::Client& c, const foundations::Frame& message) {
         }
     }
     // Before the first hand since the login, the three others ready clear the table for it.
-    if (f.OK[1].Visible && f.OK[2].Visible && f.OK[3].Visible &&
-        c.protocol.login.g_HandState == 0) {
+    if (f.OK[1].Visible && f.OK[2].Visible && f.OK[3].Visible && protocol::HandState(c) == 0) {
         ResetTable(c);
         cards::ClearAllCards(c);
         c.table.g_bReady = true;

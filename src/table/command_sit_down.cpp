@@ -6,14 +6,15 @@
 #include "cards/card.h"
 #include "economy/props.h"
 #include "foundations/pictures.h"
+#include "protocol/link_queries.h"
 #include "protocol/login.h"
-#include "protocol/table_controls.h"
 #include "result/result.h"
 #include "rules/declaring.h"
 #include "table/commands.h"
 #include "table/main_window.h"
 #include "table/seat_rules.h"
 #include "table/seats.h"
+#include "table/table_controls.h"
 #include "table/user_info.h"
 
 namespace table {
@@ -53,7 +54,7 @@ void dropShuffleOffer(app::Client& c) {
     State& t = c.table;
     auto& f = c.MainForm();
     if (f.TimerShuffle.Enabled() || f.LblShuffle.Visible || t.g_bShuffleOffer) {
-        protocol::HideShuffleOffer(c);
+        HideShuffleOffer(c);
         t.g_bShuffleOffer = false;
     }
     f.WebBrowser2.Visible = false;
@@ -172,7 +173,7 @@ void DecodeSitDown(app::Client& c, const foundations::Frame& message) {
     ++t.g_SeatedCount;
 
     // The table is full before the first hand: the table comes forward, the lobby goes down.
-    if (t.g_SeatedCount == 4 && c.protocol.login.g_HandState == 0) {
+    if (t.g_SeatedCount == 4 && protocol::HandState(c) == 0) {
         c.MainForm().setWindowState(ui::WindowState::Normal);
         protocol::MinimizeHall(c);
         c.MainForm().requestRaise();
@@ -225,7 +226,7 @@ void DecodeSitDown(app::Client& c, const foundations::Frame& message) {
 
     if (t.g_SeatInfoCount == 4)
         assignVoices(c);
-    if (othersReady(c) && c.protocol.login.g_HandState == 0)
+    if (othersReady(c) && protocol::HandState(c) == 0)
         clearTableForNextHand(c);
 
     showPlayer(c, s, AvatarIndex(d.figure));

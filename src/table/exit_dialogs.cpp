@@ -8,10 +8,14 @@
 #include "foundations/helpers.h"
 #include "foundations/pictures.h"
 #include "protocol/leave.h"
+#include "protocol/link_queries.h"
+#include "protocol/link_updates.h"
+#include "protocol/lobby_link.h"
 #include "protocol/login.h"
-#include "protocol/table_controls.h"
+#include "result/hero_form.h"
 #include "table/around.h"
 #include "table/main_window.h"
+#include "table/table_controls.h"
 
 namespace table {
 
@@ -41,13 +45,9 @@ void loadDialogButton(app::Client& c, int entry, ui::Image& button) {
 }  // namespace
 
 void BackToLobby(app::Client& c) {
-    auto& link = c.protocol.link;
     auto& main = c.MainForm();
-    if (!foundations::trimBlanks(link.g_HallCaption).empty()) {
-        link.g_hLobbyWnd = c.svc.lobby.windowExists(link.g_HallCaption);
-        if (!link.g_hLobbyWnd)
-            c.runtime().endProgram(0, "the lobby window is gone");
-    }
+    if (!foundations::trimBlanks(protocol::HallCaption(c)).empty())
+        protocol::CheckLobbyWindow(c);
     main.setWindowState(ui::WindowState::Minimized);
     protocol::RestoreHall(c);
 }
@@ -82,8 +82,8 @@ void frmExit_pbCloseMe_Click(app::Client& c) {
     if (t.leavingTable)
         return;
     LeaveRun run(t);
-    const std::uint32_t generation = c.protocol.link.leaveCount;
-    auto leftMeanwhile = [&] { return c.protocol.link.leaveCount != generation; };
+    const std::uint32_t generation = protocol::LeaveCount(c);
+    auto leftMeanwhile = [&] { return protocol::LeaveCount(c) != generation; };
 
     t.g_LevelState = 0;
     t.g_bNotYetLevel = false;
@@ -95,8 +95,7 @@ void frmExit_pbCloseMe_Click(app::Client& c) {
     }
     t.g_bPlaying = false;
     if (connected(c)) {
-        c.protocol.pump.Disconnect_Flag = false;
-        c.protocol.pump.g_WatchTicks = 0;
+        protocol::StopWatchdog(c);
         protocol::exitBianma(c);
         if (leftMeanwhile())
             return;
@@ -105,14 +104,14 @@ void frmExit_pbCloseMe_Click(app::Client& c) {
     t.g_bReady = false;
     // The reset unloads this window; nothing of it is touched from here on.
     protocol::ResetOnLeave(c);
-    if (c.protocol.link.leaveCount != generation + 1)
+    if (protocol::LeaveCount(c) != generation + 1)
         return;
     cards::ClearAllCards(c);
     ResetTable(c);
-    protocol::ClearHeroTotals(c);
+    result::ClearHeroTotals(c);
     BackToLobby(c);
     if (t.g_bStartAni) {
-        protocol::StopStartAnimation(c);
+        StopStartAnimation(c);
         t.g_bStartAni = false;
     }
     c.frmExit.unload();
@@ -157,7 +156,7 @@ void frmOtherExit_Form_Load(app::Client& c, OtherExitForm& f) {
         b->Width = 70;
         b->Height = 30;
     }
-    protocol::ClearHeroTotals(c);
+    result::ClearHeroTotals(c);
 }
 
 void frmOtherExit_imgOK_Click(app::Client& c) {
@@ -165,16 +164,16 @@ void frmOtherExit_imgOK_Click(app::Client& c) {
     if (t.leavingTable)
         return;
     LeaveRun run(t);
-    const std::uint32_t generation = c.protocol.link.leaveCount;
+    const std::uint32_t generation = protocol::LeaveCount(c);
     t.g_bReady = false;
     // The reset unloads this window; nothing of it is touched from here on.
     protocol::ResetOnLeave(c);
-    if (c.protocol.link.leaveCount != generation + 1)
+    if (protocol::LeaveCount(c) != generation + 1)
         return;
     cards::ClearAllCards(c);
     ResetTable(c);
     t.g_HandCount = 0;
-    protocol::ClearHeroTotals(c);
+    result::ClearHeroTotals(c);
     c.frmOtherExit.unload();
     BackToLobby(c);
 }
@@ -190,10 +189,10 @@ void LeaveAfterDismissedNotice(app::Client& c) {
     if (t.leavingTable)
         return;
     LeaveRun run(t);
-    const std::uint32_t generation = c.protocol.link.leaveCount;
+    const std::uint32_t generation = protocol::LeaveCount(c);
     t.g_bReady = false;
     protocol::ResetOnLeave(c);
-    if (c.protocol.link.leaveCount != generation + 1)
+    if (protocol::LeaveCount(c) != generation + 1)
         return;
     cards::ClearAllCards(c);
     ResetTable(c);

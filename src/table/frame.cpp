@@ -3,6 +3,7 @@
 #include "cards/hand_layout.h"
 #include "chat/chat.h"
 #include "economy/props.h"
+#include "protocol/link_updates.h"
 #include "protocol/login.h"
 #include "table/main_window.h"
 
@@ -163,7 +164,7 @@ void Form_Resize(app::Client& client) {
     auto& t = client.table;
     if (t.g_bBossKey) {
         t.g_bBossMode = false;
-        client.protocol.login.g_MinTurnSeconds = 1;
+        protocol::ShortenTurns(client);
         t.g_bBossKey = false;
         t.F1_flag = false;
     }

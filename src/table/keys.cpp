@@ -2,6 +2,7 @@
 // plug-in hears, Alt+C and Esc; and the clicks on the two table boxes, which close pop-ups.
 #include "app/client.h"
 #include "economy/props.h"
+#include "protocol/link_updates.h"
 #include "protocol/login.h"
 #include "table/around.h"
 #include "table/main_window.h"
@@ -26,7 +27,7 @@ void bossKey(app::Client& c, BossKeySource source) {
         t.g_bBossMode = true;
     if (row.bossKey)
         t.g_bBossKey = true;
-    c.protocol.login.g_MinTurnSeconds = 1;
+    protocol::ShortenTurns(c);
     for (BossWindow w : row.unload) UnloadWindow(c, w);
     for (BossWindow w : row.hide) HideWindow(c, w);
     if (!row.pluginFirst)

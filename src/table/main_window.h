@@ -59,9 +59,7 @@ void Pic1_KeyDown(app::Client& client, int keyCode, int shift);
 // VIP badges' animation.
 void PhaseCountdowns(app::Client& client);
 void AnimateVipBadges(app::Client& client);
-// Until when no countdown acts (the runtime's clock; a little early rather than late), and
-// whether no badge is animated.
-std::int64_t CountdownsIdleUntil(app::Client& client);
+// Whether no badge is animated.
 bool VipBadgesAtRest(app::Client& client);
 
 // Connects the main window's events to the procedures above.

@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "app/client.h"
+#include "cards/countdowns.h"
+#include "protocol/link_updates.h"
 #include "table/main_window.h"
 
 namespace table {
@@ -17,7 +19,6 @@ int rounded(double v) {
 void ResetTable(app::Client& client) {
     auto& f = client.MainForm();
     auto& c = client.cards;
-    auto& p = client.protocol;
     const double sx = client.foundations.g_ScaleX;
     const double sy = client.foundations.g_ScaleY;
     const bool reduced = client.foundations.g_ScaleX < 1.0f;
@@ -49,11 +50,9 @@ void ResetTable(app::Client& client) {
     }
     for (auto& seat : c.custom) seat.sum = 0;
 
-    p.countdown.g_bDeclareCountdown = false;
-    p.countdown.g_DeclareTicks = 0;
-    p.countdown.g_DeclareSeconds = 8;
+    cards::ResetDeclareCountdown(client);
     c.PlayedCards.fill(0);  // seats 1..3
-    p.reconnect = {};
+    protocol::ResetReconnection(client);
 
     // Play buttons.
     for (int i = 0; i <= 2; ++i) {

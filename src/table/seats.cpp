@@ -2,8 +2,8 @@
 
 #include "app/client.h"
 #include "economy/props.h"
-#include "protocol/table_controls.h"
 #include "table/seat_rules.h"
+#include "table/table_controls.h"
 
 namespace table {
 
@@ -98,8 +98,17 @@ void ShowSysLine(app::Client& c, const std::string& text) {
 }
 
 void StopStartAni(app::Client& c) {
-    protocol::StopStartAnimation(c);
+    StopStartAnimation(c);
     c.table.g_bStartAni = false;
+}
+
+void EndStartAni(app::Client& c) {
+    if (c.table.g_bStartAni)
+        StopStartAni(c);
+}
+
+bool BossMode(const app::Client& c) {
+    return c.table.g_bBossMode;
 }
 
 void EndSpectating(app::Client& c) {

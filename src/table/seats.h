@@ -27,6 +27,10 @@ void ShowWealthNumber(app::Client& c, std::int32_t rate);
 void ShowSysLine(app::Client& c, const std::string& text);
 // The start-countdown animation stopped: its frames hidden, its timer off, g_bStartAni clear.
 void StopStartAni(app::Client& c);
+// The same, only while the animation runs.
+void EndStartAni(app::Client& c);
+// The boss key was used (or the lobby asked for its own caption).
+bool BossMode(const app::Client& c);
 
 // A spectator is told that a player left and the program ends when the box is closed; it
 // does not return.

@@ -13,6 +13,10 @@
 #include "matches/matches.h"
 #include "media/sound.h"
 #include "platform/gbk.h"
+#include "protocol/launch.h"
+#include "protocol/leave.h"
+#include "protocol/link_queries.h"
+#include "protocol/link_updates.h"
 #include "protocol/lobby_link.h"
 #include "protocol/login.h"
 #include "protocol/rings.h"
@@ -72,7 +76,7 @@ std::string singleByteText(const std::string& utf8) {
 }
 
 // One launch field, number i; `rest` is the line after it.
-void readLaunchField(app::Client& client, int i, const std::string& field,
+void readLaunchField(app::Client& client, protocol::Route& route, int i, const std::string& field,
                      const std::string& rest) {
     auto& f = client.MainForm();
     auto& t = client.table;
@@ -85,10 +89,10 @@ void readLaunchField(app::Client& client, int i, const std::string& field,
             t.g_Password = field;
             break;
         case 3:
-            t.g_ServerHost = field;
+            route.g_ServerHost = field;
             break;
         case 4:
-            t.g_ServerPort = toPort(field, 1);
+            route.g_ServerPort = toPort(field, 1);
             break;
         case 5:
             if (client.foundations.g_ScaleX < 1.0f)
@@ -104,33 +108,33 @@ void readLaunchField(app::Client& client, int i, const std::string& field,
             }
             break;
         case 6:
-            t.ProxyType = toInt16(field);
+            route.ProxyType = toInt16(field);
             break;
         case 7:
-            t.g_ProxyHost = field;
+            route.g_ProxyHost = field;
             break;
         case 8:
             // Unused by a direct connection, so 0 is accepted here; a proxy needs a real port.
-            t.g_ProxyPort = toPort(field, 0);
+            route.g_ProxyPort = toPort(field, 0);
             break;
         case 9:
             if (platform::charCount(field) > 255)
                 throw LaunchError("longer than 255 characters");
-            t.g_ProxyUser = field;
-            t.g_ProxyUserLen = static_cast<std::uint8_t>(platform::charCount(field));
+            route.g_ProxyUser = field;
+            route.g_ProxyUserLen = static_cast<std::uint8_t>(platform::charCount(field));
             break;
         case 10:
             if (platform::charCount(field) > 255)
                 throw LaunchError("longer than 255 characters");
-            t.g_ProxyPass = field;
-            t.g_ProxyPassLen = static_cast<std::uint8_t>(platform::charCount(field));
+            route.g_ProxyPass = field;
+            route.g_ProxyPassLen = static_cast<std::uint8_t>(platform::charCount(field));
             break;
         case 11:
             if (leadingValue(field) == 1)
                 t.g_bCustomHall = true;
             break;
         case 12:
-            client.protocol.link.g_HallCaption = field;
+            protocol::SetHallCaption(client, field);
             break;
         case 13:
             t.g_GameCaption = field;
@@ -150,6 +154,8 @@ std::vector<std::string> readLaunchFields(app::Client& client, const std::string
     std::vector<std::string> pieces = splitPieces(line);
     t.g_bSpectator = line.back() != '$';
 
+    // The way to the server goes to the link, also as far as it was read when a field fails.
+    protocol::Route route;
     std::string rest = line;
     for (int i = 1; i <= 15; ++i) {
         auto j = rest.find('$');
@@ -158,20 +164,22 @@ std::vector<std::string> readLaunchFields(app::Client& client, const std::string
         std::string field = rest.substr(0, j);
         rest = rest.substr(j + 1);
         try {
-            readLaunchField(client, i, field, rest);
+            readLaunchField(client, route, i, field, rest);
         } catch (const LaunchError& e) {
+            protocol::SetRoute(client, std::move(route));
             throw fieldError(i, e.what());
         }
     }
-    if (t.ProxyType == 5 && t.g_ProxyPort == 0)
+    const bool proxyWithoutPort = route.ProxyType == 5 && route.g_ProxyPort == 0;
+    protocol::SetRoute(client, std::move(route));
+    if (proxyWithoutPort)
         throw fieldError(8, "a proxy needs a port");
     return pieces;
 }
 
 // The login frame.
 void buildCheck(app::Client& client) {
-    auto& check = client.protocol.link.check;
-    check.fill(0);
+    foundations::Frame check{};
     check[2] = 0;
     check[3] = 18;
     check[14] = 1;
@@ -194,6 +202,7 @@ void buildCheck(app::Client& client) {
         check[16 + k] = static_cast<std::uint8_t>(account[k]);
     for (std::size_t k = 0; k < password.size(); ++k)
         check[32 + k] = static_cast<std::uint8_t>(password[k]);
+    protocol::SetLoginFrame(client, check);
 }
 
 // The pictures the window is designed with: the table's bars and frames and the fixed
@@ -231,7 +240,6 @@ void loadDesignPictures(app::Client& client) {
 
 void startUp(app::Client& client) {
     auto& t = client.table;
-    auto& p = client.protocol;
     auto& f = client.MainForm();
     wireMainForm(client);
     // The socket's events and the main timer are wired now; the lobby's messages reach the
@@ -242,9 +250,8 @@ void startUp(app::Client& client) {
     loadDesignPictures(client);
 
     // Rings, first flags, the hidden pages.
-    protocol::ResetRingBuffers(client.protocol);
+    protocol::StartLink(client);
     t.g_bBossMode = false;
-    p.login.g_MinTurnSeconds = 1;
     t.g_bBossKey = false;
     client.result.g_bResultShowing = false;
     client.table.g_bShuffleAni = false;
@@ -257,16 +264,8 @@ void startUp(app::Client& client) {
 
     // Initial state.
     t.g_bAdFailed = false;
-    p.pump.g_bSendPending = p.pump.g_bRecvPending = p.blink.g_bChatBlink = p.pump.g_bLoginPending =
-        false;
-    p.pump.Disconnect_Flag = p.countdown.g_bTurnCountdown = p.countdown.g_bReadyCountdown =
-        p.countdown.g_bGameClock = false;
-    p.pump.g_WatchTicks = 0;
-    p.countdown.g_ClockTicks = 0;
-    p.countdown.g_GameClockStart = p.countdown.g_GameSeconds =
-        client.runtime().secondsSinceMidnight();
+    protocol::StopActivity(client);
     client.chat.g_bCanChat = true;
-    p.link.g_bLoginSent = false;
     t.F1_flag = false;
     client.media.g_bMusic = client.media.g_bSoundEffect = client.media.g_bSound = true;
     client.media.g_bBackRepaint = false;
@@ -285,9 +284,7 @@ void startUp(app::Client& client) {
 
     // Picture ids and the seat side of the table.
     client.table.g_bReady = false;
-    p.blink.g_ChatBlinkCount = 0;
     client.table.g_SeatedCount = 0;
-    p.login.g_HandState = 0;
     foundations::InitPicIds(client);
     LayoutSeatControls(client);
 
@@ -295,7 +292,6 @@ void startUp(app::Client& client) {
     client.economy.g_bSmokeOrder = false;
     client.economy.g_buy_smoke_num = 0;
     client.table.g_bInHand = false;
-    p.link.g_bCanReconnect = false;
     for (auto& s : client.table.SeatName) s.clear();
     t.g_ShuffleIndex = 0;
     f.TimerShuffle.setEnabled(false);
@@ -353,19 +349,19 @@ void startUp(app::Client& client) {
     f.Sysmsg[0].AddItem("正在连接服务器...");
 
     f.TimerBong.setEnabled(false);
-    p.link.g_bLinked = true;
+    protocol::SetLinked(client);
 
     // Captions; the window becomes findable under its caption. A lobby window of the program's
     // own caption would be the program itself.
-    if (t.g_bCustomHall &&
-        foundations::trimBlanks(p.link.g_HallCaption) == foundations::trimBlanks(t.g_GameCaption))
+    if (t.g_bCustomHall && foundations::trimBlanks(protocol::HallCaption(client)) ==
+                               foundations::trimBlanks(t.g_GameCaption))
         throw fieldError(13, "the same caption as the lobby's");
     if (t.g_bCustomHall) {
         f.Caption = t.g_GameCaption;
-        p.login.g_MinTurnSeconds = 1;
+        protocol::ShortenTurns(client);
         t.g_bBossMode = true;
     } else {
-        p.link.g_HallCaption = kDefaultHall;
+        protocol::SetHallCaption(client, kDefaultHall);
     }
     client.svc.lobby.bindWindow(f.Caption);
 
@@ -373,20 +369,10 @@ void startUp(app::Client& client) {
     buildCheck(client);
 
     // Connect.
-    if (t.ProxyType == 0) {
-        client.svc.socket.RemoteHost = t.g_ServerHost;
-        client.svc.socket.RemotePort = t.g_ServerPort;
-        client.svc.socket.Connect();
-        f.TimerBong.setEnabled(true);
-        p.pump.g_bLoginPending = true;
-        p.pump.g_LoginTicks = 0;
-    } else if (t.ProxyType == 5) {
-        p.pump.g_bLoginPending = false;
-        protocol::ConnectToSock5Server(client);
-    }
+    protocol::ConnectByRoute(client);
 
     // The lobby comes forward; without it the program ends here.
-    const std::string& hall = client.protocol.link.g_HallCaption;
+    const std::string& hall = protocol::HallCaption(client);
     if (!foundations::trimBlanks(hall).empty() && !client.svc.lobby.windowExists(hall))
         client.runtime().endProgram(1, "no lobby window \"" + hall + "\"");
     protocol::RestoreHall(client);
@@ -399,7 +385,6 @@ void startUp(app::Client& client) {
     economy::initJadeTask(client);
 
     client.cards.custom[0].seat = 0;
-    p.link.g_bReconnected = false;
     client.table.g_bOtherExitCancel = false;
 
     // From here on the lobby's messages reach the main window.

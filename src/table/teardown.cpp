@@ -3,6 +3,7 @@
 #include "chat/chat.h"
 #include "economy/props.h"
 #include "media/sound.h"
+#include "protocol/reconnect_form.h"
 #include "table/main_window.h"
 
 namespace table {
@@ -21,7 +22,7 @@ void Form_Unload(app::Client& client) {
     // The other windows, in this order.
     client.frmExit.unload();
     client.frmOtherExit.unload();
-    client.frmReconnect.unload();
+    protocol::UnloadReconnectWindow(client);
     client.Hero.unload();
     client.huifu.unload();
     client.Information.unload();

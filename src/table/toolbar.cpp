@@ -1,29 +1,24 @@
 // The toolbar: the nine buttons of the bottom bar and their hover pictures.
 #include "app/client.h"
 #include "cards/card.h"
+#include "cards/countdowns.h"
 #include "economy/prizes.h"
 #include "economy/props.h"
 #include "economy/stakes.h"
 #include "foundations/frame.h"
 #include "foundations/pictures.h"
+#include "protocol/link_queries.h"
 #include "protocol/rings.h"
 #include "result/result.h"
 #include "table/around.h"
 #include "table/main_window.h"
+#include "table/table_controls.h"
 
 namespace table {
 
 namespace {
 
 constexpr double kTwips = 15;
-
-void showToolbarPicture(app::Client& c, int index, int entry) {
-    const auto& ids = c.foundations.ButtonPicId;
-    if (entry < 0 || entry >= static_cast<int>(ids.size()))
-        return;
-    if (ui::Image* b = c.MainForm().AnNiu.get(index))
-        foundations::LoadPicIdGif(c, ids[static_cast<std::size_t>(entry)], *b);
-}
 
 void tellBankState(app::Client& c) {
     if (c.economy.g_PropState > 0)
@@ -39,7 +34,7 @@ void centreOverMainWindow(app::Client& c, Window& w) {
 
 // Button 0: the typed line goes out as a chat frame (while in the room).
 void sendChatLine(app::Client& c) {
-    if (!c.protocol.link.g_bInRoom)
+    if (!protocol::InRoom(c))
         return;
     auto& f = c.MainForm();
     chat::State& chat = c.chat;
@@ -73,10 +68,10 @@ void ready(app::Client& c) {
     if (t.AnNiuState[2])
         return;
     auto& f = c.MainForm();
-    showToolbarPicture(c, 2, 6);
+    ShowToolbarPicture(c, 2, 6);
     f.OK[0].Visible = true;
     f.Pic1.bringToFront(f.OK[0]);
-    c.protocol.countdown.g_bReadyCountdown = false;
+    cards::StopReadyCountdown(c);
     f.Time_Img.Visible = false;
     f.Number.Visible = false;
     t.AnNiuState[2] = 1;
@@ -257,7 +252,7 @@ void AnNiu_MouseMove(app::Client& c, int index) {
     if (index < 0 || index > 8 || t.AnNiuHover[static_cast<std::size_t>(index)])
         return;
     t.AnNiuHover[static_cast<std::size_t>(index)] = 1;
-    showToolbarPicture(c, index, ToolbarHoverPicture(index, t.g_JuNum, t.g_bNoClickYet));
+    ShowToolbarPicture(c, index, ToolbarHoverPicture(index, t.g_JuNum, t.g_bNoClickYet));
 }
 
 void StartShuffleCaptions(app::Client& c) {

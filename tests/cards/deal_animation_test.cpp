@@ -102,7 +102,7 @@ TEST(DealAnimation, CardsComeEvery200msAndAreSortedAfterEveryThird) {
     EXPECT_EQ(t.shown(), 25);
     EXPECT_EQ(t.values(), rules::sortbyhs(rules::Trump{7, 0}, dealt));
     EXPECT_FALSE(t.st().g_bDealing);
-    EXPECT_TRUE(t.client.protocol.countdown.g_bDeclareCountdown);
+    EXPECT_TRUE(t.client.cards.countdown.g_bDeclareCountdown);
     EXPECT_EQ(t.st().g_DealCount, 25);
     for (int i = 0; i < 25; ++i) EXPECT_TRUE(t.image(i).Enabled) << i;
     // The cards stand in the dealt row, 0.22 of a card apart from the deal's left.

@@ -44,7 +44,7 @@ struct DeclareCommand : DeclareTable {
     }
     void receive(const Declaration& d) { cards::DecodeDeclareTrump(client, d.frame()); }
     table::MainForm& f() { return client.MainForm(); }
-    protocol::Countdowns& countdown() { return client.protocol.countdown; }
+    cards::Countdowns& countdown() { return client.cards.countdown; }
 };
 
 TEST(DeclareCommand, FirstDeclarationOneCardOnTheLeft) {

@@ -113,13 +113,13 @@ TEST(JiaozhuClick, OneCardClosesDeclaringForTheOffer) {
     cards::jiaopai(t.client, 2);
     auto& f = t.client.MainForm();
     f.Time_Img.Visible = f.Number.Visible = true;
-    t.client.protocol.countdown.g_bDeclareCountdown = true;
+    t.client.cards.countdown.g_bDeclareCountdown = true;
     f.jiaozhu.Click(1);
     ASSERT_EQ(t.sent.size(), 1u);
     EXPECT_EQ(t.st().JiaoZhuUsed[1], 1);
     EXPECT_FALSE(t.st().g_bClickJiaoZhu);
     EXPECT_TRUE(t.st().g_bDeclareClosed);
-    EXPECT_FALSE(t.client.protocol.countdown.g_bDeclareCountdown);
+    EXPECT_FALSE(t.client.cards.countdown.g_bDeclareCountdown);
     EXPECT_EQ(t.offered(), "");
     for (int i = 0; i <= 5; ++i) {
         EXPECT_TRUE(t.button(i).Visible) << i;
@@ -162,10 +162,10 @@ TEST(JiaozhuClick, NothingOfferedSendsNothingButStopsTheCountdown) {
     t.trump(7, 0);
     t.showButtons();
     t.button(2).Enabled = true;
-    t.client.protocol.countdown.g_bDeclareCountdown = true;
+    t.client.cards.countdown.g_bDeclareCountdown = true;
     t.client.MainForm().jiaozhu.Click(2);
     EXPECT_TRUE(t.sent.empty());
-    EXPECT_FALSE(t.client.protocol.countdown.g_bDeclareCountdown);
+    EXPECT_FALSE(t.client.cards.countdown.g_bDeclareCountdown);
     EXPECT_TRUE(t.button(2).Enabled);
     EXPECT_TRUE(t.st().g_bClickJiaoZhu);
     EXPECT_FALSE(t.st().g_bDeclareClosed);

@@ -186,7 +186,7 @@ TEST(TakeKitty, TheOwnBankerHoldsThirtyThreeWithTheKittyRaisedWhereverSortingPut
     EXPECT_EQ(f.lblMingXi[1].Caption.get(), "我");
     EXPECT_EQ(t.st().g_BankerSeat, kOwnFlag);
 
-    const auto& cd = t.client.protocol.countdown;
+    const auto& cd = t.client.cards.countdown;
     EXPECT_TRUE(cd.g_bKittyCountdown);
     EXPECT_EQ(cd.g_CountSeconds, 30);
     EXPECT_FALSE(cd.g_bDeclareCountdown || cd.g_bDeclareWaitCountdown || cd.g_bFanCountdown ||
@@ -203,7 +203,7 @@ TEST(TakeKitty, TheBossKeyStartsTheCountdownFromOne) {
     KittyTable t;
     t.client.table.g_bBossKey = true;
     t.holdKitty();
-    EXPECT_EQ(t.client.protocol.countdown.g_CountSeconds, 1);
+    EXPECT_EQ(t.client.cards.countdown.g_CountSeconds, 1);
 }
 
 TEST(TakeKitty, TheBankerAcrossOnALaterHandTakesItWhileTheKittyFliesUp) {
@@ -255,7 +255,7 @@ TEST(TakeKitty, TheBankerAcrossOnALaterHandTakesItWhileTheKittyFliesUp) {
     EXPECT_EQ(t.st().g_KittyMode, 2);
     EXPECT_FALSE(t.st().g_bAutoBury);
     EXPECT_FALSE(t.st().g_bKittyCover);
-    EXPECT_TRUE(t.client.protocol.countdown.g_bKittyCountdown);
+    EXPECT_TRUE(t.client.cards.countdown.g_bKittyCountdown);
 }
 
 TEST(TakeKitty, AMinimisedWindowGetsNoWaitingLine) {
@@ -265,7 +265,7 @@ TEST(TakeKitty, AMinimisedWindowGetsNoWaitingLine) {
     t.takeKitty(kRightFlag);
     EXPECT_FALSE(t.f().lblTishi[1].Visible);
     EXPECT_EQ(t.f().lblTishi[1].Caption.get(), "");
-    EXPECT_TRUE(t.client.protocol.countdown.g_bKittyCountdown);
+    EXPECT_TRUE(t.client.cards.countdown.g_bKittyCountdown);
 }
 
 TEST(TakeKitty, TheTrumpBadgesFollowTheDeclaration) {
@@ -304,7 +304,7 @@ TEST(TakeKitty, DeclaringIsClosed) {
     t.showButtons();
     t.st().JiaoZhuState = {1, 2, 0, 0, 2, 0};
     t.st().JiaoZhuUsed = {1, 0, 0, 0, 0, 0};
-    t.client.protocol.countdown.g_bDeclareCountdown = true;
+    t.client.cards.countdown.g_bDeclareCountdown = true;
     t.f().Speak[1].Visible = true;
     t.f().Img_fan.Visible = true;
     t.takeKitty(kOwnFlag);
@@ -317,7 +317,7 @@ TEST(TakeKitty, DeclaringIsClosed) {
     }
     EXPECT_FALSE(t.f().Speak[1].Visible);
     EXPECT_FALSE(t.f().Img_fan.Visible);
-    EXPECT_FALSE(t.client.protocol.countdown.g_bDeclareCountdown);
+    EXPECT_FALSE(t.client.cards.countdown.g_bDeclareCountdown);
 }
 
 TEST(TakeKitty, MoreThanEightKittyCardsIsDropped) {
@@ -326,7 +326,7 @@ TEST(TakeKitty, MoreThanEightKittyCardsIsDropped) {
     t.kitty = hand("H9 H7 BJ D5 C5 CT HK D4 S4", 100);
     cards::DecodeTakeKitty(t.client, takeKittyFrame(kOwnFlag, t.kitty, 30));
     EXPECT_EQ(t.st().custom[0].sum, 25);
-    EXPECT_FALSE(t.client.protocol.countdown.g_bKittyCountdown);
+    EXPECT_FALSE(t.client.cards.countdown.g_bKittyCountdown);
     EXPECT_FALSE(t.st().g_bKittyTaken);
     EXPECT_FALSE(t.st().g_bKittyCover);
 }
@@ -335,12 +335,12 @@ TEST(TakeKitty, ASecondKittyForAHandThatHoldsOneIsIgnored) {
     KittyTable t;
     t.holdKitty();
     const auto before = t.values();
-    t.client.protocol.countdown.g_CountSeconds = 5;
+    t.client.cards.countdown.g_CountSeconds = 5;
     t.kitty = hand("S4 S6 S8 C3 C6 D2 DA HQ", 110);
     t.takeKitty(kOwnFlag, 30);
     EXPECT_EQ(t.st().custom[0].sum, 33);
     EXPECT_EQ(t.values(), before);
-    EXPECT_EQ(t.client.protocol.countdown.g_CountSeconds, 5);
+    EXPECT_EQ(t.client.cards.countdown.g_CountSeconds, 5);
     EXPECT_EQ(t.st().RecvDiPai[0], hand(kKitty, 100)[0]);
 }
 
@@ -390,7 +390,7 @@ TEST(TakeKitty, DuringTheDealOnlyTheKittyShowsAndTheDealsEndSortsItIn) {
         EXPECT_FALSE(t.button(i).Visible) << i;
         EXPECT_FALSE(t.button(i).Enabled) << i;
     }
-    const auto& cd = t.client.protocol.countdown;
+    const auto& cd = t.client.cards.countdown;
     EXPECT_FALSE(cd.g_bDeclareCountdown);
     EXPECT_TRUE(cd.g_bKittyCountdown);
     for (const auto& sent : t.sent) EXPECT_NE(sent[3], 10);

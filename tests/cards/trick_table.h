@@ -117,7 +117,7 @@ struct TrickTable : CardTable {
 
     void receive(const Play& p) { cards::DecodeTrickPlay(client, p.frame()); }
     table::MainForm& f() { return client.MainForm(); }
-    protocol::Countdowns& countdown() { return client.protocol.countdown; }
+    cards::Countdowns& countdown() { return client.cards.countdown; }
     ui::Image& seatImage(int seat, int index) { return f().cardImage(seat)[index]; }
     // Raises the cards of the own hand given in notation (the first of each not yet raised).
     void raiseCards(const std::string& text) {

@@ -74,7 +74,7 @@ TEST_F(TableModeEndToEnd, AWholeHandPlayedByClicks) {
     std::printf("passes %d, buries %d, plays %d\n", passes, buries, plays);
 
     // The result reaches the client: its ready countdown runs.
-    ASSERT_TRUE(waitFor([&] { return c.protocol.countdown.g_bReadyCountdown; }, 20'000));
+    ASSERT_TRUE(waitFor([&] { return c.cards.countdown.g_bReadyCountdown; }, 20'000));
     // The score board, when the result shows one, comes a little later.
     waitFor([&] { return c.Score.loaded() && c.Score().Visible; }, 4'000);
     save(renderer.grab(form()), "table-mode-result-table");

@@ -72,7 +72,8 @@ class MatchTest : public ::testing::Test {
         h.Send95 = [](app::Client&) { economyCalls().push_back("Send95"); };
         h.RefreshPrizePool = [](app::Client&) { economyCalls().push_back("RefreshPrizePool"); };
         h.ShowJadePrize = [](app::Client&) { economyCalls().push_back("ShowJadePrize"); };
-        h.MsgDecode_94 = [](app::Client&, const Frame& f) {
+        // Command 94 goes from the dispatcher to the economy.
+        c().protocol.hooks.decode[94] = [](app::Client&, const Frame& f) {
             economyCalls().push_back("MsgDecode_94 " + std::to_string(f[20]));
         };
         c().MainForm();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "match_fixture.h"
+#include "protocol/dispatcher.h"
 
 namespace matchtest {
 namespace {
@@ -207,7 +208,7 @@ TEST_F(ItemTest, MarqueeGoesToTheScrollingLine) {
 TEST_F(ItemTest, PrizeListGoesToTheEconomy) {
     auto b = frameOf(94);
     b.byte(20, 42);
-    decode(b);
+    protocol::MsgDecode(c(), b.frame());
     EXPECT_EQ(economyCalls(), std::vector<std::string>{"MsgDecode_94 42"});
 }
 

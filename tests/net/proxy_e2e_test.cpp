@@ -43,11 +43,11 @@ struct ProxyEndToEnd : ::testing::Test {
                                  "-u", "player", "-P", "pw1234"}));
         ASSERT_TRUE(nettest::waitListening(proxyPort));
 
-        c.table.g_ProxyHost = "127.0.0.1";
-        c.table.g_ProxyPort = static_cast<std::int16_t>(proxyPort);
+        c.protocol.route.g_ProxyHost = "127.0.0.1";
+        c.protocol.route.g_ProxyPort = static_cast<std::int16_t>(proxyPort);
         setCredentials("player", "pw1234");
-        c.table.g_ServerHost = "127.0.0.1";
-        c.table.g_ServerPort = static_cast<std::int16_t>(serverPort);
+        c.protocol.route.g_ServerHost = "127.0.0.1";
+        c.protocol.route.g_ServerPort = static_cast<std::int16_t>(serverPort);
         c.protocol.link.g_HallCaption = "Ossberg山庄";
         rc.lobby.windows = {"Ossberg山庄"};
         auto& check = c.protocol.link.check;
@@ -58,10 +58,10 @@ struct ProxyEndToEnd : ::testing::Test {
         std::copy(password.begin(), password.end(), check.begin() + 32);
     }
     void setCredentials(const std::string& user, const std::string& pass) {
-        c.table.g_ProxyUser = user;
-        c.table.g_ProxyUserLen = static_cast<std::uint8_t>(user.size());
-        c.table.g_ProxyPass = pass;
-        c.table.g_ProxyPassLen = static_cast<std::uint8_t>(pass.size());
+        c.protocol.route.g_ProxyUser = user;
+        c.protocol.route.g_ProxyUserLen = static_cast<std::uint8_t>(user.size());
+        c.protocol.route.g_ProxyPass = pass;
+        c.protocol.route.g_ProxyPassLen = static_cast<std::uint8_t>(pass.size());
     }
 };
 

@@ -22,14 +22,14 @@ const Bytes kIpv4Reply = {5, 0, 0, 1, 127, 0, 0, 1, 0x12, 0x34};
 // 10.0.0.5:8000, and a lobby window.
 void configure(TestClient& t) {
     app::Client& c = t.client;
-    c.table.g_ProxyHost = "127.0.0.1";
-    c.table.g_ProxyPort = 1080;
-    c.table.g_ProxyUser = "ab";
-    c.table.g_ProxyUserLen = 2;
-    c.table.g_ProxyPass = "xyz";
-    c.table.g_ProxyPassLen = 3;
-    c.table.g_ServerHost = "10.0.0.5";
-    c.table.g_ServerPort = 8000;
+    c.protocol.route.g_ProxyHost = "127.0.0.1";
+    c.protocol.route.g_ProxyPort = 1080;
+    c.protocol.route.g_ProxyUser = "ab";
+    c.protocol.route.g_ProxyUserLen = 2;
+    c.protocol.route.g_ProxyPass = "xyz";
+    c.protocol.route.g_ProxyPassLen = 3;
+    c.protocol.route.g_ServerHost = "10.0.0.5";
+    c.protocol.route.g_ServerPort = 8000;
     c.protocol.link.g_HallCaption = "Ossberg山庄";
     t.lobby.windows = {"Ossberg山庄"};
     c.protocol.link.check[3] = 18;
@@ -197,7 +197,7 @@ TEST_F(Sock5, AServerHostThatIsNotADottedIpv4AddressIsRefused) {
         SCOPED_TRACE(host);
         TestClient t;
         configure(t);
-        t.client.table.g_ServerHost = host;
+        t.client.protocol.route.g_ServerHost = host;
         protocol::ConnectToSock5Server(t.client);
         Bytes noAuth = {5, 0};
         protocol::Sock5OnData(t.client, noAuth.data(), noAuth.size());
@@ -216,10 +216,12 @@ TEST_F(Sock5, CredentialsWithoutSingleByteCodesAreRefusedNotZeroed) {
         SCOPED_TRACE(r.user + "/" + r.pass);
         TestClient t;
         configure(t);
-        t.client.table.g_ProxyUser = r.user;
-        t.client.table.g_ProxyUserLen = static_cast<std::uint8_t>(platform::charCount(r.user));
-        t.client.table.g_ProxyPass = r.pass;
-        t.client.table.g_ProxyPassLen = static_cast<std::uint8_t>(platform::charCount(r.pass));
+        t.client.protocol.route.g_ProxyUser = r.user;
+        t.client.protocol.route.g_ProxyUserLen =
+            static_cast<std::uint8_t>(platform::charCount(r.user));
+        t.client.protocol.route.g_ProxyPass = r.pass;
+        t.client.protocol.route.g_ProxyPassLen =
+            static_cast<std::uint8_t>(platform::charCount(r.pass));
         protocol::ConnectToSock5Server(t.client);
         Bytes userPass = {5, 2};
         protocol::Sock5OnData(t.client, userPass.data(), userPass.size());

@@ -4,6 +4,7 @@
 
 #include "cards/commands.h"
 #include "chat/chat.h"
+#include "economy/prizes.h"
 #include "economy/props.h"
 #include "link_fixture.h"
 #include "matches/matches.h"
@@ -117,7 +118,8 @@ TEST_F(Dispatcher, HandResultWithoutPlugInIsShownAtOnce) {
     EXPECT_FALSE(clockShown);
     EXPECT_FALSE(lastHandShown) << "the score board is emptied";
     EXPECT_FALSE(board.Visible);
-    EXPECT_TRUE(p.countdown.g_bReadyCountdown) << "shown at once: the ready countdown runs";
+    EXPECT_TRUE(tc.client.cards.countdown.g_bReadyCountdown)
+        << "shown at once: the ready countdown runs";
     EXPECT_FALSE(c.result.g_bResultShowing);
     EXPECT_TRUE(p.held.g_bHold1);
     EXPECT_TRUE(p.held.g_bHold2);
@@ -219,6 +221,7 @@ TEST(DispatcherTable, EveryCommandGoesToItsOwner) {
         {47, matches::MsgDecode_47},
         {72, matches::MatchMsgDecode},
         {85, matches::MatchMsgDecode},
+        {94, economy::MsgDecode_94},
         {99, matches::MatchMsgDecode},
     };
     for (auto [command, decoder] : rows)

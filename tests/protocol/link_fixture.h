@@ -70,8 +70,8 @@ class LinkFixture : public ::testing::Test {
     LinkFixture() {
         tc.lobby.windows = {kHall};
         p.link.g_HallCaption = kHall;
-        c.table.g_ServerHost = "127.0.0.1";
-        c.table.g_ServerPort = 7000;
+        c.protocol.route.g_ServerHost = "127.0.0.1";
+        c.protocol.route.g_ServerPort = 7000;
         c.cards.custom[0].seat = 4;
         c.cards.custom[0].name = "Li";
         // The stored login frame as start-up builds it: account "li", password "pw".

@@ -135,11 +135,11 @@ TEST_F(Lobby, ConnectRequestByProxyType) {
         TestClient fresh;
         auto& c2 = fresh.client;
         auto& p2 = c2.protocol;
-        c2.table.ProxyType = row.proxyType;
-        c2.table.g_ServerHost = "10.0.0.5";
-        c2.table.g_ServerPort = 8000;
-        c2.table.g_ProxyHost = "10.0.0.9";
-        c2.table.g_ProxyPort = 1080;
+        c2.protocol.route.ProxyType = row.proxyType;
+        c2.protocol.route.g_ServerHost = "10.0.0.5";
+        c2.protocol.route.g_ServerPort = 8000;
+        c2.protocol.route.g_ProxyHost = "10.0.0.9";
+        c2.protocol.route.g_ProxyPort = 1080;
         p2.pump.g_bLoginPending = true;
         p2.ring.g_RecvWrite = p2.ring.g_SendWrite = 544;
         c2.table.AnNiuState[2] = 1;

@@ -21,8 +21,8 @@ void wireForFirstLogin(TestClient& fresh) {
     fresh.client.protocol.link.g_HallCaption = kHall;
     fresh.socket.RemoteHost = "127.0.0.1";
     protocol::WireLink(fresh.client);
-    fresh.client.table.g_ServerHost = "127.0.0.1";
-    fresh.client.table.g_ServerPort = 7000;
+    fresh.client.protocol.route.g_ServerHost = "127.0.0.1";
+    fresh.client.protocol.route.g_ServerPort = 7000;
 }
 
 // Runs the clock for up to `ms` and expects the program to end, with status 1 and `reason`.

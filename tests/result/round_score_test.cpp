@@ -63,7 +63,7 @@ TEST_F(RoundScore, TwoPausesThenTheKittyTheBoardAndTheCountdown) {
     during(1501, [&] {
         kittyDuringSecondPause = f.imgDiPai[0].Visible;
         fanDuringSecondPause = f.Img_fan.Visible;
-        countdownDuringSecondPause = p.countdown.g_bReadyCountdown;
+        countdownDuringSecondPause = tc.client.cards.countdown.g_bReadyCountdown;
     });
     show(aHand());
     EXPECT_TRUE(fanDuringFirstPause);
@@ -73,7 +73,7 @@ TEST_F(RoundScore, TwoPausesThenTheKittyTheBoardAndTheCountdown) {
     EXPECT_FALSE(countdownDuringSecondPause);
     // 1500 and 1000 ms, and 1 ms before the board is placed.
     EXPECT_EQ(tc.rt.nowMs() - start, 2501);
-    EXPECT_TRUE(p.countdown.g_bReadyCountdown);
+    EXPECT_TRUE(tc.client.cards.countdown.g_bReadyCountdown);
     EXPECT_FALSE(c.result.g_bResultShowing);
 }
 
@@ -232,14 +232,14 @@ TEST_F(RoundScore, TheReadyCountdown) {
         SCOPED_TRACE(row.name);
         auto& f = form();
         f.Number.Visible = f.Time_Img.Visible = false;
-        p.countdown = {};
+        tc.client.cards.countdown = {};
         c.table.g_bBossKey = row.boss;
         c.table.g_bSpectator = row.spectator;
         c.table.g_bReady = c.table.g_bPlaying = true;
         c.table.AnNiuState[2] = 1;
         show(aHand());
-        EXPECT_EQ(p.countdown.g_bReadyCountdown, row.runs);
-        EXPECT_EQ(p.countdown.g_CountSeconds, row.seconds);
+        EXPECT_EQ(tc.client.cards.countdown.g_bReadyCountdown, row.runs);
+        EXPECT_EQ(tc.client.cards.countdown.g_CountSeconds, row.seconds);
         EXPECT_EQ(f.Number.Visible.get(), row.runs);
         EXPECT_EQ(f.Time_Img.Visible.get(), row.runs);
         if (row.runs) {
@@ -348,12 +348,12 @@ TEST_F(RoundScore, LeavingDuringTheWaitsStopsTheRest) {
     media::InitDirectSound(c);
     for (std::int64_t at : {100, 1600}) {
         SCOPED_TRACE(at);
-        p.countdown = {};
+        tc.client.cards.countdown = {};
         c.result.g_bResultShowing = true;
         during(at, [&] { protocol::ResetOnLeave(c); });
         show(aHand());
         EXPECT_FALSE(std::filesystem::exists(folder.history())) << "no history after leaving";
-        EXPECT_FALSE(p.countdown.g_bReadyCountdown);
+        EXPECT_FALSE(tc.client.cards.countdown.g_bReadyCountdown);
         EXPECT_FALSE(c.result.g_bResultShowing) << "frames waiting behind the result go on";
         EXPECT_TRUE(tc.audio.loaded(0).empty()) << "no result sound";
         EXPECT_FALSE(c.result.roundScoreRunning);
@@ -440,8 +440,8 @@ TEST_F(RoundScore, AFrameThatDoesNotNameTheFourSeatsChangesNothing) {
         EXPECT_FALSE(result::ReadHandResult(ResultFrame(h)).has_value());
         c.economy.g_PropState = row.plugIn ? 1 : 0;
         c.table.g_bInHand = true;
-        p.countdown.g_bTurnCountdown = true;
-        p.countdown.g_TurnTicks = 7;
+        tc.client.cards.countdown.g_bTurnCountdown = true;
+        tc.client.cards.countdown.g_TurnTicks = 7;
         p.held = {};
         c.result.g_bResultShowing = false;
         c.result.g_bResultPending = false;
@@ -452,8 +452,8 @@ TEST_F(RoundScore, AFrameThatDoesNotNameTheFourSeatsChangesNothing) {
         board.Show();
         show(h);
         EXPECT_TRUE(c.table.g_bInHand);
-        EXPECT_TRUE(p.countdown.g_bTurnCountdown);
-        EXPECT_EQ(p.countdown.g_TurnTicks, 7);
+        EXPECT_TRUE(tc.client.cards.countdown.g_bTurnCountdown);
+        EXPECT_EQ(tc.client.cards.countdown.g_TurnTicks, 7);
         EXPECT_FALSE(p.held.g_bHold1);
         EXPECT_FALSE(c.result.g_bResultShowing);
         EXPECT_FALSE(c.result.g_bResultPending);

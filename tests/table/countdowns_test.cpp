@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cards/card.h"
+#include "cards/countdown_rules.h"
 #include "cards/declaring.h"
 #include "foundations/pictures.h"
 #include "media/sound.h"
@@ -18,14 +19,13 @@
 #include "rules/sort.h"
 #include "support/pictures.h"
 #include "support/test_client.h"
-#include "table/countdown_rules.h"
 #include "table/main_window.h"
 #include "ui/timer.h"
 
 namespace {
 
 using foundations::Frame;
-using Flag = bool protocol::Countdowns::*;
+using Flag = bool cards::Countdowns::*;
 
 constexpr auto gif = fakes::gifHeader;
 constexpr int kTickMs = 50;
@@ -61,7 +61,7 @@ struct CountdownTable : TestClient {
         client.cards.hooks.SendCommand = [this](Frame& f) { cardFrames.push_back(f); };
     }
 
-    protocol::Countdowns& cd() { return client.protocol.countdown; }
+    cards::Countdowns& cd() { return client.cards.countdown; }
     table::MainForm& f() { return client.MainForm(); }
 
     // A countdown started as its command starts it: the flag, the seconds, the label shown.
@@ -169,17 +169,17 @@ TEST(CountdownRules, SecondsColoursWarningsAndTheRunOutLimit) {
         {5.0, 5.0, false},
     };
     for (auto r : passedRows) {
-        EXPECT_EQ(table::SecondHasPassed(r.now, r.last), r.passed) << r.now << " " << r.last;
+        EXPECT_EQ(cards::SecondHasPassed(r.now, r.last), r.passed) << r.now << " " << r.last;
         // The next counted second: now when one has passed, else a second after the last one,
         // or midnight.
-        const double next = table::NextSecondAt(r.now, r.last);
+        const double next = cards::NextSecondAt(r.now, r.last);
         EXPECT_EQ(next == r.now, r.passed);
-        EXPECT_TRUE(table::SecondHasPassed(next + 1e-7, r.last) || next == 86'400.0);
+        EXPECT_TRUE(cards::SecondHasPassed(next + 1e-7, r.last) || next == 86'400.0);
     }
-    EXPECT_DOUBLE_EQ(table::NextSecondAt(86'399.5, 86'399.2), 86'400.0);
+    EXPECT_DOUBLE_EQ(cards::NextSecondAt(86'399.5, 86'399.2), 86'400.0);
     // The ready countdown's clock in single precision.
-    EXPECT_TRUE(table::SecondHasPassed(43200.05f, 43199.05f));
-    EXPECT_FALSE(table::SecondHasPassed(43200.0f, 43199.5f));
+    EXPECT_TRUE(cards::SecondHasPassed(43200.05f, 43199.05f));
+    EXPECT_FALSE(cards::SecondHasPassed(43200.0f, 43199.5f));
 
     struct Shown {
         int seconds;
@@ -187,8 +187,8 @@ TEST(CountdownRules, SecondsColoursWarningsAndTheRunOutLimit) {
     } shownRows[] = {
         {30, false, false}, {6, false, false}, {5, true, true}, {1, true, true}, {0, true, true}};
     for (auto r : shownRows) {
-        EXPECT_EQ(table::CountdownColor(r.seconds), r.red ? kRed : kGreen) << r.seconds;
-        EXPECT_EQ(table::IsWarningSecond(r.seconds), r.warns) << r.seconds;
+        EXPECT_EQ(cards::CountdownColor(r.seconds), r.red ? kRed : kGreen) << r.seconds;
+        EXPECT_EQ(cards::IsWarningSecond(r.seconds), r.warns) << r.seconds;
     }
 
     struct Limit {
@@ -196,18 +196,18 @@ TEST(CountdownRules, SecondsColoursWarningsAndTheRunOutLimit) {
         bool reached;
     } limitRows[] = {{1, 2, false}, {2, 2, true}, {3, 2, true}, {5, 0, false}, {0, -1, false}};
     for (auto r : limitRows)
-        EXPECT_EQ(table::TimeoutsReachLimit(r.timeouts, r.limit), r.reached)
+        EXPECT_EQ(cards::TimeoutsReachLimit(r.timeouts, r.limit), r.reached)
             << r.timeouts << " " << r.limit;
 }
 
 TEST(Countdowns, EachCountsDownFromNMinusOneToZeroOnceASecondGreenThenRed) {
     const std::pair<const char*, Flag> rows[] = {
-        {"declaring", &protocol::Countdowns::g_bDeclareCountdown},
-        {"waiting for a counter-declaration", &protocol::Countdowns::g_bDeclareWaitCountdown},
-        {"counter-declaring", &protocol::Countdowns::g_bFanCountdown},
-        {"kitty", &protocol::Countdowns::g_bKittyCountdown},
-        {"turn", &protocol::Countdowns::g_bTurnCountdown},
-        {"ready", &protocol::Countdowns::g_bReadyCountdown},
+        {"declaring", &cards::Countdowns::g_bDeclareCountdown},
+        {"waiting for a counter-declaration", &cards::Countdowns::g_bDeclareWaitCountdown},
+        {"counter-declaring", &cards::Countdowns::g_bFanCountdown},
+        {"kitty", &cards::Countdowns::g_bKittyCountdown},
+        {"turn", &cards::Countdowns::g_bTurnCountdown},
+        {"ready", &cards::Countdowns::g_bReadyCountdown},
     };
     for (const auto& [name, flag] : rows) {
         CountdownTable t;
@@ -228,7 +228,7 @@ TEST(Countdowns, EachCountsDownFromNMinusOneToZeroOnceASecondGreenThenRed) {
 TEST(Countdowns, OnlyTheFirstRunningCountdownTakesTheSecond) {
     CountdownTable t;
     t.showDeclareButtons();
-    t.start(&protocol::Countdowns::g_bDeclareCountdown, 3);
+    t.start(&cards::Countdowns::g_bDeclareCountdown, 3);
     t.cd().g_bFanCountdown = true;
     t.cd().g_bKittyCountdown = true;
     t.cd().g_bTurnCountdown = true;
@@ -254,7 +254,7 @@ TEST(Countdowns, OnlyTheFirstRunningCountdownTakesTheSecond) {
 TEST(Countdowns, NothingCountsOrRunsOutOutsideTheRoom) {
     CountdownTable t;
     t.client.protocol.link.g_bInRoom = false;
-    t.start(&protocol::Countdowns::g_bDeclareCountdown, 2);
+    t.start(&cards::Countdowns::g_bDeclareCountdown, 2);
     t.cd().g_bReadyCountdown = true;
     EXPECT_TRUE(t.run(5000).empty());
     EXPECT_EQ(t.cd().g_CountSeconds, 2);
@@ -266,7 +266,7 @@ TEST(Countdowns, NothingCountsOrRunsOutOutsideTheRoom) {
 
 TEST(Countdowns, PastMidnightASecondStillPasses) {
     CountdownTable t(86'399.0);
-    t.start(&protocol::Countdowns::g_bKittyCountdown, 5);
+    t.start(&cards::Countdowns::g_bKittyCountdown, 5);
     const auto shown = t.run(3000);
     ASSERT_GE(shown.size(), 3u);
     EXPECT_EQ(shown[0].seconds, "4");
@@ -279,7 +279,7 @@ TEST(Countdowns, TheTurnWarnsFromFiveDownWhileSoundIsOn) {
     for (bool sound : {true, false}) {
         CountdownTable t;
         media::InitDirectSound(t.client);
-        t.start(&protocol::Countdowns::g_bTurnCountdown, 8);
+        t.start(&cards::Countdowns::g_bTurnCountdown, 8);
         const auto shown = t.run(8000, [&] { t.client.media.g_bSound = sound; });
         EXPECT_EQ(shown, countingDown(8, kTickMs)) << sound;
         // The warning at 5, 4, .., 0, each at full volume.
@@ -300,11 +300,11 @@ TEST(Countdowns, DeclaringRunsOutClosingTheButtonsAndPassingWhereItMay) {
         bool passes;
     };
     const Row rows[] = {
-        {"declaring", &protocol::Countdowns::g_bDeclareCountdown, false, true},
-        {"declaring, closed", &protocol::Countdowns::g_bDeclareCountdown, true, false},
-        {"counter-declaring", &protocol::Countdowns::g_bFanCountdown, false, true},
-        {"counter-declaring, closed", &protocol::Countdowns::g_bFanCountdown, true, false},
-        {"another seat's counter-declaring", &protocol::Countdowns::g_bDeclareWaitCountdown, false,
+        {"declaring", &cards::Countdowns::g_bDeclareCountdown, false, true},
+        {"declaring, closed", &cards::Countdowns::g_bDeclareCountdown, true, false},
+        {"counter-declaring", &cards::Countdowns::g_bFanCountdown, false, true},
+        {"counter-declaring, closed", &cards::Countdowns::g_bFanCountdown, true, false},
+        {"another seat's counter-declaring", &cards::Countdowns::g_bDeclareWaitCountdown, false,
          false},
     };
     for (const Row& row : rows) {
@@ -357,8 +357,8 @@ TEST(Countdowns, TheKittyRunsOutBuryingTheLastEightOfTheBankersHand) {
         // The player had raised two cards that are not among the last eight.
         t.f().cardImage0[0].Top = st.g_CardTop - 24;
         t.f().cardImage0[5].Top = st.g_CardTop - 24;
-        t.start(&protocol::Countdowns::g_bKittyCountdown, 2);
-        t.runUntilCleared(&protocol::Countdowns::g_bKittyCountdown, 5000);
+        t.start(&cards::Countdowns::g_bKittyCountdown, 2);
+        t.runUntilCleared(&cards::Countdowns::g_bKittyCountdown, 5000);
 
         ASSERT_EQ(t.cardFrames.size(), 1u) << held;
         const Frame& bury = t.cardFrames[0];
@@ -385,8 +385,8 @@ TEST(Countdowns, TheKittyRunsOutForAnotherSeatOrAfterBuryingOnlyHidingTheClock) 
         auto& st = t.client.cards;
         st.g_bAutoBury = banker;  // the banker has buried already: nothing left to cover
         st.g_bKittyCover = false;
-        t.start(&protocol::Countdowns::g_bKittyCountdown, 1);
-        t.runUntilCleared(&protocol::Countdowns::g_bKittyCountdown, 5000);
+        t.start(&cards::Countdowns::g_bKittyCountdown, 1);
+        t.runUntilCleared(&cards::Countdowns::g_bKittyCountdown, 5000);
         EXPECT_TRUE(t.cardFrames.empty()) << banker;
         EXPECT_EQ(st.custom[0].sum, 25) << banker;
         for (int i = 0; i < 25; ++i) EXPECT_FALSE(t.raised(i)) << banker << " " << i;
@@ -434,7 +434,7 @@ TEST(Countdowns, AnOwnTurnRunsOutPlayingTheHintAndCountingTheRunOut) {
         t.client.table.g_TimeoutCount = static_cast<std::int16_t>(row.timeoutsBefore);
         t.client.table.F1_flag = row.f1;
         t.f().cardImage0[1].Top = t.client.cards.g_CardTop - 24;  // the player's own choice
-        t.start(&protocol::Countdowns::g_bTurnCountdown, 2);
+        t.start(&cards::Countdowns::g_bTurnCountdown, 2);
         t.run(2000 + kTickMs);
         EXPECT_EQ(t.client.table.g_TimeoutCount, row.timeoutsAfter) << row.name;
         // F1, the boss key, shortens every later turn to a second.
@@ -471,7 +471,7 @@ TEST(Countdowns, AnOwnTurnRunsOutPlayingTheHintAndCountingTheRunOut) {
 TEST(Countdowns, AnotherSeatsTurnRunsOutOnlyHidingTheButtonsAndTheClock) {
     TurnTable t;
     t.client.cards.g_bMyTurn = false;
-    t.start(&protocol::Countdowns::g_bTurnCountdown, 1);
+    t.start(&cards::Countdowns::g_bTurnCountdown, 1);
     t.run(1000 + kTickMs);
     EXPECT_TRUE(t.cardFrames.empty());
     EXPECT_EQ(t.client.cards.custom[0].sum, 5);
@@ -486,7 +486,7 @@ TEST(Countdowns, AnotherSeatsTurnRunsOutOnlyHidingTheButtonsAndTheClock) {
 TEST(Countdowns, AfterAnotherSeatsLastCardsTheOwnTurnPlaysAtOnce) {
     TurnTable t;
     t.client.cards.g_bLastCards = true;
-    t.start(&protocol::Countdowns::g_bTurnCountdown, 10);
+    t.start(&cards::Countdowns::g_bTurnCountdown, 10);
     t.tick();
     ASSERT_EQ(t.cardFrames.size(), 1u);
     EXPECT_EQ(t.cardFrames[0][22], 14);
@@ -500,7 +500,7 @@ TEST(Countdowns, AnOwnTurnWithoutACheckByteStopsTheCountdownLeftFromTheSeatBefor
     TurnTable t;
     // The seat before had 3 seconds left when the turn passed to the own seat with check byte 0.
     t.client.protocol.link.optcheck = 0;
-    t.start(&protocol::Countdowns::g_bTurnCountdown, 3);
+    t.start(&cards::Countdowns::g_bTurnCountdown, 3);
     t.client.table.g_TimeoutCount = 1;
     EXPECT_TRUE(t.run(6000).empty());
     EXPECT_FALSE(t.cd().g_bTurnCountdown);
@@ -515,7 +515,7 @@ TEST(Countdowns, AnOwnTurnWithoutACheckByteStopsTheCountdownLeftFromTheSeatBefor
     TurnTable last;
     last.client.protocol.link.optcheck = 0;
     last.client.cards.g_bLastCards = true;
-    last.start(&protocol::Countdowns::g_bTurnCountdown, 10);
+    last.start(&cards::Countdowns::g_bTurnCountdown, 10);
     last.run(2000);
     EXPECT_TRUE(last.cardFrames.empty());
     EXPECT_FALSE(last.cd().g_bTurnCountdown);
@@ -593,7 +593,7 @@ TEST(Countdowns, ReadyRunsOutResettingTheTableOnceApplyingTheStakeAndSendingRead
         EXPECT_EQ(t.run(15'000), countingDown(15, kTickMs)) << row.name;
         EXPECT_TRUE(t.queued().empty()) << row.name;
         // One second after showing 0.
-        EXPECT_EQ(t.runUntilCleared(&protocol::Countdowns::g_bReadyCountdown, 2000), kTickMs)
+        EXPECT_EQ(t.runUntilCleared(&cards::Countdowns::g_bReadyCountdown, 2000), kTickMs)
             << row.name;
 
         const bool resets = !row.ready;
@@ -623,8 +623,8 @@ TEST(Countdowns, ReadyRunningOutStartsTheSeatChangeOffer) {
     auto& tb = t.client.table;
     tb.g_bShuffleOffer = tb.g_bShuffleAni = true;
     tb.ShuffleText = {"洗牌中", "洗牌中.", "洗牌中..", "洗牌中..."};
-    t.start(&protocol::Countdowns::g_bReadyCountdown, 1);
-    t.runUntilCleared(&protocol::Countdowns::g_bReadyCountdown, 3000);
+    t.start(&cards::Countdowns::g_bReadyCountdown, 1);
+    t.runUntilCleared(&cards::Countdowns::g_bReadyCountdown, 3000);
     auto& f = t.f();
     EXPECT_TRUE(f.ImgShuffle.Visible);
     EXPECT_TRUE(f.LblShuffle.Visible);

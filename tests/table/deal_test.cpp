@@ -124,11 +124,11 @@ TEST_F(DealCommand, KeepsTheHandsParameters) {
     c.result.g_bResultShowing = true;
     c.cards.g_bKittyGiven = true;
     c.cards.g_bMyTurnCanPlay = true;
-    c.protocol.countdown.g_bReadyCountdown = true;
-    c.protocol.countdown.g_ReadyTicks = 9;
-    c.protocol.countdown.g_bTurnCountdown = true;
-    c.protocol.countdown.g_bGameClock = true;
-    c.protocol.countdown.g_ClockTicks = 40;
+    c.cards.countdown.g_bReadyCountdown = true;
+    c.cards.countdown.g_ReadyTicks = 9;
+    c.cards.countdown.g_bTurnCountdown = true;
+    c.cards.countdown.g_bGameClock = true;
+    c.cards.countdown.g_ClockTicks = 40;
     f().TimerKeepAlive.setEnabled(true);
     for (int i = 0; i <= 3; ++i) f().OK[i].Visible = true;
     f().Sysmsg[0].AddItem("请点击【继续】按钮继续游戏！");
@@ -151,17 +151,17 @@ TEST_F(DealCommand, KeepsTheHandsParameters) {
     EXPECT_FALSE(t.g_bShuffleAni);
     EXPECT_EQ(t.g_HandCount, 5);
     EXPECT_TRUE(p.login.g_bTimeLimit);
-    EXPECT_FALSE(p.countdown.g_bGameClock);
-    EXPECT_EQ(p.countdown.g_ClockTicks, 0);
+    EXPECT_FALSE(c.cards.countdown.g_bGameClock);
+    EXPECT_EQ(c.cards.countdown.g_ClockTicks, 0);
     EXPECT_FALSE(f().TimerKeepAlive.Enabled());
-    EXPECT_FALSE(p.countdown.g_bReadyCountdown);
-    EXPECT_EQ(p.countdown.g_ReadyTicks, 0);
-    EXPECT_FALSE(p.countdown.g_bTurnCountdown);
+    EXPECT_FALSE(c.cards.countdown.g_bReadyCountdown);
+    EXPECT_EQ(c.cards.countdown.g_ReadyTicks, 0);
+    EXPECT_FALSE(c.cards.countdown.g_bTurnCountdown);
     EXPECT_EQ(t.AnNiuState[2], 1);
     for (int i = 0; i <= 3; ++i) EXPECT_FALSE(f().OK[i].Visible) << i;
     EXPECT_EQ(c.cards.g_BankerSeat, 8);
     EXPECT_TRUE(c.cards.g_bClickJiaoZhu);
-    EXPECT_TRUE(p.countdown.g_bDeclareCountdown);
+    EXPECT_TRUE(c.cards.countdown.g_bDeclareCountdown);
     EXPECT_TRUE(t.g_bPlaying);
     EXPECT_TRUE(t.g_bLastTrickReady);
     EXPECT_EQ(t.g_WealthOdds, "0");
@@ -176,7 +176,7 @@ TEST_F(DealCommand, KeepsTheHandsParameters) {
     EXPECT_TRUE(f().Img_MingxiKuang.Visible);
     for (int i = 0; i <= 3; ++i) EXPECT_TRUE(f().lblMingXi[i].Visible) << i;
     // The declaring countdown's display.
-    EXPECT_EQ(p.countdown.g_CountSeconds, 15);
+    EXPECT_EQ(c.cards.countdown.g_CountSeconds, 15);
     EXPECT_TRUE(f().Time_Img.Visible);
     EXPECT_DOUBLE_EQ(f().Time_Img.Left, 800);
     EXPECT_DOUBLE_EQ(f().Time_Img.Top, 550);
@@ -201,7 +201,7 @@ TEST_F(DealCommand, TheBossKeyGivesTenSeconds) {
     Deal d;
     d.countdown = 30;
     deal(d);
-    EXPECT_EQ(c.protocol.countdown.g_CountSeconds, 10);
+    EXPECT_EQ(c.cards.countdown.g_CountSeconds, 10);
     EXPECT_EQ(f().Number.Caption.get(), "10");
 }
 

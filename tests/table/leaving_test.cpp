@@ -83,7 +83,7 @@ TEST_F(Leaving, AnAntiCheatNameStartingWithZeroMatchesNoSeat) {
     decode(MakeFrame(21, {{8, 1}, {16, 0}, {17, 'n'}, {18, 'n'}}));
     EXPECT_EQ(c.cards.custom[2].name, "ann");
     EXPECT_EQ(c.table.g_SeatedCount, 3);
-    EXPECT_TRUE(p.countdown.g_bReadyCountdown) << "the other steps still run";
+    EXPECT_TRUE(tc.client.cards.countdown.g_bReadyCountdown) << "the other steps still run";
     EXPECT_TRUE(c.MainForm().TimerKeepAlive.Enabled());
     decode(MakeFrame(21, {{8, 1}, {16, 'a' + 1}, {17, 'n'}, {18, 'n'}}));
     EXPECT_TRUE(c.cards.custom[2].name.empty()) << "the raised first byte is lowered";
@@ -99,7 +99,7 @@ TEST_F(Leaving, TheReadyCountdownRestartsOnTheFirstDepartureAfterADeal) {
                           Row{0, true, 1}}) {
         auto& f = c.MainForm();
         p.login.g_bTimeLimit = true;
-        p.countdown = {};
+        tc.client.cards.countdown = {};
         c.table.g_bBossKey = row.boss;
         c.table.g_bPlaying = c.table.g_bReady = true;
         c.table.AnNiuState[2] = 1;
@@ -107,8 +107,8 @@ TEST_F(Leaving, TheReadyCountdownRestartsOnTheFirstDepartureAfterADeal) {
         f.Number.Visible = f.Time_Img.Visible = false;
         f.lbwealth.Visible = true;
         decode(LeftFrame("nobody", row.byte11));
-        EXPECT_TRUE(p.countdown.g_bReadyCountdown);
-        EXPECT_EQ(c.protocol.countdown.g_CountSeconds, row.seconds) << int(row.byte11) << row.boss;
+        EXPECT_TRUE(tc.client.cards.countdown.g_bReadyCountdown);
+        EXPECT_EQ(c.cards.countdown.g_CountSeconds, row.seconds) << int(row.byte11) << row.boss;
         EXPECT_EQ(f.Number.Caption, std::to_string(row.seconds));
         EXPECT_EQ(f.Number.ForeColor, 0u) << "black";
         EXPECT_TRUE(f.Number.Visible && f.Time_Img.Visible);
@@ -118,10 +118,10 @@ TEST_F(Leaving, TheReadyCountdownRestartsOnTheFirstDepartureAfterADeal) {
         EXPECT_FALSE(c.table.g_bPlaying || c.table.g_bReady);
 
         // A second departure before the next deal restarts nothing.
-        p.countdown.g_bReadyCountdown = false;
+        tc.client.cards.countdown.g_bReadyCountdown = false;
         c.table.AnNiuState[2] = 1;
         decode(LeftFrame("nobody", row.byte11));
-        EXPECT_FALSE(p.countdown.g_bReadyCountdown);
+        EXPECT_FALSE(tc.client.cards.countdown.g_bReadyCountdown);
         EXPECT_EQ(c.table.AnNiuState[2], 1);
     }
 }
@@ -147,7 +147,7 @@ TEST_F(Leaving, ASpectatorsWatchEndsWhenAPlayerLeaves) {
     ASSERT_EQ(tc.msgbox.shown.size(), 1u);
     EXPECT_EQ(tc.msgbox.shown[0].text, "有用户退出，旁观结束！");
     EXPECT_EQ(tc.msgbox.shown[0].title, "Ravolt");
-    EXPECT_FALSE(p.countdown.g_bReadyCountdown) << "no countdown for a spectator";
+    EXPECT_FALSE(tc.client.cards.countdown.g_bReadyCountdown) << "no countdown for a spectator";
 }
 
 // --- Kick-out (22) ---

@@ -11,7 +11,6 @@ namespace {
 void dirty(app::Client& c) {
     auto& f = c.MainForm();
     auto& cs = c.cards;
-    auto& p = c.protocol;
     for (int i = 0; i <= 32; ++i)
         for (int s = 0; s <= 3; ++s) {
             f.cardImage(s)[i].Visible = true;
@@ -54,8 +53,8 @@ void dirty(app::Client& c) {
     cs.PlayedSlot[2][27] = 4;
     cs.TrickSlot2[3][0] = 6;
     cs.PlayedCards[2] = 7;
-    p.countdown.g_DeclareSeconds = 10;
-    p.countdown.g_bDeclareCountdown = true;
+    c.cards.countdown.g_DeclareSeconds = 10;
+    c.cards.countdown.g_bDeclareCountdown = true;
     cs.g_bKittyTaken = true;
     cs.g_bCanPlay = true;
     c.table.g_bPlaying = true;
@@ -84,7 +83,7 @@ std::string snapshot(app::Client& c) {
     auto& cs = c.cards;
     o << cs.g_CardTop << ' ' << cs.g_DealLeft << ' ' << cs.g_bClickJiaoZhu << cs.g_bFanFlag;
     for (auto& seat : cs.custom) o << ' ' << seat.rowLeft << ',' << seat.rowTop << ',' << seat.sum;
-    o << ' ' << c.protocol.countdown.g_DeclareSeconds << ' ' << f.lbwealth.Caption << f.Bank.Visible
+    o << ' ' << c.cards.countdown.g_DeclareSeconds << ' ' << f.lbwealth.Caption << f.Bank.Visible
       << c.Talk().Visible;
     return o.str();
 }
@@ -106,7 +105,6 @@ TEST_P(Reset, EmptyTableTwiceInARow) {
     table::ResetTable(client());
     auto& f = form();
     auto& cs = client().cards;
-    auto& p = client().protocol;
 
     EXPECT_EQ(cs.g_CardTop, r.cardTop);
     EXPECT_EQ(cs.g_DealLeft, r.dealLeft);
@@ -194,8 +192,8 @@ TEST_P(Reset, EmptyTableTwiceInARow) {
             EXPECT_EQ(cs.TrickPm[seat][k], 0);
             EXPECT_EQ(cs.TrickSlot2[seat][k], 0);
         }
-    EXPECT_EQ(p.countdown.g_DeclareSeconds, 8);
-    EXPECT_FALSE(p.countdown.g_bDeclareCountdown);
+    EXPECT_EQ(client().cards.countdown.g_DeclareSeconds, 8);
+    EXPECT_FALSE(client().cards.countdown.g_bDeclareCountdown);
     EXPECT_FALSE(cs.g_bKittyTaken);
     EXPECT_FALSE(cs.g_bCanPlay);
     EXPECT_FALSE(client().table.F1_flag);

@@ -126,11 +126,11 @@ TEST_F(TableTest, SeventeenFieldsStartADirectConnection) {
     auto& f = form();
     EXPECT_EQ(t.g_UserName, "a");
     EXPECT_EQ(client().cards.custom[0].name, "a");
-    EXPECT_EQ(t.g_ServerHost, "c");
-    EXPECT_EQ(t.g_ServerPort, 1234);
+    EXPECT_EQ(client().protocol.route.g_ServerHost, "c");
+    EXPECT_EQ(client().protocol.route.g_ServerPort, 1234);
     EXPECT_EQ(f.Location.Caption, "北京");
     EXPECT_EQ(f.Location.Font.Size, 12);
-    EXPECT_EQ(t.ProxyType, 0);
+    EXPECT_EQ(client().protocol.route.ProxyType, 0);
     EXPECT_FALSE(t.g_bCustomHall);
     EXPECT_FALSE(t.g_bSpectator);
     EXPECT_EQ(p.link.g_HallCaption, "Ossberg山庄");
@@ -176,7 +176,7 @@ TEST_F(TableTest, InitialStateAfterStartUp) {
     EXPECT_FALSE(client().media.g_bSound);  // no sound device
     EXPECT_TRUE(t.g_bNoClickYet);
     EXPECT_FALSE(t.g_bAdFailed);
-    EXPECT_EQ(p.countdown.g_GameClockStart, tc.rt.secondsSinceMidnight());
+    EXPECT_EQ(client().cards.countdown.g_GameClockStart, tc.rt.secondsSinceMidnight());
     EXPECT_EQ(t.ShuffleText[0], "正在随机换座中..");
     EXPECT_EQ(t.ShuffleText[3], "正在随机换座中.....");
     EXPECT_FALSE(form().WebBrowser1.Visible);
@@ -310,9 +310,9 @@ TEST_F(TableTest, FewerThanFifteenFieldsKeepInitialValues) {
     // Ten fields, then the site and the base folder as the last pieces.
     start("a$b$c$1234$loc$0$$0$5$" + base + "$");
     auto& t = client().table;
-    EXPECT_EQ(t.g_ProxyUser, "5");
-    EXPECT_EQ(t.g_ProxyPass, base);
-    EXPECT_EQ(t.g_ProxyPassLen, base.size());
+    EXPECT_EQ(client().protocol.route.g_ProxyUser, "5");
+    EXPECT_EQ(client().protocol.route.g_ProxyPass, base);
+    EXPECT_EQ(client().protocol.route.g_ProxyPassLen, base.size());
     EXPECT_FALSE(t.g_bCustomHall);
     EXPECT_EQ(client().economy.g_PropEnabled, 0);
     EXPECT_EQ(t.g_SiteNo, 5);
@@ -337,7 +337,7 @@ TEST_F(TableTest, SpectatorLineStoresItsNumber) {
     EXPECT_EQ(client().table.g_BaseDir, base);
     EXPECT_EQ(client().table.g_SiteNo, 1234);
     EXPECT_EQ(form().Location.Font.Size, 10);  // more than 10 characters
-    EXPECT_EQ(client().table.ProxyType, 0);
+    EXPECT_EQ(client().protocol.route.ProxyType, 0);
 }
 
 // Every refusal of start-up in one table: how the program ends, the box it shows first (if
@@ -533,11 +533,11 @@ TEST_F(TableTest, ProxyTypeChoosesTheConnection) {
     f[8] = "user";
     f[9] = "pw";
     start(join(f));
-    auto& t = client().table;
-    EXPECT_EQ(t.g_ProxyHost, "127.0.0.1");
-    EXPECT_EQ(t.g_ProxyPort, 1080);
-    EXPECT_EQ(t.g_ProxyUserLen, 4);
-    EXPECT_EQ(t.g_ProxyPassLen, 2);
+    auto& route = client().protocol.route;
+    EXPECT_EQ(route.g_ProxyHost, "127.0.0.1");
+    EXPECT_EQ(route.g_ProxyPort, 1080);
+    EXPECT_EQ(route.g_ProxyUserLen, 4);
+    EXPECT_EQ(route.g_ProxyPassLen, 2);
     // The socket goes to the proxy; the login waits for the handshake.
     ASSERT_GE(tc.socket.connectTargets.size(), 1u);
     EXPECT_EQ(tc.socket.connectTargets[0], (std::pair<std::string, int>{"127.0.0.1", 1080}));
@@ -689,7 +689,7 @@ TEST_F(TableTest, OddLinesNeverBreakStartUp) {
             continue;
         ++completed;
         EXPECT_EQ(c.protocol.link.check[3], 18) << "the login frame";
-        EXPECT_TRUE(c.table.ProxyType != 0 || local.client.MainForm().TimerBong.Enabled());
+        EXPECT_TRUE(c.protocol.route.ProxyType != 0 || local.client.MainForm().TimerBong.Enabled());
     }
     EXPECT_GT(completed, 0);
     EXPECT_LT(completed, static_cast<int>(lines.size()));

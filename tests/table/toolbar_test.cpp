@@ -171,7 +171,7 @@ TEST_F(Toolbar, ReadyOnceAPauseAndTheReadyCommandTwoSecondsLater) {
     auto& t = c.table;
     t.AnNiuState[2] = 0;
     t.g_bReady = false;
-    c.protocol.countdown.g_bReadyCountdown = true;
+    c.cards.countdown.g_bReadyCountdown = true;
     f.Time_Img.Visible = f.Number.Visible = true;
     c.Score().Show();
     c.Hero().Show();
@@ -186,7 +186,7 @@ TEST_F(Toolbar, ReadyOnceAPauseAndTheReadyCommandTwoSecondsLater) {
     EXPECT_FALSE(t.g_bNoClickYet);
     EXPECT_EQ(f.AnNiu[2].pictureNumber(), 156);
     EXPECT_TRUE(f.OK[0].Visible);
-    EXPECT_FALSE(c.protocol.countdown.g_bReadyCountdown);
+    EXPECT_FALSE(c.cards.countdown.g_bReadyCountdown);
     EXPECT_FALSE(f.Time_Img.Visible);
     EXPECT_FALSE(f.Number.Visible);
     EXPECT_EQ(t.AnNiuState[2], 1);

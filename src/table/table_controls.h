@@ -1,14 +1,14 @@
-// What the server link does to the windows' controls on its own account: the turn clock, the
-// toolbar's ready and chat buttons, the start-countdown animation, the seat-change offer, the
-// seats, the wealth display and the hero list's totals.
+// The table's controls that the link's events reset, reached by the link through its hooks:
+// the toolbar's ready and chat buttons, the start-countdown animation, the seat-change offer,
+// the seats and the wealth display.
 #pragma once
 
 #include "app/client_fwd.h"
 
-namespace protocol {
+namespace table {
 
-// Time_Img and its label Number hidden.
-void HideTurnClock(app::Client& c);
+// The toolbar button AnNiu(button) shows ButtonPicId(picIndex), when both exist.
+void ShowToolbarPicture(app::Client& c, int button, int picIndex);
 // The ready button AnNiu(2) gets its normal picture ButtonPicId(4).
 void ResetReadyButton(app::Client& c);
 // The chat-window button AnNiu(1) shows ButtonPicId(picIndex).
@@ -22,7 +22,5 @@ void HideShuffleOffer(app::Client& c);
 void ClearSeats(app::Client& c);
 // lbwealth "0" and hidden, Imgwealth hidden, WealthRate(0..3) 0.
 void ResetWealthDisplay(app::Client& c);
-// The hero list's four total labels sunScore(0..3) emptied.
-void ClearHeroTotals(app::Client& c);
 
-}  // namespace protocol
+}  // namespace table

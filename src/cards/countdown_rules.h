@@ -6,7 +6,7 @@
 
 #include "ui/control.h"
 
-namespace table {
+namespace cards {
 
 // A second has passed on the time-of-day clock since `last`: at least a whole second later
 // (within a microsecond, so that the rounding of fractions never makes a second late), or the
@@ -44,4 +44,4 @@ inline bool TimeoutsReachLimit(int timeouts, int limit) {
     return limit > 0 && timeouts >= limit;
 }
 
-}  // namespace table
+}  // namespace cards

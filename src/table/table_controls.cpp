@@ -1,19 +1,12 @@
-#include "protocol/table_controls.h"
+#include "table/table_controls.h"
 
 #include "app/client.h"
 #include "foundations/pictures.h"
+#include "table/seats.h"
 
-namespace protocol {
+namespace table {
 
 namespace {
-
-void showToolbarPicture(app::Client& c, int button, int picIndex) {
-    const auto& ids = c.foundations.ButtonPicId;
-    if (picIndex < 0 || picIndex >= static_cast<int>(ids.size()))
-        return;
-    if (ui::Image* b = c.MainForm().AnNiu.get(button))
-        foundations::LoadPicIdGif(c, ids[static_cast<std::size_t>(picIndex)], *b);
-}
 
 template <class T>
 void emptyCaption(ui::ControlArray<T>& arr, int i) {
@@ -23,18 +16,20 @@ void emptyCaption(ui::ControlArray<T>& arr, int i) {
 
 }  // namespace
 
-void HideTurnClock(app::Client& c) {
-    auto& f = c.MainForm();
-    f.Time_Img.Visible = false;
-    f.Number.Visible = false;
+void ShowToolbarPicture(app::Client& c, int button, int picIndex) {
+    const auto& ids = c.foundations.ButtonPicId;
+    if (picIndex < 0 || picIndex >= static_cast<int>(ids.size()))
+        return;
+    if (ui::Image* b = c.MainForm().AnNiu.get(button))
+        foundations::LoadPicIdGif(c, ids[static_cast<std::size_t>(picIndex)], *b);
 }
 
 void ResetReadyButton(app::Client& c) {
-    showToolbarPicture(c, 2, 4);
+    ShowToolbarPicture(c, 2, 4);
 }
 
 void ShowChatButton(app::Client& c, int picIndex) {
-    showToolbarPicture(c, 1, picIndex);
+    ShowToolbarPicture(c, 1, picIndex);
 }
 
 void StopStartAnimation(app::Client& c) {
@@ -64,15 +59,7 @@ void ClearSeats(app::Client& c) {
         emptyCaption(f.lbl_sort, i);
         if (ui::Image* badge = f.img_vip.get(i))
             badge->Visible = false;
-        auto& d = c.table.Detail[static_cast<std::size_t>(i)];
-        table::DetailRec kept;
-        kept.uid = d.uid;
-        kept.nameTag = d.nameTag;
-        kept.voiceSet = d.voiceSet;
-        kept.voice = d.voice;
-        kept.voiceSex = d.voiceSex;
-        kept.extra4 = d.extra4;
-        d = kept;
+        ClearDetail(c.table.Detail[static_cast<std::size_t>(i)]);
     }
 }
 
@@ -84,9 +71,4 @@ void ResetWealthDisplay(app::Client& c) {
     c.result.WealthRate.fill(0);
 }
 
-void ClearHeroTotals(app::Client& c) {
-    if (auto* hero = c.Hero.ifLoaded())
-        hero->sunScore.forEach([](int, ui::Label& total) { total.Caption.clear(); });
-}
-
-}  // namespace protocol
+}  // namespace table
