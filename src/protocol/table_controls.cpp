@@ -64,8 +64,8 @@ void ClearSeats(app::Client& c) {
         emptyCaption(f.lbl_sort, i);
         if (ui::Image* badge = f.img_vip.get(i))
             badge->Visible = false;
-        auto& d = c.table.Detail[static_cast<std::size_t>(i)];
-        table::DetailRec kept;
+        auto& d = c.foundations.Detail[static_cast<std::size_t>(i)];
+        foundations::DetailRec kept;
         kept.uid = d.uid;
         kept.nameTag = d.nameTag;
         kept.voiceSet = d.voiceSet;
@@ -81,7 +81,7 @@ void ResetWealthDisplay(app::Client& c) {
     f.lbwealth.Caption = "0";
     f.lbwealth.Visible = false;
     f.Imgwealth.Visible = false;
-    c.result.WealthRate.fill(0);
+    c.table.WealthRate.fill(0);
 }
 
 void ClearHeroTotals(app::Client& c) {

@@ -23,8 +23,6 @@ void ShowHeldResult(app::Client& c);
 // The prompt to press the continue button, shown from a hand's result, goes once the player is
 // ready for the next hand (or the hand is dealt without it); another line in its place stays.
 void DropContinuePrompt(app::Client& c);
-// The smallest positive multiplier of the four seats' WealthRate, or 0 when none is positive.
-std::int32_t GetMinWealthRate(const app::Client& c);
 // The main timer's score pass: a hand result that waited for the plug-in is shown once the
 // plug-in is ready (or gone).
 void ShowDeferredResult(app::Client& c);

@@ -1,6 +1,7 @@
 // Command 23 received: a player has pressed ready.
 #include "app/client.h"
 #include "cards/card.h"
+#include "cards/seats.h"
 #include "table/commands.h"
 #include "table/main_window.h"
 
@@ -26,7 +27,7 @@ void DecodePlayerReady(app::Client& c, const foundations::Frame& message) {
     if (frame.ready) {
         for (int i = 0; i <= 3; ++i) {
             const bool shown = !f.Nid[i].Caption->empty();
-            if (shown && c.cards.custom[static_cast<std::size_t>(i)].name == frame.account) {
+            if (shown && cards::SeatAccount(c, i) == frame.account) {
                 f.OK[i].Visible = true;
                 f.Pic1.bringToFront(f.OK[i]);
             }

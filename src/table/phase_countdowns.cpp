@@ -9,10 +9,11 @@
 #include "cards/input.h"
 #include "cards/kitty.h"
 #include "cards/play_check.h"
+#include "cards/seats.h"
 #include "economy/stakes.h"
 #include "foundations/frame.h"
 #include "foundations/pictures.h"
-#include "media/sound.h"
+#include "media/effects.h"
 #include "protocol/rings.h"
 #include "result/result.h"
 #include "rules/declaring.h"
@@ -65,11 +66,8 @@ void showSecond(app::Client& c, bool warn) {
     auto& cd = c.protocol.countdown;
     --cd.g_CountSeconds;
     c.MainForm().Number.Caption = std::to_string(cd.g_CountSeconds);
-    if (warn && IsWarningSecond(cd.g_CountSeconds) && c.media.g_bSound) {
-        c.media.g_SoundFile = c.media.SoundPath[6];
-        media::PlayWav(c, c.media.g_SoundFile, 0);
-        media::SetWavVolume(c, kWarningVolume);
-    }
+    if (warn && IsWarningSecond(cd.g_CountSeconds))
+        media::PlayProgramSound(c, 6, kWarningVolume);
     c.MainForm().Number.ForeColor = CountdownColor(cd.g_CountSeconds);
 }
 
@@ -223,7 +221,7 @@ void readyCountdown(app::Client& c) {
         e.g_bStakeApplied = false;
 
     foundations::FrameBuilder ready;
-    ready.byte(3, kContinueOrLeave).byte(6, c.cards.custom[0].seat).byte(15, kReady);
+    ready.byte(3, kContinueOrLeave).byte(6, cards::OwnSeatFlag(c)).byte(15, kReady);
     protocol::SendCommand(c, ready.frame());
 
     if (t.g_bShuffleOffer && t.g_bShuffleAni)

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "app/client.h"
+#include "chat/windows.h"
 #include "table/main_window.h"
 
 namespace table {
@@ -24,7 +25,7 @@ void ResetTable(app::Client& client) {
 
     c.g_bKittyView = false;
     for (int i = 0; i <= 2; ++i) f.Speak[i].Visible = false;
-    client.Talk().Hide();
+    chat::HideTalk(client);
 
     // Deal geometry and the seats' rows of played cards.
     c.g_CardTop = rounded(535 * sy);
@@ -217,7 +218,7 @@ void ResetTable(app::Client& client) {
     c.g_bKittyTaken = false;
     f.Img_dyn.Visible = false;
     for (int i = 0; i <= 2; ++i) f.lbfont[i].Visible = false;
-    if (client.result.g_WealthRate == 0) {
+    if (client.table.g_WealthRate == 0) {
         f.lbwealth.Caption = "1";
         f.lbwealth.Visible = false;
         f.Imgwealth.Visible = false;

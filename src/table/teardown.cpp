@@ -1,8 +1,12 @@
 // Teardown: the main window's unload event.
 #include "app/client.h"
 #include "chat/chat.h"
+#include "chat/windows.h"
 #include "economy/props.h"
-#include "media/sound.h"
+#include "economy/windows.h"
+#include "media/effects.h"
+#include "media/settings_window.h"
+#include "result/board_windows.h"
 #include "table/main_window.h"
 
 namespace table {
@@ -14,32 +18,21 @@ void Form_Unload(app::Client& client) {
         client.svc.lobby.onMessage = t.g_OldWndProc;
         t.g_bWndProcInstalled = false;
     }
-    if (client.media.g_bMusic)
-        media::StopMusic(client);
-    if (client.media.g_bSound)
-        media::StopWav(client);
-    // The other windows, in this order.
+    media::StopAllSound(client);
+    // The other windows, each subsystem unloading its own.
     client.frmExit.unload();
     client.frmOtherExit.unload();
     client.frmReconnect.unload();
-    client.Hero.unload();
-    client.huifu.unload();
     client.Information.unload();
-    client.Score.unload();
-    client.Talk.unload();
-    client.VosSet.unload();
     client.rule.unload();
-    client.FrmGoods.unload();
-    client.frmBiaoqing.unload();
-    client.exchangeFrm.unload();
+    result::UnloadBoards(client);
+    chat::UnloadChatWindows(client);
+    media::UnloadSoundSettings(client);
+    economy::UnloadGoodsWindows(client);
     // Every speech bubble still loaded, the bubble window's own instance among them.
     chat::UnloadSpeechBubbles(client);
-    if (client.economy.g_PropState > 0)
-        economy::ExitProp(client, 1);
-    client.economy.g_PropState = 0;
-    // The program's end runs no destructors: the plug-in object goes now, so that its own
-    // shutdown runs and its library is closed.
-    client.economy.g_PropObj.reset();
+    // The program's end runs no destructors: the plug-in goes now.
+    economy::EndProps(client);
     client.runtime().endProgram(0, "main window closed");
 }
 
