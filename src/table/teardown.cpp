@@ -1,12 +1,8 @@
 // Teardown: the main window's unload event.
 #include "app/client.h"
 #include "chat/chat.h"
-#include "chat/windows.h"
 #include "economy/props.h"
-#include "economy/windows.h"
 #include "media/effects.h"
-#include "media/settings_window.h"
-#include "result/board_windows.h"
 #include "table/main_window.h"
 
 namespace table {
@@ -19,16 +15,20 @@ void Form_Unload(app::Client& client) {
         t.g_bWndProcInstalled = false;
     }
     media::StopAllSound(client);
-    // The other windows, each subsystem unloading its own.
+    // The other windows, in this order.
     client.frmExit.unload();
     client.frmOtherExit.unload();
     client.frmReconnect.unload();
+    client.Hero.unload();
+    client.huifu.unload();
     client.Information.unload();
+    client.Score.unload();
+    client.Talk.unload();
+    client.VosSet.unload();
     client.rule.unload();
-    result::UnloadBoards(client);
-    chat::UnloadChatWindows(client);
-    media::UnloadSoundSettings(client);
-    economy::UnloadGoodsWindows(client);
+    client.FrmGoods.unload();
+    client.frmBiaoqing.unload();
+    client.exchangeFrm.unload();
     // Every speech bubble still loaded, the bubble window's own instance among them.
     chat::UnloadSpeechBubbles(client);
     // The program's end runs no destructors: the plug-in goes now.
