@@ -6,6 +6,7 @@
 #include "cards/commands.h"
 #include "cards/countdowns.h"
 #include "chat/chat.h"
+#include "chat/windows.h"
 #include "economy/goods.h"
 #include "economy/goods_form.h"
 #include "economy/prizes.h"
@@ -20,6 +21,7 @@
 #include "protocol/login.h"
 #include "protocol/rings.h"
 #include "result/hero_form.h"
+#include "result/board_windows.h"
 #include "result/result.h"
 #include "table/around.h"
 #include "table/commands.h"
@@ -107,9 +109,13 @@ void Client::wireSubsystems() {
     cards.hooks.SendCommand = [this](cards::Frame& frame) { protocol::SendCommand(*this, frame); };
     cards.hooks.RestoreHall = [this] { protocol::RestoreHall(*this); };
     cards.hooks.HideJadeTask = [this] { economy::HideJadeTask(*this); };
+    cards.hooks.PutWindowsAway = [this] {
+        chat::HidePhrasesAndTalk(*this);
+        result::HideScoreAndHero(*this);
+    };
 
     // The sound settings window: its load, and the plug-in it tells of the event sounds.
-    media.hooks.rec_state = economy::rec_state;
+    media.hooks.rec_state = economy::RecStateWhileLoaded;
     VosSet.onLoad = [this](media::VosSetForm&) { media::VosSet_Form_Load(*this); };
     // The chat windows' loads and events.
     chat::wireChat(*this);

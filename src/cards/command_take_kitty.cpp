@@ -14,7 +14,7 @@
 #include "cards/kitty.h"
 #include "foundations/helpers.h"
 #include "foundations/pictures.h"
-#include "media/sound.h"
+#include "media/effects.h"
 #include "platform/files.h"
 #include "rules/declaring.h"
 #include "rules/kitty.h"
@@ -45,13 +45,6 @@ struct TakeKittyFrame {
     std::array<CardValue, rules::kKittyCards> cards{};
 };
 
-void playKittySound(app::Client& c) {
-    if (!c.media.g_bSoundEffect)
-        return;
-    c.media.g_SoundFile =
-        platform::joinPath(platform::programFolder(), "\\..\\common\\pk\\sys200.wav");
-    media::PlayWav(c, c.media.g_SoundFile, 0);
-    media::SetWavVolume(c, 3000);
 }
 
 void hideDeclaring(app::Client& c) {
@@ -155,7 +148,7 @@ void showBankerBurying(app::Client& c, int r) {
         return;
     auto& line = f.lblTishi[1];
     line.Caption =
-        foundations::CutString(c.table.Detail[static_cast<std::size_t>(r)].username, 14) +
+        foundations::CutString(c.foundations.Detail[static_cast<std::size_t>(r)].username, 14) +
         kBuryingText;
     f.Pic1.bringToFront(line);
     line.Visible = true;
@@ -228,7 +221,7 @@ void DecodeTakeKitty(app::Client& c, const foundations::Frame& message) {
             notice.Visible = false;
     }
     st.g_bKittyTaken = true;
-    playKittySound(c);
+    media::PlayEffect(c, "\\..\\common\\pk\\sys200.wav");
 
     for (int i = 0; i < rules::kKittyCards; ++i)
         if (ui::Image* img = c.MainForm().imgDiPai.get(i))
@@ -247,7 +240,7 @@ void DecodeTakeKitty(app::Client& c, const foundations::Frame& message) {
     st.g_bKittyGiven = true;
     if (firstHand) {
         st.g_BankerSeat = k.seat & 15;
-        f.lblMingXi[1].Caption = c.table.Detail[static_cast<std::size_t>(r)].username;
+        f.lblMingXi[1].Caption = c.foundations.Detail[static_cast<std::size_t>(r)].username;
     }
     hideDeclaring(c);
     showTrumpBadges(c);

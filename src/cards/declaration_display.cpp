@@ -7,7 +7,7 @@
 #include "cards/hand_layout.h"
 #include "foundations/helpers.h"
 #include "foundations/pictures.h"
-#include "media/sound.h"
+#include "media/effects.h"
 #include "platform/files.h"
 #include "rules/declaring.h"
 
@@ -102,12 +102,7 @@ void prepareDeclaringTable(app::Client& client) {
 
 void returnKitty(app::Client& client) {
     State& st = client.cards;
-    if (client.media.g_bSoundEffect) {
-        client.media.g_SoundFile =
-            platform::joinPath(platform::programFolder(), "\\..\\common\\pk\\sys070.wav");
-        media::PlayWav(client, client.media.g_SoundFile, 0);
-        media::SetWavVolume(client, 3000);
-    }
+    media::PlayEffect(client, "\\..\\common\\pk\\sys070.wav");
     const int mode = st.g_KittyMode;
     if (mode == 0) {
         showPile(client);
@@ -201,7 +196,7 @@ void showDeclarerName(app::Client& client, const DeclarationBytes& d) {
         return;
     }
     const int r = rules::relativeSeat(d.declarer, client.cards.custom[0].seat);
-    name.Caption = client.table.Detail[static_cast<std::size_t>(r)].username;
+    name.Caption = client.foundations.Detail[static_cast<std::size_t>(r)].username;
     name.Visible = true;
 }
 

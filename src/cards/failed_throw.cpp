@@ -7,6 +7,7 @@
 #include "cards/hand_layout.h"
 #include "foundations/helpers.h"
 #include "protocol/link_queries.h"
+#include "media/effects.h"
 #include "rules/analysis.h"
 #include "rules/declaring.h"
 
@@ -23,8 +24,9 @@ void showNotice(app::Client& client, int s) {
     auto& f = client.MainForm();
     if (f.windowState != ui::WindowState::Normal)
         return;
-    const std::string name =
-        s == 0 ? std::string(kOwnName) : client.table.Detail[static_cast<std::size_t>(s)].username;
+    const std::string name = s == 0
+                                 ? std::string(kOwnName)
+                                 : client.foundations.Detail[static_cast<std::size_t>(s)].username;
     ui::Label* notice = f.lblTishi.get(0);
     if (!notice)
         return;
@@ -98,7 +100,7 @@ void DaPaiFail(app::Client& client, const TrickPlay& play) {
     const int attempted = play.count;
     const int kept = play.forced.count;
 
-    playEffect(client, kPlaySound);
+    media::PlayEffect(client, kPlaySound);
     recordTrickCards(st, s, play.cards.data(), attempted);
     st.lead.formerNum = attempted;
 

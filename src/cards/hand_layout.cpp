@@ -72,6 +72,12 @@ void sortbyval(app::Client& client, int /*seat*/, int n) {
         bringMarksToFront(client);
 }
 
+void RearrangeOwnCards(app::Client& client) {
+    const int sum = client.cards.custom[0].sum;
+    if (sum > 0)
+        ArrangeOwnCards(client, sum);
+}
+
 void ArrangeOwnCards(app::Client& client, int n) {
     State& st = client.cards;
     auto& own = st.custom[0];

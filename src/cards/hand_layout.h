@@ -36,6 +36,8 @@ void LayCardRow(ui::ControlArray<ui::Image>& images, std::span<const std::int16_
 void sortbyhs(app::Client& client, int seat, int n);
 void sortbyval(app::Client& client, int seat, int n);
 void ArrangeOwnCards(app::Client& client, int n);
+// The own hand laid out again after the window changed, while it holds cards.
+void RearrangeOwnCards(app::Client& client);
 // Paints the pictures of elements 0..n-1 into the box side by side, as they stand apart, each
 // at its own size and later ones over earlier ones; the box takes the strip's size.
 void PaintCardStrip(ui::ControlArray<ui::Image>& images, ui::PictureBox& target, int n);

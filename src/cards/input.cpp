@@ -6,21 +6,13 @@
 #include "cards/kitty.h"
 #include "cards/last_trick.h"
 #include "cards/play_check.h"
-#include "media/sound.h"
+#include "media/effects.h"
 #include "platform/files.h"
 #include "protocol/link_queries.h"
 
 namespace cards {
 
 namespace {
-
-void playSound(app::Client& client, const char* path) {
-    if (!client.media.g_bSoundEffect)
-        return;
-    client.media.g_SoundFile = platform::joinPath(platform::programFolder(), path);
-    media::PlayWav(client, client.media.g_SoundFile, 0);
-    media::SetWavVolume(client, 3000);
-}
 
 void clearAutoPlay(app::Client& client) {
     client.table.g_TimeoutCount = 0;
@@ -62,20 +54,18 @@ void cardImage0_MouseDown(app::Client& client, int Index, int Button, int, doubl
     double top = client.cards.g_CardTop;
     if (img->Top < top) {
         img->Top = top;
-        playSound(client, "\\..\\common\\pk\\sys030.wav");
+        media::PlayEffect(client, "\\..\\common\\pk\\sys030.wav");
     } else {
         img->Top = top - img->Height / 5;
-        playSound(client, "\\..\\common\\pk\\sys020.wav");
+        media::PlayEffect(client, "\\..\\common\\pk\\sys020.wav");
     }
 }
 
 void Pic1_MouseDown(app::Client& client, int Button, int, double, double) {
     // A click on the table puts the chat, quick-phrase, score and hero windows away (each
     // loaded, hidden, the first time).
-    client.huifu().Hide();
-    client.Talk().Hide();
-    client.Score().Hide();
-    client.Hero().Hide();
+    if (client.cards.hooks.PutWindowsAway)
+        client.cards.hooks.PutWindowsAway();
     if (Button != ui::kRightButton)
         return;
     if (client.cards.g_bMyTurnCanPlay && client.cards.g_bCanPlay) {
@@ -112,7 +102,7 @@ void Operation_Click(app::Client& client, int Index) {
             }
             break;
         case 1:
-            playSound(client, "\\..\\common\\pk\\sys110.wav");
+            media::PlayEffect(client, "\\..\\common\\pk\\sys110.wav");
             lowerAll(client, false);
             if (!client.cards.g_bPlayed) {
                 if (client.cards.g_bILead)

@@ -67,6 +67,8 @@ struct Hooks {
     std::function<void(Frame&)> SendCommand;
     std::function<void()> RestoreHall;
     std::function<void()> HideJadeTask;
+    // A click on the table puts the chat, quick-phrase, score and hero windows away.
+    std::function<void()> PutWindowsAway;
 };
 
 struct State {

@@ -10,6 +10,7 @@
 #include "cards/failed_throw.h"
 #include "cards/hand_layout.h"
 #include "foundations/pictures.h"
+#include "media/effects.h"
 #include "media/sound.h"
 #include "platform/files.h"
 #include "rules/analysis.h"
@@ -78,7 +79,7 @@ void takePoints(app::Client& client, int first) {
                 st.g_PointTotal += points;
             }
             // The strip grows under the wealth multiplier, which stays readable above it.
-            if (st.g_PointCardCount >= 8 && client.result.g_WealthRate != 0) {
+            if (st.g_PointCardCount >= 8 && client.table.g_WealthRate != 0) {
                 f.Imgwealth.ZOrder(0);
                 f.lbwealth.ZOrder(0);
             }
@@ -174,16 +175,8 @@ void showCaptureBanner(app::Client& client, int multiplier) {
 
 }  // namespace
 
-void playEffect(app::Client& client, const char* path) {
-    if (!client.media.g_bSoundEffect)
-        return;
-    client.media.g_SoundFile = platform::joinPath(platform::programFolder(), path);
-    media::PlayWav(client, client.media.g_SoundFile, 0);
-    media::SetWavVolume(client, 3000);
-}
-
 void showTractorBanner(app::Client& client) {
-    if (client.media.g_bSound) {
+    if (media::SoundOn(client)) {
         media::PlayWav(client, platform::joinPath(platform::programFolder(), kTractorSound), 0);
         media::SetWavVolume(client, 3000);
     }
@@ -328,7 +321,7 @@ void DaPai(app::Client& client, const TrickPlay& play) {
         return;
     }
 
-    playEffect(client, kPlaySound);
+    media::PlayEffect(client, kPlaySound);
     const int first = st.TrickPm[s][27];
     recordTrickCards(st, s, play.cards.data(), play.count);
     if (play.points != 0)

@@ -79,7 +79,6 @@ void showOwnRowCard(app::Client& client, int image, int entry, int i, int n);
 // The tractor banner and its sound.
 void showTractorBanner(app::Client& client);
 // Plays an event sound (a path under the program folder) when event sounds are on.
-void playEffect(app::Client& client, const char* path);
 
 // The images a trick record lists for each seat, hidden or shown (and then brought to the
 // front); entries that name no card image are skipped.

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "app/client.h"
+#include "cards/seats.h"
 #include "chat/biaoqing_form.h"
 #include "chat/chat.h"
 #include "chat/chat_text.h"
@@ -192,7 +193,7 @@ void Img_dd_Click(app::Client& c) {
 }
 
 void ucAni_DBQ_Click(app::Client& c, int index) {
-    if (!CoinsAllowEmoticon(c.table.Detail[0].coin)) {
+    if (!CoinsAllowEmoticon(c.foundations.Detail[0].coin)) {
         foundations::ShowSysMsg(c, "您的金币低于1000，不能发送表情!");
         return;
     }
@@ -203,7 +204,7 @@ void ucAni_DBQ_Click(app::Client& c, int index) {
     chat.DBQ_click_time = now;
     protocol::CommandRec rec;
     rec.cmd = 19;
-    rec.seatFlag = c.cards.custom[0].seat;
+    rec.seatFlag = cards::OwnSeatFlag(c);
     rec.param[0] = kChatEmoticon;
     const int n = EmoticonNumber(chat.g_BQPage, index);
     // An empty place of the last page sends nothing, yet the gap has started.

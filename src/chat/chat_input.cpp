@@ -1,6 +1,7 @@
 #include "chat/chat_input.h"
 
 #include "app/client.h"
+#include "cards/seats.h"
 #include "chat/chat_text.h"
 #include "foundations/helpers.h"
 #include "protocol/link_queries.h"
@@ -31,12 +32,12 @@ void sendTypedLine(app::Client& c) {
     f.TimerChat.setEnabled(true);
 
     foundations::FrameBuilder b;
-    b.command(19).byte(6, c.cards.custom[0].seat);
+    b.command(19).byte(6, cards::OwnSeatFlag(c));
     std::string text = f.Chat.Text;
     // Nothing typed, or the whisper prefix alone: nothing goes, box and whisper stay.
     if (text.empty() || foundations::trimBlanks(text) == chat.g_WhisperName)
         return;
-    const std::string& ownName = c.table.Detail[0].username;
+    const std::string& ownName = c.foundations.Detail[0].username;
     if (!StartsWith(text, chat.g_WhisperName)) {
         text = ownName + "说道： " + text;
     } else {
@@ -96,14 +97,14 @@ void Tou_Click(app::Client& c, int index) {
     if (!protocol::InRoom(c) || index < 1 || index > 3)
         return;
     const auto i = static_cast<std::size_t>(index);
-    const std::string& target = c.table.Detail[i].username;
+    const std::string& target = c.foundations.Detail[i].username;
     if (target.empty())
         return;
     State& chat = c.chat;
     auto& box = c.MainForm().Chat;
     const std::string prefix = "你对" + target + "说 ：";
     chat.g_ChatBody = box.Text;
-    chat.g_WhisperSeat = c.cards.custom[i].seat;
+    chat.g_WhisperSeat = cards::SeatFlag(c, index);
     // An earlier prefix is replaced, not stacked.
     if (!box.Text.empty() && StartsWith(chat.g_ChatBody, chat.g_WhisperName))
         chat.g_ChatBody = DropFirstChars(chat.g_ChatBody, CharCount(chat.g_WhisperName));

@@ -62,7 +62,7 @@ std::optional<ChatMsg> ReadChatMsg(const foundations::Frame& frame) {
 
 void DecodeChatMsg(app::Client& c, const foundations::Frame& message) {
     if (isPluginMessage(message)) {
-        if (c.economy.g_PropState > 0)
+        if (economy::PropsLoaded(c))
             economy::Rec_MSG(c, message);
         return;
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/client.h"
+#include "cards/seats.h"
 #include "chat/chat_input.h"
 #include "chat/chat_text.h"
 #include "chat/huifu_form.h"
@@ -68,7 +69,7 @@ void huifu_List1_DblClick(app::Client& c) {
         return;
     protocol::CommandRec rec;
     rec.cmd = 19;
-    rec.seatFlag = c.cards.custom[0].seat;
+    rec.seatFlag = cards::OwnSeatFlag(c);
     auto& w = c.huifu();
     ui::ListBox& list = w.List1;
     if (list.ListCount() == 0)
@@ -80,7 +81,7 @@ void huifu_List1_DblClick(app::Client& c) {
     State& chat = c.chat;
     auto& f = c.MainForm();
     const std::string box = f.Chat.Text;
-    const std::string& ownName = c.table.Detail[0].username;
+    const std::string& ownName = c.foundations.Detail[0].username;
     if (StartsWith(box, chat.g_WhisperName)) {
         chat.g_ChatText = phrase;
         rec.param[1] = chat.g_WhisperSeat;

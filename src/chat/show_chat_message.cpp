@@ -3,11 +3,13 @@
 #include <charconv>
 
 #include "app/client.h"
+#include "cards/seats.h"
 #include "chat/chat.h"
 #include "chat/filt_chat.h"
 #include "chat/speak_box.h"
 #include "foundations/helpers.h"
 #include "foundations/sysmsg.h"
+#include "media/effects.h"
 #include "media/sound.h"
 #include "protocol/link_updates.h"
 
@@ -58,9 +60,10 @@ void showPhrase(app::Client& c, const ChatMsg& m, int st) {
         box->Show();
         showMe(c, *box, st, phrase, kBubbleAlpha, kBubbleStep, kBubbleFadeStep, kBubbleHold);
     }
-    if (c.media.g_bSound) {
-        const table::DetailRec& d = c.table.Detail[static_cast<std::size_t>(st)];
-        const std::string file = PhraseVoiceFile(c.media.g_PkSoundDir, d.voice, d.sex, m.number);
+    if (media::SoundOn(c)) {
+        const foundations::DetailRec& d = c.foundations.Detail[static_cast<std::size_t>(st)];
+        const std::string file =
+            PhraseVoiceFile(media::PhraseVoiceDir(c), d.voice, d.sex, m.number);
         if (!file.empty())
             media::PlayMp3(c, file, st, 0);
     }
@@ -78,8 +81,8 @@ void showOthersEmoticon(app::Client& c, const ChatMsg& m, int st) {
 }
 
 void addChatLine(app::Client& c, const ChatMsg& m, int st) {
-    const int own = c.cards.custom[0].seat;
-    const auto& detail = c.table.Detail;
+    const int own = cards::OwnSeatFlag(c);
+    const auto& detail = c.foundations.Detail;
     const std::string& ownName = detail[0].username;
     std::string line;
     if (m.whisper != 0) {
@@ -161,14 +164,10 @@ void ShowChatMessage(app::Client& c, const foundations::Frame& frame) {
     ChatMsg m = *read;
     // The sender's seat by its name, when the name is one of the table's; else byte 6.
     if (!m.name.empty()) {
-        for (const auto& seat : c.cards.custom) {
-            if (seat.name == m.name) {
-                m.seat = seat.seat;
-                break;
-            }
-        }
+        if (const auto flag = cards::SeatFlagOfAccount(c, m.name))
+            m.seat = *flag;
     }
-    const int own = c.cards.custom[0].seat;
+    const int own = cards::OwnSeatFlag(c);
     const int st = ChatRelativeSeat(m.seat & 15, own);
     const bool phrase = m.kind == kChatPhrase || m.kind == kChatPhrase2;
     const bool emoticon = m.kind == kChatEmoticon;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/client.h"
+#include "cards/seats.h"
 #include "economy/box_numbers.h"
 #include "economy/prizes.h"
 #include "platform/gbk.h"
@@ -238,7 +239,7 @@ void JadeSendReady(app::Client& c) {
     e.g_bJadeReady = false;
     protocol::CommandRec rec;
     rec.cmd = 16;
-    rec.seatFlag = c.cards.custom[0].seat;
+    rec.seatFlag = cards::OwnSeatFlag(c);
     rec.param = {0, 0, 0, 1};
     protocol::SendCommandRec(c, rec);
 }

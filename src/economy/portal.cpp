@@ -2,6 +2,7 @@
 #include "economy/portal.h"
 
 #include "app/client.h"
+#include "cards/seats.h"
 #include "foundations/helpers.h"
 #include "foundations/ini_file.h"
 #include "foundations/md5.h"
@@ -88,14 +89,14 @@ void OpenPortalPage(app::Client& c, const std::string& path) {
 
 bool OpenMembershipPage(app::Client& c) {
     const std::optional<std::string> url =
-        MembershipUrl(settings(), c.cards.custom[0].name, c.table.g_Password);
+        MembershipUrl(settings(), cards::SeatAccount(c, 0), c.table.g_Password);
     return url && openUrl(c, *url, true);
 }
 
 void img_vip_Click(app::Client& c, int index) {
     if (index < 0 || index > 3)
         return;
-    const int level = c.table.Detail[static_cast<std::size_t>(index)].vip;
+    const int level = c.foundations.Detail[static_cast<std::size_t>(index)].vip;
     if (level < 1 || level > 6)
         return;
     auto& f = c.MainForm();
@@ -134,7 +135,7 @@ void img_vipclose_MouseMove(app::Client& c) {
 
 void img_buyvip_Click(app::Client& c) {
     const std::optional<std::string> url =
-        MembershipUrl(settings(), c.cards.custom[0].name, c.table.g_Password);
+        MembershipUrl(settings(), cards::SeatAccount(c, 0), c.table.g_Password);
     if (!url)
         return;
     loadGif(c, 703, c.MainForm().img_buyvip);

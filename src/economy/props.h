@@ -39,6 +39,14 @@ void InitProp(app::Client& c);
 void ExitProp(app::Client& c, std::int16_t n);
 // The plug-in is loaded (with or without its treasure chests).
 bool PropLoaded(const app::Client& c);
+// g_PropState, and whether the plug-in is loaded (positive).
+int PropState(const app::Client& c);
+bool PropsLoaded(const app::Client& c);
+// The program ends: the plug-in shut down with 1 while loaded, marked not loaded, and its object
+// dropped so that its own shutdown runs and its library is closed.
+void EndProps(app::Client& c);
+// rec_state while the plug-in is loaded; nothing otherwise.
+void RecStateWhileLoaded(app::Client& c, int kind, bool flag);
 // Takes the prop icons and texts off the table and erases the plug-in's score data.
 void ResetPropShow(app::Client& c);
 // Places the prop icons again after the window changed.

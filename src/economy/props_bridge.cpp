@@ -142,6 +142,26 @@ bool PropLoaded(const app::Client& c) {
     return c.economy.g_PropState > 0;
 }
 
+int PropState(const app::Client& c) {
+    return c.economy.g_PropState;
+}
+
+bool PropsLoaded(const app::Client& c) {
+    return c.economy.g_PropState > 0;
+}
+
+void EndProps(app::Client& c) {
+    if (PropsLoaded(c))
+        ExitProp(c, 1);
+    c.economy.g_PropState = 0;
+    c.economy.g_PropObj.reset();
+}
+
+void RecStateWhileLoaded(app::Client& c, int kind, bool flag) {
+    if (PropsLoaded(c))
+        rec_state(c, kind, flag);
+}
+
 void ExitProp(app::Client& c, std::int16_t n) {
     State& e = c.economy;
     if (e.g_PropState < 1)

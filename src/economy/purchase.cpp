@@ -18,7 +18,7 @@ namespace economy {
 namespace {
 
 double available(app::Client& c) {
-    return c.table.Detail[0].coin - c.economy.roombase;
+    return c.foundations.Detail[0].coin - c.economy.roombase;
 }
 
 std::int32_t price(app::Client& c) {
@@ -117,7 +117,7 @@ void WritePurchaseTotals(app::Client& c) {
     auto& f = c.MainForm();
     const double v = BoxValue(f.Txt_buy_num.Text.get());
     f.Lb_buy_all.Caption = "合计：" + WholeText(v * price(c));
-    const double coin = c.table.Detail[0].coin;
+    const double coin = c.foundations.Detail[0].coin;
     const double shown = coin >= c.economy.roombase ? coin - c.economy.roombase : coin;
     f.Lb_buy_my.Caption = "可用金额：" + WholeText(shown) + "金";
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/client.h"
+#include "cards/seats.h"
 #include "economy/box_numbers.h"
 #include "economy/goods.h"
 #include "economy/purchase.h"
@@ -73,7 +74,7 @@ std::string UserInfoFile() {
 }
 
 int OwnRoomNumber(app::Client& c) {
-    const double record = c.table.Detail[0].roomPlace;
+    const double record = c.foundations.Detail[0].roomPlace;
     if (!(record > 0) || !std::isfinite(record))
         return 0;
     return static_cast<int>(std::fmod(std::floor(record / 65536.0), 256.0));
@@ -189,7 +190,7 @@ std::int16_t LoadUserChip(app::Client& c) {
         return 1;
     foundations::classIniFile ini;
     ini.INIFileName(path);
-    const Rows rows = findOwnRow(ini, c.cards.custom[0].name);
+    const Rows rows = findOwnRow(ini, cards::SeatAccount(c, 0));
     if (rows.own == 0)
         return 1;
     const double chip =
@@ -200,7 +201,7 @@ std::int16_t LoadUserChip(app::Client& c) {
 }
 
 void SaveUserChip(app::Client& c, std::int16_t chip) {
-    const std::string& account = c.cards.custom[0].name;
+    const std::string& account = cards::SeatAccount(c, 0);
     if (hasControlCharacter(account))
         return;
     const std::string value = std::to_string(std::clamp<int>(chip, 1, kMaxStake));

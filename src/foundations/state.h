@@ -4,12 +4,18 @@
 #include <array>
 #include <string>
 
+#include "foundations/seat_detail.h"
+
 namespace foundations {
 
 struct State {
     // Factors by which every designed control position and size is multiplied, set once by the
     // table at start-up for the screen and read by every subsystem that lays out controls.
     double g_ScaleX = 1.0, g_ScaleY = 1.0;
+
+    // Each relative seat's player record (0 the own seat), written by the table's seating and
+    // the coin and score updates; start-up stores a spectator's number in Detail(0).extra4.
+    std::array<DetailRec, 4> Detail;
 
     // Picture-id tables filled by InitPicIds for the screen scale: each entry is a resource
     // number as decimal text, empty where there is no picture.

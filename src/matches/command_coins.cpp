@@ -30,7 +30,7 @@ CoinFrame ReadCoins(const Frame& frame, std::size_t textLast) {
 
 // Coins move by the amount and never go below 0; the seat's label shows them.
 void ApplyCoins(app::Client& c, int seat, double amount) {
-    double& coin = c.table.Detail[static_cast<std::size_t>(seat)].coin;
+    double& coin = c.foundations.Detail[static_cast<std::size_t>(seat)].coin;
     coin += amount;
     if (coin < 0)
         coin = 0;
@@ -63,7 +63,7 @@ void DecodeOwnCoins(app::Client& c, const Frame& frame) {
 void DecodeSeatCoins(app::Client& c, const Frame& frame) {
     const CoinFrame s = ReadCoins(frame, 41);
     for (int seat = 1; seat <= 3; ++seat) {
-        if (c.table.Detail[static_cast<std::size_t>(seat)].uid == s.text) {
+        if (c.foundations.Detail[static_cast<std::size_t>(seat)].uid == s.text) {
             ApplyCoins(c, seat, s.amount);
             return;
         }

@@ -58,7 +58,7 @@ void DecodeMatchRanking(app::Client& c, const Frame& frame) {
         return;
     const std::size_t last = static_cast<std::size_t>(s->first) + s->rows.size() - 1;
     r.RankRows.resize(last + 1);
-    const std::string& own = c.table.Detail[0].username;
+    const std::string& own = c.foundations.Detail[0].username;
     for (std::size_t j = 0; j < s->rows.size(); ++j) {
         const std::int32_t place = s->first + static_cast<std::int32_t>(j);
         r.RankRows[static_cast<std::size_t>(place)] = s->rows[j];

@@ -38,7 +38,7 @@ void showOption(app::Client& c, int option) {
 
 // The plug-in keeps the event-sound flag; it hears of it whenever a sound option changes.
 void tellPlugin(app::Client& c) {
-    if (c.economy.g_PropState > 0 && c.media.hooks.rec_state)
+    if (c.media.hooks.rec_state)
         c.media.hooks.rec_state(c, 1, c.media.g_bSoundEffect);
 }
 
@@ -122,7 +122,7 @@ void VosSet_Form_Load(app::Client& c) {
     // colour 蓝底 when the own seat's code is "00", 绿底 for any other code.
     for (int i = 0; i < 3; ++i)
         foundations::LoadPicIdGif(c, c.foundations.DialogPicId[4], f.Command2[i]);
-    const int tableEntry = c.table.Detail[0].voiceSet == "00" ? 6 : 7;
+    const int tableEntry = c.foundations.Detail[0].voiceSet == "00" ? 6 : 7;
     foundations::LoadPicIdGif(c, c.foundations.DialogPicId[static_cast<std::size_t>(tableEntry)],
                               f.Command2[3]);
     f.Command2[0].Visible = true;

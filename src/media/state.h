@@ -10,7 +10,8 @@ namespace media {
 
 // What the sound settings call above the media subsystem, set when the Client is wired.
 struct Hooks {
-    // The props plug-in's rec_state(kind, flag); called only while the plug-in is loaded.
+    // The props plug-in's rec_state(kind, flag), which does nothing while the plug-in is not
+    // loaded.
     void (*rec_state)(app::Client&, int kind, bool flag) = nullptr;
 };
 

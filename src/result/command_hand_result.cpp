@@ -89,7 +89,7 @@ void DecodeHandResult(app::Client& c, const foundations::Frame& message) {
     // board when its own turn comes.
     if (!r.roundScoreRunning)
         ClearScoreBoard(c);
-    if (c.economy.g_PropState > 0) {
+    if (economy::PropsLoaded(c)) {
         c.economy.g_PropResultState = 1;
         r.g_bResultPending = true;
         economy::ErasePropScores(c);

@@ -26,8 +26,6 @@ void DropContinuePrompt(app::Client& c);
 // A result is being shown; a login ends that.
 bool ResultShowing(const app::Client& c);
 void EndResultShowing(app::Client& c);
-// The smallest positive multiplier of the four seats' WealthRate, or 0 when none is positive.
-std::int32_t GetMinWealthRate(const app::Client& c);
 // The main timer's score pass: a hand result that waited for the plug-in is shown once the
 // plug-in is ready (or gone).
 void ShowDeferredResult(app::Client& c);

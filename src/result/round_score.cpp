@@ -6,10 +6,12 @@
 
 #include "app/client.h"
 #include "cards/countdowns.h"
+#include "cards/seats.h"
 #include "economy/prizes.h"
 #include "economy/props.h"
 #include "foundations/helpers.h"
 #include "foundations/pictures.h"
+#include "media/effects.h"
 #include "media/sound.h"
 #include "platform/files.h"
 #include "protocol/link_queries.h"
@@ -35,14 +37,14 @@ constexpr std::size_t kContinuePicture = 6;
 SheetContext sheetContext(const app::Client& c) {
     SheetContext ctx;
     for (std::size_t s = 0; s < 4; ++s) {
-        ctx.coins[s] = c.table.Detail[s].coin;
+        ctx.coins[s] = c.foundations.Detail[s].coin;
         ctx.propText[s] = c.economy.PropScoreText[s];
         ctx.propChip[s] = c.economy.PropChipScore[s];
     }
-    ctx.ownSeatFlag = c.cards.custom[0].seat;
+    ctx.ownSeatFlag = cards::OwnSeatFlag(c);
     ctx.dealText = c.table.g_DealText;
     ctx.wealthOdds = c.table.g_WealthOdds;
-    ctx.wealthRate = c.result.g_WealthRate;
+    ctx.wealthRate = c.table.g_WealthRate;
     return ctx;
 }
 
@@ -77,7 +79,7 @@ void countRecord(app::Client& c, const RecordOutcome& rec, std::uint8_t currency
     total += rec.result == 1 ? rec.finalAmount : -rec.finalAmount;
     hero.sunScore[rec.seat].Caption = AmountText(total);
 
-    table::DetailRec& d = c.table.Detail[s];
+    foundations::DetailRec& d = c.foundations.Detail[s];
     if (rec.result == 1)
         ++d.wins;
     else if (rec.result == 0)
@@ -248,11 +250,11 @@ bool showResult(app::Client& c, const HandResult& hand) {
         }
     }
 
-    c.media.g_SoundFile = platform::joinPath(
-        platform::programFolder(),
-        sheet.ownSeatWon ? "\\..\\common\\pk\\sys121.wav" : "\\..\\common\\pk\\sys150.wav");
-    media::PlayWav(c, c.media.g_SoundFile, 0);
-    media::SetWavVolume(c, 3000);
+    media::PlaySoundFile(c,
+                         platform::joinPath(platform::programFolder(),
+                                            sheet.ownSeatWon ? "\\..\\common\\pk\\sys121.wav"
+                                                             : "\\..\\common\\pk\\sys150.wav"),
+                         media::kFullWavVolume);
 
     auto& main = c.MainForm();
     main.Sysmsg[0].Clear();
@@ -325,14 +327,6 @@ void ShowHeldResult(app::Client& c) {
     // A copy: the result shown may be replaced by one that comes during its waits.
     const HandResult held = c.result.ResultMsg;
     ShowRoundScore(c, held);
-}
-
-std::int32_t GetMinWealthRate(const app::Client& c) {
-    std::int32_t least = 0;
-    for (std::int32_t rate : c.result.WealthRate)
-        if (rate > 0 && (least == 0 || rate < least))
-            least = rate;
-    return least;
 }
 
 }  // namespace result

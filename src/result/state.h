@@ -18,10 +18,6 @@ struct State {
     bool g_bSettleWait = false;
     HandResult ResultMsg{};
 
-    // The room's wealth multiplier and each seat's.
-    std::int32_t g_WealthRate = 0;
-    std::array<std::int32_t, 4> WealthRate{};
-
     // The running totals of the hero list, by relative seat.
     std::array<double, 4> g_TotalScore{};
     // The room base coins of the last hand result.

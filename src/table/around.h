@@ -20,9 +20,6 @@ class RuleForm;
 // automatic ready start when the server offered a change of seats.
 void AnNiu_MouseMove(app::Client& c, int index);
 void StartShuffleCaptions(app::Client& c);
-// The chat history window shown topmost below the table's middle (the reduced scale's place
-// when `reduced`).
-void ShowTalkWindow(app::Client& c, bool reduced);
 
 // Keys of the main window and of its controls, and the clicks on the two table boxes.
 void Form_KeyDown(app::Client& c, int keyCode, int shift);

@@ -3,6 +3,7 @@
 // leave.
 #include "app/client.h"
 #include "cards/countdowns.h"
+#include "cards/seats.h"
 #include "economy/props.h"
 #include "foundations/helpers.h"
 #include "protocol/leave.h"
@@ -73,7 +74,7 @@ void goOn(app::Client& c, const ContinueOrLeave& frame) {
             f.lbwealth.Visible = false;
         }
     }
-    auto& rate = c.result.g_WealthRate;
+    auto& rate = c.table.g_WealthRate;
     if (rate != 0) {
         rate = frame.wealthRate;
         ShowWealthNumber(c, rate);
@@ -94,7 +95,7 @@ void leaveShortOfCoins(app::Client& c, const ContinueOrLeave& frame) {
     e.g_JadeTaskTime = c.runtime().nowMs();
 
     auto& notice = c.frmOtherExit();
-    notice.Label1.Caption = ShortOfCoinsNotice(frame.byte11, c.cards.custom[0].seat);
+    notice.Label1.Caption = ShortOfCoinsNotice(frame.byte11, cards::OwnSeatFlag(c));
     auto& main = c.MainForm();
     if (main.windowState != ui::WindowState::Minimized) {
         notice.TopMost = true;
@@ -105,7 +106,7 @@ void leaveShortOfCoins(app::Client& c, const ContinueOrLeave& frame) {
     }
 
     for (int i = 1; i <= 3; ++i)
-        if (!c.cards.custom[static_cast<std::size_t>(i)].name.empty())
+        if (!cards::SeatAccount(c, i).empty())
             ClearSeatShortOfCoins(c, i);
 
     auto& keepAlive = main.TimerKeepAlive;
@@ -139,8 +140,9 @@ void shortOfCoins(app::Client& c, const ContinueOrLeave& frame) {
         const auto flag = static_cast<std::uint8_t>(1 << bit);
         if ((frame.seats & flag) == 0)
             continue;
-        const int r = rules::relativeSeat(flag, c.cards.custom[0].seat);
-        ShowSysLine(c, ShortOfCoinsLine(t.Detail[static_cast<std::size_t>(r)].username));
+        const int r = rules::relativeSeat(flag, cards::OwnSeatFlag(c));
+        ShowSysLine(c,
+                    ShortOfCoinsLine(c.foundations.Detail[static_cast<std::size_t>(r)].username));
         t.g_bReady = false;
         t.g_bPlaying = false;
         if (r == 0)

@@ -88,7 +88,7 @@ void DecodeDeal(app::Client& c, const foundations::Frame& message) {
     auto& f = c.MainForm();
 
     t.g_bInHand = true;
-    const bool wealth = c.result.g_WealthRate != 0;
+    const bool wealth = c.table.g_WealthRate != 0;
     f.Imgwealth.Visible = wealth;
     f.lbwealth.Visible = wealth;
 
@@ -103,7 +103,7 @@ void DecodeDeal(app::Client& c, const foundations::Frame& message) {
 
     if (d.count == kFullDeal) {
         ResetTable(c);
-        if (c.economy.g_PropState != 0)
+        if (economy::PropState(c) != 0)
             economy::ResetPropShow(c);
     }
 
@@ -121,7 +121,7 @@ void DecodeDeal(app::Client& c, const foundations::Frame& message) {
     if (d.banker != 0) {
         const int r = rules::relativeSeat(d.banker, cs.custom[0].seat);
         f.ImageZhuangJia.Move(kBankerMark[r][0] * sx, kBankerMark[r][1] * sy);
-        f.lblMingXi[1].Caption = t.Detail[static_cast<std::size_t>(r)].username;
+        f.lblMingXi[1].Caption = c.foundations.Detail[static_cast<std::size_t>(r)].username;
         f.ImageZhuangJia.Visible = true;
         f.Pic1.bringToFront(f.ImageZhuangJia);
     }

@@ -6,6 +6,8 @@
 #include "protocol/leave.h"
 #include "protocol/login.h"
 #include "result/hero_form.h"
+#include "table/table_controls.h"
+#include "result/board_windows.h"
 #include "table/commands.h"
 #include "table/main_window.h"
 #include "table/wire_text.h"
@@ -41,10 +43,7 @@ void DecodeKickOut(app::Client& c, const foundations::Frame& message) {
     t.g_bPlaying = false;
     t.g_DealsSinceSeated = 0;
     if (!t.g_bBossKey) {
-        auto& hero = c.Hero();
-        centreOverMainWindow(c, hero);
-        hero.Visible = true;
-        hero.Show();
+        result::ShowHeroCentred(c);
     }
 
     economy::State& e = c.economy;

@@ -3,6 +3,7 @@
 
 #include "app/client.h"
 #include "cards/countdowns.h"
+#include "cards/seats.h"
 #include "platform/gbk.h"
 #include "protocol/link_queries.h"
 #include "protocol/link_updates.h"
@@ -72,19 +73,19 @@ void DecodePlayerLeft(app::Client& c, const foundations::Frame& message) {
     f.WebBrowser2.Visible = false;
     t.g_bShuffleOffer = false;
 
-    if (frame.account && *frame.account == c.cards.custom[0].name) {
+    if (frame.account && *frame.account == cards::SeatAccount(c, 0)) {
         endOwnDeparture(c);
         return;
     }
 
     result::ClearHeroTotals(c);
     for (int i = 1; i <= 3; ++i) {
-        if (!frame.account || c.cards.custom[static_cast<std::size_t>(i)].name != *frame.account)
+        if (!frame.account || cards::SeatAccount(c, i) != *frame.account)
             continue;
         ClearDepartedSeat(c, i);
-        if (c.result.g_WealthRate != 0) {
-            c.result.WealthRate[static_cast<std::size_t>(i)] = 0;
-            ShowWealthNumber(c, result::GetMinWealthRate(c));
+        if (c.table.g_WealthRate != 0) {
+            c.table.WealthRate[static_cast<std::size_t>(i)] = 0;
+            ShowWealthNumber(c, table::GetMinWealthRate(c));
             f.Imgwealth.Visible = true;
             f.lbwealth.Visible = true;
             f.Pic1.bringToFront(f.lbwealth);

@@ -2,6 +2,7 @@
 #include "app/client.h"
 #include "cards/card.h"
 #include "protocol/link_queries.h"
+#include "cards/seats.h"
 #include "table/commands.h"
 #include "table/main_window.h"
 
@@ -27,7 +28,7 @@ void DecodePlayerReady(app::Client& c, const foundations::Frame& message) {
     if (frame.ready) {
         for (int i = 0; i <= 3; ++i) {
             const bool shown = !f.Nid[i].Caption->empty();
-            if (shown && c.cards.custom[static_cast<std::size_t>(i)].name == frame.account) {
+            if (shown && cards::SeatAccount(c, i) == frame.account) {
                 f.OK[i].Visible = true;
                 f.Pic1.bringToFront(f.OK[i]);
             }

@@ -4,10 +4,13 @@
 
 #include "app/client.h"
 #include "cards/card.h"
+#include "cards/seats.h"
 #include "economy/props.h"
 #include "foundations/pictures.h"
 #include "protocol/link_queries.h"
 #include "protocol/login.h"
+#include "table/table_controls.h"
+#include "result/board_windows.h"
 #include "result/result.h"
 #include "rules/declaring.h"
 #include "table/commands.h"
@@ -69,7 +72,7 @@ void assignVoices(app::Client& c) {
     t.AnNiuState[6] = 0;
     t.WomanVoiceTaken = {};
     t.ManVoiceTaken = {};
-    for (DetailRec& d : t.Detail) {
+    for (DetailRec& d : c.foundations.Detail) {
         if (d.sex != 0 && d.sex != 1)
             continue;
         const int drawn = std::clamp(static_cast<int>(c.svc.random.next() * 4), 0, 3);
@@ -94,7 +97,7 @@ void clearTableForNextHand(app::Client& c) {
 
 void showPlayer(app::Client& c, int s, int avatar) {
     const auto si = static_cast<std::size_t>(s);
-    const DetailRec& d = c.table.Detail[si];
+    const DetailRec& d = c.foundations.Detail[si];
     auto& f = c.MainForm();
     const std::string& avatarId = c.foundations.AvatarPicId[static_cast<std::size_t>(avatar)];
     foundations::LoadPicIdGif(c, avatarId, f.Tou[s]);
@@ -124,12 +127,7 @@ void showPlayer(app::Client& c, int s, int avatar) {
     f.Pic1.bringToFront(f.Cash[s]);
     f.Pic1.bringToFront(f.Level[s]);
 
-    auto& board = c.Score();
-    auto& hero = c.Hero();
-    board.ID[s].Caption = d.username;
-    hero.ID[s].Caption = d.username;
-    foundations::LoadPicIdGif(c, avatarId, board.Tou[s]);
-    foundations::LoadPicIdGif(c, avatarId, hero.Tou[s]);
+    result::ShowSeatOnBoards(c, s, d.username, avatarId);
     t.RoundSeat[si].pic = std::to_string(avatar);
     t.RoundSeat[si].name = d.username;
 }
@@ -139,11 +137,11 @@ void showRoomNotices(app::Client& c, const SitDown& frame, int s) {
     f.lbfont[0].Visible = frame.doubledDice;
     if (frame.coinCap)
         f.lbfont[2].Visible = true;
-    c.result.g_WealthRate = frame.wealthRate;
+    c.table.g_WealthRate = frame.wealthRate;
     if (frame.wealthRate != 0) {
         f.lbfont[1].Visible = false;
-        c.result.WealthRate[static_cast<std::size_t>(s)] = frame.wealthRate;
-        ShowWealthNumber(c, result::GetMinWealthRate(c));
+        c.table.WealthRate[static_cast<std::size_t>(s)] = frame.wealthRate;
+        ShowWealthNumber(c, table::GetMinWealthRate(c));
         f.Imgwealth.Visible = true;
         f.lbwealth.Visible = true;
     } else {
@@ -155,7 +153,7 @@ void showRoomNotices(app::Client& c, const SitDown& frame, int s) {
 }  // namespace
 
 void DecodeSitDown(app::Client& c, const foundations::Frame& message) {
-    const std::optional<SitDown> frame = readSitDown(message, c.cards.custom[0].seat);
+    const std::optional<SitDown> frame = readSitDown(message, cards::OwnSeatFlag(c));
     if (!frame)
         return;
     State& t = c.table;
@@ -163,10 +161,9 @@ void DecodeSitDown(app::Client& c, const foundations::Frame& message) {
     dropShuffleOffer(c);
 
     ++t.g_SeatInfoCount;
-    auto& own = c.cards.custom[0];
-    if (own.seat == 0)
-        own.seat = frame->ownSeat;
-    const int s = rules::relativeSeat(frame->seat, own.seat);
+    if (cards::OwnSeatFlag(c) == 0)
+        cards::SetSeatFlag(c, 0, frame->ownSeat);
+    const int s = rules::relativeSeat(frame->seat, cards::OwnSeatFlag(c));
     const auto si = static_cast<std::size_t>(s);
     if (s == 0)
         t.AnNiuState[2] = 0;
@@ -179,13 +176,12 @@ void DecodeSitDown(app::Client& c, const foundations::Frame& message) {
         c.MainForm().requestRaise();
     }
 
-    auto& seat = c.cards.custom[si];
-    seat.name = frame->account;
+    cards::SetSeatAccount(c, s, frame->account);
     if (s != 0 && e.g_PropState > 0)
         economy::ClearUser(c, static_cast<std::int16_t>(s));
     if (s != 0)
-        seat.seat = frame->seat;
-    DetailRec& d = t.Detail[si];
+        cards::SetSeatFlag(c, s, frame->seat);
+    DetailRec& d = c.foundations.Detail[si];
     ParseUserInfo(d, message);
     const int tier = CoinTier(d.coin);
 
@@ -199,9 +195,9 @@ void DecodeSitDown(app::Client& c, const foundations::Frame& message) {
         e.g_PropState = -1;
     }
     if (e.g_PropObj && d.coin > 0) {
-        const bool accepted =
-            economy::SetUserinfo(c, d.username, seat.name, seat.seat, static_cast<std::int16_t>(s),
-                                 d.memberLevel != 0, d.sex, d.nameTag, d.figure);
+        const bool accepted = economy::SetUserinfo(
+            c, d.username, cards::SeatAccount(c, s), cards::SeatFlag(c, s),
+            static_cast<std::int16_t>(s), d.memberLevel != 0, d.sex, d.nameTag, d.figure);
         if (!accepted) {
             economy::ExitProp(c, 0);
             e.g_PropState = -1;
@@ -218,7 +214,7 @@ void DecodeSitDown(app::Client& c, const foundations::Frame& message) {
     }
 
     for (const auto& match : c.matches.MatchSeat) {
-        if (match.username == seat.name) {
+        if (match.username == cards::SeatAccount(c, s)) {
             f.lbl_score[s].Caption = std::to_string(match.match_score);
             f.lbl_sort[s].Caption = std::to_string(match.match_sort);
         }

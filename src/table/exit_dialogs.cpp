@@ -87,7 +87,7 @@ void frmExit_pbCloseMe_Click(app::Client& c) {
 
     t.g_LevelState = 0;
     t.g_bNotYetLevel = false;
-    if (c.economy.g_PropState > 0) {
+    if (economy::PropsLoaded(c)) {
         economy::UpdataMyProp(c, false);
         foundations::Delay(c, 0.25f);
         if (leftMeanwhile())

@@ -2,8 +2,10 @@
 #include "app/client.h"
 #include "cards/hand_layout.h"
 #include "chat/chat.h"
+#include "chat/windows.h"
 #include "economy/props.h"
 #include "protocol/link_updates.h"
+#include "economy/windows.h"
 #include "protocol/login.h"
 #include "table/main_window.h"
 
@@ -128,8 +130,7 @@ void LbMove_MouseDown(app::Client& client, int button) {
     if (button != ui::kLeftButton)
         return;
     auto& f = client.MainForm();
-    client.Talk().Hide();
-    client.huifu().Hide();
+    chat::HideTalkAndPhrases(client);
     f.LbMove.MousePointer = 15;  // the four-way move arrow
     // The host moves the window with the mouse until the button is released.
     f.requestDrag();
@@ -155,7 +156,7 @@ void Form_Resize(app::Client& client) {
     auto& f = client.MainForm();
     if (f.windowState == ui::WindowState::Minimized) {
         chat::HideSpeakBoxes(client);
-        client.exchangeFrm().Hide();
+        economy::HideExchangeWindow(client);
         return;
     }
     // Forward, as a topmost flip would bring it.
@@ -171,12 +172,10 @@ void Form_Resize(app::Client& client) {
     client.table.g_TimeoutCount = 0;
     if (client.table.g_JuNum > 0 || client.table.g_bPlaying)
         chat::ResetSpeakBoxes(client);
-    client.exchangeFrm().Hide();
-    if (client.economy.g_PropState > 0)
+    economy::HideExchangeWindow(client);
+    if (economy::PropsLoaded(client))
         economy::FixBuffPos(client);
-    int sum = client.cards.custom[0].sum;
-    if (sum > 0)
-        cards::ArrangeOwnCards(client, sum);
+    cards::RearrangeOwnCards(client);
 }
 
 }  // namespace table

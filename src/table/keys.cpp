@@ -1,9 +1,12 @@
 // The keys of the main window and of its controls: the boss key, the function keys the props
 // plug-in hears, Alt+C and Esc; and the clicks on the two table boxes, which close pop-ups.
 #include "app/client.h"
+#include "chat/windows.h"
 #include "economy/props.h"
 #include "protocol/link_updates.h"
+#include "media/settings_window.h"
 #include "protocol/login.h"
+#include "result/board_windows.h"
 #include "table/around.h"
 #include "table/main_window.h"
 
@@ -12,7 +15,7 @@ namespace table {
 namespace {
 
 void forwardKey(app::Client& c, int keyCode) {
-    if (c.economy.g_PropState > 0)
+    if (economy::PropsLoaded(c))
         economy::SetKeyDown(c, static_cast<std::int16_t>(keyCode));
 }
 
@@ -42,7 +45,7 @@ void escape(app::Client& c, bool onTable) {
     auto& f = c.MainForm();
     State& t = c.table;
     if (onTable) {
-        if (c.economy.g_PropState > 0)
+        if (economy::PropsLoaded(c))
             economy::setbankstate(c, 2);
         if (f.Pic_matchDetail.Visible)
             f.Pic_matchDetail.Visible = false;
@@ -89,28 +92,28 @@ void HideWindow(app::Client& c, BossWindow w) {
             form = c.Information.ifLoaded();
             break;
         case BossWindow::Talk:
-            form = c.Talk.ifLoaded();
+            chat::HideLoadedTalk(c);
             break;
         case BossWindow::VosSet:
-            form = c.VosSet.ifLoaded();
+            media::HideLoadedSoundSettings(c);
             break;
         case BossWindow::frmExit:
             form = c.frmExit.ifLoaded();
             break;
         case BossWindow::Hero:
-            form = c.Hero.ifLoaded();
+            result::HideLoadedHero(c);
             break;
         case BossWindow::Score:
-            form = c.Score.ifLoaded();
+            result::HideLoadedScore(c);
             break;
         case BossWindow::huifu:
-            form = c.huifu.ifLoaded();
+            chat::HideLoadedPhrases(c);
             break;
         case BossWindow::rule:
             form = c.rule.ifLoaded();
             break;
         case BossWindow::frmBiaoqing:
-            form = c.frmBiaoqing.ifLoaded();
+            chat::HideLoadedEmoticons(c);
             break;
     }
     if (form)
@@ -187,7 +190,7 @@ void Pic1_KeyDown(app::Client& c, int keyCode, int) {
     if (keyCode == kKeyF1)
         bossKey(c, BossKeySource::Pic1);
     if (LatchAltC(t.g_KeyState, keyCode))
-        ShowTalkWindow(c, c.foundations.g_ScaleX < 1.0);
+        chat::ShowTalkWindow(c, c.foundations.g_ScaleX < 1.0);
 }
 
 void Pic2_KeyDown(app::Client& c, int keyCode, int) {
@@ -199,7 +202,7 @@ void Pic2_KeyDown(app::Client& c, int keyCode, int) {
         return;
     }
     if (LatchAltC(t.g_KeyState, keyCode))
-        ShowTalkWindow(c, c.foundations.g_ScaleY < 1.0);
+        chat::ShowTalkWindow(c, c.foundations.g_ScaleY < 1.0);
     c.MainForm().FocusedControl = c.MainForm().Chat.Name;
 }
 

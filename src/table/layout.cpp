@@ -404,7 +404,7 @@ void LayoutPlayControls(app::Client& client) {
     f.lblTishi[1].Visible = false;
     for (int i = 0; i <= 2; ++i) f.lbfont[i].Left = reduced ? 424 * sx - 10 : 424;
 
-    client.result.WealthRate.fill(0);
+    client.table.WealthRate.fill(0);
 }
 
 }  // namespace table

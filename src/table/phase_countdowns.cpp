@@ -8,6 +8,8 @@
 #include "foundations/frame.h"
 #include "foundations/pictures.h"
 #include "protocol/link_queries.h"
+#include "cards/seats.h"
+#include "media/effects.h"
 #include "protocol/rings.h"
 #include "result/result.h"
 #include "table/around.h"
@@ -56,7 +58,7 @@ void readyCountdown(app::Client& c) {
         e.g_bStakeApplied = false;
 
     foundations::FrameBuilder ready;
-    ready.byte(3, kContinueOrLeave).byte(6, c.cards.custom[0].seat).byte(15, kReady);
+    ready.byte(3, kContinueOrLeave).byte(6, cards::OwnSeatFlag(c)).byte(15, kReady);
     protocol::SendCommand(c, ready.frame());
 
     if (t.g_bShuffleOffer && t.g_bShuffleAni)

@@ -11,7 +11,7 @@ void Tou_MouseMove(app::Client& c, int index) {
         return;
     // Asking for the card loads it on the first hover.
     InformationForm& card = c.Information();
-    const DetailRec& d = c.table.Detail[static_cast<std::size_t>(index)];
+    const DetailRec& d = c.foundations.Detail[static_cast<std::size_t>(index)];
     if (card.Visible || d.username.empty())
         return;
     auto& main = c.MainForm();
@@ -47,7 +47,7 @@ void Information_Form_Load(app::Client& c, InformationForm& f) {
 }
 
 void Imgwealth_MouseMove(app::Client& c) {
-    if (c.result.g_WealthRate == 0)
+    if (c.table.g_WealthRate == 0)
         return;
     auto& f = c.MainForm();
     const std::string tip = WealthTooltip(f.lbwealth.Caption);

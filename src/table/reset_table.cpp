@@ -4,6 +4,7 @@
 #include "app/client.h"
 #include "cards/countdowns.h"
 #include "protocol/link_updates.h"
+#include "chat/windows.h"
 #include "table/main_window.h"
 
 namespace table {
@@ -25,7 +26,7 @@ void ResetTable(app::Client& client) {
 
     c.g_bKittyView = false;
     for (int i = 0; i <= 2; ++i) f.Speak[i].Visible = false;
-    client.Talk().Hide();
+    chat::HideTalk(client);
 
     // Deal geometry and the seats' rows of played cards.
     c.g_CardTop = rounded(535 * sy);
@@ -216,7 +217,7 @@ void ResetTable(app::Client& client) {
     c.g_bKittyTaken = false;
     f.Img_dyn.Visible = false;
     for (int i = 0; i <= 2; ++i) f.lbfont[i].Visible = false;
-    if (client.result.g_WealthRate == 0) {
+    if (client.table.g_WealthRate == 0) {
         f.lbwealth.Caption = "1";
         f.lbwealth.Visible = false;
         f.Imgwealth.Visible = false;

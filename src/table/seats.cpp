@@ -1,7 +1,10 @@
 #include "table/seats.h"
 
 #include "app/client.h"
+#include "cards/seats.h"
 #include "economy/props.h"
+#include "table/table_controls.h"
+#include "result/board_windows.h"
 #include "table/seat_rules.h"
 #include "table/table_controls.h"
 
@@ -29,7 +32,7 @@ void hideBadge(app::Client& c, int i) {
 }
 
 void tellPlugin(app::Client& c, int i) {
-    if (c.economy.g_PropState > 0)
+    if (economy::PropsLoaded(c))
         economy::ClearUser(c, static_cast<std::int16_t>(i));
 }
 
@@ -56,12 +59,13 @@ void ClearDepartedSeat(app::Client& c, int i) {
     emptySeatWidgets(c, i);
     f.lbl_score[i].Caption.clear();
     f.lbl_sort[i].Caption.clear();
-    t.Detail[s].vip = 0;
+    c.foundations.Detail[s].vip = 0;
     hideBadge(c, i);
-    ShowSysLine(c, DepartureText(t.Detail[s].username, c.runtime().secondsSinceMidnight()));
-    c.cards.custom[s].name.clear();
+    ShowSysLine(
+        c, DepartureText(c.foundations.Detail[s].username, c.runtime().secondsSinceMidnight()));
+    cards::SetSeatAccount(c, i, "");
     f.Sysmsg[1].Clear();
-    ClearDetail(t.Detail[s]);
+    ClearDetail(c.foundations.Detail[s]);
     hideBadge(c, i);
     tellPlugin(c, i);
 }
@@ -69,20 +73,23 @@ void ClearDepartedSeat(app::Client& c, int i) {
 void ClearSeatShortOfCoins(app::Client& c, int i) {
     State& t = c.table;
     const auto s = static_cast<std::size_t>(i);
-    t.Detail[s].voice.clear();
+    c.foundations.Detail[s].voice.clear();
     t.g_bReady = false;
     emptySeatWidgets(c, i);
     c.MainForm().Sysmsg[0].Clear();
-    c.cards.custom[s].name.clear();
-    ClearDetail(t.Detail[s]);
+    cards::SetSeatAccount(c, i, "");
+    ClearDetail(c.foundations.Detail[s]);
     hideBadge(c, i);
-    auto& hero = c.Hero();
-    hero.Tou[i].setPicture({});
-    hero.ID[i].Caption.clear();
-    auto& board = c.Score();
-    board.Tou[i].setPicture({});
-    board.ID[i].Caption.clear();
+    result::ClearSeatOnBoards(c, i);
     tellPlugin(c, i);
+}
+
+std::int32_t GetMinWealthRate(const app::Client& c) {
+    std::int32_t least = 0;
+    for (std::int32_t rate : c.table.WealthRate)
+        if (rate > 0 && (least == 0 || rate < least))
+            least = rate;
+    return least;
 }
 
 void ShowWealthNumber(app::Client& c, std::int32_t rate) {

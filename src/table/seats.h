@@ -23,6 +23,8 @@ void ClearDetail(DetailRec& d);
 
 // lbwealth shows the multiplier: font size 13 from 100 up, 18 below.
 void ShowWealthNumber(app::Client& c, std::int32_t rate);
+// The smallest positive multiplier of the four seats' WealthRate, or 0 when none is positive.
+std::int32_t GetMinWealthRate(const app::Client& c);
 // The first system-message line shows only this text.
 void ShowSysLine(app::Client& c, const std::string& text);
 // The start-countdown animation stopped: its frames hidden, its timer off, g_bStartAni clear.

@@ -5,12 +5,15 @@
 
 #include "app/client.h"
 #include "cards/hand_layout.h"
+#include "cards/seats.h"
 #include "economy/goods.h"
 #include "economy/prizes.h"
 #include "economy/stakes.h"
+#include "economy/windows.h"
 #include "foundations/helpers.h"
 #include "foundations/pictures.h"
 #include "matches/matches.h"
+#include "media/effects.h"
 #include "media/sound.h"
 #include "platform/gbk.h"
 #include "protocol/launch.h"
@@ -83,7 +86,7 @@ void readLaunchField(app::Client& client, protocol::Route& route, int i, const s
     switch (i) {
         case 1:
             t.g_UserName = field;
-            client.cards.custom[0].name = field;
+            cards::SetSeatAccount(client, 0, field);
             break;
         case 2:
             t.g_Password = field;
@@ -104,7 +107,7 @@ void readLaunchField(app::Client& client, protocol::Route& route, int i, const s
                 auto v = parseNumber(rest);
                 if (!v)
                     throw LaunchError("a spectator's line must end in its number");
-                client.table.Detail[0].extra4 = *v;
+                client.foundations.Detail[0].extra4 = *v;
             }
             break;
         case 6:
@@ -185,7 +188,7 @@ void buildCheck(app::Client& client) {
     check[14] = 1;
     std::string account, password;
     try {
-        account = singleByteText(client.cards.custom[0].name);
+        account = singleByteText(cards::SeatAccount(client, 0));
     } catch (const LaunchError& e) {
         throw fieldError(1, e.what());
     }
@@ -267,8 +270,7 @@ void startUp(app::Client& client) {
     protocol::StopActivity(client);
     client.chat.g_bCanChat = true;
     t.F1_flag = false;
-    client.media.g_bMusic = client.media.g_bSoundEffect = client.media.g_bSound = true;
-    client.media.g_bBackRepaint = false;
+    media::ResetSoundFlags(client);
     t.g_bNoClickYet = true;
     f.m_bWhisperPending = false;
 
@@ -277,10 +279,7 @@ void startUp(app::Client& client) {
     media::InitMusic(client);
     media::InitDirectSound(client);
     media::StopWav(client);
-    if (client.media.g_bSound) {
-        media::PlayWav(client, client.media.SoundPath[1], 1);
-        media::SetWavVolume(client, 3000);
-    }
+    media::PlayBackgroundLoop(client);
 
     // Picture ids and the seat side of the table.
     client.table.g_bReady = false;
@@ -344,7 +343,7 @@ void startUp(app::Client& client) {
                "the goods catalogue " + client.economy.g_ItemInfoPath + " is missing or broken");
 
     // Goods window and the first system line.
-    client.FrmGoods();
+    economy::LoadGoodsWindow(client);
     f.Sysmsg[0].Clear();
     f.Sysmsg[0].AddItem("正在连接服务器...");
 
@@ -384,7 +383,7 @@ void startUp(app::Client& client) {
     LayoutPlayControls(client);
     economy::initJadeTask(client);
 
-    client.cards.custom[0].seat = 0;
+    cards::SetSeatFlag(client, 0, 0);
     client.table.g_bOtherExitCancel = false;
 
     // From here on the lobby's messages reach the main window.

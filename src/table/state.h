@@ -6,35 +6,11 @@
 #include <functional>
 #include <string>
 
+#include "foundations/seat_detail.h"
+
 namespace table {
 
-// A seat's player information.
-struct DetailRec {
-    std::string username;
-    std::string figure;
-    std::uint8_t sex = 0;
-    std::string area;
-    double gameScore = 0;
-    double memberLevel = 0;
-    double coin = 0;
-    double extra1 = 0;
-    std::string levelTitle;
-    double extra2 = 0;
-    double extra3 = 0;
-    double roomPlace = 0;
-    std::int32_t logins = 0;
-    std::int32_t drops = 0;
-    std::int32_t wins = 0;
-    std::int32_t losses = 0;
-    std::string uid;
-    std::string nameTag;
-    std::string voiceSet;
-    std::string voice;
-    std::uint8_t voiceSex = 0;
-    double extra4 = 0;
-    std::int16_t vip = 0;
-    bool operator==(const DetailRec&) const = default;
-};
+using foundations::DetailRec;
 
 // A seat's entry of the round history: the player's name and avatar number, as text.
 struct RoundSeatRec {
@@ -89,11 +65,13 @@ struct State {
     std::array<std::int16_t, 9> AnNiuState{};  // pressed state of each toolbar button
     bool g_bOtherExitCancel = false;
 
-    // The seats: players seated, the names and the player-information records by relative
-    // seat (start-up stores a spectator's number in Detail(0).extra4).
+    // The seats: players seated and the names (the player-information records are held with
+    // the foundations).
     std::int16_t g_SeatedCount = 0;
     std::array<std::string, 3> SeatName;
-    std::array<DetailRec, 4> Detail;
+    // The room's wealth multiplier and each seat's, from the seating command.
+    std::int32_t g_WealthRate = 0;
+    std::array<std::int32_t, 4> WealthRate{};
 
     // Seating: command-20 frames since the last deal, hands dealt since the last seating
     // change, each relative seat's entry of the round history, and the chat voice sets given

@@ -59,7 +59,7 @@ void ClearSeats(app::Client& c) {
         emptyCaption(f.lbl_sort, i);
         if (ui::Image* badge = f.img_vip.get(i))
             badge->Visible = false;
-        ClearDetail(c.table.Detail[static_cast<std::size_t>(i)]);
+        ClearDetail(c.foundations.Detail[static_cast<std::size_t>(i)]);
     }
 }
 
@@ -68,7 +68,7 @@ void ResetWealthDisplay(app::Client& c) {
     f.lbwealth.Caption = "0";
     f.lbwealth.Visible = false;
     f.Imgwealth.Visible = false;
-    c.result.WealthRate.fill(0);
+    c.table.WealthRate.fill(0);
 }
 
 }  // namespace table

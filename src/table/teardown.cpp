@@ -4,6 +4,7 @@
 #include "economy/props.h"
 #include "media/sound.h"
 #include "protocol/reconnect_form.h"
+#include "media/effects.h"
 #include "table/main_window.h"
 
 namespace table {
@@ -15,10 +16,7 @@ void Form_Unload(app::Client& client) {
         client.svc.lobby.onMessage = t.g_OldWndProc;
         t.g_bWndProcInstalled = false;
     }
-    if (client.media.g_bMusic)
-        media::StopMusic(client);
-    if (client.media.g_bSound)
-        media::StopWav(client);
+    media::StopAllSound(client);
     // The other windows, in this order.
     client.frmExit.unload();
     client.frmOtherExit.unload();
@@ -35,12 +33,8 @@ void Form_Unload(app::Client& client) {
     client.exchangeFrm.unload();
     // Every speech bubble still loaded, the bubble window's own instance among them.
     chat::UnloadSpeechBubbles(client);
-    if (client.economy.g_PropState > 0)
-        economy::ExitProp(client, 1);
-    client.economy.g_PropState = 0;
-    // The program's end runs no destructors: the plug-in object goes now, so that its own
-    // shutdown runs and its library is closed.
-    client.economy.g_PropObj.reset();
+    // The program's end runs no destructors: the plug-in goes now.
+    economy::EndProps(client);
     client.runtime().endProgram(0, "main window closed");
 }
 

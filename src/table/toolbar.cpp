@@ -2,13 +2,17 @@
 #include "app/client.h"
 #include "cards/card.h"
 #include "cards/countdowns.h"
+#include "cards/seats.h"
+#include "chat/windows.h"
 #include "economy/prizes.h"
 #include "economy/props.h"
 #include "economy/stakes.h"
 #include "foundations/frame.h"
 #include "foundations/pictures.h"
 #include "protocol/link_queries.h"
+#include "media/settings_window.h"
 #include "protocol/rings.h"
+#include "result/board_windows.h"
 #include "result/result.h"
 #include "table/around.h"
 #include "table/main_window.h"
@@ -21,7 +25,7 @@ namespace {
 constexpr double kTwips = 15;
 
 void tellBankState(app::Client& c) {
-    if (c.economy.g_PropState > 0)
+    if (economy::PropsLoaded(c))
         economy::setbankstate(c, 2);
 }
 
@@ -39,11 +43,11 @@ void sendChatLine(app::Client& c) {
     auto& f = c.MainForm();
     chat::State& chat = c.chat;
     foundations::FrameBuilder b;
-    b.command(19).byte(6, c.cards.custom[0].seat);
+    b.command(19).byte(6, cards::OwnSeatFlag(c));
     const std::string typed = f.Chat.Text;
     f.Chat.setText("");
-    const ChatLine line =
-        ToolbarChatLine(typed, chat.g_WhisperName, chat.g_WhisperSeat, c.table.Detail[0].username);
+    const ChatLine line = ToolbarChatLine(typed, chat.g_WhisperName, chat.g_WhisperSeat,
+                                          c.foundations.Detail[0].username);
     if (!line.send)
         return;
     chat.g_ChatText = line.text;
@@ -90,29 +94,10 @@ void ready(app::Client& c) {
         StartShuffleCaptions(c);
 }
 
-// Button 3: the sound settings window, shown above the bottom bar at the right.
+// Button 3: the sound settings window.
 void soundSettings(app::Client& c) {
     tellBankState(c);
-    auto& v = c.VosSet();
-    if (v.Visible) {
-        v.Hide();
-        return;
-    }
-    v.Show();
-    auto& main = c.MainForm();
-    if (c.foundations.g_ScaleX == 1.0) {
-        v.Top = main.Height - v.Height * 1.355;
-        v.Left = main.Width - v.Width * 1.1;
-        if (c.svc.screen.size().width > 1024) {
-            // The location bar's Top, in the table's pixels, counts here as the window's own
-            // unit once did, a fifteenth of a pixel: the window stands just above the bar.
-            v.Top = main.Top + main.Pic1.Top + main.imgLocation.Top / kTwips + v.Height * 0.85;
-            v.Left = main.Pic1.Left + main.Left + main.Width - v.Width * 1.1;
-        }
-    } else {
-        v.Top = main.Height - v.Height * 1.35;
-        v.Left = main.Pic1.Left + main.Left + main.Width - v.Width * 1.1;
-    }
+    media::ToggleSoundSettings(c);
 }
 
 // Button 5: the score board of the last hand, reloaded from the history file.
@@ -128,11 +113,10 @@ void scoreBoard(app::Client& c) {
         } else {
             const auto hand = static_cast<std::int16_t>(std::min<std::int32_t>(t.g_JuNum, 32767));
             result::LoadRoundRecord(c, hand);
-            const result::HeroForm* hero = c.Hero.ifLoaded();
             for (int i = 0; i < 4; ++i) {
                 std::optional<std::string> entry;
-                if (hero && t.g_JuNum - 1 < hero->Grade[i].ListCount())
-                    entry = hero->Grade[i].List(t.g_JuNum - 1);
+                if (std::string grade; result::HeroGradeEntry(c, i, t.g_JuNum - 1, grade))
+                    entry = grade;
                 s.ID[i].ForeColor = ScoreNameColor(entry);
             }
         }
@@ -148,13 +132,7 @@ void scoreBoard(app::Client& c) {
 // Button 6: the hero list.
 void heroList(app::Client& c) {
     HideWindow(c, BossWindow::Score);
-    auto& h = c.Hero();
-    if (h.Visible) {
-        h.Hide();
-    } else {
-        centreOverMainWindow(c, h);
-        h.Show();
-    }
+    result::ToggleHeroList(c);
     tellBankState(c);
 }
 
@@ -187,30 +165,13 @@ void exitWindow(app::Client& c) {
 
 }  // namespace
 
-void ShowTalkWindow(app::Client& c, bool reduced) {
-    auto& talk = c.Talk();
-    auto& main = c.MainForm();
-    talk.Show();
-    talk.TopMost = true;
-    if (reduced) {
-        talk.Top = main.Top + main.Pic1.Top + main.Height * 0.601;
-        talk.Left = main.Left + main.Pic1.Left + main.Width * 0.22;
-    } else {
-        talk.Top = main.Top + main.Pic1.Top + main.Pic1.Height * 0.661;
-        talk.Left = main.Left + main.Pic1.Left + main.Pic1.Width * 0.3;
-    }
-}
-
 void AnNiu_Click(app::Client& c, int index) {
     switch (index) {
         case 0:
             sendChatLine(c);
             break;
         case 1:
-            if (c.Talk().Visible)
-                c.Talk().Hide();
-            else
-                ShowTalkWindow(c, c.foundations.g_ScaleY < 1.0);
+            chat::ToggleTalkWindow(c, c.foundations.g_ScaleY < 1.0);
             break;
         case 2:
             ready(c);

@@ -19,7 +19,7 @@ void AnimateVipBadges(app::Client& c) {
         if (++t.VipAniTicks[seat] != 10)
             continue;
         t.VipAniFrame[seat] = static_cast<std::int16_t>((t.VipAniFrame[seat] + 1) % 4);
-        const int vip = t.Detail[seat].vip;
+        const int vip = c.foundations.Detail[seat].vip;
         if (vip >= 1 && vip <= 6) {
             badge->Visible = true;
             foundations::LoadResGif(c, 822 + 4 * vip + t.VipAniFrame[seat], "GIF", *badge);

@@ -40,7 +40,7 @@ struct DeclareCommand : DeclareTable {
         trump(7, 0);
         client.MainForm().setWindowState(ui::WindowState::Normal);
         const char* names[4] = {"我", "左家", "对家", "右家"};
-        for (int s = 0; s < 4; ++s) client.table.Detail[s].username = names[s];
+        for (int s = 0; s < 4; ++s) client.foundations.Detail[s].username = names[s];
     }
     void receive(const Declaration& d) { cards::DecodeDeclareTrump(client, d.frame()); }
     table::MainForm& f() { return client.MainForm(); }

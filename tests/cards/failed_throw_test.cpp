@@ -35,7 +35,7 @@ struct FailedThrowTable : TrickTable {
 
     FailedThrowTable() {
         trump(2, 8);
-        client.table.Detail[1].username = "一二三四五六七八九十";
+        client.foundations.Detail[1].username = "一二三四五六七八九十";
     }
     void receiveWatched(const Play& p) {
         ui::Timer probe(rt, 1000, true);

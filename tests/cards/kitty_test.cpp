@@ -101,7 +101,7 @@ struct KittyTable : DeclareTable {
         client.protocol.link.g_bInRoom = true;
         client.MainForm().setWindowState(ui::WindowState::Normal);
         const char* names[] = {"我", "左家", "对家", "右家"};
-        for (int s = 0; s < 4; ++s) client.table.Detail[s].username = names[s];
+        for (int s = 0; s < 4; ++s) client.foundations.Detail[s].username = names[s];
         client.table.g_DealsSinceSeated = 1;
         cards::wireKitty(client);
         trump(kTrump.g_ZhuPaiMian, kTrump.g_zhuhuase);
@@ -210,7 +210,7 @@ TEST(TakeKitty, TheBankerAcrossOnALaterHandTakesItWhileTheKittyFliesUp) {
     KittyTable t;
     t.client.table.g_DealsSinceSeated = 2;
     // A sixteen-character name is cut to fourteen on the waiting line.
-    t.client.table.Detail[2].username = "一二三四五六七八九十甲乙丙丁戊己";
+    t.client.foundations.Detail[2].username = "一二三四五六七八九十甲乙丙丁戊己";
     t.f().ImageZhuangJia.Move(472, 104);
     t.f().imgKanDiPai.Visible = true;
     t.dealHand();

@@ -308,7 +308,7 @@ TEST(TrickPlay, FollowOfSeveralSuitsIsReadAsPlainCards) {
 TEST(TrickPlay, PointsPicturesAndTotals) {
     TrickTable t;
     t.deal("HK C9");
-    t.client.result.g_WealthRate = 2;
+    t.client.table.g_WealthRate = 2;
     t.st().g_PointCardCount = 7;
     t.st().g_PointTotal = 40;
     t.receive(leadsNext(kOwn, 1));

@@ -97,7 +97,7 @@ struct TrickTable : CardTable {
         table::ResetTable(client);
         st().custom[0].seat = kOwn;
         const char* names[4] = {"我", "左家", "对家", "右家"};
-        for (int s = 0; s < 4; ++s) client.table.Detail[s].username = names[s];
+        for (int s = 0; s < 4; ++s) client.foundations.Detail[s].username = names[s];
         for (int s = 1; s <= 3; ++s) {
             auto& seat = st().custom[s];
             seat.seat = static_cast<std::uint8_t>(1 << s);

@@ -96,7 +96,7 @@ class ChatTest : public linktest::LinkFixture {
             const auto i = static_cast<std::size_t>(s);
             c.cards.custom[i].seat = kSeats[s].flag;
             c.cards.custom[i].name = kSeats[s].account;
-            auto& d = c.table.Detail[i];
+            auto& d = c.foundations.Detail[i];
             d.username = kSeats[s].username;
             d.sex = kSeats[s].sex;
             d.voice = kSeats[s].voice;

@@ -90,7 +90,7 @@ TEST_F(Incoming, TheStripShowsTheNewestLineBelowTheOneBefore) {
 }
 
 TEST_F(Incoming, TheOwnNameIsKeptWhenItIsEmpty) {
-    c.table.Detail[0].username.clear();
+    c.foundations.Detail[0].username.clear();
     receive({.seat = 4, .text = "说道： hi"});
     EXPECT_EQ(history(), std::vector<std::string>{"说道： hi"});
 }
@@ -156,8 +156,9 @@ TEST_F(Incoming, QuickPhrasesShowABubbleAndPlayTheVoice) {
     for (const Row& row : rows) {
         p.blink = {};
         c.Talk().Text1.Clear();
-        const std::string line = c.table.Detail[static_cast<std::size_t>(row.relative)].username +
-                                 "说道： 快出牌吧，时间不等人";
+        const std::string line =
+            c.foundations.Detail[static_cast<std::size_t>(row.relative)].username +
+            "说道： 快出牌吧，时间不等人";
         receive({.seat = row.seat, .kind = 1, .text = line, .number = 2});
         chat::SpeakBox* box = chat::FindSpeakBox(c, row.relative);
         ASSERT_NE(box, nullptr) << row.name;
@@ -211,7 +212,7 @@ TEST_F(Incoming, NoVoiceWithoutSoundOrWithoutAVoiceNumber) {
     c.media.g_bSound = false;
     receive({.seat = 8, .kind = 1, .text = "a", .number = 1});
     c.media.g_bSound = true;
-    c.table.Detail[2].voice = "x";
+    c.foundations.Detail[2].voice = "x";
     receive({.seat = 1, .kind = 1, .text = "b", .number = 1});
     EXPECT_TRUE(tc.audio.argumentsOf("loadMp3", 1).empty());
     EXPECT_TRUE(tc.audio.argumentsOf("loadMp3", 2).empty());

@@ -180,7 +180,7 @@ TEST_F(Input, ThePrefixAloneSendsNothingAndKeepsTheWhisper) {
 TEST_F(Input, AvatarsThatPrepareNoWhisper) {
     type("abc");
     table::Tou_Click(c, 0);
-    c.table.Detail[2].username.clear();
+    c.foundations.Detail[2].username.clear();
     table::Tou_Click(c, 2);
     p.link.g_bInRoom = false;
     table::Tou_Click(c, 1);

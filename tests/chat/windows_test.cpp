@@ -351,7 +351,7 @@ TEST_F(Windows, TheOwnEmoticonAtTheReducedScale) {
 
 TEST_F(Windows, CoinsAndTheSevenSecondGap) {
     auto& w = faces();
-    c.table.Detail[0].coin = 1000;
+    c.foundations.Detail[0].coin = 1000;
     w.Show();
     w.ucAni_DBQ.Click(0);
     EXPECT_TRUE(queued().empty());
@@ -359,7 +359,7 @@ TEST_F(Windows, CoinsAndTheSevenSecondGap) {
     EXPECT_TRUE(w.Visible);
     EXPECT_EQ(c.chat.DBQ_click_time, 0);
 
-    c.table.Detail[0].coin = 1001;
+    c.foundations.Detail[0].coin = 1001;
     w.ucAni_DBQ.Click(0);
     EXPECT_EQ(queued().size(), 1u);
     w.Show();

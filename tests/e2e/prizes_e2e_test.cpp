@@ -32,8 +32,8 @@ class PrizesEndToEnd : public ScreenTable {
 
 TEST_P(PrizesEndToEnd, TheDeskAnswersPurchasesStakesAndPrizeRequests) {
     sit();
-    ASSERT_TRUE(
-        waitFor([&] { return lobbyMinimised() && !c.table.Detail[3].username.empty(); }, 10000))
+    ASSERT_TRUE(waitFor(
+        [&] { return lobbyMinimised() && !c.foundations.Detail[3].username.empty(); }, 10000))
         << server.output;
     ASSERT_TRUE(serverSays("sent client=1 cmd=85"));
     auto& f = c.MainForm();

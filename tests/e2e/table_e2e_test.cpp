@@ -57,7 +57,7 @@ TEST_P(TableEndToEnd, SeatedDealtCardByCardAndDeclaring) {
     auto& f = c.MainForm();
     EXPECT_EQ(f.windowState.get(), ui::WindowState::Normal);
     EXPECT_GT(f.raiseRequests(), 0);
-    const auto& seats = c.table.Detail;
+    const auto& seats = c.foundations.Detail;
     EXPECT_EQ(seats[0].username, options.account);
     for (int r = 1; r < 4; ++r) EXPECT_FALSE(seats[r].username.empty()) << r;
 
@@ -141,8 +141,8 @@ class AroundTheTable : public TableEndToEnd {
 TEST_P(AroundTheTable, CardsRulesCountdownNoticeBossKeyAndTheExit) {
     c.table.CommandLine = lobby::commandLine(options);
     table::Form_Load(c);
-    ASSERT_TRUE(
-        waitFor([&] { return lobbyMinimised() && !c.table.Detail[3].username.empty(); }, 10000))
+    ASSERT_TRUE(waitFor(
+        [&] { return lobbyMinimised() && !c.foundations.Detail[3].username.empty(); }, 10000))
         << server.output;
     auto& f = c.MainForm();
     ASSERT_EQ(f.windowState.get(), ui::WindowState::Normal);
@@ -156,10 +156,10 @@ TEST_P(AroundTheTable, CardsRulesCountdownNoticeBossKeyAndTheExit) {
         f.Pic1.MouseMove(0, 0, 5, 5);  // the table's move hides an open card
         f.Tou.MouseMove(seat, 0, 0, 1, 1);
         ASSERT_TRUE(c.Information.loaded() && c.Information->Visible);
-        EXPECT_EQ(c.Information->Inf[0].Caption.get(), c.table.Detail[seat].username);
+        EXPECT_EQ(c.Information->Inf[0].Caption.get(), c.foundations.Detail[seat].username);
         save(over(renderer, c.Information()), "card-seat" + std::to_string(seat));
     }
-    EXPECT_EQ(c.Information->Inf[0].Caption.get(), c.table.Detail[3].username);
+    EXPECT_EQ(c.Information->Inf[0].Caption.get(), c.foundations.Detail[3].username);
     f.Pic1.MouseMove(0, 0, 5, 5);
     EXPECT_FALSE(c.Information->Visible);
 
@@ -218,7 +218,7 @@ TEST_P(AroundTheTable, CardsRulesCountdownNoticeBossKeyAndTheExit) {
     EXPECT_EQ(rc.lobby.posted.back().wParam, protocol::SC_RESTORE);
     EXPECT_EQ(f.windowState.get(), ui::WindowState::Minimized);
     EXPECT_FALSE(c.frmExit.loaded());
-    EXPECT_TRUE(c.table.Detail[1].username.empty());
+    EXPECT_TRUE(c.foundations.Detail[1].username.empty());
     EXPECT_TRUE(waitFor([&] { return server.hasLine("close client=1"); }, 5000));
 }
 

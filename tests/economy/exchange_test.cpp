@@ -119,8 +119,8 @@ TEST_F(ExchangeTest, OnlyHttpPortalsOpen) {
 }
 
 TEST_F(ExchangeTest, VipPopupShowsTheLevelPicture) {
-    c.table.Detail[2].vip = 3;
-    c.table.Detail[1].vip = 6;
+    c.foundations.Detail[2].vip = 3;
+    c.foundations.Detail[1].vip = 6;
     economy::img_vip_Click(c, 2);
     EXPECT_TRUE(f().img_vipshow.Visible);
     EXPECT_EQ(f().img_vipshow.pictureNumber(), 758);
@@ -136,7 +136,7 @@ TEST_F(ExchangeTest, VipPopupShowsTheLevelPicture) {
     EXPECT_EQ(f().img_buyvip.pictureNumber(), 703);
     economy::img_vipclose_Click(c);
     EXPECT_FALSE(f().img_vipshow.Visible);
-    c.table.Detail[0].vip = 7;
+    c.foundations.Detail[0].vip = 7;
     economy::img_vip_Click(c, 0);
     EXPECT_FALSE(f().img_vipshow.Visible);
 }

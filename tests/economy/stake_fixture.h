@@ -40,7 +40,7 @@ class StakeTest : public EconomyTest {
     }
     void cigarettes(int n) { own({{3, n}}); }
     void coins(double coin, double roombase) {
-        c.table.Detail[0].coin = coin;
+        c.foundations.Detail[0].coin = coin;
         c.economy.roombase = roombase;
     }
     // The frames queued since the last call, oldest first.

@@ -69,9 +69,9 @@ TEST(StakeRules, RoomMaximumFromTheStakeTable) {
 }
 
 TEST_F(StakeTest, RoomNumberIsBitsSixteenToTwentyThreeOfTheRoomRecord) {
-    c.table.Detail[0].roomPlace = 0x0A0C0102;
+    c.foundations.Detail[0].roomPlace = 0x0A0C0102;
     EXPECT_EQ(economy::OwnRoomNumber(c), 12);
-    c.table.Detail[0].roomPlace = 0;
+    c.foundations.Detail[0].roomPlace = 0;
     EXPECT_EQ(economy::OwnRoomNumber(c), 0);
 }
 

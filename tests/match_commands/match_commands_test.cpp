@@ -601,7 +601,7 @@ std::vector<std::pair<std::string, std::uint32_t>> sixRows(const std::string& th
 
 TEST_F(MatchTest, RankingFirstPageFindsTheOwnRow) {
     matchesOn({5});
-    c().table.Detail[0].username = "我自己";
+    c().foundations.Detail[0].username = "我自己";
     f().Pic_sortDetail.Visible = true;
     f().ImgUppage[1].Visible = true;
     decode(ranking(5, kStart, 1, sixRows("我自己")));
@@ -628,7 +628,7 @@ TEST_F(MatchTest, RankingFirstPageFindsTheOwnRow) {
 
 TEST_F(MatchTest, RankingLaterBlockGrowsTheTableAndCountsPages) {
     matchesOn({5});
-    c().table.Detail[0].username = "我自己";
+    c().foundations.Detail[0].username = "我自己";
     f().Pic_sortDetail.Visible = true;
     f().LblSortInfo[0].Tag = "1";
     decode(ranking(5, kStart, 13, sixRows("我自己")));
@@ -641,7 +641,7 @@ TEST_F(MatchTest, RankingLaterBlockGrowsTheTableAndCountsPages) {
 
 TEST_F(MatchTest, RankingEdgeFrames) {
     matchesOn({5});
-    c().table.Detail[0].username = "Me";
+    c().foundations.Detail[0].username = "Me";
     decode(ranking(5, kStart, 1, {}));  // no rows: only the ranking's match
     EXPECT_EQ(std::string(f().ListSort.Tag), "5");
     EXPECT_EQ(rec(1).RankRows.size(), 1u);

@@ -74,7 +74,7 @@ TEST_F(MatchFuzz, DecoderSurvivesAnyFrame) {
     const std::uint64_t seed = envNumber("RAVOLT_MATCH_FUZZ_SEED", 20261214);
     const std::uint64_t iterations = envNumber("RAVOLT_MATCH_FUZZ_ITERATIONS", 20000);
     rng.seed(seed);
-    c().table.Detail[0].username = "甲";
+    c().foundations.Detail[0].username = "甲";
     matchesOn(ids);
     for (std::uint64_t i = 0; i < iterations; ++i) {
         if (i % 16 == 0)
@@ -86,7 +86,7 @@ TEST_F(MatchFuzz, DecoderSurvivesAnyFrame) {
         ASSERT_LT(static_cast<std::size_t>(m().CurMatchNum), m().CurMatch.size());
         ASSERT_LE(m().CurMatchNum, 18);
         ASSERT_LE(m().MyItems.size(), 43u + i);
-        ASSERT_GE(c().table.Detail[0].coin, 0);
+        ASSERT_GE(c().foundations.Detail[0].coin, 0);
         if (i % 512 == 0)
             c().Talk().Text1.Clear();
     }

@@ -170,7 +170,7 @@ TEST_F(ItemTest, OwnCoins) {
         {0, 1ull << 40, 0, "1099511627776金币", "扣除1099511627776金币"},
     };
     for (const auto& tc : cases) {
-        c().table.Detail[0].coin = tc.before;
+        c().foundations.Detail[0].coin = tc.before;
         decode(coins(91, tc.sign, tc.amount, "扣除%d金币"));
         EXPECT_EQ(std::string(f().Cash[0].Caption), tc.cash);
         EXPECT_EQ(lastMessage(), tc.message);
@@ -182,16 +182,16 @@ TEST_F(ItemTest, OwnCoins) {
 TEST_F(ItemTest, SeatCoinsFindTheSeatByUserId) {
     for (int i = 0; i < 4; ++i) {
         f().Cash.load(i);
-        c().table.Detail[static_cast<std::size_t>(i)].uid = "u" + std::to_string(i);
-        c().table.Detail[static_cast<std::size_t>(i)].coin = 100;
+        c().foundations.Detail[static_cast<std::size_t>(i)].uid = "u" + std::to_string(i);
+        c().foundations.Detail[static_cast<std::size_t>(i)].coin = 100;
     }
     decode(coins(92, 0, 50, "u2", 42));
-    EXPECT_EQ(c().table.Detail[2].coin, 150);
+    EXPECT_EQ(c().foundations.Detail[2].coin, 150);
     EXPECT_EQ(std::string(f().Cash[2].Caption), "150金币");
     decode(coins(92, 1, 500, "u0", 42));  // the own seat is not searched
-    EXPECT_EQ(c().table.Detail[0].coin, 100);
+    EXPECT_EQ(c().foundations.Detail[0].coin, 100);
     decode(coins(92, 1, 500, "u3", 42));
-    EXPECT_EQ(c().table.Detail[3].coin, 0);
+    EXPECT_EQ(c().foundations.Detail[3].coin, 0);
     EXPECT_TRUE(history().empty());
 }
 

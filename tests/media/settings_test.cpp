@@ -114,7 +114,7 @@ TEST_F(Settings, LoadShowsOffOnTheSoundOptionsAndTheTableBySeatCode) {
         c.media.g_bSoundEffect = r.effect;
         c.media.g_bSound = r.sound;
         c.media.g_bBackRepaint = r.blue;
-        c.table.Detail[0].voiceSet = r.seatCode;
+        c.foundations.Detail[0].voiceSet = r.seatCode;
         EXPECT_EQ(pictures(), r.pictures);
         // The load changes no flag.
         EXPECT_EQ(c.media.g_bMusic, r.music);

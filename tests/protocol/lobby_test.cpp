@@ -202,7 +202,7 @@ TEST_F(Leaving, TheTableIsEmptiedOfSeatsOffersAndTheWealthDisplay) {
         f.Nid[i].Caption = f.Cash[i].Caption = f.Level[i].Caption = "x";
         f.lbl_score[i].Caption = f.lbl_sort[i].Caption = "1";
         f.img_vip[i].Visible = true;
-        auto& d = c.table.Detail[static_cast<std::size_t>(i)];
+        auto& d = c.foundations.Detail[static_cast<std::size_t>(i)];
         d.username = "Wu";
         d.coin = 500;
         d.vip = 3;
@@ -213,7 +213,7 @@ TEST_F(Leaving, TheTableIsEmptiedOfSeatsOffersAndTheWealthDisplay) {
     f.TimerShuffle.setEnabled(true);
     f.lbwealth.Caption = "4";
     f.lbwealth.Visible = f.Imgwealth.Visible = true;
-    c.result.WealthRate = {2, 4, 0, 1};
+    c.table.WealthRate = {2, 4, 0, 1};
     c.table.g_bNoClickYet = false;
 
     protocol::exitBianma(c);
@@ -226,7 +226,7 @@ TEST_F(Leaving, TheTableIsEmptiedOfSeatsOffersAndTheWealthDisplay) {
         EXPECT_EQ(f.Nid[i].Caption + f.Cash[i].Caption + f.Level[i].Caption, "");
         EXPECT_EQ(f.lbl_score[i].Caption + f.lbl_sort[i].Caption, "");
         EXPECT_FALSE(f.img_vip[i].Visible);
-        const auto& d = c.table.Detail[static_cast<std::size_t>(i)];
+        const auto& d = c.foundations.Detail[static_cast<std::size_t>(i)];
         EXPECT_EQ(d.username, "");
         EXPECT_EQ(d.coin, 0);
         EXPECT_EQ(d.vip, 0);
@@ -237,7 +237,7 @@ TEST_F(Leaving, TheTableIsEmptiedOfSeatsOffersAndTheWealthDisplay) {
     EXPECT_TRUE(c.table.g_bNoClickYet);
     EXPECT_EQ(f.lbwealth.Caption, "0");
     EXPECT_FALSE(f.lbwealth.Visible || f.Imgwealth.Visible);
-    EXPECT_EQ(c.result.WealthRate, (std::array<std::int32_t, 4>{}));
+    EXPECT_EQ(c.table.WealthRate, (std::array<std::int32_t, 4>{}));
 }
 
 // The table's own controls that leaving hides: the ready marks, the speech pictures, the

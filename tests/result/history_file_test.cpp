@@ -31,7 +31,7 @@ class History : public ResultTest {
   protected:
     History() {
         c.table.RoundSeat[1] = {"李四", "7"};
-        c.table.Detail[1].username = "李四";
+        c.foundations.Detail[1].username = "李四";
     }
     std::string key(const std::string& section, const std::string& name) {
         foundations::classIniFile ini;

@@ -108,8 +108,8 @@ class ResultTest : public linktest::LinkFixture {
         for (int id = 240; id <= 259; ++id) r.add("GIF", id, fakes::gifHeader(70, 62));
         const char* names[] = {"Li", "Ann", "Ben", "Cid"};
         for (std::size_t s = 0; s < 4; ++s) {
-            c.table.Detail[s].username = names[s];
-            c.table.Detail[s].coin = 1000;
+            c.foundations.Detail[s].username = names[s];
+            c.foundations.Detail[s].coin = 1000;
             c.table.RoundSeat[s] = {names[s], std::to_string(s + 3)};
         }
     }

@@ -16,6 +16,7 @@
 #include "protocol/leave.h"
 #include "result/result.h"
 #include "result_frames.h"
+#include "table/seats.h"
 
 namespace {
 
@@ -84,17 +85,17 @@ TEST_F(RoundScore, CoinsLevelsAndCashCaptions) {
     } rows[] = {{1, "金币"}, {2, "金条"}, {0, "金条"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.unit);
-        for (auto& d : c.table.Detail) {
+        for (auto& d : c.foundations.Detail) {
             d = {};
             d.coin = 1000;
         }
-        c.table.Detail[3].coin = 100;
+        c.foundations.Detail[3].coin = 100;
         for (int s = 0; s < 4; ++s) form().Level[s].Caption = "old";
         Hand h = aHand();
         h.currency = row.currency;
         h.recs[3].result = 0;  // seat 3 now loses 200 of its 100 coins
         show(h);
-        const auto& d = c.table.Detail;
+        const auto& d = c.foundations.Detail;
         EXPECT_EQ(d[0].coin, 1500);
         EXPECT_EQ(d[1].coin, 700);
         EXPECT_EQ(d[2].coin, 1000);
@@ -115,8 +116,8 @@ TEST_F(RoundScore, AResultOfTwoChangesNoCoinsOrCounts) {
     Hand h = aHand();
     h.recs[1].result = 2;
     show(h);
-    EXPECT_EQ(c.table.Detail[1].coin, 1000);
-    EXPECT_EQ(c.table.Detail[1].wins + c.table.Detail[1].losses, 0);
+    EXPECT_EQ(c.foundations.Detail[1].coin, 1000);
+    EXPECT_EQ(c.foundations.Detail[1].wins + c.foundations.Detail[1].losses, 0);
     EXPECT_EQ(c.Hero().Grade[1].items(), Lines{"-300"});
     EXPECT_EQ(c.result.g_TotalScore[1], -300);
 }
@@ -410,7 +411,7 @@ TEST_F(RoundScore, MalformedFramesNeverEndTheProgram) {
         if (i < 36 || (i - 36) % 30 != 27)
             f[i] = 0xFF;
     c.table.g_WealthOdds = "abc";
-    c.result.g_WealthRate = 5;
+    c.table.g_WealthRate = 5;
     c.economy.PropScoreText[0] = "|x|";
     const std::optional<result::HandResult> hand = result::ReadHandResult(f);
     ASSERT_TRUE(hand.has_value());
@@ -471,8 +472,8 @@ TEST(GetMinWealthRate, SmallestPositiveMultiplier) {
     } rows[] = {{{0, 5, 3, 0}, 3}, {{2, 5, 3, 4}, 2}, {{0, 0, 0, 0}, 0}, {{-1, -5, 0, 0}, 0}};
     for (const Row& row : rows) {
         TestClient tc;
-        tc.client.result.WealthRate = row.rates;
-        EXPECT_EQ(result::GetMinWealthRate(tc.client), row.least);
+        tc.client.table.WealthRate = row.rates;
+        EXPECT_EQ(table::GetMinWealthRate(tc.client), row.least);
     }
 }
 

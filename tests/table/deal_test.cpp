@@ -73,7 +73,7 @@ class DealCommand : public ::testing::Test {
         cards::wireDeclaring(c);
         c.cards.custom[0].seat = 4;
         const char* names[4] = {"我", "左家", "对家", "右家"};
-        for (int s = 0; s < 4; ++s) c.table.Detail[s].username = names[s];
+        for (int s = 0; s < 4; ++s) c.foundations.Detail[s].username = names[s];
         c.MainForm().setWindowState(ui::WindowState::Normal);
     }
     void deal(const Deal& d) { deal(d.frame()); }
@@ -372,13 +372,13 @@ TEST_F(DealCommand, TheWindowComesBackAndTheExitConfirmationCloses) {
 }
 
 TEST_F(DealCommand, TheWealthMultiplier) {
-    c.result.g_WealthRate = 3;
+    c.table.g_WealthRate = 3;
     f().lbwealth.Caption = "3";
     deal(Deal{});
     EXPECT_TRUE(f().Imgwealth.Visible);
     EXPECT_TRUE(f().lbwealth.Visible);
     EXPECT_EQ(c.table.g_WealthOdds, "3");
-    c.result.g_WealthRate = 0;
+    c.table.g_WealthRate = 0;
     deal(Deal{});
     EXPECT_FALSE(f().Imgwealth.Visible);
     EXPECT_FALSE(f().lbwealth.Visible);

@@ -29,7 +29,7 @@ class ExitDialogs : public AroundTest {
         for (const Frame& f : sentFrames()) n += f[3] == 16 && f[14] == 1;
         return n;
     }
-    bool seatsFilled() const { return !c.table.Detail[1].username.empty(); }
+    bool seatsFilled() const { return !c.foundations.Detail[1].username.empty(); }
     void confirm() { c.frmExit->pbCloseMe.Click(); }
 };
 

@@ -147,7 +147,7 @@ TEST_F(Hover, EveryRestorersSteps) {
          [&] { return f.ImgShowSort.iState() == 0; }, true, false, false},
         {"the player card",
          [&] {
-             t.Detail[1].username = "Ann";
+             c.foundations.Detail[1].username = "Ann";
              c.Information.unload();
              table::Tou_MouseMove(c, 1);
          },
@@ -244,7 +244,7 @@ TEST_F(Hover, TheReadyButtonIsRestoredWithTheFaceOfTheTable) {
 
 TEST_F(Hover, TheBarsReachTheirRestorersThroughTheWindowsEvents) {
     auto& f = c.MainForm();
-    c.table.Detail[2].username = "Ben";
+    c.foundations.Detail[2].username = "Ben";
     for (ui::Image* bar : {&f.imgDinglan, &f.imgDilan}) {
         f.Tou.MouseMove(2, 0, 0, 1, 1);
         ASSERT_TRUE(c.Information->Visible);

@@ -66,7 +66,7 @@ TEST_F(Leaving, ADepartedPlayersSeatIsEmptied) {
     EXPECT_EQ(f.Tou[2].pictureNumber(), -1);
     EXPECT_EQ(sysLine(), std::vector<std::string>{"Ann退出了游戏 12:5:7"});
     EXPECT_EQ(f.Sysmsg[1].ListCount(), 0);
-    const auto& d = c.table.Detail[2];
+    const auto& d = c.foundations.Detail[2];
     EXPECT_TRUE(d.username.empty());
     EXPECT_EQ(d.coin, 0);
     EXPECT_EQ(d.uid, "ann") << "the account stays";
@@ -131,11 +131,11 @@ TEST_F(Leaving, TheWealthLabelFollowsTheRemainingSeats) {
     decode(SeatFrame({.seat = 2, .account = "ben", .wealth = 120}));
     decode(LeftFrame("ann"));
     auto& f = c.MainForm();
-    EXPECT_EQ(c.result.WealthRate[2], 0);
+    EXPECT_EQ(c.table.WealthRate[2], 0);
     EXPECT_EQ(f.lbwealth.Caption, "120");
     EXPECT_EQ(f.lbwealth.Font.Size, 13);
     EXPECT_TRUE(f.lbwealth.Visible && f.Imgwealth.Visible);
-    c.result.g_WealthRate = 0;
+    c.table.g_WealthRate = 0;
     decode(LeftFrame("ben"));
     EXPECT_FALSE(f.lbwealth.Visible || f.Imgwealth.Visible);
 }
@@ -312,7 +312,7 @@ TEST_F(Leaving, TheOwnSeatShortOfCoinsSendsTheExactLeaveFrame) {
     EXPECT_FALSE(c.table.g_bReady || c.table.g_bPlaying);
     EXPECT_EQ(calls(), (std::vector<std::string>{"ClearUser 1", "ClearUser 2", "ClearUser 3",
                                                  "InitExit 0"}));
-    EXPECT_TRUE(c.table.Detail[1].voice.empty());
+    EXPECT_TRUE(c.foundations.Detail[1].voice.empty());
 }
 
 TEST_F(Leaving, AnotherSeatShortOfCoinsOnlyShowsItsLine) {
@@ -345,7 +345,7 @@ TEST_F(Leaving, GoingOnAfterAHand) {
     f.Picture_ani[1].Visible = true;
     p.login.g_bTimeLimit = true;
     c.table.g_bInHand = true;
-    c.result.g_WealthRate = 5;
+    c.table.g_WealthRate = 5;
     decode(MakeFrame(16, {{11, 1}, {13, 1}, {15, 0}, {16, 120}}));
     EXPECT_FALSE(c.table.g_bStartAni);
     EXPECT_FALSE(f.Picture_ani[1].Visible);
@@ -359,17 +359,17 @@ TEST_F(Leaving, GoingOnAfterAHand) {
     EXPECT_EQ(f.ImgShuffle.Top, 550);
     EXPECT_FALSE(p.login.g_bTimeLimit);
     EXPECT_FALSE(c.table.g_bInHand);
-    EXPECT_EQ(c.result.g_WealthRate, 120);
+    EXPECT_EQ(c.table.g_WealthRate, 120);
     EXPECT_EQ(f.lbwealth.Caption, "120");
     EXPECT_TRUE(f.lbwealth.Visible && f.Imgwealth.Visible);
 
     // Later frames of the same hand do no end-of-hand work.
     f.ImgShuffle.Visible = false;
-    c.result.g_WealthRate = 0;
+    c.table.g_WealthRate = 0;
     decode(MakeFrame(16, {{11, 0}, {13, 1}, {15, 0}, {16, 9}}));
     EXPECT_TRUE(c.table.g_bRoundDone);
     EXPECT_FALSE(f.ImgShuffle.Visible);
-    EXPECT_EQ(c.result.g_WealthRate, 0) << "no multiplier taken while the room has none";
+    EXPECT_EQ(c.table.g_WealthRate, 0) << "no multiplier taken while the room has none";
     EXPECT_FALSE(f.lbwealth.Visible || f.Imgwealth.Visible);
 }
 
@@ -385,10 +385,10 @@ TEST_F(Leaving, TheOfferIsLaidOutWithoutShowingIt) {
     c.table.g_bShuffleOffer = false;
     c.table.g_bSpectator = true;
     p.login.g_bTimeLimit = true;
-    c.result.g_WealthRate = 1;
+    c.table.g_WealthRate = 1;
     decode(MakeFrame(16, {{13, 1}, {15, 0}, {16, 0xFE}, {17, 0xFF}, {18, 0xFF}, {19, 0xFF}}));
     EXPECT_FALSE(c.table.g_bShuffleOffer) << "no offer for a spectator";
-    EXPECT_EQ(c.result.g_WealthRate, -2) << "a multiplier with its top bit set";
+    EXPECT_EQ(c.table.g_WealthRate, -2) << "a multiplier with its top bit set";
     EXPECT_EQ(f.lbwealth.Caption, "-2");
 }
 

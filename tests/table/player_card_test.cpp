@@ -9,7 +9,7 @@ class PlayerCard : public AroundTest {
     void seatPlayers() {
         const char* names[4] = {"Li", "小周", "阿梅", "老陈"};
         for (int i = 0; i < 4; ++i) {
-            auto& d = c.table.Detail[i];
+            auto& d = c.foundations.Detail[i];
             d.username = names[i];
             d.sex = i == 2 ? 0 : 1;
             d.area = "北京";
@@ -73,7 +73,7 @@ TEST_F(PlayerCard, NineRowsFromTheSeatsRecord) {
 
 TEST_F(PlayerCard, MemberLevelsSexAndALevelOutsideTheTable) {
     seatPlayers();
-    auto& d = c.table.Detail[1];
+    auto& d = c.foundations.Detail[1];
     const std::pair<double, std::string> levels[] = {
         {0, "非会员"}, {4, "黄金会员"}, {6, "钻石会员"}, {9, ""}, {5, "铂金会员"}, {-2, ""}};
     for (auto [level, name] : levels) {
@@ -116,13 +116,13 @@ TEST_F(PlayerCard, AnOpenCardKeepsItsPlayerAndAnEmptySeatShowsNone) {
     table::Tou_MouseMove(c, 2);
     EXPECT_EQ(c.Information->Inf[0].Caption, "小周");
     c.Information().Hide();
-    c.table.Detail[3].username.clear();
+    c.foundations.Detail[3].username.clear();
     table::Tou_MouseMove(c, 3);
     EXPECT_FALSE(c.Information->Visible);
     for (int seat : {-1, 4}) table::Tou_MouseMove(c, seat);
     EXPECT_FALSE(c.Information->Visible);
     // A later showing reads the record afresh.
-    c.table.Detail[1].wins = 99;
+    c.foundations.Detail[1].wins = 99;
     table::Tou_MouseMove(c, 1);
     EXPECT_EQ(c.Information->Inf[7].Caption, "99");
 }
@@ -132,10 +132,10 @@ TEST_F(PlayerCard, WealthTooltip) {
     f.Imgwealth.ToolTipText = "earlier";
     f.lbwealth.ToolTipText = "earlier";
     f.lbwealth.Caption = "2";
-    c.result.g_WealthRate = 0;
+    c.table.g_WealthRate = 0;
     f.Imgwealth.MouseMove(0, 0, 1, 1);
     EXPECT_EQ(f.Imgwealth.ToolTipText, "earlier");
-    c.result.g_WealthRate = 2;
+    c.table.g_WealthRate = 2;
     f.lbwealth.MouseMove(0, 0, 1, 1);
     EXPECT_EQ(f.Imgwealth.ToolTipText, "财富加倍 ×2");
     EXPECT_EQ(f.lbwealth.ToolTipText, "财富加倍 ×2");

@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TableTest, ResetKeepsTheWealthLabelOfARoomWithAMultiplier) {
     start(join(fields()));
-    client().result.g_WealthRate = 3;
+    client().table.g_WealthRate = 3;
     form().lbwealth.Caption = "3";
     form().lbwealth.Visible = true;
     form().Imgwealth.Visible = true;

@@ -70,7 +70,7 @@ TEST_F(RulesWindow, ALargeFileIsCutBetweenCharacters) {
 TEST_F(RulesWindow, OpaqueWhileThePlayerCardIsTranslucent) {
     table::AnNiu_Click(c, 7);
     EXPECT_EQ(c.rule->Alpha, 255);
-    c.table.Detail[1].username = "Ann";
+    c.foundations.Detail[1].username = "Ann";
     table::Tou_MouseMove(c, 1);
     EXPECT_EQ(c.Information->Alpha, 200);
 }

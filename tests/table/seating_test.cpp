@@ -32,7 +32,7 @@ TEST_F(Seating, RelativeSeats) {
         decode(SeatFrame({.seat = flag, .account = account, .name = account}));
         const auto s = static_cast<std::size_t>(seat);
         EXPECT_EQ(c.cards.custom[s].name, account) << int(flag);
-        EXPECT_EQ(c.table.Detail[s].username, account) << int(flag);
+        EXPECT_EQ(c.foundations.Detail[s].username, account) << int(flag);
         EXPECT_EQ(c.MainForm().Nid[seat].Caption, "[VIP] " + account) << int(flag);
         EXPECT_EQ(c.table.RoundSeat[s].name, account) << int(flag);
     }
@@ -128,24 +128,24 @@ TEST_F(Seating, VoicesAreDrawnOnlyOnTheFrameThatBringsTheCountToFour) {
     c.table.AnNiuState[5] = c.table.AnNiuState[6] = 1;
     for (int k = 0; k < 3; ++k) decode(frames[k]);
     for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(c.table.Detail[static_cast<std::size_t>(k + 1)].voice, "90");
+        EXPECT_EQ(c.foundations.Detail[static_cast<std::size_t>(k + 1)].voice, "90");
     EXPECT_EQ(c.table.AnNiuState[5], 1);
     decode(frames[3]);
     std::vector<std::string> voices;
-    for (const auto& d : c.table.Detail) voices.push_back(d.voice);
+    for (const auto& d : c.foundations.Detail) voices.push_back(d.voice);
     std::sort(voices.begin(), voices.end());
     EXPECT_EQ(voices, (std::vector<std::string>{"10", "20", "30", "40"})) << "four women";
     EXPECT_EQ(c.table.AnNiuState[5], 0);
     EXPECT_EQ(c.table.AnNiuState[6], 0);
-    EXPECT_EQ(c.table.Detail[0].voiceSet, "27");
-    EXPECT_EQ(c.table.Detail[0].voiceSex, 2);
+    EXPECT_EQ(c.foundations.Detail[0].voiceSet, "27");
+    EXPECT_EQ(c.foundations.Detail[0].voiceSex, 2);
 
     // A fifth frame (a departure and a new arrival) keeps every voice.
     c.table.AnNiuState[5] = 1;
     tc.random.scripted = {0.9, 0.9, 0.9, 0.9};
     decode(frames[0]);
     EXPECT_EQ(c.table.g_SeatInfoCount, 5);
-    EXPECT_EQ(c.table.Detail[2].voice, "90") << "the new frame's own voice stays";
+    EXPECT_EQ(c.foundations.Detail[2].voice, "90") << "the new frame's own voice stays";
     EXPECT_EQ(c.table.AnNiuState[5], 1);
 }
 
@@ -157,7 +157,7 @@ TEST_F(Seating, VoicesOfTheTwoSexesAreDrawnApart) {
         decode(SeatFrame({.seat = flags[k], .account = "p" + std::to_string(k), .sex = sexes[k]}));
     // Seats 0..3 in order draw slot 0: the second of each sex gets the next slot.
     std::vector<std::string> voices;
-    for (const auto& d : c.table.Detail) voices.push_back(d.voice);
+    for (const auto& d : c.foundations.Detail) voices.push_back(d.voice);
     EXPECT_EQ(voices, (std::vector<std::string>{"10", "10", "20", "20"}));
 }
 
@@ -201,8 +201,8 @@ TEST_F(Seating, WealthMultiplier) {
 
     // A multiplier with its top bit set is the negative number it is.
     decode(SeatFrame({.seat = 2, .account = "cid", .wealth = -2}));
-    EXPECT_EQ(c.result.g_WealthRate, -2);
-    EXPECT_EQ(c.result.WealthRate[3], -2);
+    EXPECT_EQ(c.table.g_WealthRate, -2);
+    EXPECT_EQ(c.table.WealthRate[3], -2);
     EXPECT_EQ(f.lbwealth.Caption, "40");
 
     c.table.g_bReady = true;  // no table reset, which would hide the notices
@@ -210,7 +210,7 @@ TEST_F(Seating, WealthMultiplier) {
     decode(SeatFrame({.seat = 4, .account = "Li", .wealth = 0}));
     EXPECT_FALSE(f.lbwealth.Visible || f.Imgwealth.Visible);
     EXPECT_TRUE(f.lbfont[1].Visible);
-    EXPECT_EQ(c.result.WealthRate[0], 0);
+    EXPECT_EQ(c.table.WealthRate[0], 0);
 }
 
 TEST_F(Seating, PropsPlugInSwitch) {

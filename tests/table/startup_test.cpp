@@ -333,7 +333,7 @@ TEST_F(TableTest, SpectatorLineStoresItsNumber) {
     writeCatalogue(1234);
     start("a$b$c$1234$" + base + "$77");
     EXPECT_TRUE(client().table.g_bSpectator);
-    EXPECT_EQ(client().table.Detail[0].extra4, 77);
+    EXPECT_EQ(client().foundations.Detail[0].extra4, 77);
     EXPECT_EQ(client().table.g_BaseDir, base);
     EXPECT_EQ(client().table.g_SiteNo, 1234);
     EXPECT_EQ(form().Location.Font.Size, 10);  // more than 10 characters

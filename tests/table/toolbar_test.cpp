@@ -83,7 +83,7 @@ TEST_F(Toolbar, TheReadyButtonsHoverFollowsTheTablesHands) {
 
 TEST_F(Toolbar, SendButtonLines) {
     atTable();
-    c.table.Detail[0].username = "Li";
+    c.foundations.Detail[0].username = "Li";
     auto& f = c.MainForm();
     const std::string prefix = "你对Ann说 ：";
     struct Row {
@@ -123,7 +123,7 @@ TEST_F(Toolbar, SendButtonLines) {
 
 TEST_F(Toolbar, SendButtonWorksForASpectatorWithoutTheGateButNotOutOfTheRoom) {
     atTable();
-    c.table.Detail[0].username = "Li";
+    c.foundations.Detail[0].username = "Li";
     c.table.g_bSpectator = true;
     c.chat.g_bCanChat = false;
     auto& f = c.MainForm();

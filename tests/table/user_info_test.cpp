@@ -12,10 +12,10 @@
 
 namespace {
 
+using foundations::DetailRec;
 using seattest::Frame;
 using seattest::putBytes;
 using seattest::putLe;
-using table::DetailRec;
 using table::ParseUserInfo;
 
 Frame withGbk(std::size_t at, const std::string& utf8) {

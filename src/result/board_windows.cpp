@@ -1,0 +1,82 @@
+// The score board and the hero list as the table shows, fills and puts them away.
+#include "result/board_windows.h"
+
+#include "app/client.h"
+#include "foundations/pictures.h"
+
+namespace result {
+
+void HideLoadedScore(app::Client& c) {
+    if (ScoreForm* board = c.Score.ifLoaded())
+        board->Hide();
+}
+
+void HideLoadedHero(app::Client& c) {
+    if (HeroForm* hero = c.Hero.ifLoaded())
+        hero->Hide();
+}
+
+void HideScoreAndHero(app::Client& c) {
+    c.Score().Hide();
+    c.Hero().Hide();
+}
+
+namespace {
+
+void centreHero(app::Client& c, HeroForm& hero) {
+    auto& main = c.MainForm();
+    hero.Top = (main.Height - hero.Height) / 2 + main.Top;
+    hero.Left = (main.Width - hero.Width) / 2 + main.Left;
+}
+
+}  // namespace
+
+void ShowHeroCentred(app::Client& c) {
+    auto& hero = c.Hero();
+    centreHero(c, hero);
+    hero.Visible = true;
+    hero.Show();
+}
+
+void ToggleHeroList(app::Client& c) {
+    auto& hero = c.Hero();
+    if (hero.Visible) {
+        hero.Hide();
+    } else {
+        centreHero(c, hero);
+        hero.Show();
+    }
+}
+
+bool HeroGradeEntry(const app::Client& c, int seat, int hand, std::string& entry) {
+    const HeroForm* hero = c.Hero.ifLoaded();
+    if (!hero || hand >= hero->Grade[seat].ListCount())
+        return false;
+    entry = hero->Grade[seat].List(hand);
+    return true;
+}
+
+void ShowSeatOnBoards(app::Client& c, int s, const std::string& name, const std::string& avatarId) {
+    auto& board = c.Score();
+    auto& hero = c.Hero();
+    board.ID[s].Caption = name;
+    hero.ID[s].Caption = name;
+    foundations::LoadPicIdGif(c, avatarId, board.Tou[s]);
+    foundations::LoadPicIdGif(c, avatarId, hero.Tou[s]);
+}
+
+void ClearSeatOnBoards(app::Client& c, int s) {
+    auto& hero = c.Hero();
+    hero.Tou[s].setPicture({});
+    hero.ID[s].Caption.clear();
+    auto& board = c.Score();
+    board.Tou[s].setPicture({});
+    board.ID[s].Caption.clear();
+}
+
+void UnloadBoards(app::Client& c) {
+    c.Hero.unload();
+    c.Score.unload();
+}
+
+}  // namespace result

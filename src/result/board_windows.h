@@ -1,0 +1,26 @@
+// The score board and the hero list as the table shows, fills and puts them away.
+#pragma once
+
+#include <string>
+
+#include "app/client_fwd.h"
+
+namespace result {
+
+// Each hidden while loaded; the pair hidden, each loaded (hidden) the first time.
+void HideLoadedScore(app::Client& c);
+void HideLoadedHero(app::Client& c);
+void HideScoreAndHero(app::Client& c);
+// The hero list centred over the main window and shown; or, toggled, hidden when it shows.
+void ShowHeroCentred(app::Client& c);
+void ToggleHeroList(app::Client& c);
+// The hero list's grade entry of hand `hand` (0 the first) for seat i, while the list is loaded
+// and has that many.
+bool HeroGradeEntry(const app::Client& c, int seat, int hand, std::string& entry);
+// Both windows' name and avatar of relative seat s, as seated; emptied when the seat empties.
+void ShowSeatOnBoards(app::Client& c, int s, const std::string& name, const std::string& avatarId);
+void ClearSeatOnBoards(app::Client& c, int s);
+// Both unloaded, the program ending: the hero list first.
+void UnloadBoards(app::Client& c);
+
+}  // namespace result
