@@ -45,8 +45,6 @@ struct TakeKittyFrame {
     std::array<CardValue, rules::kKittyCards> cards{};
 };
 
-}
-
 void hideDeclaring(app::Client& c) {
     auto& f = c.MainForm();
     State& st = c.cards;

@@ -6,8 +6,8 @@
 #include "cards/card.h"
 #include "cards/hand_layout.h"
 #include "foundations/helpers.h"
-#include "protocol/link_queries.h"
 #include "media/effects.h"
+#include "protocol/link_queries.h"
 #include "rules/analysis.h"
 #include "rules/declaring.h"
 

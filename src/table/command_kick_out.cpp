@@ -5,11 +5,11 @@
 #include "foundations/helpers.h"
 #include "protocol/leave.h"
 #include "protocol/login.h"
-#include "result/hero_form.h"
-#include "table/table_controls.h"
 #include "result/board_windows.h"
+#include "result/hero_form.h"
 #include "table/commands.h"
 #include "table/main_window.h"
+#include "table/table_controls.h"
 #include "table/wire_text.h"
 
 namespace table {

@@ -1,8 +1,8 @@
 // Command 23 received: a player has pressed ready.
 #include "app/client.h"
 #include "cards/card.h"
-#include "protocol/link_queries.h"
 #include "cards/seats.h"
+#include "protocol/link_queries.h"
 #include "table/commands.h"
 #include "table/main_window.h"
 

@@ -9,7 +9,6 @@
 #include "foundations/pictures.h"
 #include "protocol/link_queries.h"
 #include "protocol/login.h"
-#include "table/table_controls.h"
 #include "result/board_windows.h"
 #include "result/result.h"
 #include "rules/declaring.h"

@@ -4,8 +4,8 @@
 #include "chat/chat.h"
 #include "chat/windows.h"
 #include "economy/props.h"
-#include "protocol/link_updates.h"
 #include "economy/windows.h"
+#include "protocol/link_updates.h"
 #include "protocol/login.h"
 #include "table/main_window.h"
 

@@ -3,8 +3,8 @@
 
 #include "app/client.h"
 #include "cards/countdowns.h"
-#include "protocol/link_updates.h"
 #include "chat/windows.h"
+#include "protocol/link_updates.h"
 #include "table/main_window.h"
 
 namespace table {

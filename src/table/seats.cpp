@@ -3,7 +3,6 @@
 #include "app/client.h"
 #include "cards/seats.h"
 #include "economy/props.h"
-#include "table/table_controls.h"
 #include "result/board_windows.h"
 #include "table/seat_rules.h"
 #include "table/table_controls.h"

@@ -2,9 +2,9 @@
 #include "app/client.h"
 #include "chat/chat.h"
 #include "economy/props.h"
+#include "media/effects.h"
 #include "media/sound.h"
 #include "protocol/reconnect_form.h"
-#include "media/effects.h"
 #include "table/main_window.h"
 
 namespace table {

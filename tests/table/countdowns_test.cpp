@@ -672,7 +672,7 @@ TEST(CountdownRest, TheMainTimerRestsBetweenSecondsAndCountsOnTheSameBeats) {
         return out;
     };
     for (Flag flag :
-         {&protocol::Countdowns::g_bReadyCountdown, &protocol::Countdowns::g_bTurnCountdown}) {
+         {&cards::Countdowns::g_bReadyCountdown, &cards::Countdowns::g_bTurnCountdown}) {
         const Run ticking = runWith(flag, false);
         const Run resting = runWith(flag, true);
         EXPECT_EQ(resting.shown, ticking.shown);
