@@ -55,10 +55,4 @@ void ToggleTalkWindow(app::Client& c, bool reduced) {
         ShowTalkWindow(c, reduced);
 }
 
-void UnloadChatWindows(app::Client& c) {
-    c.huifu.unload();
-    c.Talk.unload();
-    c.frmBiaoqing.unload();
-}
-
 }  // namespace chat

@@ -18,7 +18,5 @@ void HideLoadedEmoticons(app::Client& c);
 // hidden when it shows.
 void ShowTalkWindow(app::Client& c, bool reduced);
 void ToggleTalkWindow(app::Client& c, bool reduced);
-// The three unloaded, the program ending.
-void UnloadChatWindows(app::Client& c);
 
 }  // namespace chat

@@ -13,9 +13,4 @@ void HideExchangeWindow(app::Client& c) {
     c.exchangeFrm().Hide();
 }
 
-void UnloadGoodsWindows(app::Client& c) {
-    c.FrmGoods.unload();
-    c.exchangeFrm.unload();
-}
-
 }  // namespace economy

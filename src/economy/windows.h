@@ -9,7 +9,5 @@ namespace economy {
 void LoadGoodsWindow(app::Client& c);
 // The exchange hidden, loaded (hidden) the first time.
 void HideExchangeWindow(app::Client& c);
-// The catalogue, then the exchange, unloaded; the program ending.
-void UnloadGoodsWindows(app::Client& c);
 
 }  // namespace economy

@@ -40,8 +40,4 @@ void HideLoadedSoundSettings(app::Client& c) {
         settings->Hide();
 }
 
-void UnloadSoundSettings(app::Client& c) {
-    c.VosSet.unload();
-}
-
 }  // namespace media

@@ -7,8 +7,7 @@ namespace media {
 
 // Shown above the bottom bar at the right, or hidden when it shows.
 void ToggleSoundSettings(app::Client& c);
-// Hidden while loaded; unloaded, the program ending.
+// Hidden while loaded.
 void HideLoadedSoundSettings(app::Client& c);
-void UnloadSoundSettings(app::Client& c);
 
 }  // namespace media

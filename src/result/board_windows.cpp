@@ -74,9 +74,4 @@ void ClearSeatOnBoards(app::Client& c, int s) {
     board.ID[s].Caption.clear();
 }
 
-void UnloadBoards(app::Client& c) {
-    c.Hero.unload();
-    c.Score.unload();
-}
-
 }  // namespace result

@@ -20,7 +20,5 @@ bool HeroGradeEntry(const app::Client& c, int seat, int hand, std::string& entry
 // Both windows' name and avatar of relative seat s, as seated; emptied when the seat empties.
 void ShowSeatOnBoards(app::Client& c, int s, const std::string& name, const std::string& avatarId);
 void ClearSeatOnBoards(app::Client& c, int s);
-// Both unloaded, the program ending: the hero list first.
-void UnloadBoards(app::Client& c);
 
 }  // namespace result
