@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <utility>
 
 #include "pictures.h"
 #include "platform/files.h"
@@ -58,7 +59,7 @@ bool makeFolder(const std::string& path, std::string& error) {
 std::string usage() {
     return "usage: ravolt-lobby [--client PATH] [--account A] [--server HOST]\n"
            "                    [--port N] [--location TEXT] [--proxy-type 0|5] [--proxy-host H]\n"
-           "                    [--proxy-port N] [--proxy-user U] [--proxy-pass P] [--site N]\n"
+           "                    [--proxy-port N] [--proxy-user U] [--site N]\n"
            "                    [--base DIR] [--caption TEXT] [--game-caption TEXT]\n"
            "                    [--sounds DIR] [--pictures DIR] [--picture-port N]\n"
            "                    [--props FILE|sample]\n"
@@ -74,7 +75,8 @@ std::string usage() {
            "--props puts a props plug-in library (\"sample\": the sample the build makes) into\n"
            "the client's plugin/tools/ and lets the client load it.\n"
            "The player's password comes from the environment variable RAVOLT_PASSWORD (default\n"
-           "\"secret\"), never from the arguments, which every user can read.\n" +
+           "\"secret\"), and the proxy's from RAVOLT_PROXY_PASSWORD, never from the arguments,\n"
+           "which every user can read.\n" +
            commandsHelp();
 }
 
@@ -85,11 +87,14 @@ std::string commandsHelp() {
 }
 
 void takePassword(Options& o) {
-    if (char* password = std::getenv(kPasswordVariable)) {
-        o.password = password;
-        std::memset(password, 0, std::strlen(password));
-        ::unsetenv(kPasswordVariable);
-    }
+    const std::pair<const char*, std::string*> secrets[] = {{kPasswordVariable, &o.password},
+                                                            {kProxyPasswordVariable, &o.proxyPass}};
+    for (auto [variable, field] : secrets)
+        if (char* value = std::getenv(variable)) {
+            *field = value;
+            std::memset(value, 0, std::strlen(value));
+            ::unsetenv(variable);
+        }
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -145,7 +150,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (name == "--proxy-user") {
             o.proxyUser = v;
         } else if (name == "--proxy-pass") {
-            o.proxyPass = v;
+            error = "--proxy-pass would show the password to every user: set " +
+                    std::string(kProxyPasswordVariable);
+            return std::nullopt;
         } else if (name == "--site") {
             if (!number(0, 32767, o.site))
                 return std::nullopt;

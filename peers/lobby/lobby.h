@@ -50,10 +50,12 @@ struct Options {
 inline constexpr const char* kGameFolder = "ravolt";
 std::string gameFolder(const Options& o);
 
-// The player's password comes from the environment variable RAVOLT_PASSWORD, never from the
-// arguments, which every user can read for as long as the lobby runs. Takes it into the
-// options, overwrites the variable's text and removes it, so the client does not inherit it.
+// The player's password and the proxy's come from the environment variables RAVOLT_PASSWORD
+// and RAVOLT_PROXY_PASSWORD, never from the arguments, which every user can read for as long
+// as the lobby runs. Takes each into the options, overwrites the variable's text and removes
+// it, so the client does not inherit it.
 inline constexpr const char* kPasswordVariable = "RAVOLT_PASSWORD";
+inline constexpr const char* kProxyPasswordVariable = "RAVOLT_PROXY_PASSWORD";
 void takePassword(Options& o);
 
 // Reads the program's options; nullopt with `error` set on a bad or unknown option.

@@ -117,14 +117,17 @@ class ClientEndToEnd : public ::testing::TestWithParam<Route> {
                                      "-u", kProxyUser, "-P", kProxyPass},
                                     /*withStderr=*/true));
             ASSERT_TRUE(nettest::waitListening(proxyPort));
-            args.insert(args.end(), {"--proxy-type", "5", "--proxy-host", "127.0.0.1",
-                                     "--proxy-port", std::to_string(proxyPort), "--proxy-user",
-                                     kProxyUser, "--proxy-pass", kProxyPass});
+            args.insert(args.end(),
+                        {"--proxy-type", "5", "--proxy-host", "127.0.0.1", "--proxy-port",
+                         std::to_string(proxyPort), "--proxy-user", kProxyUser});
         }
-        // The password reaches the lobby through its environment only, never its arguments.
+        // The passwords reach the lobby through its environment only, never its arguments.
         ::setenv("RAVOLT_PASSWORD", kPassword, 1);
+        if (GetParam().proxy)
+            ::setenv("RAVOLT_PROXY_PASSWORD", kProxyPass, 1);
         const bool started = lobby.start(args, /*withStderr=*/true);
         ::unsetenv("RAVOLT_PASSWORD");
+        ::unsetenv("RAVOLT_PROXY_PASSWORD");
         ASSERT_TRUE(started);
         ASSERT_TRUE(rt.runUntil([&] { return !lobby.lines("started client ").empty(); }, 10000))
             << lobby.output;
@@ -210,19 +213,19 @@ TEST_P(ClientEndToEnd, LoginKeepAliveReconnectionAndLeave) {
 
     // Nothing crashed, and the passwords never showed, not even in the process listing.
     EXPECT_FALSE(lobby.hasLine("client ended"));
-    {
-        std::ifstream in("/proc/" + std::to_string(clientPid) + "/cmdline", std::ios::binary);
-        const std::string cmdline((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-        EXPECT_FALSE(cmdline.empty());
-        EXPECT_EQ(cmdline.find(kPassword), std::string::npos);
-        // The lobby took the password out of the environment before starting the client.
-        std::ifstream env("/proc/" + std::to_string(clientPid) + "/environ", std::ios::binary);
-        const std::string environment((std::istreambuf_iterator<char>(env)),
-                                      std::istreambuf_iterator<char>());
-        EXPECT_FALSE(environment.empty());
-        EXPECT_EQ(environment.find(kPassword), std::string::npos);
-    }
+    auto procFile = [](pid_t pid, const char* name) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/" + name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    // The lobby took the passwords out of its environment, overwritten, before starting the
+    // client.
+    for (pid_t pid : {clientPid, lobby.pid()})
+        for (const char* name : {"cmdline", "environ"}) {
+            const std::string text = procFile(pid, name);
+            EXPECT_FALSE(text.empty()) << name;
+            for (const std::string secret : {kPassword, kProxyPass})
+                EXPECT_EQ(text.find(secret), std::string::npos) << pid << " " << name;
+        }
     for (const std::string* out : {&server.output, &lobby.output, &proxy.output})
         for (const std::string secret : {kPassword, kProxyPass}) {
             EXPECT_EQ(out->find(secret), std::string::npos) << secret;

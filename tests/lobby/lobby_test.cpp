@@ -42,19 +42,25 @@ TEST(LobbyOptions, DefaultsAndValues) {
     }
 }
 
-// The password is taken from the environment, whose variable then goes; never from the
+// The passwords are taken from the environment, whose variables then go; never from the
 // arguments.
-TEST(LobbyOptions, ThePasswordComesFromTheEnvironmentNeverTheArguments) {
+TEST(LobbyOptions, ThePasswordsComeFromTheEnvironmentNeverTheArguments) {
     std::string error;
     EXPECT_FALSE(lobby::parseOptions({"--password", "pw"}, error));
     EXPECT_NE(error.find("RAVOLT_PASSWORD"), std::string::npos) << error;
+    EXPECT_FALSE(lobby::parseOptions({"--proxy-pass", "pw"}, error));
+    EXPECT_NE(error.find("RAVOLT_PROXY_PASSWORD"), std::string::npos) << error;
     lobby::Options o;
     lobby::takePassword(o);
     EXPECT_EQ(o.password, "secret") << "without the variable, the default";
+    EXPECT_EQ(o.proxyPass, "");
     ::setenv(lobby::kPasswordVariable, "Pw0rd", 1);
+    ::setenv(lobby::kProxyPasswordVariable, "relay-pw", 1);
     lobby::takePassword(o);
     EXPECT_EQ(o.password, "Pw0rd");
+    EXPECT_EQ(o.proxyPass, "relay-pw");
     EXPECT_EQ(std::getenv(lobby::kPasswordVariable), nullptr) << "not passed on to the client";
+    EXPECT_EQ(std::getenv(lobby::kProxyPasswordVariable), nullptr);
 }
 
 TEST(LobbyCommandLine, SeventeenFieldsTheClientReads) {

@@ -60,6 +60,7 @@ class Child {
         return true;
     }
 
+    pid_t pid() const { return pid_; }
     void write(const std::string& line) { (void)!::write(in_, line.data(), line.size()); }
 
     bool hasLine(const std::string& part) const { return output.find(part) != std::string::npos; }
