@@ -1,5 +1,7 @@
 #include "media/sprite_sheet.h"
 
+#include <algorithm>
+
 #include "media/color_key.h"
 
 namespace media {
@@ -9,6 +11,9 @@ SpriteSheet::SpriteSheet(ui::Container& host, platform::Runtime& rt,
     : host_(host), resources_(resources), box_(name), timer_(rt) {
     box_.BackStyle = 0;
     timer_.onTimer = [this] { Timer1_Timer(); };
+    // A hidden sheet shows no frame: its timer rests, and the frames it let pass are counted
+    // at its next tick, or when it is paused or started again.
+    timer_.restUntil([this] { return box_.Visible ? 0 : ui::Timer::kNever; });
     InitGDIPlus();
     host_.add(box_);
 }
@@ -57,6 +62,7 @@ std::int32_t SpriteSheet::LoadAnimation(std::int32_t ResId, std::int32_t Left, s
 }
 
 void SpriteSheet::Pause(std::int32_t FrameIndex) {
+    countRestedFrames();
     timer_.setEnabled(false);
     if (FrameIndex >= 0) {
         frame_ = FrameIndex;
@@ -65,6 +71,7 @@ void SpriteSheet::Pause(std::int32_t FrameIndex) {
 }
 
 void SpriteSheet::Start(std::int32_t FrameIndex, std::int32_t Interval) {
+    countRestedFrames();
     if (FrameIndex >= 0) {
         frame_ = FrameIndex;
         repaint();
@@ -75,11 +82,23 @@ void SpriteSheet::Start(std::int32_t FrameIndex, std::int32_t Interval) {
 }
 
 void SpriteSheet::Timer1_Timer() {
+    advance(1 + timer_.beatsRested());
+    repaint();
+}
+
+void SpriteSheet::advance(std::int64_t steps) {
     // Wraps before it could run past the largest frame number.
     const std::int64_t frames = std::int64_t{countX_} * countY_;
-    frame_ = frames > 0 ? static_cast<std::int32_t>((std::int64_t{frame_} + 1) % frames)
-                        : frame_ + (frame_ < INT32_MAX ? 1 : 0);
-    repaint();
+    frame_ = frames > 0 ? static_cast<std::int32_t>((std::int64_t{frame_} + steps) % frames)
+                        : static_cast<std::int32_t>(
+                              std::min<std::int64_t>(std::int64_t{frame_} + steps, INT32_MAX));
+}
+
+void SpriteSheet::countRestedFrames() {
+    if (const std::int64_t passed = timer_.beatsRested(); passed > 0 && timer_.resting()) {
+        advance(passed);
+        repaint();
+    }
 }
 
 void SpriteSheet::clearSheet() {

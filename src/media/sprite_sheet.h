@@ -58,6 +58,10 @@ class SpriteSheet {
   private:
     void clearSheet();
     void repaint();
+    // Moves on by `frames`, wrapping at the sheet's frame count.
+    void advance(std::int64_t frames);
+    // Counts the frames a hidden sheet's resting timer let pass and draws the one reached.
+    void countRestedFrames();
 
     ui::Container& host_;
     const ui::ResourceStore& resources_;

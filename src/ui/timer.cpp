@@ -49,11 +49,23 @@ void Timer::fire() {
                 self->inHandler_ = false;
         }
     } reset{this, alive};
+    restedBeats_ = 0;
+    if (resting_) {
+        const std::int64_t interval = platform::effectiveInterval(interval_);
+        restedBeats_ =
+            std::max<std::int64_t>((rt_.nowMs() - beat_ + interval / 2) / interval - 1, 0);
+    }
     resting_ = false;
     auto handler = onTimer;
     handler();
     if (*alive)
         restIfIdle();
+}
+
+std::int64_t Timer::beatsRested() const {
+    if (resting_)
+        return (rt_.nowMs() - beat_) / platform::effectiveInterval(interval_);
+    return inHandler_ ? restedBeats_ : 0;
 }
 
 void Timer::restUntil(std::function<std::int64_t()> idleUntil) {

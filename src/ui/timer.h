@@ -38,6 +38,9 @@ class Timer {
     static constexpr std::int64_t kNever = INT64_MAX;
     void restUntil(std::function<std::int64_t()> idleUntil);
     bool resting() const { return resting_; }
+    // The beats a rest let pass without a tick: while resting, those passed so far; in the tick
+    // that ends a rest, those before it; 0 otherwise.
+    std::int64_t beatsRested() const;
 
   private:
     void reschedule();
@@ -53,6 +56,7 @@ class Timer {
     std::function<std::int64_t()> idleUntil_;
     std::uint64_t sleepWatch_ = 0;
     bool resting_ = false;
+    std::int64_t restedBeats_ = 0;
     std::int64_t beat_ = 0;    // when the last tick ended: the next ones follow it by intervals
     std::int64_t wakeAt_ = 0;  // while resting, when the rest ends
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

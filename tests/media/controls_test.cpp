@@ -463,6 +463,39 @@ TEST_F(Sprites, TimingWrapPauseAndStart) {
     EXPECT_EQ(source().y, 0);
 }
 
+// Where timers may rest, a hidden sheet's timer rests and its drawing stands; shown again, or
+// paused, it has the frame of a sheet that never rested.
+TEST_F(Sprites, AHiddenSheetRestsAndKeepsItsFrames) {
+    tc.rt.setTimersRest(true);
+    media::SpriteSheet shown{form, tc.rt, tc.resources, "twin"};
+    for (media::SpriteSheet* sheet : {&s, &shown}) {
+        sheet->LoadAnimation(817, 0, 0, 4, 3);  // twelve frames
+        sheet->Start(-1, 100);
+    }
+    s.surface().Visible = false;
+    tc.rt.advance(150);
+    const auto drawn = s.surface().changeCount();
+    tc.rt.advance(900);
+    EXPECT_EQ(s.surface().changeCount(), drawn) << "nothing drawn while hidden";
+    EXPECT_NE(shown.currentFrame(), s.currentFrame());
+
+    s.surface().Visible = true;
+    tc.rt.advance(60);
+    EXPECT_EQ(s.currentFrame(), shown.currentFrame());
+    EXPECT_EQ(source(), shown.surface().drawing().at(0).source);
+
+    s.surface().Visible = false;
+    tc.rt.advance(730);
+    s.Pause();
+    EXPECT_EQ(s.currentFrame(), shown.currentFrame());
+    EXPECT_EQ(source(), shown.surface().drawing().at(0).source);
+    tc.rt.advance(300);
+    s.Start(-1, 100);
+    tc.rt.advance(300);
+    s.Pause();
+    EXPECT_EQ(s.currentFrame(), (shown.currentFrame() + 12 - 3) % 12) << "paused for three";
+}
+
 TEST_F(Sprites, AStartBeforeAnyIntervalAdvancesNothing) {
     s.LoadAnimation(815, 0, 0, 1, 10);
     s.Start(-1, 0);
