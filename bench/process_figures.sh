@@ -4,7 +4,8 @@
 #   - the time from the client's exec to its first visible window (median of 5 starts);
 #   - resident memory 10 s after the start;
 #   - CPU at rest over 20 s, every thread of the process counted: at a table that waits for
-#     players (a server without a table) and at the stand-in table between two hands;
+#     players (a server without a table) and at the stand-in table between two hands (the
+#     client ready after its first hand, the table dealing no more);
 #   - CPU of one whole hand at the stand-in table, the client left to its countdowns
 #     (--turn-seconds $RAVOLT_FIGURES_TURN, default 3, so that a hand lasts about a minute);
 #   - with RAVOLT_FIGURES_PERF=1, a profile of the client at rest (perf) after the figures.
@@ -140,8 +141,8 @@ done
 sorted=$(printf '%s\n' "${starts[@]}" | sort -n | tr '\n' ' ')
 echo "  exec to first window:     $(printf '%s\n' "${starts[@]}" | sort -n | sed -n 3p) ms (median; $sorted)"
 
-echo "The stand-in table (--table --turn-seconds $turn), the client left to its countdowns:"
-start_client --table --seed 7 --turn-seconds "$turn"
+echo "The stand-in table (--table --turn-seconds $turn --hands 1), the client left to its countdowns:"
+start_client --table --seed 7 --turn-seconds "$turn" --hands 1
 wait_for "$log.frames" "sent client=1 cmd=1 " 30
 t0=$(date +%s.%N)
 c0=$(cpu_ticks "$client")
@@ -150,8 +151,10 @@ c1=$(cpu_ticks "$client")
 t1=$(date +%s.%N)
 awk -v d=$((c1 - c0)) -v t="$tick" -v a="$t0" -v b="$t1" \
     'BEGIN {printf "  one hand:                 %.2f s of CPU over %.0f s, %.2f %% of a core\n", d / t, b - a, 100 * d / t / (b - a)}'
-# The table waits 30 s for the client's ready after the result.
-sleep 4
+# The client gets ready by itself after the result; the table then deals no further hand, and
+# the client waits between two hands, the result's animations over.
+wait_for "$log.frames" "no further hand" 60
+sleep 3
 echo "  between hands over 20 s:  $(cpu_over "$client" 20)"
 echo "  resident memory:          $(rss "$client")"
 stop_client

@@ -84,6 +84,8 @@ bool parseOptions(int argc, char** argv, ServerOptions& out, std::string& error)
             seedGiven = true;
         } else if (arg == "--turn-seconds") {
             ok = value(v) && toInt(v, 1, 99, out.game.turnSeconds);
+        } else if (arg == "--hands") {
+            ok = value(v) && toInt(v, 1, 1'000'000, out.game.hands);
         } else if (arg == "--random-drops") {
             ok = value(v) && toInt(v, 1000, 3'600'000, out.randomDropsMs);
         } else if (arg == "--log") {
@@ -113,6 +115,10 @@ bool parseOptions(int argc, char** argv, ServerOptions& out, std::string& error)
     }
     if (!out.table && out.randomDropsMs > 0) {
         error = "--random-drops needs --table";
+        return false;
+    }
+    if (!out.table && out.game.hands > 0) {
+        error = "--hands needs --table";
         return false;
     }
     // Without a seed each run deals anew; the log names the seed to deal the same again.

@@ -169,6 +169,11 @@ const Player& TableGame::player(int seat) const {
 // The deal and the declarations
 
 void TableGame::deal() {
+    // After the hands asked for, the table stays seated and deals no more.
+    if (options_.hands > 0 && handsPlayed_ >= options_.hands) {
+        note("no further hand: " + std::to_string(options_.hands) + " played");
+        return;
+    }
     // No new hand for a client that is away: what waits for it stays within one hand.
     if (!send_) {
         note("the client is away: the next hand waits for its return");

@@ -31,6 +31,8 @@ struct GameOptions {
     // The props plug-in may be loaded at the table, and the props settle each hand (46)
     // just before its result.
     bool props = false;
+    // The table deals no further hand once this many are played (0: no end).
+    int hands = 0;
 };
 
 // The waits of a table with `turnSeconds` countdowns.

@@ -42,10 +42,11 @@ struct GameTable : ::testing::Test {
     // Changes a frame of the client on its way, or drops it (false).
     std::function<bool(TableFrame&)> tamper;
 
-    void start(std::uint32_t seed, int seconds = 2) {
+    void start(std::uint32_t seed, int seconds = 2, int handLimit = 0) {
         peer::GameOptions options;
         options.seed = seed;
         options.turnSeconds = seconds;
+        options.hands = handLimit;
         game = std::make_unique<peer::TableGame>(
             rt, options, "player7", peer::Echo{0, 0},
             [this](const std::string& l) { log.push_back(l); },
@@ -517,6 +518,18 @@ TEST_F(GameTable, NoNewHandIsDealtWhileTheClientIsAway) {
     attach(2);
     ASSERT_TRUE(runUntil([&] { return frames(1).size() == 2; }, 10'000));
     ASSERT_TRUE(hands(2)) << logText();
+    EXPECT_EQ(count(report, "refused"), 0) << logText();
+}
+
+// After the hands asked for, the client's ready is taken and the table stays seated, dealing
+// no more.
+TEST_F(GameTable, AfterItsHandsTheTableDealsNoMore) {
+    start(7, 2, 1);
+    ASSERT_TRUE(hands(1)) << logText();
+    ASSERT_FALSE(runUntil([&] { return false; }, 120'000));
+    EXPECT_EQ(frames(1).size(), 1u);
+    EXPECT_EQ(count(log, "client ready"), 1) << logText();
+    EXPECT_EQ(count(log, "no further hand: 1 played"), 1) << logText();
     EXPECT_EQ(count(report, "refused"), 0) << logText();
 }
 
