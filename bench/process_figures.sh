@@ -10,17 +10,24 @@
 #     (--turn-seconds $RAVOLT_FIGURES_TURN, default 3, so that a hand lasts about a minute);
 #   - with RAVOLT_FIGURES_PERF=1, a profile of the client at rest (perf) after the figures.
 # Usage: bench/process_figures.sh [BUILD_FOLDER]
-# A folder of this source tree (default `build`) is configured and built as scripts/run.sh does;
-# a folder of another tree (an older version, say) is measured as it stands.
+# The client measured is the one in BUILD_FOLDER: a folder of this source tree (default `build`)
+# is configured and built as scripts/run.sh does; a folder of another tree (an older version,
+# say) is measured as it stands. The stand-in server and lobby always come from this tree's
+# `build`, so that every client meets the same peers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 turn=${RAVOLT_FIGURES_TURN:-3}
-if [ ! -f "$build/CMakeCache.txt" ] || grep -q "^CMAKE_HOME_DIRECTORY:INTERNAL=$PWD\$" "$build/CMakeCache.txt"; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$build" -j "$(nproc)" --target ravolt ravolt-client ravolt-server ravolt-lobby \
-        ravolt_sounds ravolt_goods_pictures >/dev/null
+this_tree() { [ ! -f "$1/CMakeCache.txt" ] || grep -q "^CMAKE_HOME_DIRECTORY:INTERNAL=$PWD\$" "$1/CMakeCache.txt"; }
+make_build() {
+    cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$1" -j "$(nproc)" --target "${@:2}" >/dev/null
+}
+if this_tree "$build"; then
+    make_build "$build" ravolt ravolt-client ravolt-server ravolt-lobby ravolt_sounds ravolt_goods_pictures
 fi
+make_build build ravolt-server ravolt-lobby ravolt_sounds ravolt_goods_pictures
+peers=$(cd build && pwd)/peers
 build=$(cd "$build" && pwd)
 echo "Build: $build ($(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt"))"
 
@@ -87,7 +94,7 @@ start_client() {
     local port
     port=$(free_port)
     log=$work/server.$port
-    "$build/peers/ravolt-server" --port "$port" "$@" --log "$log.frames" >"$log.out" 2>&1 &
+    "$peers/ravolt-server" --port "$port" "$@" --log "$log.frames" >"$log.out" 2>&1 &
     server=$!
     pids+=("$server")
     cat >"$work/timed-client" <<EOF
@@ -97,7 +104,7 @@ exec "$build/src/app/ravolt" "\$@"
 EOF
     chmod +x "$work/timed-client"
     mkfifo "$work/lobby.in.$port"
-    RAVOLT_TRACE_START=1 "$build/peers/ravolt-lobby" --client "$work/timed-client" \
+    RAVOLT_TRACE_START=1 "$peers/ravolt-lobby" --client "$work/timed-client" \
         --server 127.0.0.1 --port "$port" --caption "ravolt-figures-$port" <"$work/lobby.in.$port" >"$log.lobby" 2>&1 &
     lobby=$!
     pids+=("$lobby")
