@@ -29,6 +29,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <memory>
 
 #include "host/pictures.h"
@@ -68,6 +69,8 @@ class Renderer {
     // How many times a form, picture box or self-drawn control has been repainted (for tests of
     // "only on change").
     int paintCount(const ui::Control& c) const;
+    // The part of a form or picture box its last repaint covered (for tests of "only there").
+    QRect paintedArea(const ui::Control& c) const;
 
     PictureCache& pictures();
 

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QObject>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QToolTip>
@@ -22,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/canvas_changes.h"
 #include "host/renderer.h"
 #include "host/style.h"
 
@@ -95,9 +97,13 @@ struct Node {
     bool pushing = false;  // changes made by sync are not read back into the model
     // The control's revision when its drawing, text or items were last brought up to date.
     std::uint64_t revision = 0;
-    // canvases
+    // canvases: the own revision and the lightweight controls as last drawn; the part of the
+    // canvas the last paint covered
     bool drawn = false;
     int paints = 0;
+    std::uint64_t ownRevision = 0;
+    std::vector<DrawnControl> lightweights;
+    QRect painted;
     std::vector<const ui::Control*> stack;
     // picture boxes: the box's change count at its last full sync, and the nodes of the
     // windowed controls it held then, at any depth (met again without a walk while it stands)
@@ -168,7 +174,7 @@ struct Renderer::Impl : QObject {
     void syncList(Node& n, ui::ListBox& l);
     void detach(Node& n);
 
-    void paintCanvas(CanvasWidget& w, Node& n);
+    void paintCanvas(CanvasWidget& w, Node& n, const QRect& area);
     void paintLightweight(QPainter& p, ui::Control& c);
     ui::Control* targetAt(Node& n, QPointF p);
     void canvasMouse(Node& n, QWidget& w, QMouseEvent& e);
@@ -215,9 +221,9 @@ class CanvasWidget : public QWidget {
     Node* node;
 
   protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* e) override {
         if (node && r_.isLive(node->control)) {
-            r_.paintCanvas(*this, *node);
+            r_.paintCanvas(*this, *node, e->rect());
             if (isWindow() && !painted_) {
                 painted_ = true;
                 traceFirstPaint(node->control->Name);

@@ -9,8 +9,9 @@ namespace host {
 
 // ---- painting ---------------------------------------------------------------------------------
 
-void Renderer::Impl::paintCanvas(CanvasWidget& w, Node& n) {
+void Renderer::Impl::paintCanvas(CanvasWidget& w, Node& n, const QRect& area) {
     ++n.paints;
+    n.painted = area;
     QPainter p(&w);
     ui::Control& self = *n.control;
     const ui::Picture* pic;
@@ -30,13 +31,16 @@ void Renderer::Impl::paintCanvas(CanvasWidget& w, Node& n) {
     const bool transparent = self.kind() == ui::ControlKind::PictureBox &&
                              static_cast<ui::PictureBox&>(self).BackStyle == 0;
     if (!transparent)
-        p.fillRect(w.rect(), qtColor(back));
+        p.fillRect(area, qtColor(back));
     QPixmap pm = cache.pixmap(*pic);
     if (!pm.isNull())
         p.drawPixmap(0, 0, pm);
     // What the program drew, beneath the controls. The source rectangle is cut out before it
     // is stretched, so no pixel from beyond it is sampled into the destination's edges.
     for (const ui::CanvasOp& op : canvas->drawing()) {
+        if (!QRectF(op.dest.x, op.dest.y, op.dest.width, op.dest.height)
+                 .intersects(QRectF(area).adjusted(-1, -1, 1, 1)))
+            continue;
         QPixmap src = cache.pixmap(op.picture);
         if (src.isNull())
             continue;
@@ -48,8 +52,9 @@ void Renderer::Impl::paintCanvas(CanvasWidget& w, Node& n) {
         p.drawPixmap(QRectF(op.dest.x, op.dest.y, op.dest.width, op.dest.height), src.copy(cut),
                      QRectF(0, 0, cut.width(), cut.height()));
     }
+    // Painting is clipped to the area; what lies outside it need not be drawn at all.
     for (ui::Control* c : self.asContainer()->paintOrder()) {
-        if (c->Visible && !c->isWindowed())
+        if (c->Visible && !c->isWindowed() && rectOf(*c).intersects(area))
             paintLightweight(p, *c);
     }
     if (self.kind() == ui::ControlKind::PictureBox &&

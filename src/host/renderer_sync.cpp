@@ -222,14 +222,22 @@ void Renderer::Impl::syncCanvas(Node& n, ui::Container& box) {
     // draws.
     const ui::Control& self = *n.control;
     if (!n.drawn || n.revision != self.revision()) {
-        n.drawn = true;
-        n.revision = self.revision();
         // A transparent box lets its parent paint beneath it.
         const bool opaque = self.kind() != ui::ControlKind::PictureBox ||
                             static_cast<const ui::PictureBox&>(self).BackStyle != 0;
         if (n.widget->testAttribute(Qt::WA_OpaquePaintEvent) != opaque)
             n.widget->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
-        n.widget->update();
+        // A change of its own look repaints the whole canvas; a change of the lightweight
+        // controls it draws, only where they were and are.
+        std::vector<DrawnControl> now = drawnControls(box);
+        if (!n.drawn || n.ownRevision != self.ownRevision())
+            n.widget->update();
+        else if (const QRegion area = changedArea(n.lightweights, now); !area.isEmpty())
+            n.widget->update(area);
+        n.lightweights = std::move(now);
+        n.ownRevision = self.ownRevision();
+        n.drawn = true;
+        n.revision = self.revision();
     }
     std::vector<const ui::Control*> stack;
     for (ui::Control* c : box.paintOrder()) {
@@ -602,6 +610,11 @@ bool Renderer::isLive(const ui::Control* c) const {
 int Renderer::paintCount(const ui::Control& c) const {
     auto it = d_->nodes.find(&c);
     return it == d_->nodes.end() ? 0 : it->second->paints;
+}
+
+QRect Renderer::paintedArea(const ui::Control& c) const {
+    auto it = d_->nodes.find(&c);
+    return it == d_->nodes.end() ? QRect() : it->second->painted;
 }
 
 PictureCache& Renderer::pictures() {

@@ -65,6 +65,11 @@ std::uint64_t Control::nextMark() {
 
 void Control::markChanged() {
     const std::uint64_t mark = nextMark();
+    ownRevision_ = mark;
+    markHoldingChanged(mark);
+}
+
+void Control::markHoldingChanged(std::uint64_t mark) {
     revision_ = mark;
     if (parent_ && !isWindowed())
         parent_->self_->revision_ = mark;  // its container draws it
@@ -116,7 +121,7 @@ void Container::add(Control& c) {
         c.parent_->remove(c);
     c.parent_ = this;
     children_.push_back(&c);
-    self_->markChanged();
+    self_->markHoldingChanged(Control::nextMark());
     c.refitText();  // it may have come onto a form with a text measure
 }
 
@@ -124,7 +129,7 @@ void Container::remove(Control& c) {
     auto it = std::find(children_.begin(), children_.end(), &c);
     if (it != children_.end()) {
         children_.erase(it);
-        self_->markChanged();
+        self_->markHoldingChanged(Control::nextMark());
     }
     if (c.parent_ == this)
         c.parent_ = nullptr;
@@ -136,7 +141,7 @@ void Container::bringToFront(Control& c) {
         return;
     children_.erase(it);
     children_.push_back(&c);
-    self_->markChanged();
+    self_->markHoldingChanged(Control::nextMark());
 }
 
 void Container::sendToBack(Control& c) {
@@ -145,7 +150,7 @@ void Container::sendToBack(Control& c) {
         return;
     children_.erase(it);
     children_.insert(children_.begin(), &c);
-    self_->markChanged();
+    self_->markHoldingChanged(Control::nextMark());
 }
 
 std::vector<Control*> Container::paintOrder() const {

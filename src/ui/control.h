@@ -153,6 +153,9 @@ class Control : public MouseHandlers, public KeyHandlers {
     // for the whole program, so no value repeats: a control built where another one was is
     // never mistaken for it.
     std::uint64_t revision() const { return revision_; }
+    // Moves when the control's own look changes: its properties, picture, items or drawing;
+    // not when a lightweight control it draws changes, nor the order or set of its children.
+    std::uint64_t ownRevision() const { return ownRevision_; }
     // An auto-sized label takes the size of its caption from its desktop's text measure;
     // containers pass this on to everything they hold.
     virtual void refitText() {}
@@ -165,6 +168,9 @@ class Control : public MouseHandlers, public KeyHandlers {
     void markChanged();
 
   private:
+    // Moves the revision and the change counts as markChanged() does, with `mark`, leaving the
+    // control's own revision: what it holds changed, not its look.
+    void markHoldingChanged(std::uint64_t mark);
     friend class Container;
     friend void detail::propertyChanged(Control& owner, const void* which);
     // The next value of the sequence of revisions and change counts.
@@ -172,6 +178,7 @@ class Control : public MouseHandlers, public KeyHandlers {
     ControlKind kind_;
     Container* parent_ = nullptr;
     std::uint64_t revision_ = nextMark();
+    std::uint64_t ownRevision_ = revision_;
 };
 
 // Holds child controls back to front; forms and picture boxes are containers.

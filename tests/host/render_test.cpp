@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "host/canvas_changes.h"
 #include "host/qt_runtime.h"
 #include "host/qt_services.h"
 #include "host/renderer.h"
@@ -525,6 +526,79 @@ TEST(Renderer, RepaintsOnlyTheSurfaceThatDrawsAChange) {
         settle();
         EXPECT_EQ(r.paintCount(s.form) > form, row.form) << row.what;
         EXPECT_EQ(r.paintCount(s.box) > box, row.box) << row.what;
+    }
+}
+
+// The part of a canvas a change of its lightweight controls touches: the old and the new place
+// of each control changed, added, removed or moved in the paint order; nothing for hidden ones.
+TEST(CanvasChanges, TheAreaIsWhereChangedControlsWereAndAre) {
+    ui::Image a{"a"}, b{"b"}, c{"c"};
+    using host::DrawnControl;
+    const DrawnControl A{&a, 1, QRect(0, 0, 10, 10), true}, B{&b, 2, QRect(20, 0, 10, 10), true},
+        C{&c, 3, QRect(40, 0, 10, 10), true};
+    auto with = [](DrawnControl d, auto change) {
+        change(d);
+        return d;
+    };
+    const DrawnControl movedB = with(B, [](DrawnControl& d) {
+        d.revision = 9;
+        d.rect = QRect(25, 5, 10, 10);
+    });
+    const DrawnControl hiddenB = with(B, [](DrawnControl& d) { d.visible = false; });
+    const DrawnControl hiddenB2 = with(hiddenB, [](DrawnControl& d) { d.revision = 9; });
+    struct Row {
+        const char* what;
+        std::vector<DrawnControl> before, after;
+        QRegion area;
+    };
+    const Row rows[] = {
+        {"nothing changed", {A, B, C}, {A, B, C}, {}},
+        {"one moved", {A, B, C}, {A, movedB, C}, QRegion(B.rect) + movedB.rect},
+        {"one hidden", {A, B, C}, {A, hiddenB, C}, QRegion(B.rect)},
+        {"a hidden one changed", {A, hiddenB, C}, {A, hiddenB2, C}, {}},
+        {"one added", {A, C}, {A, B, C}, QRegion(B.rect)},
+        {"one removed", {A, B, C}, {A, C}, QRegion(B.rect)},
+        {"one brought to the front", {A, B, C}, {B, C, A}, QRegion(A.rect)},
+        {"one sent to the back", {A, B, C}, {C, A, B}, QRegion(C.rect)},
+        {"a hidden one reordered", {A, hiddenB, C}, {A, C, hiddenB}, {}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(host::changedArea(row.before, row.after), row.area) << row.what;
+}
+
+// A change of a lightweight control repaints only its old and new place; a change of the
+// canvas's own look repaints all of it.
+TEST(Renderer, RepaintsOnlyWhereALightweightControlChanged) {
+    hosttest::app();
+    struct Row {
+        const char* what;
+        std::function<void(Scene&)> step;
+        QRect area;
+    };
+    const Row rows[] = {
+        {"a caption", [](Scene& s) { s.label.Caption = "提示"; }, QRect(10, 50, 100, 20)},
+        {"an image moved", [](Scene& s) { s.red.Move(12, 14); }, QRect(10, 10, 22, 14)},
+        {"an image shown", [](Scene& s) { s.hidden.Visible = true; }, QRect(80, 10, 20, 20)},
+        {"an image brought to the front", [](Scene& s) { s.form.bringToFront(s.back); },
+         QRect(110, 10, 30, 30)},
+        {"the form's background", [](Scene& s) { s.form.BackColor = ui::rgb(0, 0, 0); },
+         QRect(0, 0, 240, 160)},
+    };
+    for (const Row& row : rows) {
+        Scene s;
+        host::Renderer r(s.desk);
+        auto settle = [&] {
+            r.sync();
+            QApplication::processEvents();
+        };
+        settle();
+        settle();
+        const int painted = r.paintCount(s.form);
+        ASSERT_GT(painted, 0);
+        row.step(s);
+        settle();
+        EXPECT_GT(r.paintCount(s.form), painted) << row.what;
+        EXPECT_EQ(r.paintedArea(s.form), row.area) << row.what;
     }
 }
 
