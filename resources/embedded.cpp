@@ -7,7 +7,9 @@
 #include <vector>
 
 // The packs the generator wrote, included whole by the assembler: "RVPK", a 32-bit count, then
-// per picture its number, its length and its bytes (little-endian).
+// per picture its number, its offset from the pack's start and its length, then the pictures'
+// bytes (little-endian). Only the index is read here; a picture's pages are touched when it is
+// first drawn.
 __asm__(
     ".section .rodata\n"
     ".balign 16\n"
@@ -47,16 +49,16 @@ void registerPack(ui::ResourceStore& store, std::string_view type, const std::ui
     const std::size_t size = static_cast<std::size_t>(end - p);
     if (size < 8 || p[0] != 'R' || p[1] != 'V' || p[2] != 'P' || p[3] != 'K')
         return;
-    std::uint32_t count = le32(p + 4);
-    std::size_t at = 8;
-    for (std::uint32_t i = 0; i < count && at + 8 <= size; ++i) {
-        std::uint32_t number = le32(p + at), length = le32(p + at + 4);
-        at += 8;
-        if (length > size - at)
+    const std::size_t count = le32(p + 4);
+    if (count > (size - 8) / 12)
+        return;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* entry = p + 8 + 12 * i;
+        const std::size_t offset = le32(entry + 4), length = le32(entry + 8);
+        if (offset > size || length > size - offset)
             return;
-        store.addView(type, static_cast<int>(number),
-                      std::span<const std::uint8_t>(p + at, length));
-        at += length;
+        store.addView(type, static_cast<int>(le32(entry)),
+                      std::span<const std::uint8_t>(p + offset, length));
     }
 }
 

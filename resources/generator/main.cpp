@@ -187,8 +187,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     QDir().mkpath(outDir);
-    QByteArray pack("RVPK");
-    putLe32(pack, static_cast<quint32>(rows.size()));
+    // The pack: "RVPK", a 32-bit count, then per picture its number, offset and length, then
+    // the pictures' bytes (offsets from the pack's start, all little-endian). The index comes
+    // first so that registering the pictures reads only it, not the pictures' pages.
+    QByteArray index("RVPK"), data;
+    putLe32(index, static_cast<quint32>(rows.size()));
+    const quint32 dataStart = static_cast<quint32>(8 + 12 * rows.size());
     std::vector<std::pair<int, QByteArray>> shown;
     for (const Row& row : rows) {
         QByteArray bytes = encode(row, artgen::drawPicture(row));
@@ -200,13 +204,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "picture %d: cannot write\n", row.number);
             return 1;
         }
-        putLe32(pack, static_cast<quint32>(row.number));
-        putLe32(pack, static_cast<quint32>(bytes.size()));
-        pack.append(bytes);
+        putLe32(index, static_cast<quint32>(row.number));
+        putLe32(index, dataStart + static_cast<quint32>(data.size()));
+        putLe32(index, static_cast<quint32>(bytes.size()));
+        data.append(bytes);
         if (row.number >= from && row.number <= to)
             shown.emplace_back(row.number, bytes);
     }
-    if (!writeFile(packPath, pack)) {
+    if (!writeFile(packPath, index + data)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(packPath));
         return 1;
     }
