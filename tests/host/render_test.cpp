@@ -82,6 +82,12 @@ struct Scene {
     }
 };
 
+// Brings the widgets up to date with the model and lets them paint.
+void settle(host::Renderer& r) {
+    r.sync();
+    QApplication::processEvents();
+}
+
 }  // namespace
 
 TEST(Renderer, DrawsPicturesLabelsAndBoxesInTheirPlacesAndOrder) {
@@ -242,21 +248,17 @@ TEST(Renderer, RepaintsOnlyWhenTheModelChanged) {
     hosttest::app();
     Scene s;
     host::Renderer r(s.desk);
-    r.sync();
-    QApplication::processEvents();
-    r.sync();
-    QApplication::processEvents();
+    settle(r);
+    settle(r);
     int painted = r.paintCount(s.form);
     ASSERT_GT(painted, 0);
     for (int i = 0; i < 3; ++i) {
-        r.sync();
-        QApplication::processEvents();
+        settle(r);
     }
     EXPECT_EQ(r.paintCount(s.form), painted);
     int boxPainted = r.paintCount(s.box);
     s.label.Caption = "提示";
-    r.sync();
-    QApplication::processEvents();
+    settle(r);
     EXPECT_GT(r.paintCount(s.form), painted);
     EXPECT_EQ(r.paintCount(s.box), boxPainted) << "the box did not change";
 }
@@ -273,8 +275,7 @@ TEST(Renderer, AChangedFormKeepsItsUnchangedBoxesAsTheyAre) {
     nested.add(list);
     s.box.add(nested);
     host::Renderer r(s.desk);
-    r.sync();
-    QApplication::processEvents();
+    settle(r);
     QWidget* nestedWidget = r.widgetOf(nested);
     QWidget* listWidget = r.widgetOf(list);
     ASSERT_NE(nestedWidget, nullptr);
@@ -282,8 +283,7 @@ TEST(Renderer, AChangedFormKeepsItsUnchangedBoxesAsTheyAre) {
     const int nestedPainted = r.paintCount(nested);
     for (const char* caption : {"一", "二", "三"}) {
         s.label.Caption = caption;
-        r.sync();
-        QApplication::processEvents();
+        settle(r);
         EXPECT_EQ(r.widgetOf(nested), nestedWidget);
         EXPECT_EQ(r.widgetOf(list), listWidget);
         EXPECT_TRUE(r.isLive(&list));
@@ -291,8 +291,7 @@ TEST(Renderer, AChangedFormKeepsItsUnchangedBoxesAsTheyAre) {
     EXPECT_EQ(r.paintCount(nested), nestedPainted);
     list.AddItem("甲");
     list.Move(4, 4, 30, 30);
-    r.sync();
-    QApplication::processEvents();
+    settle(r);
     ASSERT_EQ(r.widgetOf(list), listWidget);
     EXPECT_EQ(listWidget->geometry(), QRect(4, 4, 30, 30));
     EXPECT_EQ(static_cast<QListWidget*>(listWidget)->count(), 1);
@@ -443,8 +442,7 @@ TEST(Renderer, DrawsEachCanvasBeneathItsControlsAndKeepsItUntilCleared) {
     check(r.grab(form));
     // The window system's round trip: the drawing is there again after a restore.
     form.setWindowState(ui::WindowState::Minimized);
-    r.sync();
-    QApplication::processEvents();
+    settle(r);
     form.setWindowState(ui::WindowState::Normal);
     check(r.grab(form));
 
@@ -473,20 +471,16 @@ TEST(Renderer, RepaintsWhenTheCanvasChanges) {
     hosttest::app();
     Scene s;
     host::Renderer r(s.desk);
-    auto settle = [&] {
-        r.sync();
-        QApplication::processEvents();
-    };
-    settle();
-    settle();
+    settle(r);
+    settle(r);
     int painted = r.paintCount(s.form);
     int boxPainted = r.paintCount(s.box);
     s.form.PaintPicture(halves(), 0, 0, 8, 4);
-    settle();
+    settle(r);
     EXPECT_GT(r.paintCount(s.form), painted);
     painted = r.paintCount(s.form);
     s.form.Cls();
-    settle();
+    settle(r);
     EXPECT_GT(r.paintCount(s.form), painted);
     EXPECT_EQ(r.paintCount(s.box), boxPainted) << "the box did not change";
 }
@@ -514,16 +508,12 @@ TEST(Renderer, RepaintsOnlyTheSurfaceThatDrawsAChange) {
     for (const Row& row : rows) {
         TwoForms s;
         host::Renderer r(s.desk);
-        auto settle = [&] {
-            r.sync();
-            QApplication::processEvents();
-        };
-        settle();
-        settle();
+        settle(r);
+        settle(r);
         const int form = r.paintCount(s.form), box = r.paintCount(s.box);
         ASSERT_GT(form, 0);
         row.step(s);
-        settle();
+        settle(r);
         EXPECT_EQ(r.paintCount(s.form) > form, row.form) << row.what;
         EXPECT_EQ(r.paintCount(s.box) > box, row.box) << row.what;
     }
@@ -587,16 +577,12 @@ TEST(Renderer, RepaintsOnlyWhereALightweightControlChanged) {
     for (const Row& row : rows) {
         Scene s;
         host::Renderer r(s.desk);
-        auto settle = [&] {
-            r.sync();
-            QApplication::processEvents();
-        };
-        settle();
-        settle();
+        settle(r);
+        settle(r);
         const int painted = r.paintCount(s.form);
         ASSERT_GT(painted, 0);
         row.step(s);
-        settle();
+        settle(r);
         EXPECT_GT(r.paintCount(s.form), painted) << row.what;
         EXPECT_EQ(r.paintedArea(s.form), row.area) << row.what;
     }
