@@ -1,5 +1,7 @@
 #include "app/main_timer.h"
 
+#include <algorithm>
+
 #include "app/client.h"
 #include "cards/countdowns.h"
 #include "chat/chat.h"
@@ -44,10 +46,10 @@ void TimerBong_Timer(Client& c) {
 }
 
 std::int64_t MainTimerIdleUntil(Client& c) {
-    const bool atRest = protocol::LinkStepsAtRest(c) && table::VipBadgesAtRest(c) &&
-                        chat::SeatEmoticonsAtRest(c) && matches::MatchClockAtRest(c) &&
-                        economy::TimerStepsAtRest(c) && result::DeferredResultAtRest(c);
-    return atRest ? cards::CountdownsIdleUntil(c) : 0;
+    const bool atRest = protocol::LinkStepsAtRest(c) && chat::SeatEmoticonsAtRest(c) &&
+                        matches::MatchClockAtRest(c) && economy::TimerStepsAtRest(c) &&
+                        result::DeferredResultAtRest(c);
+    return atRest ? std::min(cards::CountdownsIdleUntil(c), table::VipBadgesIdleUntil(c)) : 0;
 }
 
 }  // namespace app

@@ -59,8 +59,9 @@ void Pic1_KeyDown(app::Client& client, int keyCode, int shift);
 // VIP badges' animation.
 void PhaseCountdowns(app::Client& client);
 void AnimateVipBadges(app::Client& client);
-// Whether no badge is animated.
-bool VipBadgesAtRest(app::Client& client);
+// When the main timer's tick that brings the next badge frame is due; kNever when no badge is
+// animated.
+std::int64_t VipBadgesIdleUntil(app::Client& client);
 
 // Connects the main window's events to the procedures above.
 void wireMainForm(app::Client& client);

@@ -680,3 +680,43 @@ TEST(CountdownRest, TheMainTimerRestsBetweenSecondsAndCountsOnTheSameBeats) {
         EXPECT_LT(resting.ticks * 4, ticking.ticks);
     }
 }
+
+// A VIP badge animates through the main timer: between its frames the timer rests, and each
+// frame still comes on the beat it did when the timer ticked all along.
+TEST(VipBadgeRest, TheMainTimerRestsBetweenBadgeFramesAndShowsThemOnTheSameBeats) {
+    struct Run {
+        std::vector<std::pair<int, int>> frames;  // (picture, ms)
+        int ticks = 0;
+    };
+    auto runWith = [](bool rest) {
+        CountdownTable t;
+        for (int n = 834; n <= 837; ++n) t.resources.add("GIF", n, gif(20, 20));
+        Run out;
+        ui::Timer& timer = t.f().TimerBong;
+        t.rt.setTimersRest(rest);
+        auto tick = timer.onTimer;
+        timer.onTimer = [&out, tick] {
+            ++out.ticks;
+            tick();
+        };
+        t.client.table.g_bVipAni = true;
+        t.client.foundations.Detail[2].vip = 3;
+        ui::Image& badge = t.f().img_vip[2];
+        badge.Visible = true;
+        timer.setEnabled(true);
+        int last = badge.pictureNumber();
+        for (int ms = 0; ms < 2'600; ms += 10) {
+            t.rt.advance(10);
+            if (badge.pictureNumber() != last) {
+                last = badge.pictureNumber();
+                out.frames.emplace_back(last, ms + 10);
+            }
+        }
+        return out;
+    };
+    const Run ticking = runWith(false);
+    const Run resting = runWith(true);
+    EXPECT_EQ(resting.frames, ticking.frames);
+    EXPECT_EQ(ticking.frames.size(), 5u);
+    EXPECT_LT(resting.ticks * 4, ticking.ticks);
+}
