@@ -1,12 +1,13 @@
 #include "host/sdl_audio.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <dlfcn.h>
+#include <strings.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "host/sound_module.h"
 #include "platform/audio_volume.h"
 #include "platform/files.h"
 
@@ -14,30 +15,18 @@ namespace host {
 
 namespace {
 
+// Where the build put the module; it is loaded by this path only.
+constexpr const char* kSoundModule = RAVOLT_SOUND_MODULE;
+
 // Short sounds only: a file beyond this is refused rather than decoded into memory.
 constexpr std::size_t kMaxSoundFileBytes = std::size_t{32} << 20;
 
-// ALSA prints its complaints (no card, no configuration for it) on standard error itself; the
-// program says in one line that it plays silent instead. The handler is ALSA's, taken from the
-// process when SDL brought ALSA in, so nothing else need link against it.
-extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
-
-void silenceAlsa() {
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(Handler);
-    static const bool done = [] {
-        if (void* set = ::dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"))
-            reinterpret_cast<SetHandler>(set)(quietAlsa);
-        return true;
-    }();
-    (void)done;
-}
-
-bool startAudioSubsystem() {
-    // The program handles its own signals; SDL must not turn them into events nobody reads.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    silenceAlsa();
-    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+// The output says once per run why it plays silent.
+void sayPlayingSilent(const std::string& why) {
+    static bool told = false;
+    if (!told)
+        std::fprintf(stderr, "%s: playing silent\n", why.c_str());
+    told = true;
 }
 
 }  // namespace
@@ -47,19 +36,78 @@ SdlAudio::~SdlAudio() {
     closeMusic();
     if (rt_ && restTimer_)
         rt_->destroyTimer(restTimer_);
+    unloadModule();
+}
+
+const SoundModuleApi* SdlAudio::loadModule() {
+    if (module_)
+        return module_;
+    library_ = ::dlopen(kSoundModule, RTLD_NOW | RTLD_LOCAL);
+    if (!library_) {
+        const char* why = ::dlerror();
+        sayPlayingSilent(std::string("no sound module (") + (why ? why : kSoundModule) + ")");
+        return nullptr;
+    }
+    const auto entry = reinterpret_cast<SoundModuleEntry>(::dlsym(library_, kSoundModuleEntry));
+    const SoundModuleApi* api = entry ? entry() : nullptr;
+    if (!api || api->version != kSoundModuleVersion) {
+        sayPlayingSilent(std::string("the sound module ") + kSoundModule +
+                         " is of another version");
+        ::dlclose(library_);
+        library_ = nullptr;
+        return nullptr;
+    }
+    // The synthesizer's thread library allocates at every load and never frees what it took:
+    // once loaded it stays, so a run of rests and wakes takes nothing more.
+    if (void* gomp = ::dlopen("libgomp.so.1", RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE))
+        ::dlclose(gomp);
+    module_ = api;
+    maxVolume_ = api->maxVolume;
+    return module_;
+}
+
+void SdlAudio::unloadModule() {
+    if (!library_ || mixing_)
+        return;
+    module_ = nullptr;
+    ::dlclose(library_);
+    library_ = nullptr;
+}
+
+void SdlAudio::dropModule(bool now) {
+    if (mixing_)
+        return;
+    if (now || !rt_) {
+        unloadModule();
+        return;
+    }
+    // Loaded for a question only: it goes at the next check unless the device opens.
+    if (!restTimer_)
+        restTimer_ = rt_->createTimer([this] { restCheck(); });
+    rt_->startTimer(restTimer_, kRestCheckMs);
 }
 
 bool SdlAudio::startMixer() {
-    if (!startAudioSubsystem())
+    const SoundModuleApi* m = loadModule();
+    if (!m)
         return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SoundFormat format;
+    if (!m->open(kChannels, &format)) {
+        dropModule(true);
+        sayPlayingSilent("no sound device");
         return false;
     }
-    Mix_Init(MIX_INIT_MP3);
-    Mix_AllocateChannels(kChannels);
     mixing_ = true;
     playedSinceCheck_ = false;
+    if (rate_ != format.rate || format_ != format.format || channels_ != format.channels) {
+        // The sounds were converted for another format: they would play wrong, so they go.
+        for (auto& sound : sounds_) sound.reset();
+        rate_ = format.rate;
+        format_ = format.format;
+        channels_ = format.channels;
+    }
+    for (int channel = 0; channel < kChannels; ++channel)
+        m->setVolume(channel, volumes_[static_cast<std::size_t>(channel)]);
     if (rt_) {
         if (!restTimer_)
             restTimer_ = rt_->createTimer([this] { restCheck(); });
@@ -69,34 +117,20 @@ bool SdlAudio::startMixer() {
 }
 
 void SdlAudio::stopMixer() {
-    if (!mixing_)
-        return;
     if (rt_ && restTimer_)
         rt_->stopTimer(restTimer_);
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (mixing_)
+        module_->close();
     mixing_ = false;
+    unloadModule();
 }
 
 bool SdlAudio::openDevice() {
     if (open_)
         return true;
-    if (!startMixer()) {
-        static bool told = false;
-        if (!told)
-            std::fprintf(stderr, "no sound device: playing silent\n");
-        told = true;
+    volumes_.fill(maxVolume_);
+    if (!startMixer())
         return false;
-    }
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    rate_ = rate;
-    format_ = format;
-    channels_ = channels;
-    volumes_.fill(MIX_MAX_VOLUME);
     open_ = true;
     return true;
 }
@@ -104,34 +138,16 @@ bool SdlAudio::openDevice() {
 bool SdlAudio::wake() {
     if (!open_)
         return false;
-    if (mixing_)
-        return true;
-    if (!startMixer())
-        return false;
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    if (rate != rate_ || format != format_ || channels != channels_) {
-        // The sounds were converted for another format: they would play wrong, so they go.
-        for (Mix_Chunk*& chunk : chunks_) {
-            if (chunk)
-                Mix_FreeChunk(chunk);
-            chunk = nullptr;
-        }
-        rate_ = rate;
-        format_ = format;
-        channels_ = channels;
-    }
-    for (int channel = 0; channel < kChannels; ++channel)
-        Mix_Volume(channel, volumes_[static_cast<std::size_t>(channel)]);
-    return true;
+    return mixing_ || startMixer();
 }
 
 void SdlAudio::restCheck() {
-    if (!mixing_)
+    if (!mixing_) {
+        stopMixer();
         return;
+    }
     // Closed only after a whole check interval with nothing started and nothing sounding.
-    if (playedSinceCheck_ || Mix_Playing(-1) > 0) {
+    if (playedSinceCheck_ || module_->playing() > 0) {
         playedSinceCheck_ = false;
         return;
     }
@@ -141,13 +157,8 @@ void SdlAudio::restCheck() {
 void SdlAudio::closeDevice() {
     if (!open_)
         return;
-    Mix_HaltChannel(-1);
-    for (Mix_Chunk*& chunk : chunks_) {
-        if (chunk)
-            Mix_FreeChunk(chunk);
-        chunk = nullptr;
-    }
     stopMixer();
+    for (auto& sound : sounds_) sound.reset();
     open_ = false;
 }
 
@@ -160,39 +171,41 @@ bool SdlAudio::load(int channel, const std::string& path) {
     const auto bytes = platform::readFile(path, kMaxSoundFileBytes);
     if (!bytes || bytes->empty())
         return false;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    if (!rw)
+    std::vector<std::uint8_t> samples;
+    const auto keep = [](void* to, const std::uint8_t* data, std::uint32_t size) {
+        static_cast<std::vector<std::uint8_t>*>(to)->assign(data, data + size);
+    };
+    if (!module_->decode(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size(), keep,
+                         &samples))
         return false;
-    // The stream is closed here: the mixer does not close it on every path that refuses data.
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
-    SDL_RWclose(rw);
-    if (!chunk)
-        return false;
-    chunks_[static_cast<std::size_t>(channel)] = chunk;
+    sounds_[static_cast<std::size_t>(channel)] = std::move(samples);
     // A new sound starts at full volume.
-    volumes_[static_cast<std::size_t>(channel)] = MIX_MAX_VOLUME;
-    Mix_Volume(channel, MIX_MAX_VOLUME);
+    volumes_[static_cast<std::size_t>(channel)] = maxVolume_;
+    module_->setVolume(channel, maxVolume_);
     return true;
 }
 
 bool SdlAudio::play(int channel, bool loop) {
     if (!open_ || channel < 0 || channel >= kChannels ||
-        !chunks_[static_cast<std::size_t>(channel)] || !wake())
+        !sounds_[static_cast<std::size_t>(channel)] || !wake())
         return false;
-    Mix_Chunk* chunk = chunks_[static_cast<std::size_t>(channel)];
+    // Waking may have dropped sounds of another format.
+    const auto& sound = sounds_[static_cast<std::size_t>(channel)];
+    if (!sound)
+        return false;
     playedSinceCheck_ = true;
-    return chunk && Mix_PlayChannel(channel, chunk, loop ? -1 : 0) == channel;
+    return module_->play(channel, sound->data(), static_cast<std::uint32_t>(sound->size()), loop);
 }
 
 bool SdlAudio::release(int channel) {
     if (channel < 0 || channel >= kChannels)
         return false;
-    Mix_Chunk*& chunk = chunks_[static_cast<std::size_t>(channel)];
-    if (chunk) {
+    auto& sound = sounds_[static_cast<std::size_t>(channel)];
+    if (sound) {
+        // The mixer lets go of the samples before they are freed.
         if (mixing_)
-            Mix_HaltChannel(channel);
-        Mix_FreeChunk(chunk);
-        chunk = nullptr;
+            module_->halt(channel);
+        sound.reset();
     }
     return true;
 }
@@ -200,10 +213,10 @@ bool SdlAudio::release(int channel) {
 bool SdlAudio::volume(int channel, int hundredthsDb) {
     if (!open_ || channel < 0 || channel >= kChannels)
         return false;
-    const int v = platform::mixerVolume(hundredthsDb, MIX_MAX_VOLUME);
+    const int v = platform::mixerVolume(hundredthsDb, maxVolume_);
     volumes_[static_cast<std::size_t>(channel)] = v;
     if (mixing_)
-        Mix_Volume(channel, v);
+        module_->setVolume(channel, v);
     return true;
 }
 
@@ -221,7 +234,7 @@ bool SdlAudio::stopWav(int buffer) {
     // A halted channel starts its sound from the beginning when played again; a resting
     // device plays nothing.
     if (mixing_)
-        Mix_HaltChannel(buffer);
+        module_->halt(buffer);
     return true;
 }
 
@@ -249,22 +262,36 @@ bool SdlAudio::setMp3Volume(int channel, int hundredthsDb) {
     return channel >= 0 && channel < kMp3Channels && volume(kWavBuffers + channel, hundredthsDb);
 }
 
+const std::vector<std::string>& SdlAudio::drivers() {
+    if (!drivers_) {
+        if (const SoundModuleApi* m = loadModule()) {
+            std::vector<std::string> names;
+            for (int i = 0; i < m->driverCount(); ++i)
+                if (const char* name = m->driverName(i))
+                    names.emplace_back(name);
+            drivers_ = std::move(names);
+            dropModule(false);
+        }
+    }
+    static const std::vector<std::string> none;
+    return drivers_ ? *drivers_ : none;
+}
+
 // The performance is never given anything to play: it stands for an audio driver SDL can use
 // (the one SDL_AUDIODRIVER names, or any), and holds nothing, so no driver thread runs for it.
 bool SdlAudio::openMusic() {
     if (!music_) {
         // SDL_AUDIODRIVER may name several, separated by commas.
-        const char* env = SDL_getenv("SDL_AUDIODRIVER");
+        const char* env = std::getenv("SDL_AUDIODRIVER");
         const std::string wanted = env ? env : "";
-        const int drivers = SDL_GetNumAudioDrivers();
-        music_ = drivers > 0 && wanted.empty();
-        for (int i = 0; !music_ && i < drivers; ++i) {
-            const std::string name = SDL_GetAudioDriver(i);
+        const std::vector<std::string>& names = drivers();
+        music_ = !names.empty() && wanted.empty();
+        for (const std::string& name : names) {
             for (std::size_t at = 0; !music_ && at <= wanted.size();) {
                 std::size_t comma = wanted.find(',', at);
                 if (comma == std::string::npos)
                     comma = wanted.size();
-                music_ = SDL_strcasecmp(wanted.substr(at, comma - at).c_str(), name.c_str()) == 0;
+                music_ = ::strcasecmp(wanted.substr(at, comma - at).c_str(), name.c_str()) == 0;
                 at = comma + 1;
             }
         }
@@ -274,7 +301,7 @@ bool SdlAudio::openMusic() {
 
 void SdlAudio::stopMusic() {
     if (mixing_)
-        Mix_HaltMusic();
+        module_->haltMusic();
 }
 
 void SdlAudio::closeMusic() {

@@ -1,24 +1,28 @@
-// The sound output on SDL2_mixer (its audio subsystem only): mixer channel 0 is the effect
-// buffer, 1..4 the seat channels, 5..8 the mp3 channels. Files are read whole and decoded into
-// memory when loaded, so playing never waits on a file. Without a usable audio device opening
-// fails, one line says so on standard error (ALSA's own complaints are kept quiet) and the
-// program stays silent.
+// The sound output on SDL2_mixer (its audio subsystem only), which the sound module holds:
+// mixer channel 0 is the effect buffer, 1..4 the seat channels, 5..8 the mp3 channels. Files
+// are read whole and decoded into memory when loaded, so playing never waits on a file.
+// Without a usable audio device (or the module) opening fails, one line says so on standard
+// error (ALSA's own complaints are kept quiet) and the program stays silent.
 //
 // An open device keeps SDL's mixing thread (and with ALSA its device watch) busy even when
-// nothing sounds. Given a runtime, the output closes the device once everything has been
-// silent for a few seconds and opens it again for the next sound; the loaded sounds and the
-// volumes stay as they were.
+// nothing sounds, and SDL with the libraries it brings takes several megabytes. Given a
+// runtime, the output closes the device and unloads the module once everything has been
+// silent for a few seconds, and loads and opens them again for the next sound; the decoded
+// sounds and the volumes stay as they were.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/runtime.h"
 #include "platform/services.h"
 
-struct Mix_Chunk;
-
 namespace host {
+
+struct SoundModuleApi;
 
 class SdlAudio : public platform::Audio {
   public:
@@ -55,22 +59,34 @@ class SdlAudio : public platform::Audio {
     bool play(int channel, bool loop);
     bool release(int channel);
     bool volume(int channel, int hundredthsDb);
-    // Opens the mixer on the device, or says why not.
+    // Loads the module (when it is not) and opens the mixer on the device.
     bool startMixer();
     void stopMixer();
     // The device open again after a rest; false when it cannot be.
     bool wake();
     void restCheck();
+    // The module loaded, or nullptr (said once on standard error).
+    const SoundModuleApi* loadModule();
+    // Unloads the module now, or at the next check given a runtime; only while not mixing.
+    void dropModule(bool now);
+    void unloadModule();
+    // The names of the library's audio drivers, kept once known.
+    const std::vector<std::string>& drivers();
 
     platform::Runtime* rt_;
     platform::TimerId restTimer_ = 0;
+    void* library_ = nullptr;
+    const SoundModuleApi* module_ = nullptr;
     bool open_ = false;    // openDevice() succeeded and closeDevice() has not been called
     bool mixing_ = false;  // the mixer holds the device now
     bool playedSinceCheck_ = false;
     bool music_ = false;
+    std::optional<std::vector<std::string>> drivers_;
     int rate_ = 0, channels_ = 0;  // the device's format the loaded sounds were converted to
     std::uint16_t format_ = 0;
-    std::array<Mix_Chunk*, kChannels> chunks_{};
+    int maxVolume_ = 128;
+    // The decoded samples of each channel's sound, in the device's format.
+    std::array<std::optional<std::vector<std::uint8_t>>, kChannels> sounds_{};
     std::array<int, kChannels> volumes_{};
 };
 

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/client.h"
@@ -63,8 +64,19 @@ TEST_F(SdlAudioTest, OpensPlaysAndCloses) {
     EXPECT_TRUE(audio.loadWav(0, mono));
 }
 
-// With a runtime the device rests closed once nothing has sounded for a whole check, and opens
-// again for the next sound with the sounds still loaded; a looping sound keeps it open.
+// Whether the sound module (and with it SDL) is mapped into the process.
+bool soundModuleLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("/ravolt-sound.so") != std::string::npos)
+            return true;
+    return false;
+}
+
+// With a runtime the device rests closed once nothing has sounded for a whole check, its module
+// unloaded, and opens again for the next sound with the sounds still loaded; a looping sound
+// keeps it open.
 TEST(SdlAudioRest, ClosesWhenSilentAndOpensForTheNextSound) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     const support::TempDir folder("ravolt-audio");
@@ -76,7 +88,12 @@ TEST(SdlAudioRest, ClosesWhenSilentAndOpensForTheNextSound) {
     platform::VirtualRuntime rt;
     {
         host::SdlAudio audio(&rt);
+        EXPECT_TRUE(audio.openMusic());  // loads the module to ask for drivers
+        EXPECT_TRUE(soundModuleLoaded());
+        rt.advance(20'000);
+        EXPECT_FALSE(soundModuleLoaded());
         ASSERT_TRUE(audio.openDevice());
+        EXPECT_TRUE(soundModuleLoaded());
         EXPECT_TRUE(audio.loadWav(1, path));
         EXPECT_TRUE(audio.playWav(1, true));
         rt.advance(20'000);
@@ -85,12 +102,14 @@ TEST(SdlAudioRest, ClosesWhenSilentAndOpensForTheNextSound) {
         EXPECT_TRUE(audio.setWavVolume(1, -500));
         rt.advance(20'000);
         EXPECT_FALSE(audio.deviceOpen());
+        EXPECT_FALSE(soundModuleLoaded());
         EXPECT_TRUE(audio.stopWav(1));  // nothing to stop while resting
         EXPECT_TRUE(audio.setWavVolume(1, -800));
         EXPECT_TRUE(audio.playWav(1, false));  // the sound is still loaded
         EXPECT_TRUE(audio.deviceOpen());
         EXPECT_TRUE(audio.loadMp3(0, SdlAudioTest::voice()));
         audio.closeDevice();
+        EXPECT_FALSE(soundModuleLoaded());
         EXPECT_FALSE(audio.playWav(1, false));
         EXPECT_FALSE(audio.loadWav(1, path));
     }
