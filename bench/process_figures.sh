@@ -58,9 +58,12 @@ free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",
 # read after the command name, which may hold blanks).
 cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
 # Each thread's id, name and ticks, one line each.
+# A thread that ends while it is read is left out.
 thread_ticks() {
+    local name stat
     for t in /proc/"$1"/task/*; do
-        printf '%s %s %s\n' "${t##*/}" "$(tr ' ' _ <"$t/comm")" "$(sed 's/.*) //' "$t/stat" | awk '{print $12 + $13}')"
+        name=$(tr ' ' _ <"$t/comm" 2>/dev/null) && stat=$(cat "$t/stat" 2>/dev/null) || continue
+        printf '%s %s %s\n' "${t##*/}" "$name" "$(sed 's/.*) //' <<<"$stat" | awk '{print $12 + $13}')"
     done
 }
 # Percent of one core the process used over the next N seconds, with the threads that used any.

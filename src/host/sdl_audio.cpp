@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "host/sound_module.h"
 #include "platform/audio_volume.h"
@@ -36,12 +37,14 @@ SdlAudio::~SdlAudio() {
     closeMusic();
     if (rt_ && restTimer_)
         rt_->destroyTimer(restTimer_);
-    unloadModule();
+    releaseModule();
+    finishRelease();
 }
 
 const SoundModuleApi* SdlAudio::loadModule() {
     if (module_)
         return module_;
+    finishRelease();
     library_ = ::dlopen(kSoundModule, RTLD_NOW | RTLD_LOCAL);
     if (!library_) {
         const char* why = ::dlerror();
@@ -66,19 +69,30 @@ const SoundModuleApi* SdlAudio::loadModule() {
     return module_;
 }
 
-void SdlAudio::unloadModule() {
+void SdlAudio::releaseModule() {
     if (!library_ || mixing_)
         return;
+    // Ending SDL's use of the driver waits up to a tenth of a second for its device watch to
+    // notice; a thread of its own does it and unloads the module, so nothing here waits.
+    finishRelease();
+    closer_ = std::thread([api = module_, library = library_] {
+        api->close();
+        ::dlclose(library);
+    });
     module_ = nullptr;
-    ::dlclose(library_);
     library_ = nullptr;
 }
 
-void SdlAudio::dropModule(bool now) {
+void SdlAudio::finishRelease() {
+    if (closer_.joinable())
+        closer_.join();
+}
+
+void SdlAudio::dropModule() {
     if (mixing_)
         return;
-    if (now || !rt_) {
-        unloadModule();
+    if (!rt_) {
+        releaseModule();
         return;
     }
     // Loaded for a question only: it goes at the next check unless the device opens.
@@ -93,7 +107,7 @@ bool SdlAudio::startMixer() {
         return false;
     SoundFormat format;
     if (!m->open(kChannels, &format)) {
-        dropModule(true);
+        releaseModule();
         sayPlayingSilent("no sound device");
         return false;
     }
@@ -119,10 +133,8 @@ bool SdlAudio::startMixer() {
 void SdlAudio::stopMixer() {
     if (rt_ && restTimer_)
         rt_->stopTimer(restTimer_);
-    if (mixing_)
-        module_->close();
     mixing_ = false;
-    unloadModule();
+    releaseModule();
 }
 
 bool SdlAudio::openDevice() {
@@ -270,7 +282,7 @@ const std::vector<std::string>& SdlAudio::drivers() {
                 if (const char* name = m->driverName(i))
                     names.emplace_back(name);
             drivers_ = std::move(names);
-            dropModule(false);
+            dropModule();
         }
     }
     static const std::vector<std::string> none;

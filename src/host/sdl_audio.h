@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/runtime.h"
@@ -67,15 +68,19 @@ class SdlAudio : public platform::Audio {
     void restCheck();
     // The module loaded, or nullptr (said once on standard error).
     const SoundModuleApi* loadModule();
-    // Unloads the module now, or at the next check given a runtime; only while not mixing.
-    void dropModule(bool now);
-    void unloadModule();
+    // Unloads the module at the next check given a runtime, else now; only while not mixing.
+    void dropModule();
+    // Closes and unloads the module on a thread of its own; only while not mixing.
+    void releaseModule();
+    // Waits for the last release to end.
+    void finishRelease();
     // The names of the library's audio drivers, kept once known.
     const std::vector<std::string>& drivers();
 
     platform::Runtime* rt_;
     platform::TimerId restTimer_ = 0;
     void* library_ = nullptr;
+    std::thread closer_;
     const SoundModuleApi* module_ = nullptr;
     bool open_ = false;    // openDevice() succeeded and closeDevice() has not been called
     bool mixing_ = false;  // the mixer holds the device now

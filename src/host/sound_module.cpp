@@ -65,11 +65,9 @@ bool open(int channels, SoundFormat* format) {
     // The program handles its own signals; SDL must not turn them into events nobody reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     setAlsaHandler(quietAlsa);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        close();
+    // On failure the program calls close() all the same.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0)
         return false;
-    }
     Mix_Init(MIX_INIT_MP3);
     Mix_AllocateChannels(channels);
     channelCount = channels;

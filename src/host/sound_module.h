@@ -31,7 +31,9 @@ struct SoundModuleApi {
     // Opens the mixer on the device with the given number of channels; false when there is no
     // usable device. `format` receives the device's format.
     bool (*open)(int channels, SoundFormat* format);
-    // Halts everything, closes the device and ends the library's use of the audio driver.
+    // Halts everything, closes the device and ends the library's use of the audio driver; called
+    // once before the module is unloaded, whether open succeeded, failed or was never called.
+    // It may run on another thread than the other entries, never beside them.
     void (*close)();
     // Decodes a whole wav or mp3 file into the open device's format.
     bool (*decode)(const std::uint8_t* bytes, std::size_t size, SoundSink sink, void* context);

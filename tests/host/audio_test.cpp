@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "app/client.h"
 #include "host/sdl_audio.h"
@@ -74,6 +76,13 @@ bool soundModuleLoaded() {
     return false;
 }
 
+// The module is unloaded on a thread of its own: whether it is gone within a few seconds.
+bool soundModuleGoes() {
+    for (int i = 0; i < 500 && soundModuleLoaded(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return !soundModuleLoaded();
+}
+
 // With a runtime the device rests closed once nothing has sounded for a whole check, its module
 // unloaded, and opens again for the next sound with the sounds still loaded; a looping sound
 // keeps it open.
@@ -91,7 +100,7 @@ TEST(SdlAudioRest, ClosesWhenSilentAndOpensForTheNextSound) {
         EXPECT_TRUE(audio.openMusic());  // loads the module to ask for drivers
         EXPECT_TRUE(soundModuleLoaded());
         rt.advance(20'000);
-        EXPECT_FALSE(soundModuleLoaded());
+        EXPECT_TRUE(soundModuleGoes());
         ASSERT_TRUE(audio.openDevice());
         EXPECT_TRUE(soundModuleLoaded());
         EXPECT_TRUE(audio.loadWav(1, path));
@@ -102,14 +111,14 @@ TEST(SdlAudioRest, ClosesWhenSilentAndOpensForTheNextSound) {
         EXPECT_TRUE(audio.setWavVolume(1, -500));
         rt.advance(20'000);
         EXPECT_FALSE(audio.deviceOpen());
-        EXPECT_FALSE(soundModuleLoaded());
+        EXPECT_TRUE(soundModuleGoes());
         EXPECT_TRUE(audio.stopWav(1));  // nothing to stop while resting
         EXPECT_TRUE(audio.setWavVolume(1, -800));
         EXPECT_TRUE(audio.playWav(1, false));  // the sound is still loaded
         EXPECT_TRUE(audio.deviceOpen());
         EXPECT_TRUE(audio.loadMp3(0, SdlAudioTest::voice()));
         audio.closeDevice();
-        EXPECT_FALSE(soundModuleLoaded());
+        EXPECT_TRUE(soundModuleGoes());
         EXPECT_FALSE(audio.playWav(1, false));
         EXPECT_FALSE(audio.loadWav(1, path));
     }
