@@ -96,6 +96,10 @@ void SdlAudio::dropModule() {
         return;
     }
     // Loaded for a question only: it goes at the next check unless the device opens.
+    startRestChecks();
+}
+
+void SdlAudio::startRestChecks() {
     if (!restTimer_)
         restTimer_ = rt_->createTimer([this] { restCheck(); });
     rt_->startTimer(restTimer_, kRestCheckMs);
@@ -122,11 +126,8 @@ bool SdlAudio::startMixer() {
     }
     for (int channel = 0; channel < kChannels; ++channel)
         m->setVolume(channel, volumes_[static_cast<std::size_t>(channel)]);
-    if (rt_) {
-        if (!restTimer_)
-            restTimer_ = rt_->createTimer([this] { restCheck(); });
-        rt_->startTimer(restTimer_, kRestCheckMs);
-    }
+    if (rt_)
+        startRestChecks();
     return true;
 }
 

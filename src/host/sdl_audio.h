@@ -66,6 +66,7 @@ class SdlAudio : public platform::Audio {
     // The device open again after a rest; false when it cannot be.
     bool wake();
     void restCheck();
+    void startRestChecks();
     // The module loaded, or nullptr (said once on standard error).
     const SoundModuleApi* loadModule();
     // Unloads the module at the next check given a runtime, else now; only while not mixing.
