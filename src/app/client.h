@@ -45,7 +45,6 @@ struct Services {
     const ui::ResourceStore& resources;
     // Sizes auto-sized labels; the desktop measures with it.
     platform::TextMeasure& measure;
-    platform::Probe& probe = platform::Probe::silent();
     // Sound output; without one the program runs silent, as without a sound device.
     platform::Audio& audio = platform::Audio::none();
     // Downloads (pictures from an address, the catalogues' files); none in a program without a

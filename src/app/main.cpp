@@ -190,8 +190,8 @@ int main(int argc, char** argv) {
     host::QtHttpClient http;
     platform::XdgUrlOpener urls(rt);
     app::Client client{app::Services{rt, msgbox, screen, random, socket, lobby, instanceLock,
-                                     resources, measure, platform::Probe::silent(), audio, http,
-                                     urls, platform::PropsPluginLoader::system()}};
+                                     resources, measure, audio, http, urls,
+                                     platform::PropsPluginLoader::system()}};
 
     host::Renderer renderer(client.desktop);
     renderer.follow(rt);

@@ -184,17 +184,4 @@ class HttpClient {
 // letter case).
 bool isHttpUrl(std::string_view url);
 
-// Lets a test see calls that leave no other trace yet: routines whose real work is still to
-// come record their name here. The program's probe records nothing.
-class Probe {
-  public:
-    virtual ~Probe() = default;
-    virtual void record(std::string_view call) { (void)call; }
-    // The probe of a program that records nothing.
-    static Probe& silent() {
-        static Probe none;
-        return none;
-    }
-};
-
 }  // namespace platform

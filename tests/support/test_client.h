@@ -60,7 +60,6 @@ struct TestClient {
                 lock,
                 resources,
                 real.measure ? *real.measure : measure,
-                platform::Probe::silent(),
                 real.audio ? *real.audio : audio,
                 real.http ? *real.http : http,
                 urls,
