@@ -636,6 +636,15 @@ TEST(Countdowns, ReadyRunningOutStartsTheSeatChangeOffer) {
     EXPECT_FALSE(tb.g_bShuffleOffer);
 }
 
+// Counts the ticks of `timer` into `ticks`, which must outlive the timer's use.
+void countTicks(ui::Timer& timer, int& ticks) {
+    auto tick = timer.onTimer;
+    timer.onTimer = [&ticks, tick] {
+        ++ticks;
+        tick();
+    };
+}
+
 }  // namespace
 
 // Through the main timer: between counted seconds it rests, and it still counts each second on
@@ -651,11 +660,7 @@ TEST(CountdownRest, TheMainTimerRestsBetweenSecondsAndCountsOnTheSameBeats) {
         Run out;
         ui::Timer& timer = t.f().TimerBong;
         t.rt.setTimersRest(rest);
-        auto tick = timer.onTimer;
-        timer.onTimer = [&out, tick] {
-            ++out.ticks;
-            tick();
-        };
+        countTicks(timer, out.ticks);
         t.start(flag, 4);
         const double now = t.rt.secondsSinceMidnight() - 0.013;
         t.cd().LastCountTime = now;
@@ -694,11 +699,7 @@ TEST(VipBadgeRest, TheMainTimerRestsBetweenBadgeFramesAndShowsThemOnTheSameBeats
         Run out;
         ui::Timer& timer = t.f().TimerBong;
         t.rt.setTimersRest(rest);
-        auto tick = timer.onTimer;
-        timer.onTimer = [&out, tick] {
-            ++out.ticks;
-            tick();
-        };
+        countTicks(timer, out.ticks);
         t.client.table.g_bVipAni = true;
         t.client.foundations.Detail[2].vip = 3;
         ui::Image& badge = t.f().img_vip[2];
