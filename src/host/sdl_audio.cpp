@@ -134,6 +134,9 @@ bool SdlAudio::startMixer() {
 void SdlAudio::stopMixer() {
     if (rt_ && restTimer_)
         rt_->stopTimer(restTimer_);
+    // The mixer lets go of every sound's samples now: the device closes later, on another thread.
+    if (mixing_)
+        module_->halt(-1);
     mixing_ = false;
     releaseModule();
 }
