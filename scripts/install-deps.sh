@@ -4,11 +4,13 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    qt6-base-dev libgl-dev libpugixml-dev libsdl2-mixer-dev
+    qt6-base-dev libgl-dev libpugixml-dev libsdl2-mixer-dev libcurl4-openssl-dev
     fonts-wqy-microhei microsocks xvfb
     # the stand-in lobby's phrase voices are encoded to mp3 at build time
     lame
     python3
+    # the HTTP tests make a throwaway certificate for their TLS server
+    openssl
 )
 missing=()
 for p in "${packages[@]}"; do

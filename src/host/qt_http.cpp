@@ -1,408 +1,423 @@
 #include "host/qt_http.h"
 
-#include <QSslSocket>
-#include <QTcpSocket>
+#include <curl/curl.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace host {
 
 namespace {
 
 constexpr int kMaxRedirects = 5;
-// The socket holds no more than this unread; the rest waits in the system's buffers.
-constexpr qint64 kReadBufferBytes = 64 << 10;
-// The status line and header lines together; a redirect's address is among them.
-constexpr int kMaxHeadBytes = 64 << 10;
-// A chunk-size line (with its extensions).
-constexpr int kMaxChunkLine = 1024;
+// Interim answers before the real one: a server sends at most one "100 Continue" or a few
+// early hints; past this count the request fails instead of reading them on.
+constexpr int kMaxInterimAnswers = 5;
+// The header blocks of one response, its interim answers' included; a redirect's address is
+// among them.
+constexpr std::size_t kMaxHeadBytes = 64 << 10;
+// What libcurl takes from the socket at a time.
+constexpr long kReadBufferBytes = 64 << 10;
+// The headers of each response (each redirect's too) arrive within this.
+constexpr int kHeadDeadlineMs = 10'000;
 
 bool httpScheme(const QUrl& u) {
     const QString s = u.scheme().toLower();
     return (s == QLatin1String("http") || s == QLatin1String("https")) && !u.host().isEmpty();
 }
 
-// The end of the header block that `in` starts with (the index past its blank line), or -1.
-qsizetype headEnd(const QByteArray& in) {
-    const qsizetype crlf = in.indexOf("\r\n\r\n");
-    const qsizetype lf = in.indexOf("\n\n");
-    if (crlf >= 0 && (lf < 0 || crlf < lf))
-        return crlf + 4;
-    return lf >= 0 ? lf + 2 : -1;
-}
-
-// Takes the line at the start of `in` (without its line end); nullopt while it is incomplete.
-std::optional<QByteArray> takeLine(QByteArray& in) {
-    const qsizetype nl = in.indexOf('\n');
-    if (nl < 0)
-        return std::nullopt;
-    QByteArray line = in.left(nl);
-    in.remove(0, nl + 1);
-    if (line.endsWith('\r'))
-        line.chop(1);
-    return line;
-}
-
-bool parseDecimal(const QByteArray& text, std::uint64_t& out) {
-    const QByteArray t = text.trimmed();
-    if (t.isEmpty() || t.size() > 19)
-        return false;
-    std::uint64_t v = 0;
-    for (char ch : t) {
-        if (ch < '0' || ch > '9')
-            return false;
-        v = v * 10 + static_cast<std::uint64_t>(ch - '0');
-    }
-    out = v;
-    return true;
-}
-
-bool parseHex(const QByteArray& text, std::uint64_t& out) {
-    const QByteArray t = text.trimmed();
-    if (t.isEmpty() || t.size() > 15)
-        return false;
-    std::uint64_t v = 0;
-    for (char ch : t) {
-        int d;
-        if (ch >= '0' && ch <= '9')
-            d = ch - '0';
-        else if (ch >= 'a' && ch <= 'f')
-            d = ch - 'a' + 10;
-        else if (ch >= 'A' && ch <= 'F')
-            d = ch - 'A' + 10;
-        else
-            return false;
-        v = v * 16 + static_cast<std::uint64_t>(d);
-    }
-    out = v;
-    return true;
+bool isHttps(const QUrl& u) {
+    return u.scheme().toLower() == QLatin1String("https");
 }
 
 }  // namespace
 
-QtHttpClient::QtHttpClient() = default;
+struct QtHttpClient::Engine {
+    struct Transfer {
+        Request id = 0;
+        CURL* easy = nullptr;
+        platform::HttpLimits limits;
+        Done done;
+        std::string url;  // of the current response
+        int redirects = 0;
+        std::vector<std::uint8_t> body;
+        std::size_t headBytes = 0;
+        int interims = 0;
+        std::string stopped;  // why a callback stopped the response; empty otherwise
+        QPointer<QTimer> whole;
+        QPointer<QTimer> head;
+        char errorText[CURL_ERROR_SIZE] = {};
+    };
+    struct Watch {
+        QPointer<QSocketNotifier> read;
+        QPointer<QSocketNotifier> write;
+    };
 
-QtHttpClient::~QtHttpClient() {
-    for (auto& [id, p] : pending_) drop(p);
-    pending_.clear();
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Request get(const std::string& url, const platform::HttpLimits& limits, Done done);
+    // Starts the current response of `t`; false when libcurl does not take it.
+    bool begin(Transfer& t);
+    void cancel(Request id);
+
+    // libcurl's wishes: which sockets to watch for what, and when to call it back.
+    static int onSocket(CURL*, curl_socket_t s, int what, void* engine, void*);
+    static int onTimer(CURLM*, long ms, void* engine);
+    static std::size_t onBody(char* data, std::size_t size, std::size_t n, void* transfer);
+    static std::size_t onHeader(char* data, std::size_t size, std::size_t n, void* transfer);
+    void watch(curl_socket_t s, int what);
+    void setNotifier(QPointer<QSocketNotifier>& n, curl_socket_t s, QSocketNotifier::Type type,
+                     bool on, int flag);
+    static void dropNotifier(QPointer<QSocketNotifier>& n);
+
+    // Lets libcurl work on `s` (or its timeouts), then hands out what ended.
+    void act(curl_socket_t s, int flags);
+    void collect();
+    void ended(Request id, CURLcode code);
+    void redirect(Request id, const char* location);
+    void fail(Request id, const std::string& why);
+    void finish(Request id, platform::HttpResult result);
+    void drop(Transfer& t);
+
+    QObject context;  // owns the notifiers and timers; goes last
+    CURLM* multi = nullptr;
+    QTimer curlTimer;
+    std::map<Request, std::unique_ptr<Transfer>> transfers;  // the callbacks hold their address
+    std::map<curl_socket_t, Watch> watches;
+    std::string caFile;
+    Request next = 0;
+};
+
+QtHttpClient::Engine::Engine() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    multi = curl_multi_init();
+    if (!multi)
+        return;
+    curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &Engine::onSocket);
+    curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &Engine::onTimer);
+    curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
+    curlTimer.setSingleShot(true);
+    QObject::connect(&curlTimer, &QTimer::timeout, &context,
+                     [this] { act(CURL_SOCKET_TIMEOUT, 0); });
 }
 
-platform::HttpClient::Request QtHttpClient::get(const std::string& url,
-                                                const platform::HttpLimits& limits, Done done) {
-    if (!platform::isHttpUrl(url))
+QtHttpClient::Engine::~Engine() {
+    for (auto& [id, t] : transfers) drop(*t);
+    transfers.clear();
+    if (multi)
+        curl_multi_cleanup(multi);
+    for (auto& [s, w] : watches) {
+        dropNotifier(w.read);
+        dropNotifier(w.write);
+    }
+}
+
+platform::HttpClient::Request QtHttpClient::Engine::get(const std::string& url,
+                                                        const platform::HttpLimits& limits,
+                                                        Done done) {
+    if (!multi || !platform::isHttpUrl(url))
         return 0;
     const QUrl u(QString::fromStdString(url), QUrl::StrictMode);
     if (!u.isValid() || !httpScheme(u))
         return 0;
-    const Request id = ++next_;
-    Pending& p = pending_[id];
-    p.limits = limits;
-    p.done = std::move(done);
+    auto t = std::make_unique<Transfer>();
+    t->easy = curl_easy_init();
+    if (!t->easy)
+        return 0;
+    t->id = ++next;
+    t->limits = limits;
+    t->done = std::move(done);
+    t->url = u.adjusted(QUrl::RemoveFragment).toEncoded().toStdString();
+
+    CURL* e = t->easy;
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);   // followed here, with our checks
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // every coding libcurl can undo
+    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kReadBufferBytes);
+    const auto announced =
+        std::min<std::uintmax_t>(limits.maxBytes, std::numeric_limits<curl_off_t>::max());
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(announced));
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Engine::onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Engine::onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+    if (!caFile.empty())
+        curl_easy_setopt(e, CURLOPT_CAINFO, caFile.c_str());
+
+    const Request id = t->id;
     // The whole request, redirects included, whether or not anything arrives meanwhile.
-    p.timer = new QTimer(&context_);
-    p.timer->setSingleShot(true);
-    QObject::connect(p.timer, &QTimer::timeout, &context_,
+    t->whole = new QTimer(&context);
+    t->whole->setSingleShot(true);
+    QObject::connect(t->whole, &QTimer::timeout, &context,
                      [this, id] { fail(id, "the time limit passed"); });
-    p.timer->start(std::max(1, limits.timeoutMs));
-    start(id, u);
+    t->head = new QTimer(&context);
+    t->head->setSingleShot(true);
+    QObject::connect(t->head, &QTimer::timeout, &context,
+                     [this, id] { fail(id, "the response headers did not arrive in time"); });
+
+    Transfer& ref = *t;
+    transfers.emplace(id, std::move(t));
+    if (!begin(ref)) {
+        drop(ref);
+        transfers.erase(id);
+        return 0;
+    }
+    ref.whole->start(std::max(1, limits.timeoutMs));
     return id;
 }
 
-void QtHttpClient::dropSocket(Pending& p, QObject* context) {
-    if (!p.socket)
-        return;
-    p.socket->disconnect(context);
-    p.socket->abort();
-    p.socket->deleteLater();
-    p.socket = nullptr;
-}
-
-void QtHttpClient::start(Request id, const QUrl& url) {
-    Pending& p = pending_.at(id);
-    dropSocket(p, &context_);
-    Done keep = std::move(p.done);
-    const platform::HttpLimits limits = p.limits;
-    const int redirects = p.redirects;
-    QPointer<QTimer> timer = p.timer;
-    p = Pending{};
-    p.done = std::move(keep);
-    p.limits = limits;
-    p.redirects = redirects;
-    p.timer = timer;
-    p.url = url;
-
-    const bool tls = url.scheme().toLower() == QLatin1String("https");
-    QTcpSocket* socket = tls ? new QSslSocket : new QTcpSocket;
-    socket->setReadBufferSize(kReadBufferBytes);
-    p.socket = socket;
-    QObject::connect(socket, &QAbstractSocket::readyRead, &context_, [this, id] { onRead(id); });
-    QObject::connect(socket, &QAbstractSocket::disconnected, &context_,
-                     [this, id] { onClosed(id); });
-    QObject::connect(socket, &QAbstractSocket::errorOccurred, &context_,
-                     [this, id](QAbstractSocket::SocketError e) {
-                         if (e == QAbstractSocket::RemoteHostClosedError) {
-                             onClosed(id);
-                             return;
-                         }
-                         auto it = pending_.find(id);
-                         if (it != pending_.end() && it->second.socket)
-                             fail(id, it->second.socket->errorString().toStdString());
-                     });
-
-    QByteArray target =
-        url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
-    if (target.isEmpty())
-        target = "/";
-    const QByteArray request =
-        "GET " + target + " HTTP/1.1\r\nHost: " +
-        url.adjusted(QUrl::RemoveUserInfo).authority(QUrl::FullyEncoded).toLatin1() +
-        "\r\nAccept-Encoding: identity\r\nConnection: close\r\n\r\n";
-    const auto send = [this, id, request] {
-        auto it = pending_.find(id);
-        if (it != pending_.end() && it->second.socket)
-            it->second.socket->write(request);
-    };
-    const quint16 port = static_cast<quint16>(url.port(tls ? 443 : 80));
-    if (tls) {
-        auto* ssl = static_cast<QSslSocket*>(socket);
-        QObject::connect(ssl, &QSslSocket::encrypted, &context_, send);
-        ssl->connectToHostEncrypted(url.host(), port);
-    } else {
-        QObject::connect(socket, &QAbstractSocket::connected, &context_, send);
-        socket->connectToHost(url.host(), port);
-    }
-}
-
-void QtHttpClient::onRead(Request id) {
-    auto it = pending_.find(id);
-    if (it == pending_.end() || !it->second.socket)
-        return;
-    Pending& p = it->second;
-    // The socket holds at most its read buffer, so this takes a bounded piece at a time.
-    while (p.socket && p.socket->bytesAvailable() > 0) {
-        p.in += p.socket->read(kReadBufferBytes);
-        if (!parse(id))
-            return;
-    }
-}
-
-void QtHttpClient::onClosed(Request id) {
-    auto it = pending_.find(id);
-    if (it == pending_.end() || !it->second.socket)
-        return;
-    Pending& p = it->second;
-    if (p.socket->bytesAvailable() > 0) {
-        p.in += p.socket->readAll();
-        if (!parse(id))
-            return;
-    }
-    // Without a length or chunks the body ends with the connection.
-    if (p.phase == Phase::Body && !p.length) {
-        succeed(id);
-        return;
-    }
-    fail(id, "the connection closed before the whole response arrived");
-}
-
-bool QtHttpClient::parse(Request id) {
-    Pending& p = pending_.at(id);
-    for (;;) {
-        switch (p.phase) {
-            case Phase::Head: {
-                const qsizetype end = headEnd(p.in);
-                if (end < 0) {
-                    if (p.in.size() > kMaxHeadBytes)
-                        return fail(id, "the response headers are longer than allowed");
-                    return true;
-                }
-                if (end > kMaxHeadBytes)
-                    return fail(id, "the response headers are longer than allowed");
-                const QByteArray head = p.in.left(end);
-                p.in.remove(0, end);
-                if (!parseHead(id, p, head))
-                    return false;
-                break;
-            }
-            case Phase::Body: {
-                std::uint64_t take = static_cast<std::uint64_t>(p.in.size());
-                if (p.length)
-                    take = std::min(take, *p.length - static_cast<std::uint64_t>(p.body.size()));
-                p.body += p.in.left(static_cast<qsizetype>(take));
-                p.in.clear();  // whatever follows the announced length is not the answer
-                if (static_cast<std::size_t>(p.body.size()) > p.limits.maxBytes)
-                    return fail(id, "the response is larger than allowed");
-                if (p.length && static_cast<std::uint64_t>(p.body.size()) == *p.length) {
-                    succeed(id);
-                    return false;
-                }
-                return true;
-            }
-            case Phase::ChunkSize: {
-                const auto line = takeLine(p.in);
-                if (!line) {
-                    if (p.in.size() > kMaxChunkLine)
-                        return fail(id, "a chunk size line is longer than allowed");
-                    return true;
-                }
-                if (line->size() > kMaxChunkLine)
-                    return fail(id, "a chunk size line is longer than allowed");
-                const qsizetype semi = line->indexOf(';');
-                std::uint64_t size = 0;
-                if (!parseHex(semi < 0 ? *line : line->left(semi), size))
-                    return fail(id, "a chunk size is not a number");
-                if (size > p.limits.maxBytes -
-                               std::min<std::size_t>(p.limits.maxBytes,
-                                                     static_cast<std::size_t>(p.body.size())))
-                    return fail(id, "the response is larger than allowed");
-                p.chunkLeft = size;
-                p.phase = size == 0 ? Phase::Trailer : Phase::ChunkData;
-                break;
-            }
-            case Phase::ChunkData: {
-                const auto take =
-                    std::min<std::uint64_t>(p.chunkLeft, static_cast<std::uint64_t>(p.in.size()));
-                p.body += p.in.left(static_cast<qsizetype>(take));
-                p.in.remove(0, static_cast<qsizetype>(take));
-                p.chunkLeft -= take;
-                if (p.chunkLeft > 0)
-                    return true;
-                p.phase = Phase::ChunkEnd;
-                break;
-            }
-            case Phase::ChunkEnd: {
-                const auto line = takeLine(p.in);
-                if (!line)
-                    return p.in.size() <= 2 ? true : fail(id, "a chunk does not end its line");
-                if (!line->isEmpty())
-                    return fail(id, "a chunk does not end its line");
-                p.phase = Phase::ChunkSize;
-                break;
-            }
-            case Phase::Trailer: {
-                // Trailer lines count against the header limit; a blank line ends the body.
-                const auto line = takeLine(p.in);
-                const std::uint64_t seen =
-                    p.chunkLeft + static_cast<std::uint64_t>(line ? line->size() : p.in.size());
-                if (seen > kMaxHeadBytes)
-                    return fail(id, "the response headers are longer than allowed");
-                if (!line)
-                    return true;
-                if (line->isEmpty()) {
-                    succeed(id);
-                    return false;
-                }
-                p.chunkLeft = seen;  // the trailer bytes so far
-                break;
-            }
-            case Phase::Done:
-                return false;
-        }
-    }
-}
-
-bool QtHttpClient::parseHead(Request id, Pending& p, const QByteArray& head) {
-    QByteArray rest = head;
-    const auto statusLine = takeLine(rest);
-    // "HTTP/1.x NNN reason"
-    if (!statusLine || !statusLine->startsWith("HTTP/") || statusLine->size() < 12 ||
-        (*statusLine)[8] != ' ')
-        return fail(id, "the response is not HTTP");
-    std::uint64_t status = 0;
-    if (!parseDecimal(statusLine->mid(9, 3), status) || status < 100 || status > 599)
-        return fail(id, "the response is not HTTP");
-    p.status = static_cast<int>(status);
-    p.length.reset();
-    p.chunked = false;
-    p.location.clear();
-    while (auto line = takeLine(rest)) {
-        if (line->isEmpty())
-            break;
-        const qsizetype colon = line->indexOf(':');
-        if (colon <= 0)
-            continue;
-        const QByteArray name = line->left(colon).trimmed().toLower();
-        const QByteArray value = line->mid(colon + 1).trimmed();
-        if (name == "content-length") {
-            std::uint64_t n = 0;
-            if (!parseDecimal(value, n) || (p.length && *p.length != n))
-                return fail(id, "the response's length is not a number");
-            p.length = n;
-        } else if (name == "transfer-encoding") {
-            p.chunked = value.toLower().contains("chunked");
-        } else if (name == "location") {
-            p.location = value;
-        }
-    }
-    // An interim answer (100 Continue and the like): the real one follows.
-    if (p.status < 200)
-        return true;
-    if (p.status >= 300 && p.status < 400 && !p.location.isEmpty()) {
-        const QUrl target = p.url.resolved(QUrl::fromEncoded(p.location, QUrl::StrictMode));
-        if (!target.isValid() || !httpScheme(target))
-            return fail(id, "a redirect to an address other than http or https");
-        if (++p.redirects > kMaxRedirects)
-            return fail(id, "too many redirects");
-        start(id, target);
+bool QtHttpClient::Engine::begin(Transfer& t) {
+    t.body.clear();
+    t.headBytes = 0;
+    t.interims = 0;
+    t.stopped.clear();
+    t.errorText[0] = '\0';
+    curl_easy_setopt(t.easy, CURLOPT_URL, t.url.c_str());
+    // libcurl starts it from its timer, on the loop: nothing arrives from inside get().
+    if (curl_multi_add_handle(multi, t.easy) != CURLM_OK)
         return false;
-    }
-    if (p.status < 200 || p.status > 299)
-        return fail(id, "HTTP status " + std::to_string(p.status));
-    if (p.chunked) {
-        p.phase = Phase::ChunkSize;
-        return true;
-    }
-    if (p.length && *p.length > p.limits.maxBytes)
-        return fail(id, "the response is larger than allowed");
-    p.phase = Phase::Body;
-    if (p.length && *p.length == 0) {
-        succeed(id);
-        return false;
-    }
+    if (t.head)
+        t.head->start(kHeadDeadlineMs);
     return true;
 }
 
-bool QtHttpClient::fail(Request id, const std::string& why) {
-    auto it = pending_.find(id);
-    if (it == pending_.end())
-        return false;
-    finish(id, {false, it->second.status, {}, why});
-    return false;
+int QtHttpClient::Engine::onSocket(CURL*, curl_socket_t s, int what, void* engine, void*) {
+    static_cast<Engine*>(engine)->watch(s, what);
+    return 0;
 }
 
-void QtHttpClient::succeed(Request id) {
-    Pending& p = pending_.at(id);
-    p.phase = Phase::Done;
-    platform::HttpResult ok{true, p.status, {}, {}};
-    ok.body.assign(p.body.begin(), p.body.end());
+int QtHttpClient::Engine::onTimer(CURLM*, long ms, void* engine) {
+    auto* self = static_cast<Engine*>(engine);
+    if (ms < 0)
+        self->curlTimer.stop();
+    else
+        self->curlTimer.start(static_cast<int>(std::min<long>(ms, 24L * 3600 * 1000)));
+    return 0;
+}
+
+std::size_t QtHttpClient::Engine::onBody(char* data, std::size_t size, std::size_t n,
+                                         void* transfer) {
+    auto& t = *static_cast<Transfer*>(transfer);
+    const std::size_t bytes = size * n;
+    if (bytes > t.limits.maxBytes - std::min(t.limits.maxBytes, t.body.size())) {
+        t.stopped = "the response is larger than allowed";
+        return 0;  // libcurl ends the response
+    }
+    t.body.insert(t.body.end(), data, data + bytes);
+    return bytes;
+}
+
+std::size_t QtHttpClient::Engine::onHeader(char* data, std::size_t size, std::size_t n,
+                                           void* transfer) {
+    auto& t = *static_cast<Transfer*>(transfer);
+    const std::size_t bytes = size * n;
+    t.headBytes += bytes;
+    if (t.headBytes > kMaxHeadBytes) {
+        t.stopped = "the response headers are longer than allowed";
+        return 0;
+    }
+    // libcurl hands over each header line; the blank one ends a block, an interim answer's
+    // or the response's own, and the status libcurl read for it tells which.
+    const bool blank = bytes == 0 || data[0] == '\n' || (bytes <= 2 && data[0] == '\r');
+    if (!blank)
+        return bytes;
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 100 && status < 200) {
+        if (++t.interims > kMaxInterimAnswers) {
+            t.stopped = "too many interim answers";
+            return 0;
+        }
+    } else if (t.head) {
+        t.head->stop();
+    }
+    return bytes;
+}
+
+void QtHttpClient::Engine::watch(curl_socket_t s, int what) {
+    if (what == CURL_POLL_REMOVE) {
+        auto it = watches.find(s);
+        if (it != watches.end()) {
+            dropNotifier(it->second.read);
+            dropNotifier(it->second.write);
+            watches.erase(it);
+        }
+        return;
+    }
+    Watch& w = watches[s];
+    setNotifier(w.read, s, QSocketNotifier::Read, what == CURL_POLL_IN || what == CURL_POLL_INOUT,
+                CURL_CSELECT_IN);
+    setNotifier(w.write, s, QSocketNotifier::Write,
+                what == CURL_POLL_OUT || what == CURL_POLL_INOUT, CURL_CSELECT_OUT);
+}
+
+void QtHttpClient::Engine::setNotifier(QPointer<QSocketNotifier>& n, curl_socket_t s,
+                                       QSocketNotifier::Type type, bool on, int flag) {
+    if (!on) {
+        if (n)
+            n->setEnabled(false);
+        return;
+    }
+    if (!n) {
+        n = new QSocketNotifier(s, type, &context);
+        QObject::connect(n, &QSocketNotifier::activated, &context,
+                         [this, s, flag] { act(s, flag); });
+    }
+    n->setEnabled(true);
+}
+
+void QtHttpClient::Engine::dropNotifier(QPointer<QSocketNotifier>& n) {
+    if (!n)
+        return;
+    // It may be the one whose signal is being delivered: unhooked now, deleted later.
+    n->setEnabled(false);
+    n->disconnect();
+    n->deleteLater();
+    n = nullptr;
+}
+
+void QtHttpClient::Engine::act(curl_socket_t s, int flags) {
+    int running = 0;
+    curl_multi_socket_action(multi, s, flags, &running);
+    collect();
+}
+
+void QtHttpClient::Engine::collect() {
+    // What ended is noted first: a request's outcome may start or cancel others.
+    std::vector<std::pair<Request, CURLcode>> done;
+    int left = 0;
+    while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+        if (m->msg != CURLMSG_DONE)
+            continue;
+        void* t = nullptr;
+        curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &t);
+        if (t)
+            done.emplace_back(static_cast<Transfer*>(t)->id, m->data.result);
+    }
+    for (const auto& [id, code] : done) ended(id, code);
+}
+
+void QtHttpClient::Engine::ended(Request id, CURLcode code) {
+    auto it = transfers.find(id);
+    if (it == transfers.end())
+        return;
+    Transfer& t = *it->second;
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (!t.stopped.empty())
+        return fail(id, t.stopped);
+    if (code == CURLE_FILESIZE_EXCEEDED)
+        return fail(id, "the response is larger than allowed");
+    if (code != CURLE_OK)
+        return fail(id, t.errorText[0] ? std::string(t.errorText) : curl_easy_strerror(code));
+    if (status >= 300 && status < 400) {
+        char* location = nullptr;
+        curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+        if (location)
+            return redirect(id, location);
+    }
+    if (status < 200 || status > 299)
+        return fail(id, "HTTP status " + std::to_string(status));
+    platform::HttpResult ok{true, static_cast<int>(status), std::move(t.body), {}};
     finish(id, std::move(ok));
 }
 
-void QtHttpClient::drop(Pending& p) {
-    if (p.timer) {
-        p.timer->stop();
-        p.timer->deleteLater();
-    }
-    p.timer = nullptr;
-    dropSocket(p, &context_);
+void QtHttpClient::Engine::redirect(Request id, const char* location) {
+    Transfer& t = *transfers.at(id);
+    const QUrl from(QString::fromStdString(t.url));
+    const QUrl to(QString::fromUtf8(location), QUrl::StrictMode);
+    if (!platform::isHttpUrl(location) || !to.isValid() || !httpScheme(to))
+        return fail(id, "a redirect to an address other than http or https");
+    if (isHttps(from) && !isHttps(to))
+        return fail(id, "a redirect from https to http");
+    if (++t.redirects > kMaxRedirects)
+        return fail(id, "too many redirects");
+    curl_multi_remove_handle(multi, t.easy);
+    t.url = to.adjusted(QUrl::RemoveFragment).toEncoded().toStdString();
+    if (!begin(t))
+        fail(id, "the redirect could not be followed");
 }
 
-void QtHttpClient::finish(Request id, platform::HttpResult result) {
-    auto it = pending_.find(id);
-    if (it == pending_.end())
+void QtHttpClient::Engine::fail(Request id, const std::string& why) {
+    auto it = transfers.find(id);
+    if (it == transfers.end())
         return;
-    Done done = std::move(it->second.done);
-    drop(it->second);
-    pending_.erase(it);
+    long status = 0;
+    curl_easy_getinfo(it->second->easy, CURLINFO_RESPONSE_CODE, &status);
+    finish(id, {false, static_cast<int>(status), {}, why});
+}
+
+void QtHttpClient::Engine::drop(Transfer& t) {
+    for (QPointer<QTimer>* timer : {&t.whole, &t.head}) {
+        if (*timer) {
+            (*timer)->stop();
+            (*timer)->deleteLater();
+        }
+        *timer = nullptr;
+    }
+    if (t.easy) {
+        curl_multi_remove_handle(multi, t.easy);
+        curl_easy_cleanup(t.easy);
+        t.easy = nullptr;
+    }
+}
+
+void QtHttpClient::Engine::finish(Request id, platform::HttpResult result) {
+    auto it = transfers.find(id);
+    if (it == transfers.end())
+        return;
+    Done done = std::move(it->second->done);
+    drop(*it->second);
+    transfers.erase(it);
     if (done)
         done(result);  // last: it may start or cancel requests
 }
 
-void QtHttpClient::cancel(Request request) {
-    auto it = pending_.find(request);
-    if (it == pending_.end())
+void QtHttpClient::Engine::cancel(Request id) {
+    auto it = transfers.find(id);
+    if (it == transfers.end())
         return;
-    drop(it->second);
-    pending_.erase(it);
+    drop(*it->second);
+    transfers.erase(it);
+}
+
+QtHttpClient::QtHttpClient() : engine_(std::make_unique<Engine>()) {}
+
+QtHttpClient::~QtHttpClient() = default;
+
+platform::HttpClient::Request QtHttpClient::get(const std::string& url,
+                                                const platform::HttpLimits& limits, Done done) {
+    return engine_->get(url, limits, std::move(done));
+}
+
+void QtHttpClient::cancel(Request request) {
+    engine_->cancel(request);
+}
+
+std::size_t QtHttpClient::pending() const {
+    return engine_->transfers.size();
+}
+
+void QtHttpClient::setCaFile(std::string path) {
+    engine_->caFile = std::move(path);
 }
 
 }  // namespace host

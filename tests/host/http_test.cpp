@@ -10,6 +10,7 @@
 
 #include "host/qt_http.h"
 #include "support/hostile_http.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -38,33 +39,41 @@ std::optional<platform::HttpResult> fetchOn(host::QtHttpClient& client, const st
     return got;
 }
 
+// Starts the loopback server with `args`; its port, 0 when it did not start.
+int startServer(QProcess*& server, const QStringList& args) {
+    if (!QFileInfo(QStringLiteral(RAVOLT_PYTHON3)).isExecutable())
+        return 0;
+    server = new QProcess;
+    server->start(QStringLiteral(RAVOLT_PYTHON3),
+                  QStringList{QStringLiteral(RAVOLT_HTTP_SERVER)} + args);
+    if (!server->waitForStarted(10'000))
+        return 0;
+    // The server prints its port first.
+    QByteArray line;
+    while (!line.contains('\n') && server->waitForReadyRead(10'000))
+        line += server->readAllStandardOutput();
+    return line.trimmed().toInt();
+}
+
+void stopServer(QProcess*& server) {
+    if (!server)
+        return;
+    server->closeWriteChannel();  // the server ends when its input closes
+    if (!server->waitForFinished(5'000)) {
+        server->kill();
+        server->waitForFinished(5'000);
+    }
+    delete server;
+    server = nullptr;
+}
+
 class Http : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         app();
-        if (!QFileInfo(QStringLiteral(RAVOLT_PYTHON3)).isExecutable())
-            return;
-        server_ = new QProcess;
-        server_->start(QStringLiteral(RAVOLT_PYTHON3), {QStringLiteral(RAVOLT_HTTP_SERVER)});
-        if (!server_->waitForStarted(10'000))
-            return;
-        // The server prints its port first.
-        QByteArray line;
-        while (!line.contains('\n') && server_->waitForReadyRead(10'000))
-            line += server_->readAllStandardOutput();
-        port_ = line.trimmed().toInt();
+        port_ = startServer(server_, {});
     }
-    static void TearDownTestSuite() {
-        if (!server_)
-            return;
-        server_->closeWriteChannel();  // the server ends when its input closes
-        if (!server_->waitForFinished(5'000)) {
-            server_->kill();
-            server_->waitForFinished(5'000);
-        }
-        delete server_;
-        server_ = nullptr;
-    }
+    static void TearDownTestSuite() { stopServer(server_); }
     void SetUp() override {
         if (port_ <= 0)
             GTEST_SKIP() << "no Python to run the loopback server";
@@ -112,6 +121,19 @@ TEST_F(Http, RedirectsOnlyToHttp) {
             EXPECT_FALSE(got->error.empty());
         }
     }
+}
+
+TEST_F(Http, AtMostFiveRedirects) {
+    const auto five = fetch(url("/chain/5"));
+    ASSERT_TRUE(five);
+    EXPECT_TRUE(five->ok) << five->error;
+    EXPECT_EQ(five->body.size(), 1000u);
+
+    const auto six = fetch(url("/chain/6"));
+    ASSERT_TRUE(six);
+    EXPECT_FALSE(six->ok);
+    EXPECT_EQ(six->error, "too many redirects");
+    EXPECT_TRUE(six->body.empty());
 }
 
 TEST_F(Http, TheSizeCap) {
@@ -187,6 +209,77 @@ TEST_F(Http, NothingArrivesFromInsideGet) {
     EXPECT_TRUE(arrived);
 }
 
+// An https server on loopback with a certificate made for the test, which the client is told
+// to trust: an answer comes through TLS, a redirect may stay on https, never go down to http.
+class Https : public Http {
+  protected:
+    static void SetUpTestSuite() {
+        Http::SetUpTestSuite();
+        if (port_ <= 0 || !QFileInfo(QStringLiteral(RAVOLT_OPENSSL)).isExecutable())
+            return;
+        folder_ = new support::TempDir("ravolt-https");
+        const QString cert = QString::fromStdString(*folder_ / "cert.pem");
+        const QString key = QString::fromStdString(*folder_ / "key.pem");
+        QProcess make;
+        make.start(QStringLiteral(RAVOLT_OPENSSL),
+                   {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                    "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+                    "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert});
+        if (!make.waitForFinished(30'000) || make.exitCode() != 0)
+            return;
+        tlsPort_ = startServer(tls_, {QStringLiteral("--tls"), cert, key});
+    }
+    static void TearDownTestSuite() {
+        stopServer(tls_);
+        delete folder_;
+        folder_ = nullptr;
+        Http::TearDownTestSuite();
+    }
+    void SetUp() override {
+        Http::SetUp();
+        if (tlsPort_ <= 0)
+            GTEST_SKIP() << "no https server (python3 and openssl make it)";
+        client.setCaFile(*folder_ / "cert.pem");
+    }
+    std::string secure(const std::string& path) const {
+        return "https://127.0.0.1:" + std::to_string(tlsPort_) + path;
+    }
+
+    static inline QProcess* tls_ = nullptr;
+    static inline int tlsPort_ = 0;
+    static inline support::TempDir* folder_ = nullptr;
+};
+
+TEST_F(Https, RedirectsNeverGoFromHttpsToHttp) {
+    const std::string down = "/redirect/to/" + std::to_string(port_);
+    struct Row {
+        std::string address;
+        bool ok;
+        const char* error;
+    };
+    for (const Row& r : {Row{secure("/ok"), true, ""}, Row{secure("/redirect/http"), true, ""},
+                         Row{secure(down), false, "a redirect from https to http"},
+                         // the same redirect from http is followed: its target answers
+                         Row{url(down), true, ""}}) {
+        SCOPED_TRACE(r.address);
+        const auto got = fetch(r.address);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->ok, r.ok) << got->error;
+        EXPECT_EQ(got->error, r.error);
+        EXPECT_EQ(got->body.size(), r.ok ? 1000u : 0u);
+    }
+}
+
+// Without the test's authority the server's certificate is not trusted.
+TEST_F(Https, AnUntrustedCertificateFails) {
+    host::QtHttpClient plain;
+    const auto got = fetchOn(plain, secure("/ok"), {}, 20'000);
+    ASSERT_TRUE(got);
+    EXPECT_FALSE(got->ok);
+    EXPECT_FALSE(got->error.empty());
+    EXPECT_TRUE(got->body.empty());
+}
+
 }  // namespace
 
 // Against a server that misbehaves on purpose: whatever it sends, the request ends within its
@@ -237,4 +330,55 @@ TEST_F(HostileHttp, TheTimeLimitHoldsWhileBytesKeepComing) {
         EXPECT_FALSE(got->ok);
         EXPECT_EQ(got->error, "the time limit passed");
     }
+}
+
+// A well-formed chunked body, with a chunk extension and a trailer, arrives whole, and the
+// connection's next answer is read right after it.
+TEST_F(HostileHttp, AGoodChunkedBodyArrivesWhole) {
+    ASSERT_GT(server.port(), 0);
+    const std::string expected = testsupport::HostileHttpServer::chunkedBody();
+    const auto got = fetch(server.url("/chunks"), {64 << 10, 20'000});
+    ASSERT_TRUE(got) << "no outcome";
+    EXPECT_TRUE(got->ok) << got->error;
+    EXPECT_EQ(std::string(got->body.begin(), got->body.end()), expected);
+    const auto next = fetch(server.url("/ok"), {64 << 10, 20'000});
+    ASSERT_TRUE(next) << "no outcome";
+    EXPECT_TRUE(next->ok) << next->error;
+    EXPECT_EQ(next->body.size(), 1000u);
+}
+
+// An address's query goes into the request line after the path ("/" when there is none).
+TEST_F(HostileHttp, TheQueryIsAsked) {
+    ASSERT_GT(server.port(), 0);
+    const std::string host = "http://127.0.0.1:" + std::to_string(server.port());
+    struct Row {
+        std::string address;
+        std::string asked;
+    };
+    for (const Row& r : {Row{host + "/p?x=1", "/p?x=1"}, Row{host + "?x=1", "/?x=1"},
+                         Row{host + "/p?x=1&y=%20#part", "/p?x=1&y=%20"}}) {
+        SCOPED_TRACE(r.address);
+        server.serve(r.asked, {'q'});
+        const auto got = fetch(r.address, {64 << 10, 20'000});
+        ASSERT_TRUE(got) << "no outcome";
+        EXPECT_TRUE(got->ok) << got->error;
+        ASSERT_FALSE(server.requests().empty());
+        EXPECT_EQ(server.requests().back(), r.asked);
+    }
+}
+
+// An endless run of "100 Continue" answers ends after a few of them, long before the time
+// limit (the error says why), and the next request is answered.
+TEST_F(HostileHttp, AFloodOfInterimAnswersEndsEarly) {
+    ASSERT_GT(server.port(), 0);
+    const auto bad = fetch(server.url("/continue"), {64 << 10, 30'000});
+    ASSERT_TRUE(bad) << "no outcome";
+    EXPECT_FALSE(bad->ok);
+    EXPECT_EQ(bad->error, "too many interim answers");
+    EXPECT_TRUE(bad->body.empty());
+    EXPECT_EQ(client.pending(), 0u);
+    const auto next = fetch(server.url("/ok"), {64 << 10, 30'000});
+    ASSERT_TRUE(next) << "no outcome";
+    EXPECT_TRUE(next->ok) << next->error;
+    EXPECT_EQ(server.requests(), (std::vector<std::string>{"/continue", "/ok"}));
 }

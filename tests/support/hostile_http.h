@@ -10,6 +10,8 @@
 //   /location     302 with a 1 MB Location
 //   /drip         200, then a header line every 20 ms without end
 //   /drip-body    200 with no length, then a byte every 20 ms without end
+//   /continue     "HTTP/1.1 100 Continue" interim answers without end
+//   /chunks       200, a well-formed chunked body (chunkedBody()) with an extension and a trailer
 //   any other     200 with the bytes set with serve(path), their length announced; 404 without
 // The endless answers go on until the client closes its end or the server stops. Every
 // request's path is recorded, and the bytes each answer put on the wire.
@@ -66,6 +68,8 @@ class HostileHttpServer {
         std::lock_guard lock(mutex_);
         files_[path] = std::move(bytes);
     }
+    // The body /chunks sends, as its chunks carry it.
+    static std::string chunkedBody() { return "GIF8" + std::string(4096, 'c') + "0123456789"; }
     // The paths requested so far, in order.
     std::vector<std::string> requests() const {
         std::lock_guard lock(mutex_);
@@ -179,6 +183,21 @@ class HostileHttpServer {
             if (send(fd, body ? "HTTP/1.1 200 OK\r\n\r\n" : "HTTP/1.1 200 OK\r\n", sent))
                 while (send(fd, body ? "z" : "X-Drip: z\r\n", sent))
                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return false;
+        } else if (starts("/chunks")) {
+            const std::string body = chunkedBody();
+            return send(fd,
+                        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                        "4;name=value\r\n" +
+                            body.substr(0, 4) + "\r\n1000\r\n" + body.substr(4, 4096) +
+                            "\r\nA\r\n" + body.substr(4100) +
+                            "\r\n0\r\nX-Trailer: after the body\r\n\r\n",
+                        sent);
+        } else if (starts("/continue")) {
+            std::string interims;
+            for (int i = 0; i < 512; ++i) interims += "HTTP/1.1 100 Continue\r\n\r\n";
+            while (send(fd, interims, sent)) {
+            }
             return false;
         } else if (starts("/location")) {
             return send(fd,

@@ -3,7 +3,8 @@
 
 Listens on 127.0.0.1 at a free port, prints the port on the first line of its output and serves
 until its standard input closes. With a folder as its argument, serves that folder's files
-under /res/. Paths:
+under /res/. With "--tls CERT KEY" as its arguments, speaks https with that certificate and key
+(PEM files). Paths:
   /res/NAME           200, the folder's file NAME (a GIF); 404 when there is none
   /res/fail.gif       500, an error page
   /res/page.gif       200, an HTML page (not a picture)
@@ -18,10 +19,13 @@ under /res/. Paths:
   /redirect/ftp       302 to ftp://127.0.0.1/x
   /redirect/file      302 to file:///etc/passwd
   /redirect/loop      302 to itself
+  /redirect/to/PORT   302 to http://127.0.0.1:PORT/ok
+  /chain/N            302 to /chain/N-1, and /chain/1 to /ok: N redirects before the answer
 Any other path is 400.
 """
 import http.server
 import os
+import ssl
 import sys
 import threading
 import time
@@ -94,14 +98,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.redirect("file:///etc/passwd")
         elif p == "/redirect/loop":
             self.redirect("/redirect/loop")
+        elif p.startswith("/redirect/to/"):
+            self.redirect("http://127.0.0.1:%d/ok" % int(p[len("/redirect/to/"):]))
+        elif p.startswith("/chain/"):
+            n = int(p[len("/chain/"):])
+            self.redirect("/chain/%d" % (n - 1) if n > 1 else "/ok")
         else:
             self.send_body(b"?", status=400)
 
 
 def main():
-    if len(sys.argv) > 1:
+    tls = None
+    if len(sys.argv) > 3 and sys.argv[1] == "--tls":
+        tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        tls.load_cert_chain(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) > 1:
         Handler.folder = sys.argv[1]
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    if tls:
+        server.socket = tls.wrap_socket(server.socket, server_side=True)
     server.daemon_threads = True
     threading.Thread(target=server.serve_forever, daemon=True).start()
     print(server.server_address[1], flush=True)
