@@ -53,7 +53,8 @@ struct QtHttpClient::Engine {
         std::vector<std::uint8_t> body;
         std::size_t headBytes = 0;
         int interims = 0;
-        std::string stopped;  // why a callback stopped the response; empty otherwise
+        bool headDone = false;  // the final header block arrived
+        std::string stopped;    // why a callback stopped the response; empty otherwise
         QPointer<QTimer> whole;
         QPointer<QTimer> head;
         char errorText[CURL_ERROR_SIZE] = {};
@@ -188,6 +189,7 @@ bool QtHttpClient::Engine::begin(Transfer& t) {
     t.body.clear();
     t.headBytes = 0;
     t.interims = 0;
+    t.headDone = false;
     t.stopped.clear();
     t.errorText[0] = '\0';
     curl_easy_setopt(t.easy, CURLOPT_URL, t.url.c_str());
@@ -246,8 +248,10 @@ std::size_t QtHttpClient::Engine::onHeader(char* data, std::size_t size, std::si
             t.stopped = "too many interim answers";
             return 0;
         }
-    } else if (t.head) {
-        t.head->stop();
+    } else {
+        t.headDone = true;
+        if (t.head)
+            t.head->stop();
     }
     return bytes;
 }
@@ -326,6 +330,10 @@ void QtHttpClient::Engine::ended(Request id, CURLcode code) {
         return fail(id, t.stopped);
     if (code == CURLE_FILESIZE_EXCEEDED)
         return fail(id, "the response is larger than allowed");
+    // libcurl refuses a header line longer than its own line limit so, before our count of
+    // the header bytes sees the line.
+    if (code == CURLE_OUT_OF_MEMORY && !t.headDone)
+        return fail(id, "the response headers are longer than allowed");
     if (code != CURLE_OK)
         return fail(id, t.errorText[0] ? std::string(t.errorText) : curl_easy_strerror(code));
     if (status >= 300 && status < 400) {

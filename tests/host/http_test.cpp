@@ -382,3 +382,27 @@ TEST_F(HostileHttp, AFloodOfInterimAnswersEndsEarly) {
     EXPECT_TRUE(next->ok) << next->error;
     EXPECT_EQ(server.requests(), (std::vector<std::string>{"/continue", "/ok"}));
 }
+
+// Each bad answer fails for its own reason, each well before a time limit of 30 s except the
+// header line that keeps coming, which the headers' own deadline (10 s) ends.
+TEST_F(HostileHttp, EachBadAnswerSaysWhy) {
+    ASSERT_GT(server.port(), 0);
+    struct Row {
+        const char* path;
+        const char* error;
+    };
+    for (Row r : {Row{"/chunked", "the response is larger than allowed"},
+                  Row{"/close", "the response is larger than allowed"},
+                  Row{"/huge", "the response is larger than allowed"},
+                  Row{"/headers", "the response headers are longer than allowed"},
+                  Row{"/location", "the response headers are longer than allowed"},
+                  Row{"/continue", "too many interim answers"},
+                  Row{"/drip", "the response headers did not arrive in time"}}) {
+        SCOPED_TRACE(r.path);
+        const auto got = fetch(server.url(r.path), {64 << 10, 30'000});
+        ASSERT_TRUE(got) << "no outcome";
+        EXPECT_FALSE(got->ok);
+        EXPECT_EQ(got->error, r.error);
+        EXPECT_TRUE(got->body.empty());
+    }
+}
