@@ -407,25 +407,33 @@ void QtHttpClient::Engine::cancel(Request id) {
     transfers.erase(it);
 }
 
-QtHttpClient::QtHttpClient() : engine_(std::make_unique<Engine>()) {}
+QtHttpClient::QtHttpClient() = default;
 
 QtHttpClient::~QtHttpClient() = default;
 
 platform::HttpClient::Request QtHttpClient::get(const std::string& url,
                                                 const platform::HttpLimits& limits, Done done) {
+    // libcurl (and the TLS library under it) is set up with the first request, not at start.
+    if (!engine_) {
+        engine_ = std::make_unique<Engine>();
+        engine_->caFile = caFile_;
+    }
     return engine_->get(url, limits, std::move(done));
 }
 
 void QtHttpClient::cancel(Request request) {
-    engine_->cancel(request);
+    if (engine_)
+        engine_->cancel(request);
 }
 
 std::size_t QtHttpClient::pending() const {
-    return engine_->transfers.size();
+    return engine_ ? engine_->transfers.size() : 0;
 }
 
 void QtHttpClient::setCaFile(std::string path) {
-    engine_->caFile = std::move(path);
+    caFile_ = std::move(path);
+    if (engine_)
+        engine_->caFile = caFile_;
 }
 
 }  // namespace host

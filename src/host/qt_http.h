@@ -36,7 +36,8 @@ class QtHttpClient : public platform::HttpClient {
 
   private:
     struct Engine;
-    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Engine> engine_;  // made by the first request
+    std::string caFile_;
 };
 
 }  // namespace host
