@@ -72,6 +72,7 @@ void DecodeLogin(app::Client& c, const foundations::Frame& message) {
     p.login.g_HandState = 0;
     p.login.g_bTimeLimit = true;
     p.link.g_bLoginSent = false;
+    EndReplyWait(c);
 
     if (reply->result == 1) {
         loggedIn(c, *reply);

@@ -23,11 +23,12 @@ void DecodeReconnectAck(app::Client& c, const foundations::Frame& message) {
     if (!success)
         return;
     State& p = c.protocol;
+    // The reconnect frame has its answer. Unlike a login reply, this one leaves g_bLoginSent set:
+    // the lobby's login query is answered "logging" until the table is left.
+    EndReplyWait(c);
     if (*success) {
         p.link.g_bInRoom = true;
         p.link.g_bReconnected = true;
-        // The reconnect frame has had its answer, as a login reply would clear it.
-        p.link.g_bLoginSent = false;
         auto& form = c.MainForm();
         form.Sysmsg[0].Clear();
         form.Sysmsg[1].Clear();

@@ -4,6 +4,7 @@
 
 #include "app/client.h"
 #include "protocol/leave.h"
+#include "protocol/login.h"
 #include "protocol/rings.h"
 #include "protocol/socks5.h"
 
@@ -38,6 +39,8 @@ void SetLinked(app::Client& c) {
 
 void ConnectByRoute(app::Client& c) {
     State& p = c.protocol;
+    // A new connection replaces the one an answer may have been awaited on.
+    EndReplyWait(c);
     if (p.route.ProxyType == 0) {
         ResetRingBuffers(p);
         auto& socket = c.svc.socket;

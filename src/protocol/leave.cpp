@@ -3,6 +3,7 @@
 #include "app/client.h"
 #include "foundations/commands.h"
 #include "foundations/helpers.h"
+#include "protocol/login.h"
 
 namespace protocol {
 
@@ -15,6 +16,7 @@ void closeSocket(app::Client& c) {
     auto& socket = c.svc.socket;
     socket.Close();
     c.protocol.link.g_bLoginSent = false;
+    EndReplyWait(c);
     platform::Runtime& rt = c.runtime();
     const std::int64_t end = rt.nowMs() + kSocketCloseWaitMs;
     while (socket.State() == platform::SocketState::Connected && rt.nowMs() < end) rt.wait(end);

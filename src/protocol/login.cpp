@@ -21,11 +21,23 @@ void sysCommandToHall(app::Client& c, long command) {
 
 }  // namespace
 
+void LoginFrameSent(app::Client& c) {
+    Link& link = c.protocol.link;
+    link.g_bLoginSent = true;
+    link.awaitingReply = true;
+    link.awaitingReplySinceMs = c.runtime().nowMs();
+}
+
+void EndReplyWait(app::Client& c) {
+    c.protocol.link.awaitingReply = false;
+}
+
 void LoginReplyStep(app::Client& c) {
     Link& link = c.protocol.link;
-    if (!link.g_bLoginSent || c.runtime().nowMs() - link.g_LoginSentMs < kLoginReplyWaitMs)
+    if (!link.awaitingReply || c.runtime().nowMs() - link.awaitingReplySinceMs < kLoginReplyWaitMs)
         return;
-    link.g_bLoginSent = false;
+    // The login stays under way for the lobby (g_bLoginSent): only an answer or a leave ends it.
+    link.awaitingReply = false;
     auto& socket = c.svc.socket;
     socket.Close();
     if (!link.g_bCanReconnect)

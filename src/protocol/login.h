@@ -18,9 +18,16 @@ void TimerKeepAlive_Timer(app::Client& c);
 // How long the login (or reconnect) frame waits for its answer, as long as the connect waits.
 inline constexpr int kLoginReplyWaitMs = 10'000;
 
+// The login (or reconnect) frame goes out: the login is under way for the lobby, and its answer
+// is awaited from now on.
+void LoginFrameSent(app::Client& c);
+// The wait for an answer ends: the answer came, or the connection it was awaited on is replaced
+// or closed.
+void EndReplyWait(app::Client& c);
+
 // A login whose answer has not come within its wait has failed: the connection is closed; the
-// first login of the run takes the path of a game that cannot start, and a reconnection attempt
-// counts as failed (the reconnect window goes on with its next attempt).
+// first login of the run takes the path of a game that cannot start, and after a reconnection
+// attempt the watchdog finds the connection lost and reconnects again.
 void LoginReplyStep(app::Client& c);
 
 // A refused login: the lobby is told (22) and the reason shown in the system line.

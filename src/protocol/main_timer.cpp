@@ -66,8 +66,7 @@ void LoginStep(app::Client& c) {
         // of a login.
         const bool up = connected(c);
         if (up) {
-            p.link.g_bLoginSent = true;
-            p.link.g_LoginSentMs = c.runtime().nowMs();
+            LoginFrameSent(c);
             p.link.check[260] = p.link.EchoBytes[0];
             p.link.check[261] = p.link.EchoBytes[1];
             PostLobby(c, WM_HALL_LOGIN);
@@ -191,7 +190,7 @@ void WatchdogStep(app::Client& c) {
 bool LinkStepsAtRest(app::Client& c) {
     const State& p = c.protocol;
     return !p.pump.g_bLoginPending && !p.pump.g_bSendPending && RecvWaiting(p) < kFrame &&
-           !p.blink.g_bChatBlink && !p.link.g_bLoginSent &&
+           !p.blink.g_bChatBlink && !p.link.awaitingReply &&
            (!p.pump.Disconnect_Flag || connected(c));
 }
 

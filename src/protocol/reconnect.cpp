@@ -2,6 +2,7 @@
 
 #include "app/client.h"
 #include "foundations/commands.h"
+#include "protocol/login.h"
 #include "protocol/rings.h"
 #include "protocol/socks5.h"
 
@@ -24,6 +25,8 @@ void ReconnectServer(app::Client& c, foundations::Frame& frame) {
     p.link.g_bLinked = true;
     auto& socket = c.svc.socket;
     socket.Close();
+    // An answer awaited on the closed connection can no longer come.
+    EndReplyWait(c);
     // A frame cut short by the lost connection would shift every later frame of the new one.
     DropPartialFrame(p);
     if (c.protocol.route.ProxyType == 0) {

@@ -77,10 +77,10 @@ void frmReconnect_TimerCount_Timer(app::Client& c) {
     if (!f)
         return;
     State& p = c.protocol;
-    // An attempt has succeeded once its reconnect frame was answered; a connection that took
-    // the frame without an answer by now is a failed attempt, and the next one replaces it.
-    if (c.svc.socket.State() == platform::SocketState::Connected && !p.pump.g_bLoginPending &&
-        !p.link.g_bLoginSent) {
+    // The connection is back: the attempts end. Whether the server takes the player back is
+    // its answer to the reconnect frame; left unanswered, the connection is closed by the login
+    // reply's bound and the watchdog loads this window again.
+    if (c.svc.socket.State() == platform::SocketState::Connected) {
         f->TimerCount.setEnabled(false);
         c.frmReconnect.unload();  // last: the window goes away with this handler's timer
         return;

@@ -265,8 +265,7 @@ void ConnectToSock5Server(app::Client& c) {
         return;
     }
 
-    p.link.g_bLoginSent = true;
-    p.link.g_LoginSentMs = c.runtime().nowMs();
+    LoginFrameSent(c);
     s.g_ProxyState = 0;
     ResetProxyRead(c);
     s.g_ProxyState = 1;

@@ -26,8 +26,13 @@ struct Link {
     std::string g_HallCaption;
     bool g_hLobbyWnd = false;  // the last search by caption found the lobby window
     bool g_bLinked = false;
+    // The login or reconnect frame went out: the lobby's login query is answered "logging"
+    // until the login reply or a leave clears it (a reconnect reply leaves it set).
     bool g_bLoginSent = false;
-    std::int64_t g_LoginSentMs = 0;  // when the login (or reconnect) frame went out
+    // The frame sent on this connection waits for its answer (command 18 or 29), since
+    // `awaitingReplySinceMs`; unanswered for too long, the connection has failed.
+    bool awaitingReply = false;
+    std::int64_t awaitingReplySinceMs = 0;
     bool g_bCanReconnect = false;
     bool g_bInRoom = false;
     bool g_bReconnected = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "link_fixture.h"
+#include "protocol/login.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST_F(Reconnect, RetriesEveryThreeSecondsWithTheReconnectFrame) {
     EXPECT_EQ(sentFrames().back()[3], 28);
     deliver({MakeFrame(29, {{15, 1}})});
     tc.rt.advance(3'000);
-    EXPECT_FALSE(c.frmReconnect.loaded()) << "answered again: the window unloads itself";
+    EXPECT_FALSE(c.frmReconnect.loaded()) << "connected again: the window unloads itself";
 }
 
 TEST_F(Reconnect, GivesUpAfter2001AttemptsAndCanStartAgainLater) {
@@ -150,37 +151,134 @@ TEST_F(Reconnect, ASlowConnectionWithinTheIntervalSucceeds) {
     EXPECT_FALSE(c.frmReconnect.loaded());
 }
 
-// A server that takes the reconnect frame but never answers it, or answers with part of a
-// frame and then holds or closes: each such attempt has failed, and the next follows on the
-// 3 s schedule, until an attempt is answered.
-TEST_F(Reconnect, AnUnansweredAttemptHasFailed) {
+// The connection is back: the window unloads on its next tick, before the server has
+// answered the reconnect frame, and no further attempt is made; a connection that is back
+// before the first tick makes no attempt at all.
+TEST_F(Reconnect, TheWindowClosesWhenTheConnectionIsBack) {
+    loseConnection();
+    tc.socket.state = platform::SocketState::Connected;
+    tc.rt.advance(3'100);
+    EXPECT_EQ(attempts(), 0);
+    EXPECT_FALSE(c.frmReconnect.loaded());
+}
+
+TEST_F(Reconnect, TheWindowClosesOnConnectBeforeTheAnswer) {
     loseConnection();
     tc.socket.onConnectDo = fakes::Socket::OnConnect::Succeed;
-    const std::vector<std::uint8_t> part(100, 0);
-    // Attempts start every 3 s from 3 s on; each sends its frame within a few ticks.
+    const auto before = sentFrames().size();
     tc.rt.advance(3'300);
     ASSERT_EQ(attempts(), 1);
-    tc.rt.advance(3'000);  // the first attempt is not answered at all
-    EXPECT_EQ(attempts(), 2);
-    EXPECT_TRUE(c.frmReconnect.loaded());
-    tc.socket.deliver(part);  // the second has a part of an answer, then nothing
+    ASSERT_EQ(sentFrames().size(), before + 1);
+    EXPECT_EQ(sentFrames().back()[3], 28);
     tc.rt.advance(3'000);
-    EXPECT_EQ(attempts(), 3);
-    tc.socket.deliver(part);  // the third has a part, then the server closes
-    tc.socket.peerClose();
-    tc.rt.advance(3'000);
-    EXPECT_EQ(attempts(), 4);
-    EXPECT_EQ(p.reconnect.g_ReconnectTries, 4) << "every unanswered attempt counts";
+    EXPECT_FALSE(c.frmReconnect.loaded());
+    EXPECT_EQ(attempts(), 1);
+    EXPECT_TRUE(p.link.awaitingReply) << "the answer is still awaited";
+    EXPECT_FALSE(p.link.g_bInRoom);
+    deliver({MakeFrame(29, {{15, 1}})});
+    ticks(2);
+    EXPECT_TRUE(p.link.g_bInRoom);
+    EXPECT_FALSE(p.link.awaitingReply);
+    tc.rt.advance(30'000);
+    EXPECT_EQ(attempts(), 1);
+}
+
+// A server that takes the reconnect frame but never answers it, or answers with part of a
+// frame and then holds or closes: the connection ends within the answer's bound, the watchdog
+// loads the reconnect window again, and its next attempt follows 3 s later, until an attempt
+// is answered.
+TEST_F(Reconnect, AnUnansweredReconnectFrameEndsWithinTheBound) {
+    struct Row {
+        const char* name;
+        std::size_t partBytes;
+        bool close;
+    };
+    const Row rows[] = {{"silent", 0, false},
+                        {"a part, then holds", 100, false},
+                        {"a part, then closes", 100, true}};
+    loseConnection();
+    tc.socket.onConnectDo = fakes::Socket::OnConnect::Succeed;
     std::size_t reconnectFrames = 0;
-    for (const Frame& f : sentFrames()) reconnectFrames += f[3] == 28;
-    EXPECT_EQ(reconnectFrames, 4u);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto before = sentFrames().size();
+        ASSERT_TRUE(c.frmReconnect.loaded());
+        // The next attempt comes within 3 s and sends its frame a few ticks later.
+        tc.rt.advance(3'300);
+        ASSERT_EQ(sentFrames().size(), before + 1);
+        ASSERT_EQ(sentFrames().back()[3], 28);
+        ++reconnectFrames;
+        const auto sentAt = tc.rt.nowMs();
+        if (row.partBytes > 0)
+            tc.socket.deliver(std::vector<std::uint8_t>(row.partBytes, 0));
+        if (row.close)
+            tc.socket.peerClose();
+        while (tc.socket.state == platform::SocketState::Connected &&
+               tc.rt.nowMs() - sentAt <= protocol::kLoginReplyWaitMs + 2 * kTickMs)
+            ticks(1);
+        EXPECT_NE(tc.socket.state, platform::SocketState::Connected);
+        EXPECT_LE(tc.rt.nowMs() - sentAt, protocol::kLoginReplyWaitMs + 2 * kTickMs);
+        ticks(1);
+        EXPECT_TRUE(c.frmReconnect.loaded()) << "the reconnection goes on";
+        EXPECT_FALSE(p.link.g_bInRoom);
+    }
     // Answered at last: the player is back and the attempts end.
+    tc.rt.advance(3'300);
+    ASSERT_EQ(sentFrames().back()[3], 28);
     deliver({MakeFrame(29, {{15, 1}})});
     tc.rt.advance(3'000);
     EXPECT_FALSE(c.frmReconnect.loaded());
     EXPECT_TRUE(p.link.g_bInRoom);
+    const int made = attempts();
     tc.rt.advance(30'000);
-    EXPECT_EQ(attempts(), 4);
+    EXPECT_EQ(attempts(), made);
+    std::size_t sent28 = 0;
+    for (const Frame& f : sentFrames()) sent28 += f[3] == 28;
+    EXPECT_EQ(sent28, reconnectFrames + 1);
+}
+
+// A reconnection leaves the login under way for the lobby: its login query is answered
+// "logging", even between hands, and the table is not left, until a leave request.
+TEST_F(Reconnect, LoginQueryAfterAReconnectionAnswersLoggingUntilTheTableIsLeft) {
+    loseConnection();
+    tc.socket.onConnectDo = fakes::Socket::OnConnect::Succeed;
+    tc.rt.advance(3'300);
+    ASSERT_EQ(sentFrames().back()[3], 28);
+    deliver({MakeFrame(29, {{15, 1}})});
+    ticks(2);
+    ASSERT_TRUE(p.link.g_bInRoom);
+    c.table.g_bPlaying = false;
+    tc.lobby.posted.clear();
+    const auto sentBefore = sentFrames().size();
+    tc.lobby.receive(WM_HALL_LOGIN);
+    EXPECT_EQ(postedMessages(), std::vector<int>{WM_HALL_LOGGING});
+    EXPECT_EQ(sentFrames().size(), sentBefore) << "no leave frame";
+    EXPECT_EQ(tc.socket.state, platform::SocketState::Connected);
+    EXPECT_TRUE(c.MainForm().TimerBong.Enabled());
+    EXPECT_TRUE(p.link.g_bInRoom);
+
+    tc.lobby.receive(WM_HALL_LEAVE);
+    EXPECT_FALSE(p.link.g_bLoginSent);
+    tc.lobby.posted.clear();
+    tc.lobby.receive(WM_HALL_LOGIN);
+    EXPECT_EQ(postedMessages(), std::vector<int>{WM_HALL_LEAVE});
+}
+
+// Once the reconnect frame is answered nothing is awaited, so a quiet link lets the main timer
+// rest although the login stays under way for the lobby.
+TEST_F(Reconnect, AnAnsweredReconnectionLetsTheMainTimerRest) {
+    tc.rt.setTimersRest(true);
+    loseConnection();
+    tc.socket.onConnectDo = fakes::Socket::OnConnect::Succeed;
+    tc.rt.advance(3'300);
+    ASSERT_EQ(sentFrames().back()[3], 28);
+    EXPECT_FALSE(c.MainForm().TimerBong.resting()) << "the answer is awaited";
+    deliver({MakeFrame(29, {{15, 1}})});
+    tc.rt.advance(3'000);
+    ASSERT_FALSE(c.frmReconnect.loaded());
+    EXPECT_TRUE(p.link.g_bLoginSent);
+    EXPECT_TRUE(c.MainForm().TimerBong.resting());
+    EXPECT_TRUE(c.MainForm().TimerBong.Enabled());
 }
 
 TEST_F(Reconnect, AttemptsKeepTheirScheduleWhenConnectsHang) {
@@ -229,11 +327,13 @@ TEST_F(Reconnect, SuccessfulReplyPutsThePlayerBackInTheRoom) {
     f.Picture_ani[1].Visible = true;
     f.Timer_ani.Tag = "2";
     f.Timer_ani.setEnabled(true);
+    p.link.awaitingReply = true;
     MsgDecode(c, MakeFrame(29, {{15, 1}}));
     EXPECT_TRUE(p.link.g_bInRoom);
     EXPECT_TRUE(p.link.g_bReconnected);
     EXPECT_TRUE(p.pump.g_bSendPending);
-    EXPECT_FALSE(p.link.g_bLoginSent);
+    EXPECT_TRUE(p.link.g_bLoginSent) << "unlike a login reply, this one leaves it set";
+    EXPECT_FALSE(p.link.awaitingReply);
     EXPECT_FALSE(c.table.g_bStartAni);
     EXPECT_FALSE(f.Picture_ani[1].Visible);
     EXPECT_FALSE(f.Timer_ani.Enabled());
