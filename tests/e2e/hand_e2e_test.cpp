@@ -56,6 +56,7 @@ TEST_F(HandEndToEnd, PlayedByClicks) {
     // Nothing ran out for the player.
     EXPECT_FALSE(server.hasLine("the table plays")) << server.output;
     EXPECT_FALSE(server.hasLine("timed out")) << server.output;
+    expectMainTimerRested();
 }
 
 // The same script with short countdowns: declaring and the kitty 3 s, each turn 2 s.
@@ -88,6 +89,7 @@ TEST_F(HandLeftAlone, PlayedByItsCountdowns) {
     EXPECT_TRUE(server.hasLine("await-play the client played")) << server.output;
     EXPECT_FALSE(server.hasLine("the table plays")) << server.output;
     EXPECT_FALSE(server.hasLine("timed out")) << server.output;
+    expectMainTimerRested();
 }
 
 }  // namespace

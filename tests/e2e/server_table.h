@@ -35,8 +35,20 @@ class ServerTable {
     const std::filesystem::path folder = dir.path;
     lobby::Options options;
 
-    ServerTable() = default;
-    ~ServerTable() { server.stop(); }
+    // The loop lets the main timer rest between beats, as the program's does; each check
+    // before the loop sleeps counts the times it found it resting.
+    int mainTimerRests = 0;
+
+    ServerTable() {
+        restWatch_ = rc.rt.watchSleep([this] {
+            if (c.MainForm.loaded() && form().TimerBong.resting())
+                ++mainTimerRests;
+        });
+    }
+    ~ServerTable() {
+        rc.rt.unwatchSleep(restWatch_);
+        server.stop();
+    }
     ServerTable(const ServerTable&) = delete;
 
     // Starts the server on `script` (a file) and prepares the lobby's base folder for a screen
@@ -163,8 +175,17 @@ class ServerTable {
         buryIfAsked();
     }
 
+    // The main timer rested during the run, and the loop lets timers rest.
+    void expectMainTimerRested() const {
+        EXPECT_TRUE(rc.rt.letsTimersRest());
+        EXPECT_GT(mainTimerRests, 0) << "the main timer never rested";
+    }
+
     void printServerOnFailure() const {
         if (::testing::Test::HasFailure())
             std::printf("--- server\n%s", server.output.c_str());
     }
+
+  private:
+    std::uint64_t restWatch_ = 0;
 };

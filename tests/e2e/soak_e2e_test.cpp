@@ -133,6 +133,7 @@ class Soak : public ::testing::Test, protected ServerTable {
     }
 
     void expectCleanRun() {
+        expectMainTimerRested();
         EXPECT_FALSE(server.hasLine("refused:")) << server.output;
         EXPECT_FALSE(server.hasLine("AddressSanitizer")) << server.output;
         EXPECT_FALSE(server.hasLine("runtime error")) << server.output;

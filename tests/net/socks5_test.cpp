@@ -43,7 +43,7 @@ void deliverTo(TestClient& t, const Bytes& b) {
 }
 
 struct Sock5 : ::testing::Test {
-    TestClient tc;
+    RestingClient tc;
     app::Client& c = tc.client;
 
     void SetUp() override { configure(tc); }
@@ -115,7 +115,7 @@ TEST_F(Sock5, CompletesWhateverTheCutsOfTheReplies) {
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
-        TestClient t;
+        RestingClient t;
         configure(t);
         protocol::ConnectToSock5Server(t.client);
         for (const auto& a : r.arrivals) deliverTo(t, a);
@@ -175,7 +175,7 @@ TEST_F(Sock5, RefusalsShowTheirStepsMessageAndCloseTheSocket) {
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
-        TestClient t;
+        RestingClient t;
         configure(t);
         protocol::ConnectToSock5Server(t.client);
         for (const auto& b : r.replies) protocol::Sock5OnData(t.client, b.data(), b.size());
@@ -195,7 +195,7 @@ TEST_F(Sock5, AServerHostThatIsNotADottedIpv4AddressIsRefused) {
     for (const char* host : {"game.example.com", "10.0.0", "10.0.0.256", "10.0.0.5.1", "",
                              "10..0.5", " 10.0.0.5", "10.0.0.5 ", "1000.0.0.5", "-1.0.0.5"}) {
         SCOPED_TRACE(host);
-        TestClient t;
+        RestingClient t;
         configure(t);
         t.client.protocol.route.g_ServerHost = host;
         protocol::ConnectToSock5Server(t.client);
@@ -214,7 +214,7 @@ TEST_F(Sock5, CredentialsWithoutSingleByteCodesAreRefusedNotZeroed) {
     };
     for (const Row& r : std::vector<Row>{{"张三", "xyz"}, {"ab", "密码"}, {"aé", "xyz"}}) {
         SCOPED_TRACE(r.user + "/" + r.pass);
-        TestClient t;
+        RestingClient t;
         configure(t);
         t.client.protocol.route.g_ProxyUser = r.user;
         t.client.protocol.route.g_ProxyUserLen =
@@ -309,7 +309,7 @@ TEST_F(Sock5, AFullProxyBufferRestoresTheLobbyAndEndsTheProgram) {
     deliver(junk);  // judged as a refused greeting: the socket closes, the program goes on
     EXPECT_EQ(shown(), std::vector<std::string>{"请求代理失败！"});
 
-    TestClient t;
+    RestingClient t;
     configure(t);
     protocol::ConnectToSock5Server(t.client);
     Bytes flood(1024, 0xEE);

@@ -59,7 +59,7 @@ TEST_F(CommandRecSender, ChatRecords) {
         {"kind 0 writes no name", 0, "hi", true, 18, false},
     };
     for (const auto& row : rows) {
-        TestClient fresh;
+        RestingClient fresh;
         auto& c2 = fresh.client;
         c2.chat.g_ChatText = row.text;
         c2.cards.custom[0].name = "Li";

@@ -81,7 +81,7 @@ TEST_F(Dispatcher, RefusedLoginsEndTheProgram) {
                         {3, "验证错误，请重新在大厅就座后进入游戏！"},
                         {0, "验证错误，请重新在大厅就座后进入游戏！"}};
     for (const auto& row : rows) {
-        TestClient fresh;
+        RestingClient fresh;
         fresh.lobby.windows = {kHall};
         fresh.client.protocol.link.g_HallCaption = kHall;
         EXPECT_THROW(MsgDecode(fresh.client, MakeFrame(18, {{15, row.result}})),

@@ -131,7 +131,7 @@ class LinkFixture : public ::testing::Test {
     // The calls the props double received (while it is the loaded plug-in: tc.loadPlugIn()).
     std::vector<std::string>& calls() { return tc.plugInCalls(); }
 
-    TestClient tc;
+    RestingClient tc;
     app::Client& c = tc.client;
     protocol::State& p = tc.client.protocol;
     // Command numbers of the frames dispatched, in order.

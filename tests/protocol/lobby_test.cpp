@@ -54,7 +54,7 @@ TEST_F(Lobby, StatusQueriesAreAnsweredAsTheStateIs) {
         {"leave request without lobby still leaves", WM_HALL_LEAVE, false, false, true, {}, true},
     };
     for (const auto& row : rows) {
-        TestClient fresh;
+        RestingClient fresh;
         auto& c2 = fresh.client;
         if (row.window)
             fresh.lobby.windows = {kHall};
@@ -132,7 +132,7 @@ TEST_F(Lobby, ConnectRequestByProxyType) {
          true},
     };
     for (const auto& row : rows) {
-        TestClient fresh;
+        RestingClient fresh;
         auto& c2 = fresh.client;
         auto& p2 = c2.protocol;
         c2.protocol.route.ProxyType = row.proxyType;
@@ -292,7 +292,7 @@ TEST_F(Leaving, OnlyBlanksMakeTheLobbyCaptionEmpty) {
         bool looksForTheWindow;
     } rows[] = {{"   ", false}, {"", false}, {"\t", true}, {" \t ", true}, {"\tHall ", true}};
     for (const auto& row : rows) {
-        TestClient fresh;
+        RestingClient fresh;
         fresh.client.protocol.link.g_HallCaption = row.caption;
         fresh.lobby.windows = {row.caption};
         protocol::RestoreHall(fresh.client);

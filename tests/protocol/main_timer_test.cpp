@@ -85,7 +85,7 @@ TEST_F(MainTimer, NoConnectionForTheFirstLoginEndsTheProgram) {
                         {"never answers", fakes::Socket::OnConnect::Hang, 10'000 + 1'000}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        TestClient fresh;
+        RestingClient fresh;
         wireForFirstLogin(fresh);
         fresh.socket.onConnectDo = row.onConnect;
         fresh.lobby.receive(WM_HALL_CONNECT);
@@ -117,7 +117,7 @@ TEST_F(MainTimer, AnUnansweredFirstLoginEndsTheProgram) {
                         {"a part, then closes", 100, true}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        TestClient fresh;
+        RestingClient fresh;
         fresh.socket.RemotePort = 7000;
         wireForFirstLogin(fresh);
         fresh.client.protocol.link.check = MakeFrame(18, {{14, 1}});
@@ -175,7 +175,7 @@ TEST_F(MainTimer, ArrivalsOnEveryTickHoldTheDispatchOnlyForTheWait) {
 TEST_F(MainTimer, ASteadyStreamIsKeptUpWithForEver) {
     for (int periodMs : {80, 60, 55}) {
         SCOPED_TRACE(periodMs);
-        TestClient fresh;
+        RestingClient fresh;
         fresh.lobby.windows = {kHall};
         fresh.client.protocol.link.g_HallCaption = kHall;
         protocol::WireLink(fresh.client);
@@ -260,7 +260,7 @@ TEST_F(MainTimer, WatchdogHandsALostConnectionToTheReconnectWindow) {
 // beat: a frame that arrives is taken within two ticks as ever, a lost connection at the next
 // one. Resting changes nothing the ticks would have done.
 TEST_F(MainTimer, AQuietLinkRestsTheMainTimerUntilThereIsWork) {
-    tc.rt.setTimersRest(true);
+    ASSERT_TRUE(tc.rt.letsTimersRest());
     login();
     ticks(2);
     ui::Timer& timer = c.MainForm().TimerBong;

@@ -27,7 +27,7 @@ TEST_F(Rings, SameFramesWhateverTheChunking) {
         {"odd chunks", {5, 300, 1, 266}},
     };
     for (const auto& row : rows) {
-        TestClient fresh;
+        RestingClient fresh;
         auto& c2 = fresh.client;
         c2.protocol.link.g_HallCaption = kHall;
         fresh.lobby.windows = {kHall};
@@ -172,7 +172,7 @@ TEST_F(Rings, ChatFrameRules) {
         {"no chat text: nothing queued", 0, "", "Li", 0, false, nullptr},
     };
     for (const auto& row : rows) {
-        TestClient fresh;
+        RestingClient fresh;
         auto& c2 = fresh.client;
         c2.protocol.link.EchoBytes = {0xAB, 0xCD};
         c2.chat.g_ChatText = row.text;

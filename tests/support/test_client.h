@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "app/client.h"
 #include "platform/virtual_runtime.h"
@@ -64,5 +65,15 @@ struct TestClient {
                 real.http ? *real.http : http,
                 urls,
                 plugins};
+    }
+};
+
+// A TestClient whose timers rest between beats as the program's do: a timer whose ticks would
+// find no work skips them (ui::Timer::restUntil). The plain TestClient keeps every tick, for
+// the tests that count beats.
+struct RestingClient : TestClient {
+    template <typename... Args>
+    explicit RestingClient(Args&&... args) : TestClient(std::forward<Args>(args)...) {
+        rt.setTimersRest(true);
     }
 };

@@ -1,6 +1,7 @@
 // The phase countdowns on the virtual clock: one shared second for the declaring, kitty and
 // turn countdowns, N - 1 down to 0 in green then red, the turn's warning sound, and what each
-// does for the player when it runs out.
+// does for the player when it runs out. They run through the main timer resting between beats,
+// as the program runs it; the two rest tests at the end compare it with every tick kept.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,12 +41,13 @@ struct Shown {
     bool operator==(const Shown&) const = default;
 };
 
-struct CountdownTable : TestClient {
+struct CountdownTable : RestingClient {
     std::vector<Frame> cardFrames;  // what the card core sent: passes, plays, the kitty
     std::int64_t t0 = 0;
+    int mainTicks = 0;  // the main timer's ticks
 
     explicit CountdownTable(double secondsOfDay = 12 * 3600.0)
-        : TestClient(1'000'000, secondsOfDay) {
+        : RestingClient(std::int64_t{1'000'000}, secondsOfDay) {
         for (int n = 3; n <= 63; ++n) resources.add("GIF", n, gif(92, 122));
         for (int n = 898; n <= 909; ++n) resources.add("GIF", n, gif(29, 26));
         for (int n = 150; n <= 169; ++n) resources.add("GIF", n, gif(60, 30));
@@ -59,6 +61,14 @@ struct CountdownTable : TestClient {
         client.cards.custom[0].seat = kOwnSeat;
         client.protocol.link.g_bInRoom = true;
         client.cards.hooks.SendCommand = [this](Frame& f) { cardFrames.push_back(f); };
+        // Connected to the server, the main timer running on its 50 ms beat.
+        socket.state = platform::SocketState::Connected;
+        auto& timer = f().TimerBong;
+        timer.onTimer = [this, tick = timer.onTimer] {
+            ++mainTicks;
+            tick();
+        };
+        timer.setEnabled(true);
     }
 
     cards::Countdowns& cd() { return client.cards.countdown; }
@@ -73,11 +83,15 @@ struct CountdownTable : TestClient {
         f().Number.Visible = true;
         f().Time_Img.Visible = true;
     }
-    // One tick of the main timer's countdown step.
-    void tick() {
-        rt.advance(kTickMs);
-        table::PhaseCountdowns(client);
+    // The hand's result shown as the main timer's tick shows it: the timer is off for the
+    // length of its tick, the result's pauses included, and on again after it.
+    void showResultInATick() {
+        f().TimerBong.setEnabled(false);
+        result::ShowRoundScore(client, result::HandResult{});
+        f().TimerBong.setEnabled(true);
     }
+    // One beat of the main timer: a tick, unless it rests.
+    void tick() { rt.advance(kTickMs); }
     // Ticks for `ms`, noting every change of the seconds shown; `before` runs before each tick.
     std::vector<Shown> run(int ms, const std::function<void()>& before = {}) {
         std::vector<Shown> out;
@@ -100,9 +114,15 @@ struct CountdownTable : TestClient {
         for (int elapsed = 0; elapsed < ms && cd().*flag; elapsed += kTickMs) tick();
         return rt.nowMs() - start;
     }
+    // The frames sent to the server, then those still queued for it.
     std::vector<Frame> queued() {
         auto& p = client.protocol;
         std::vector<Frame> out;
+        for (const auto& chunk : socket.sent) {
+            Frame fr{};
+            std::copy_n(chunk.begin(), std::min(chunk.size(), fr.size()), fr.begin());
+            out.push_back(fr);
+        }
         for (std::int32_t at = p.ring.g_SendRead; at + 272 <= p.ring.g_SendWrite; at += 272) {
             Frame fr{};
             std::copy_n(p.SendRing.begin() + at, 272, fr.begin());
@@ -216,6 +236,8 @@ TEST(Countdowns, EachCountsDownFromNMinusOneToZeroOnceASecondGreenThenRed) {
         // The first second is counted on the first tick, the others a second apart.
         EXPECT_EQ(shown, countingDown(10, kTickMs)) << name;
         EXPECT_TRUE(t.cd().*flag) << name;
+        // Between the seconds the main timer rested: far fewer ticks than beats.
+        EXPECT_LT(t.mainTicks * 4, 10'000 / kTickMs) << name;
         // It runs out one second after showing 0, on the next tick.
         t.tick();
         // The turn's flag stays until a command changes it.
@@ -582,7 +604,7 @@ TEST(Countdowns, ReadyRunsOutResettingTheTableOnceApplyingTheStakeAndSendingRead
         t.client.cards.custom[0].sum = 25;
         t.client.table.AnNiuState[2] = 0;
         t.markStakeBox();
-        result::ShowRoundScore(t.client, result::HandResult{});
+        t.showResultInATick();
         // The result shows the prompt beside the button's continue picture; the picture is
         // taken off here to see what the countdown itself shows.
         EXPECT_EQ(t.f().Sysmsg[0].items(), std::vector<std::string>{kContinuePrompt}) << row.name;
