@@ -13,6 +13,7 @@
 #include "matches/matches.h"
 #include "platform/files.h"
 #include "result/hero_form.h"
+#include "result/result.h"
 #include "table/table_controls.h"
 
 namespace table {
@@ -38,6 +39,7 @@ void ClearTableOnLeave(app::Client& c) {
     t.VipAniTicks.fill(0);
     ClearSeats(c);
     result::ForgetSeats(c);
+    result::DropHeldResult(c);
 
     const std::string history = platform::joinPath(platform::programFolder(), "\\info.qv");
     if (platform::IsFileNamed(history, "info.qv"))

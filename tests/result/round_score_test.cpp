@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_timer.h"
 #include "economy/props.h"
 #include "foundations/ini_file.h"
 #include "media/sound.h"
@@ -403,6 +404,66 @@ TEST_F(RoundScore, AResultOfTheTableLeftIsDroppedAndOneOfTheNextTableShown) {
     EXPECT_EQ(ini.GetIniKey("juNum:2", "count( 4 )"), "");
     EXPECT_FALSE(c.result.roundScoreRunning);
     EXPECT_TRUE(c.result.waitingResults.empty());
+}
+
+// A result held for the props plug-in is of the table it came at: leaving drops it, whether
+// the plug-in's settlement had come or not, and the next table's plug-in answering shows
+// nothing of it. The next table's own result is then its hand 1.
+TEST_F(RoundScore, AResultHeldForThePlugInGoesWithTheTableLeft) {
+    auto sitDown = [&] {
+        c.cards.custom[0].seat = 4;
+        p.link.g_bInRoom = true;
+        economy::InitProp(c);
+        ASSERT_EQ(c.economy.g_PropState, 1);
+        ASSERT_TRUE(c.economy.g_bPropReady);
+    };
+    auto tick = [&] {
+        form().TimerBong.setEnabled(true);
+        app::TimerBong_Timer(c);
+    };
+    tc.plugins.present = true;
+    tc.plugins.plugin->chests = false;
+    tc.plugins.plugin->scoreReady = 1;
+    for (const bool settled : {true, false}) {
+        SCOPED_TRACE(settled ? "settled" : "not settled");
+        sitDown();
+        Hand stale = aHand();
+        stale.recs[0].amount = 11;
+        show(stale);
+        if (settled)
+            protocol::MsgDecode(c, linktest::MakeFrame(46));
+        ASSERT_TRUE(c.result.g_bResultPending);
+        ASSERT_EQ(c.result.g_bSettleWait, settled);
+        ASSERT_EQ(c.table.g_JuNum, 0);
+
+        protocol::ResetOnLeave(c);
+        EXPECT_FALSE(c.result.g_bResultPending);
+        EXPECT_FALSE(c.result.g_bSettleWait);
+
+        sitDown();
+        tc.plugInCalls().clear();
+        for (int i = 0; i < 3; ++i) tick();
+        EXPECT_TRUE(recorded("GetScoreInfo").empty()) << "nothing waits for its answer";
+        EXPECT_EQ(c.table.g_JuNum, 0);
+        EXPECT_EQ(c.Hero().Num.ListCount(), 0);
+        EXPECT_EQ(c.Hero().Grade[0].ListCount(), 0);
+        EXPECT_EQ(c.Score().State[4].ListCount(), 0);
+        EXPECT_FALSE(std::filesystem::exists(folder.history())) << "no hand saved";
+
+        Hand next = aHand();
+        next.recs[0].amount = 77;
+        show(next);
+        if (settled)
+            protocol::MsgDecode(c, linktest::MakeFrame(46));
+        tick();
+        EXPECT_EQ(c.table.g_JuNum, 1);
+        EXPECT_EQ(c.Hero().Grade[0].items(), Lines{"77"}) << "only the next table's hand";
+        EXPECT_EQ(c.Score().State[4].items(), Lines{"最终分：77金币"});
+        foundations::classIniFile ini;
+        ini.INIFileName(folder.history());
+        EXPECT_EQ(ini.GetIniKey("juNum:1", "count( 4 )( 0 )"), "最终分：77金币");
+        protocol::ResetOnLeave(c);
+    }
 }
 
 TEST_F(RoundScore, MalformedFramesNeverEndTheProgram) {
