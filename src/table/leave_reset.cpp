@@ -65,8 +65,8 @@ void ClearTableOnLeave(app::Client& c) {
     c.frmExit.unload();
     ResetReadyButton(c);
     t.g_bNoClickYet = true;
-    // A dismissed forced-leave notice belongs to the table left: the next table's ready button
-    // readies again.
+    // A dismissed forced-leave notice belongs to the table left. The next table's first seating
+    // frame clears it too, but a ready press before that frame would leave the new table.
     t.g_bOtherExitCancel = false;
     chat::UnloadSpeechBubbles(c);
     ResetWealthDisplay(c);
