@@ -33,14 +33,15 @@ void TimerBong_Timer(Client& c) {
     protocol::WatchdogStep(c);
     cards::WrapCountdownTicks(c);
 
-    // An output that shut the plug-in down (the table was left) ends the tick here, the timer
-    // left off: nothing of the table left is shown.
-    if (!economy::PropStep(c))
-        return;
-    chat::ExpireSeatEmoticons(c);
-    table::AnimateVipBadges(c);
+    // An output that shut the plug-in down before the next was taken ends the tick's steps
+    // here.
+    if (economy::PropStep(c)) {
+        chat::ExpireSeatEmoticons(c);
+        table::AnimateVipBadges(c);
+    }
 
-    // Leaving the table during the tick stopped the timer; it stays stopped.
+    // Leaving the table during the tick stopped the timer; it stays stopped. Otherwise it
+    // ticks on, however the tick ended.
     if (c.protocol.link.leaveCount == leaves)
         c.MainForm().TimerBong.setEnabled(true);
 }

@@ -71,13 +71,13 @@ bool PumpPropOutputs(app::Client& c) {
     const std::int16_t n = CheckSendBuff(c);
     for (std::int16_t k = 1; k <= n; ++k) {
         e.propOut.g_PropOutKind = -1;
+        // An earlier output shut the plug-in down: no more are taken.
         if (e.g_PropState <= 0)
             return false;
         GetSendBuff(c);
         carryOut(c, e.propOut);
     }
-    // The last output may have shut the plug-in down as well.
-    return e.g_PropState > 0;
+    return true;
 }
 
 double LeadingNumber(const std::string& text) {

@@ -126,7 +126,8 @@ bool PropMessageUsable(const std::vector<std::int32_t>& rect,
 std::string ShortestAmount(double amount);
 
 // Main-timer steps while the plug-in is initialised. The output pump returns false when an
-// output shut the plug-in down: its loop ends there, and so does the tick.
+// output shut the plug-in down while more outputs were due: its loop ends there, and so does
+// the tick. A plug-in that the last output shut down lets the tick go on.
 bool PumpPropOutputs(app::Client& c);
 void ChestCountdown(app::Client& c);
 

@@ -11,8 +11,8 @@ namespace economy {
 // while its animation or wait runs.
 void PrizeStep(app::Client& c);
 // While the plug-in is ready: its outputs pumped, then the result held for it shown and the
-// chests counted down. False when an output shut the plug-in down (the table was left): the
-// tick ends there.
+// chests counted down. False when an output shut the plug-in down before the next one was
+// taken: the tick ends there.
 bool PropStep(app::Client& c);
 
 // Whether the economy's main-timer steps would do nothing: no prize animation, jade step or

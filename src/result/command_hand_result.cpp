@@ -53,15 +53,11 @@ std::optional<HandResult> ReadHandResult(const foundations::Frame& frame) {
         rec.seatFlag = in.byte(at + 27);
     }
     r.coinCap = in.byte(157);
+    // Only a frame too short for its fields is unreadable. The seat flags are taken as they
+    // come: each record's seat is the log2 of its flag taken modulo 4, so every record lands
+    // on one of the four sheets, and two records naming one seat both write to it.
     if (!in.ok())
         return std::nullopt;
-    unsigned seats = 0;
-    for (const HandRecord& rec : r.records) {
-        const unsigned flag = rec.seatFlag;
-        if ((flag != 1 && flag != 2 && flag != 4 && flag != 8) || (seats & flag) != 0)
-            return std::nullopt;
-        seats |= flag;
-    }
     return r;
 }
 

@@ -39,4 +39,10 @@ bool DeferredResultAtRest(const app::Client& c) {
     return !c.result.g_bResultPending;
 }
 
+void DropHeldResult(app::Client& c) {
+    State& r = c.result;
+    r.g_bResultPending = false;
+    r.g_bSettleWait = false;
+}
+
 }  // namespace result

@@ -43,10 +43,10 @@ struct HandResult {
 
 inline constexpr int kKittyCards = 8;
 
-// Reads a command-9 frame. The frame is refused when its four records do not name the four
-// seats, each once (seat flags 1, 2, 4 and 8): its sheets would land on the wrong seats. The
-// kitty count is taken as at most 8, the base coins as an unsigned 32-bit and the total points
-// as an unsigned 16-bit number.
+// Reads a command-9 frame; nothing when the frame is too short for its fields. The records'
+// seat flags are kept as sent, whatever seats they name (the sheet takes each record's seat
+// from its flag). The kitty count is taken as at most 8, the base coins as an unsigned 32-bit
+// and the total points as an unsigned 16-bit number.
 std::optional<HandResult> ReadHandResult(const foundations::Frame& frame);
 
 }  // namespace result

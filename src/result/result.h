@@ -31,6 +31,9 @@ void EndResultShowing(app::Client& c);
 void ShowDeferredResult(app::Client& c);
 // Whether no hand result waits to be shown.
 bool DeferredResultAtRest(const app::Client& c);
+// Leaving the table: a result still waiting for the plug-in belongs to the table left and is
+// never shown, counted or saved.
+void DropHeldResult(app::Client& c);
 
 // The history file of the table's hands: hand n is the section "juNum:n". Saving copies what
 // the score board shows; loading puts it back (hand 0 changes nothing).

@@ -13,6 +13,7 @@
 #include "matches/matches.h"
 #include "platform/files.h"
 #include "result/hero_form.h"
+#include "result/result.h"
 #include "table/table_controls.h"
 
 namespace table {
@@ -38,6 +39,7 @@ void ClearTableOnLeave(app::Client& c) {
     t.VipAniTicks.fill(0);
     ClearSeats(c);
     result::ForgetSeats(c);
+    result::DropHeldResult(c);
 
     const std::string history = platform::joinPath(platform::programFolder(), "\\info.qv");
     if (platform::IsFileNamed(history, "info.qv"))
@@ -63,8 +65,8 @@ void ClearTableOnLeave(app::Client& c) {
     c.frmExit.unload();
     ResetReadyButton(c);
     t.g_bNoClickYet = true;
-    // A dismissed forced-leave notice belongs to the table left: the next table's ready button
-    // readies again.
+    // A dismissed forced-leave notice belongs to the table left. The next table's first seating
+    // frame clears it too, but a ready press before that frame would leave the new table.
     t.g_bOtherExitCancel = false;
     chat::UnloadSpeechBubbles(c);
     ResetWealthDisplay(c);

@@ -9,6 +9,7 @@
 #include "props_fixture.h"
 #include "protocol/leave.h"
 #include "protocol/rings.h"
+#include "support/temp_dir.h"
 
 namespace propstest {
 namespace {
@@ -390,37 +391,94 @@ TEST_F(PropsTest, AThrowingOutputIsNone) {
     EXPECT_EQ(c.economy.propOut.g_PropOutKind, -1);
 }
 
-TEST_F(PropsTest, AnOutputThatShutsThePlugInDownEndsTheTick) {
+// An output that shuts the plug-in down while more are due: no further output is taken and the
+// tick's later steps (the held result, the seat emoticons) do not run. The timer stays off only
+// when the table was left; otherwise it ticks on.
+TEST_F(PropsTest, AnOutputThatShutsThePlugInDownBeforeTheNextEndsTheTick) {
     struct Row {
         const char* name;
-        std::size_t outputs;
         void (*shutDown)(app::Client&);
+        bool left;
     };
     const Row rows[] = {
-        {"the first of three leaves the table", 3,
-         [](app::Client& c) { protocol::ResetOnLeave(c); }},
-        {"the only one shuts the plug-in down", 1, [](app::Client& c) { economy::ExitProp(c, 0); }},
+        {"the first of three leaves the table", [](app::Client& c) { protocol::ResetOnLeave(c); },
+         true},
+        {"the first of three shuts the plug-in down",
+         [](app::Client& c) { economy::ExitProp(c, 0); }, false},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         c.protocol.link.g_bInRoom = true;
         load();
         hookCalls().clear();
         // A hand result waits for the plug-in, which has no settlement to wait for.
         c.result.g_bResultPending = true;
         c.result.g_bSettleWait = false;
-        plug().outputs.assign(row.outputs, output(0, "a"));
+        c.chat.DBQS_flag = true;
+        c.chat.DBQS_Num = 59;
+        plug().outputs.assign(3, output(0, "a"));
         app::Client* cp = &c;
         const auto shutDown = row.shutDown;
         plug().onOutput = [cp, shutDown] { shutDown(*cp); };
         f().TimerBong.setEnabled(false);
         app::TimerBong_Timer(c);
-        EXPECT_EQ(callsOf({"GetSendBuff"}), Calls{"GetSendBuff -1"}) << row.name;
-        EXPECT_EQ(c.economy.g_PropState, 0) << row.name;
-        // The later steps did not run: the result is not shown, and the timer stays off.
-        EXPECT_TRUE(hookCalls().empty()) << row.name;
-        EXPECT_TRUE(c.result.g_bResultPending) << row.name;
-        EXPECT_FALSE(f().TimerBong.Enabled()) << row.name;
         plug().onOutput = nullptr;
+        EXPECT_EQ(callsOf({"GetSendBuff"}), Calls{"GetSendBuff -1"});
+        EXPECT_EQ(c.economy.g_PropState, 0);
+        EXPECT_TRUE(hookCalls().empty());
+        EXPECT_EQ(c.table.g_JuNum, 0) << "the held result waits";
+        EXPECT_EQ(f().TimerBong.Enabled(), !row.left);
+        if (row.left) {
+            EXPECT_FALSE(c.result.g_bResultPending) << "the table's result went with it";
+            continue;
+        }
+        EXPECT_TRUE(c.result.g_bResultPending);
+        EXPECT_TRUE(c.chat.DBQS_flag) << "the emoticons' step did not run";
+    }
+}
+
+// The last output shutting the plug-in down, the table not left: the rest of the tick runs (the
+// held result is shown, the seat emoticons expire) and the timer keeps ticking.
+TEST_F(PropsTest, TheLastOutputShuttingThePlugInDownLetsTheTickGoOn) {
+    // The result saves the hand in the program folder: one of the test's own.
+    struct OwnFolder {
+        const support::TempDir dir{"ravolt-props"};
+        OwnFolder() { ::setenv("RAVOLT_HOME", dir.path.c_str(), 1); }
+        ~OwnFolder() { ::unsetenv("RAVOLT_HOME"); }
+    } folder;
+    struct Row {
+        const char* name;
+        std::size_t outputs;
+    };
+    const Row rows[] = {{"the only output", 1}, {"the last of three", 3}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        c.protocol.link.g_bInRoom = true;
+        load();
+        hookCalls().clear();
+        c.result.g_bResultPending = true;
+        c.result.g_bSettleWait = false;
+        c.chat.DBQS_flag = true;
+        c.chat.DBQS_Num = 59;
+        plug().outputs.assign(row.outputs, output(0, "a"));
+        app::Client* cp = &c;
+        fakes::PropsPlugin* plugin = &plug();
+        plug().onOutput = [cp, plugin] {
+            if (plugin->outputs.empty())
+                economy::ExitProp(*cp, 0);
+        };
+        const auto leaves = c.protocol.link.leaveCount;
+        const int hands = c.table.g_JuNum;
+        f().TimerBong.setEnabled(false);
+        app::TimerBong_Timer(c);
+        plug().onOutput = nullptr;
+        EXPECT_EQ(callsOf({"GetSendBuff"}).size(), row.outputs);
+        EXPECT_EQ(c.economy.g_PropState, 0);
+        EXPECT_EQ(c.protocol.link.leaveCount, leaves);
+        EXPECT_FALSE(c.result.g_bResultPending);
+        EXPECT_EQ(c.table.g_JuNum, hands + 1) << "the held result was shown";
+        EXPECT_FALSE(c.chat.DBQS_flag) << "the emoticons' step ran";
+        EXPECT_TRUE(f().TimerBong.Enabled()) << "still at the table: the timer ticks on";
     }
 }
 

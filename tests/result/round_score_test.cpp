@@ -3,6 +3,7 @@
 // its waits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_timer.h"
 #include "economy/props.h"
 #include "foundations/ini_file.h"
 #include "media/sound.h"
@@ -404,6 +406,66 @@ TEST_F(RoundScore, AResultOfTheTableLeftIsDroppedAndOneOfTheNextTableShown) {
     EXPECT_TRUE(c.result.waitingResults.empty());
 }
 
+// A result held for the props plug-in is of the table it came at: leaving drops it, whether
+// the plug-in's settlement had come or not, and the next table's plug-in answering shows
+// nothing of it. The next table's own result is then its hand 1.
+TEST_F(RoundScore, AResultHeldForThePlugInGoesWithTheTableLeft) {
+    auto sitDown = [&] {
+        c.cards.custom[0].seat = 4;
+        p.link.g_bInRoom = true;
+        economy::InitProp(c);
+        ASSERT_EQ(c.economy.g_PropState, 1);
+        ASSERT_TRUE(c.economy.g_bPropReady);
+    };
+    auto tick = [&] {
+        form().TimerBong.setEnabled(true);
+        app::TimerBong_Timer(c);
+    };
+    tc.plugins.present = true;
+    tc.plugins.plugin->chests = false;
+    tc.plugins.plugin->scoreReady = 1;
+    for (const bool settled : {true, false}) {
+        SCOPED_TRACE(settled ? "settled" : "not settled");
+        sitDown();
+        Hand stale = aHand();
+        stale.recs[0].amount = 11;
+        show(stale);
+        if (settled)
+            protocol::MsgDecode(c, linktest::MakeFrame(46));
+        ASSERT_TRUE(c.result.g_bResultPending);
+        ASSERT_EQ(c.result.g_bSettleWait, settled);
+        ASSERT_EQ(c.table.g_JuNum, 0);
+
+        protocol::ResetOnLeave(c);
+        EXPECT_FALSE(c.result.g_bResultPending);
+        EXPECT_FALSE(c.result.g_bSettleWait);
+
+        sitDown();
+        tc.plugInCalls().clear();
+        for (int i = 0; i < 3; ++i) tick();
+        EXPECT_TRUE(recorded("GetScoreInfo").empty()) << "nothing waits for its answer";
+        EXPECT_EQ(c.table.g_JuNum, 0);
+        EXPECT_EQ(c.Hero().Num.ListCount(), 0);
+        EXPECT_EQ(c.Hero().Grade[0].ListCount(), 0);
+        EXPECT_EQ(c.Score().State[4].ListCount(), 0);
+        EXPECT_FALSE(std::filesystem::exists(folder.history())) << "no hand saved";
+
+        Hand next = aHand();
+        next.recs[0].amount = 77;
+        show(next);
+        if (settled)
+            protocol::MsgDecode(c, linktest::MakeFrame(46));
+        tick();
+        EXPECT_EQ(c.table.g_JuNum, 1);
+        EXPECT_EQ(c.Hero().Grade[0].items(), Lines{"77"}) << "only the next table's hand";
+        EXPECT_EQ(c.Score().State[4].items(), Lines{"最终分：77金币"});
+        foundations::classIniFile ini;
+        ini.INIFileName(folder.history());
+        EXPECT_EQ(ini.GetIniKey("juNum:1", "count( 4 )( 0 )"), "最终分：77金币");
+        protocol::ResetOnLeave(c);
+    }
+}
+
 TEST_F(RoundScore, MalformedFramesNeverEndTheProgram) {
     Frame f = ResultFrame(aHand());
     // Every byte of the counts and the records 0xFF, but the four seats still named.
@@ -423,46 +485,67 @@ TEST_F(RoundScore, MalformedFramesNeverEndTheProgram) {
     for (int j = 0; j < 8; ++j) EXPECT_FALSE(form().imgDiPai[j].Visible) << j;
 }
 
-// A result whose records do not name the four seats once each is refused before anything
-// changes: the clocks, the held frames, the table's flags, the board and the plug-in's wait.
-TEST_F(RoundScore, AFrameThatDoesNotNameTheFourSeatsChangesNothing) {
+// Records are placed by the log2 of their seat flags, whatever seats they name: the result is
+// shown, and the hand ends as any other (turn clock stopped, ready countdown started, the
+// ready button usable again).
+TEST_F(RoundScore, RecordsThatDoNotNameTheFourSeatsOnceEachAreShownWhereTheirFlagsPoint) {
     struct Row {
         const char* name;
         std::array<std::uint8_t, 4> seats;
-        bool plugIn;
-    } rows[] = {{"a seat twice", {4, 8, 4, 2}, false},
-                {"no seat", {4, 8, 0, 2}, false},
-                {"two seats in one flag", {4, 8, 3, 2}, true},
-                {"a flag above the four", {4, 16, 1, 2}, true}};
+        // Relative seat of each record (own seat flag 4).
+        std::array<int, 4> sheets;
+    } rows[] = {{"a seat twice", {4, 8, 4, 2}, {0, 1, 0, 3}},
+                {"no seat", {4, 8, 0, 2}, {0, 1, 2, 3}},
+                {"two seats in one flag", {4, 8, 3, 2}, {0, 1, 3, 3}},
+                {"a flag above the four", {4, 16, 1, 2}, {0, 2, 2, 3}}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Hand h = aHand();
-        for (std::size_t r = 0; r < 4; ++r) h.recs[r].seat = row.seats[r];
-        EXPECT_FALSE(result::ReadHandResult(ResultFrame(h)).has_value());
-        c.economy.g_PropState = row.plugIn ? 1 : 0;
+        for (std::size_t r = 0; r < 4; ++r) {
+            h.recs[r].seat = row.seats[r];
+            h.recs[r].tablePoints = static_cast<std::uint8_t>(10 + r);
+            h.recs[r].role = 0;  // no sheet is rebuilt
+        }
+        ASSERT_TRUE(result::ReadHandResult(ResultFrame(h)).has_value());
         c.table.g_bInHand = true;
+        c.table.AnNiuState[2] = 1;
         tc.client.cards.countdown.g_bTurnCountdown = true;
-        tc.client.cards.countdown.g_TurnTicks = 7;
-        p.held = {};
-        c.result.g_bResultShowing = false;
-        c.result.g_bResultPending = false;
-        form().Time_Img.Visible = true;
-        auto& board = c.Score();
-        board.State[0].Clear();
-        board.State[0].AddItem("last hand");
-        board.Show();
+        tc.client.cards.countdown.g_bReadyCountdown = false;
+        const int hands = c.table.g_JuNum;
         show(h);
-        EXPECT_TRUE(c.table.g_bInHand);
-        EXPECT_TRUE(tc.client.cards.countdown.g_bTurnCountdown);
-        EXPECT_EQ(tc.client.cards.countdown.g_TurnTicks, 7);
-        EXPECT_FALSE(p.held.g_bHold1);
+        EXPECT_FALSE(c.table.g_bInHand);
+        EXPECT_FALSE(tc.client.cards.countdown.g_bTurnCountdown);
+        EXPECT_TRUE(tc.client.cards.countdown.g_bReadyCountdown);
+        EXPECT_EQ(c.table.AnNiuState[2], 0) << "the ready button answers again";
         EXPECT_FALSE(c.result.g_bResultShowing);
-        EXPECT_FALSE(c.result.g_bResultPending);
-        EXPECT_TRUE(form().Time_Img.Visible);
-        EXPECT_TRUE(board.Visible);
-        EXPECT_EQ(board.State[0].items(), Lines{"last hand"});
-        EXPECT_EQ(c.table.g_JuNum, 0);
+        EXPECT_EQ(c.table.g_JuNum, hands + 1);
+        const auto& board = c.Score();
+        std::array<int, 4> records{};
+        for (int s : row.sheets) ++records[static_cast<std::size_t>(s)];
+        for (int s = 0; s < 4; ++s) {
+            SCOPED_TRACE(s);
+            const Lines& sheet = board.State[s].items();
+            // Each record the seat got wrote its points and its final line there.
+            for (std::size_t r = 0; r < 4; ++r) {
+                const std::string points = "面 上 分：" + std::to_string(10 + r);
+                const bool here = row.sheets[r] == s;
+                EXPECT_EQ(std::count(sheet.begin(), sheet.end(), points), here ? 1 : 0) << r;
+            }
+            EXPECT_EQ(board.State[4 + s].ListCount(), records[static_cast<std::size_t>(s)]);
+        }
     }
+}
+
+// A held result keeps its records as they came, a seat named twice among them.
+TEST_F(RoundScore, AHeldResultKeepsRecordsThatNameOneSeatTwice) {
+    c.economy.g_PropState = 1;
+    Hand h = aHand();
+    h.recs[2].seat = 4;
+    show(h);
+    EXPECT_TRUE(c.result.g_bResultPending);
+    EXPECT_EQ(c.result.ResultMsg.records[0].seatFlag, 4);
+    EXPECT_EQ(c.result.ResultMsg.records[2].seatFlag, 4);
+    EXPECT_FALSE(c.table.g_bInHand);
 }
 
 TEST(GetMinWealthRate, SmallestPositiveMultiplier) {

@@ -321,12 +321,11 @@ TEST(ScoreSheet, BankerAndPartnerSeats) {
     }
 }
 
-// The reader refuses such a frame; the sheet itself still takes it.
 TEST(ScoreSheet, TwoRecordsOfOneSeatBothWriteToIt) {
     Hand h;
     h.recs[1].tablePoints = 9;
-    result::HandResult hand = result::ReadHandResult(ResultFrame(h)).value();
-    hand.records[1].seatFlag = 4;
+    h.recs[1].seat = 4;
+    const result::HandResult hand = result::ReadHandResult(ResultFrame(h)).value();
     const ScoreSheet sheet = BuildScoreSheet(hand, context());
     EXPECT_EQ(sheet.lists[0].at(5), "面 上 分：0");
     EXPECT_EQ(std::count(sheet.lists[0].begin(), sheet.lists[0].end(), "面 上 分：9"), 1);

@@ -392,5 +392,28 @@ TEST_F(ExitDialogs, NoticeCancelThenTheReadyButtonLeaves) {
     EXPECT_FALSE(t.g_bOtherExitCancel) << "the next table's ready button readies again";
 }
 
+// A dismissed notice is of the table it was shown at. Left by another way (here the lobby's
+// leave), the next table's ready button readies even before its first seating frame clears
+// the flag; it does not drop the new table.
+TEST_F(ExitDialogs, ADismissedNoticeDoesNotLeaveTheNextTable) {
+    auto& t = c.table;
+    c.frmOtherExit().Visible = true;
+    c.frmOtherExit->imgCancel.Click();
+    ASSERT_TRUE(t.g_bOtherExitCancel);
+    protocol::ResetOnLeave(c);
+    EXPECT_FALSE(t.g_bOtherExitCancel);
+
+    login();
+    ASSERT_EQ(tc.socket.state, platform::SocketState::Connected);
+    const auto leaves = p.link.leaveCount;
+    tc.lobby.posted.clear();
+    table::AnNiu_Click(c, 2);
+    ticks(3);
+    EXPECT_EQ(p.link.leaveCount, leaves);
+    EXPECT_EQ(tc.socket.state, platform::SocketState::Connected);
+    EXPECT_FALSE(lobbyGot(protocol::SC_RESTORE));
+    EXPECT_EQ(t.AnNiuState[2], 1) << "the button readied";
+}
+
 }  // namespace
 }  // namespace aroundtest
