@@ -151,6 +151,12 @@ bool haveDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // No arguments at all: started by hand rather than by the lobby, which always hands over
+    // its launch line. The usage says how the client is started, and nothing else happens.
+    if (argc < 2) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
     std::string line = launchLine(argc, argv);
     if (line == "--help" || line == "-h") {
         std::fputs(kUsage, stdout);
