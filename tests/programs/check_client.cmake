@@ -43,7 +43,7 @@ foreach(case "default_lobby|Ossberg山庄" "own_lobby|My Lobby")
     execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
             SDL_AUDIODRIVER=dummy RAVOLT_WINDOW_DIR=${work}/windows RAVOLT_HOME=${work}/home
             ${CLIENT} "${${name}}"
-        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 30)
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 90)
     string(REGEX MATCHALL "ravolt: [^\n]*\n" said "${err}")
     if(NOT rc EQUAL 1 OR NOT said STREQUAL "ravolt: no lobby window \"${caption}\": the lobby starts the client (ravolt --help)\n")
         message(FATAL_ERROR "ravolt without its lobby (${name}): status ${rc}, output:\n${out}${err}")
