@@ -11,8 +11,10 @@
 #
 #   RAVOLT_PORT        the server's port (default 4000)
 #   RAVOLT_BUILD       the build folder (default build)
-#   RAVOLT_SERVER_LOG  where the server's frame log goes (default a file in the build folder;
-#                      "-" for this terminal)
+#   RAVOLT_SERVER_LOG  where the server's frame log goes (default ravolt-server.log in the
+#                      build folder; "-" for this terminal). The previous run's log is kept
+#                      beside it, with ".1" added to its name: its line "table start
+#                      seed=N" names the seed that deals the same hands again (RAVOLT_SEED).
 #   RAVOLT_SERVER_SCRIPT  a table script for the server instead of its table of stand-in
 #                      players (the format is in peers/server/README.md; "none": no table)
 #   RAVOLT_SEED        the stand-in table's shuffles (default: new ones each run)
@@ -20,7 +22,8 @@
 #
 # The lobby's base folder is <build>/run, kept from run to run (the pictures downloaded, the
 # rules, the sounds), and the client's program folder <build>/run/ravolt (its settings, the
-# stake, the hand history), unless --base or RAVOLT_HOME names others.
+# stake), unless --base or RAVOLT_HOME names others. The hand history there holds only the
+# current table's hands: leaving the table deletes it, and each run counts from hand 1.
 set -euo pipefail
 caller_dir=$PWD
 cd "$(dirname "$0")/.."
@@ -99,6 +102,12 @@ case "$log" in
 - | /*) ;;
 *) log=$PWD/$log ;;
 esac
+# The previous run's log stays beside the new one (one generation): its seed line replays it.
+kept=""
+if [ "$log" != "-" ] && [ -f "$log" ]; then
+    mv -f "$log" "$log.1"
+    kept=" (the previous run's: $log.1)"
+fi
 server_args=(--port "$port" "${server_extra[@]}")
 if [ -z "$script" ]; then
     # The table of stand-in players: its finished hands show in this terminal.
@@ -119,7 +128,7 @@ if [ -z "$script" ]; then
     if [ "$log" = "-" ]; then
         echo "The stand-in server plays its table and logs to this terminal."
     else
-        echo "The stand-in server plays its table; its frame log goes to $log"
+        echo "The stand-in server plays its table; its frame log goes to $log$kept"
     fi
     "$build/peers/ravolt-server" "${server_args[@]}" &
 else
@@ -130,7 +139,7 @@ else
         echo "The stand-in server logs to this terminal."
         "$build/peers/ravolt-server" "${server_args[@]}" &
     else
-        echo "The stand-in server logs to $log"
+        echo "The stand-in server logs to $log$kept"
         "$build/peers/ravolt-server" "${server_args[@]}" >"$log" 2>&1 &
     fi
 fi

@@ -1,6 +1,32 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UBSan, and runs every test.
+#
+#   scripts/test.sh [--help]
+#
+# The Debian packages come first (scripts/install-deps.sh, with sudo when not root), then a
+# Debug build of everything, tests, tools and benchmarks included, into build-test/, then ctest
+# runs every test once on the off-screen platform, no display needed; the build and the run
+# take a quarter of an hour or more. A test that passed but whose program LeakSanitizer's own
+# tracer crashed at its exit is run once more; any other failure fails the run. The exit
+# status is 0 when every test passed.
+#
+#   RAVOLT_TEST_BUILD  the build folder (default build-test)
+#
+# One test or a few, after a first run:
+#   cd build-test && QT_QPA_PLATFORM=offscreen ctest -R NAME --output-on-failure
+# The 50-hand soak runs only by hand: RAVOLT_SOAK_LONG=1 ctest -L soak-long (in build-test).
 set -euo pipefail
+case "${1:-}" in
+"") ;;
+-h | --help)
+    sed -n '2,/^set -euo/p' "$0" | sed -e '$d' -e 's/^# \{0,1\}//'
+    exit 0
+    ;;
+*)
+    echo "test.sh: unknown option \"$1\" (scripts/test.sh --help says what it does)" >&2
+    exit 2
+    ;;
+esac
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 build=${RAVOLT_TEST_BUILD:-build-test}

@@ -140,16 +140,21 @@ class SamplePlugin : public sample::RecordingPlugin {
     void settle() {
         ++hands_;
         made_ = {};
-        made_.chips[0] = 100.0 * (hands_ % 5 + 1);
-        made_.texts[0] = names_[0].empty() ? "我" : names_[0];
-        made_.texts[2] = names_[2].empty() ? "对家" : names_[2];
+        const int coins = 100 * (hands_ % 5 + 1);
+        made_.chips[0] = coins;
+        // The score board's lines of a seat: each ends in eight digits, the sheet's colour
+        // (0, black, as without them).
+        made_.texts[0] = "宝箱 " + std::to_string(coins) + "金币" + kBlack;
+        made_.texts[2] = std::string("开出宝箱") + kBlack;
         // The client writes the amount right after the name: a blank keeps them apart
         // ("player1 200金币").
-        made_.info[0][0] = made_.texts[0] + " ";
-        made_.info[2][0] = made_.texts[2] + " ";
+        made_.info[0][0] = (names_[0].empty() ? "我" : names_[0]) + " ";
+        made_.info[2][0] = (names_[2].empty() ? "对家" : names_[2]) + " ";
         made_.info[2][1] = "开出宝箱|好运连连";
         settled_ = true;
     }
+
+    static constexpr const char* kBlack = "00000000";
 
     std::array<std::string, 4> names_;
     platform::PropsScores made_;

@@ -59,6 +59,12 @@ int main(int argc, char** argv) {
     client[len] = '\0';
     char* slash = std::strrchr(client, '/');
     std::strcpy(slash != nullptr ? slash + 1 : client, "ravolt-client");
+    // Started with no arguments at all (by hand, not by the lobby): the client prints its usage.
+    if (argc < 2) {
+        ::close(fd);
+        ::execl(client, "ravolt-client", static_cast<char*>(nullptr));
+        fail("cannot start ", client);
+    }
     char fdText[16];
     std::snprintf(fdText, sizeof fdText, "%d", fd);
     ::execl(client, "ravolt-client", "--launch-fd", fdText, static_cast<char*>(nullptr));

@@ -127,8 +127,10 @@ const char* const kUsage =
     "  13 game caption      14 props (1: load the props plug-in)      15 props value\n"
     "  16 site number       17 base folder (an absolute path to an existing folder)\n"
     "for example: ravolt 'player1$secret$127.0.0.1$4000$北京$0$$0$$$0$$$0$0$5$/tmp/base$'\n"
-    "The lobby window (its caption, or the lobby's default one) must be open; the client ends\n"
-    "when it goes away or the main window is closed.\n"
+    "The lobby window (field 12 with field 11 = 1, else the lobby's default caption) must be\n"
+    "open: without it the client ends at once, saying so. It ends when the lobby window goes\n"
+    "away or its own window is closed from the desktop; its close button leaves the table.\n"
+    "Without arguments it prints this on standard error and ends with status 2.\n"
     "Environment:\n"
     "  RAVOLT_HOME          the program folder (default: the folder of the program)\n"
     "  RAVOLT_WINDOW_DIR    where the lobby's and the client's windows meet (default\n"
@@ -151,6 +153,12 @@ bool haveDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // No arguments at all: started by hand rather than by the lobby, which always hands over
+    // its launch line. The usage says how the client is started, and nothing else happens.
+    if (argc < 2) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
     std::string line = launchLine(argc, argv);
     if (line == "--help" || line == "-h") {
         std::fputs(kUsage, stdout);

@@ -46,6 +46,15 @@ constexpr std::size_t kMaxLaunchLine = 64 * 1024;
     std::terminate();  // endProgram never returns
 }
 
+// Ends the program, saying why, when no window has the lobby's caption; an empty caption
+// names no lobby.
+void endWithoutLobby(app::Client& client, const std::string& caption) {
+    if (foundations::trimBlanks(caption).empty() || client.svc.lobby.windowExists(caption))
+        return;
+    client.runtime().endProgram(
+        1, "no lobby window \"" + caption + "\": the lobby starts the client (ravolt --help)");
+}
+
 // The launch fields by number, for the message of one that cannot be used.
 constexpr const char* kFieldNames[] = {"",
                                        "account",
@@ -317,6 +326,9 @@ void startUp(app::Client& client) {
     if (line.size() > kMaxLaunchLine)
         throw LaunchError("longer than 64 KB");
     std::vector<std::string> pieces = readLaunchFields(client, line);
+    // Without its lobby the client has nobody to play for: it ends here, before a refusal
+    // below could wait on a message box that nobody answers.
+    endWithoutLobby(client, t.g_bCustomHall ? protocol::HallCaption(client) : kDefaultHall);
 
     // Room type.
     client.matches.G_MatchType = matches::GetMatchType(client, client.matches.G_MatchID);
@@ -371,9 +383,7 @@ void startUp(app::Client& client) {
     protocol::ConnectByRoute(client);
 
     // The lobby comes forward; without it the program ends here.
-    const std::string& hall = protocol::HallCaption(client);
-    if (!foundations::trimBlanks(hall).empty() && !client.svc.lobby.windowExists(hall))
-        client.runtime().endProgram(1, "no lobby window \"" + hall + "\"");
+    endWithoutLobby(client, protocol::HallCaption(client));
     protocol::RestoreHall(client);
 
     // Show the window (minimised) and lay out the play side.

@@ -147,6 +147,10 @@ TEST_F(PropsLibrary, ASettledHandPlaysAChestRound) {
     tc.rt.advance(20 * 100 + 1000);
     EXPECT_EQ(hookCalls(), Calls{"ShowRoundScore 9 state 2"});
     EXPECT_EQ(control->calls.back(), "InitShowNext false");
+    // The score board's lines: the chest's coins for the own seat, a line for the seat across,
+    // each ending in the sheet's colour.
+    EXPECT_EQ(c.economy.PropScoreText[0], "宝箱 200金币00000000");
+    EXPECT_EQ(c.economy.PropScoreText[2], "开出宝箱00000000");
     EXPECT_EQ(f().LbProp.Caption.get().rfind("Ann ", 0), 0u);
     // The chest's line in the history keeps the name apart from the amount.
     const ui::ListBox& history = c.Talk().Text1;

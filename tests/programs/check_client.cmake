@@ -19,3 +19,34 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_
 if(NOT rc EQUAL 1 OR NOT out STREQUAL "" OR NOT err MATCHES "^ravolt: no display[^\n]*\n$")
     message(FATAL_ERROR "ravolt without a display: status ${rc}, output:\n${out}${err}")
 endif()
+
+# With no arguments at all (started by hand, not by the lobby) the client prints its usage on
+# standard error and ends with status 2, before it opens anything.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${CLIENT}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
+if(NOT rc EQUAL 2 OR NOT out STREQUAL "" OR NOT err MATCHES "^usage: ravolt")
+    message(FATAL_ERROR "ravolt without arguments: status ${rc}, output:\n${out}${err}")
+endif()
+
+# A launch line typed by hand while no lobby window is open: the client ends at once with one
+# line saying which lobby window it missed, also when the base folder holds no catalogue (whose
+# refusal would wait on a message box) and when the line names a lobby of its own.
+set(work ${CMAKE_CURRENT_BINARY_DIR}/client-without-lobby)
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${work}/base ${work}/home)
+set(default_lobby "player1$secret$127.0.0.1$1$北京$0$$0$$$0$$$0$0$5$${work}/base$")
+set(own_lobby "player1$secret$127.0.0.1$1$北京$0$$0$$$1$My Lobby$My Game$0$0$5$${work}/base$")
+foreach(case "default_lobby|Ossberg山庄" "own_lobby|My Lobby")
+    string(REPLACE "|" ";" case "${case}")
+    list(GET case 0 name)
+    list(GET case 1 caption)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+            SDL_AUDIODRIVER=dummy RAVOLT_WINDOW_DIR=${work}/windows RAVOLT_HOME=${work}/home
+            ${CLIENT} "${${name}}"
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 90)
+    string(REGEX MATCHALL "ravolt: [^\n]*\n" said "${err}")
+    if(NOT rc EQUAL 1 OR NOT said STREQUAL "ravolt: no lobby window \"${caption}\": the lobby starts the client (ravolt --help)\n")
+        message(FATAL_ERROR "ravolt without its lobby (${name}): status ${rc}, output:\n${out}${err}")
+    endif()
+endforeach()
+file(REMOVE_RECURSE ${work})

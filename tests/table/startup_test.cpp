@@ -340,6 +340,36 @@ TEST_F(TableTest, SpectatorLineStoresItsNumber) {
     EXPECT_EQ(client().protocol.route.ProxyType, 0);
 }
 
+// A client started without its lobby says which lobby window it missed; the caption is the
+// custom lobby's when the line names one, else the default lobby's.
+TEST_F(TableTest, WithoutItsLobbyTheClientSaysWhichWindowIsMissing) {
+    const struct {
+        const char* custom;
+        const char* caption;
+        const char* missing;
+    } rows[] = {
+        {"0", "", "Ossberg山庄"}, {"0", "My Lobby", "Ossberg山庄"}, {"1", "My Lobby", "My Lobby"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.custom) + " " + row.caption);
+        TestClient local;
+        auto f = fields();
+        f[10] = row.custom;
+        f[11] = row.caption;
+        f[12] = "My Game";
+        local.client.table.CommandLine = join(f);
+        try {
+            table::Form_Load(local.client);
+            ADD_FAILURE() << "start-up went on";
+        } catch (const platform::ProgramEnded& e) {
+            EXPECT_EQ(e.code, 1);
+            EXPECT_EQ(e.reason, std::string("no lobby window \"") + row.missing +
+                                    "\": the lobby starts the client (ravolt --help)");
+        }
+        EXPECT_EQ(local.socket.connects, 0);
+        EXPECT_TRUE(local.msgbox.shown.empty());
+    }
+}
+
 // Every refusal of start-up in one table: how the program ends, the box it shows first (if
 // any), whether the lobby was told, and that nothing was connected.
 TEST_F(TableTest, RefusalsEndStartUp) {
@@ -403,12 +433,29 @@ TEST_F(TableTest, RefusalsEndStartUp) {
              return join(fields());
          },
          1, "", false},
+        // Without its lobby the client ends as soon as the line is read: nothing connects and
+        // no box waits, not even the catalogue's or a custom lobby's.
         {"no lobby window",
          [&](TestClient& t) {
              t.lobby.windows.clear();
              return join(fields());
          },
-         1, "", false, 1},
+         1, "", false},
+        {"no lobby window and no catalogue",
+         [&](TestClient& t) {
+             t.lobby.windows.clear();
+             return withField(15, "6");
+         },
+         1, "", false},
+        {"no window of the custom lobby",
+         [&](TestClient&) {
+             auto f = fields();
+             f[10] = "1";
+             f[11] = "My Lobby";
+             f[12] = "My Game";
+             return join(f);
+         },
+         1, "", false},
         {"a second instance",
          [&](TestClient& t) {
              t.lock.result = platform::InstanceLock::Result::HeldElsewhere;
