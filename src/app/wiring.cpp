@@ -103,8 +103,8 @@ void Client::wireSubsystems() {
     items.LoadUserChip = economy::LoadUserChip;
     items.ApplyStake = economy::ApplyStake;
     items.Send95 = economy::Send95;
-    items.RefreshPrizePool = economy::RefreshPrizePool;
-    items.ShowJadePrize = economy::ShowJadePrize;
+    items.SetPrizePool = economy::SetPrizePool;
+    items.SetOwnPrize = economy::SetOwnPrize;
 
     cards.hooks.SendCommand = [this](cards::Frame& frame) { protocol::SendCommand(*this, frame); };
     cards.hooks.RestoreHall = [this] { protocol::RestoreHall(*this); };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "app/client_fwd.h"
 #include "foundations/frame.h"
@@ -19,10 +20,11 @@ struct Hooks {
     // The stake: the saved default and applying it.
     std::int16_t (*LoadUserChip)(app::Client&) = nullptr;
     void (*ApplyStake)(app::Client&, bool flag) = nullptr;
-    // The prize pool: asked for, shown; the jade reward started.
+    // The prize pool: asked for; its amount, and the own prize and jade won, handed over.
     void (*Send95)(app::Client&) = nullptr;
-    void (*RefreshPrizePool)(app::Client&) = nullptr;
-    void (*ShowJadePrize)(app::Client&) = nullptr;
+    void (*SetPrizePool)(app::Client&, double amount) = nullptr;
+    void (*SetOwnPrize)(app::Client&, double amount, const std::string& jade,
+                        bool jadeWon) = nullptr;
 };
 
 }  // namespace matches
