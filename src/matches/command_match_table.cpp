@@ -47,6 +47,14 @@ std::optional<MatchTableFrame> read(const foundations::Frame& frame) {
 
 }  // namespace
 
+const MatchSeatRec* MatchSeatOf(const app::Client& c, const std::string& account) {
+    const MatchSeatRec* found = nullptr;
+    for (const auto& seat : c.matches.MatchSeat)
+        if (seat.username == account)
+            found = &seat;
+    return found;
+}
+
 void MsgDecode_47(app::Client& c, const foundations::Frame& frame) {
     const std::optional<MatchTableFrame> f = read(frame);
     if (!f)
