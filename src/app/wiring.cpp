@@ -5,6 +5,7 @@
 #include "cards/card.h"
 #include "cards/commands.h"
 #include "cards/countdowns.h"
+#include "cards/seats.h"
 #include "chat/chat.h"
 #include "chat/windows.h"
 #include "economy/goods.h"
@@ -99,6 +100,7 @@ void Client::wireSubsystems() {
     items.GetAllGoods = economy::GetAllGoods;
     items.splitGoodsInfo = economy::splitGoodsInfo;
     items.ShowMyGoodsPage = economy::ShowMyGoodsPage;
+    items.ClearSeatFlags = cards::ClearSeatFlags;
     items.GetMyItemNum = economy::GetMyItemNum;
     items.LoadUserChip = economy::LoadUserChip;
     items.ApplyStake = economy::ApplyStake;

@@ -62,7 +62,8 @@ void MsgDecode_47(app::Client& c, const foundations::Frame& frame) {
     c.MainForm().TimerKeepAlive.setEnabled(false);
     for (std::size_t k = 0; k < f->count; ++k) c.matches.MatchSeat[k] = f->seats[k];
     c.table.g_SeatInfoCount = 0;
-    for (auto& seat : c.cards.custom) seat.seat = 0;
+    if (c.matches.hooks.ClearSeatFlags)
+        c.matches.hooks.ClearSeatFlags(c);
 }
 
 }  // namespace matches

@@ -1,5 +1,5 @@
-// What the match commands call in the economy, which sits above the matches: each hook is set
-// once, when the Client is wired, to the economy's routine.
+// What the match commands call in the economy, which sits above the matches, and in the card
+// core: each hook is set once, when the Client is wired, to the owner's routine.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,8 @@ struct Hooks {
     void (*SetPrizePool)(app::Client&, double amount) = nullptr;
     void (*SetOwnPrize)(app::Client&, double amount, const std::string& jade,
                         bool jadeWon) = nullptr;
+    // The card core's seat flags forgotten: the match table seats the table anew.
+    void (*ClearSeatFlags)(app::Client&) = nullptr;
 };
 
 }  // namespace matches
