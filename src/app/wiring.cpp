@@ -5,6 +5,7 @@
 #include "cards/card.h"
 #include "cards/commands.h"
 #include "cards/countdowns.h"
+#include "cards/seats.h"
 #include "chat/chat.h"
 #include "chat/windows.h"
 #include "economy/goods.h"
@@ -99,12 +100,13 @@ void Client::wireSubsystems() {
     items.GetAllGoods = economy::GetAllGoods;
     items.splitGoodsInfo = economy::splitGoodsInfo;
     items.ShowMyGoodsPage = economy::ShowMyGoodsPage;
+    items.ClearSeatFlags = cards::ClearSeatFlags;
     items.GetMyItemNum = economy::GetMyItemNum;
     items.LoadUserChip = economy::LoadUserChip;
     items.ApplyStake = economy::ApplyStake;
     items.Send95 = economy::Send95;
-    items.RefreshPrizePool = economy::RefreshPrizePool;
-    items.ShowJadePrize = economy::ShowJadePrize;
+    items.SetPrizePool = economy::SetPrizePool;
+    items.SetOwnPrize = economy::SetOwnPrize;
 
     cards.hooks.SendCommand = [this](cards::Frame& frame) { protocol::SendCommand(*this, frame); };
     cards.hooks.RestoreHall = [this] { protocol::RestoreHall(*this); };

@@ -28,6 +28,10 @@ void SetSeatFlag(app::Client& c, int seat, std::uint8_t flag) {
     c.cards.custom[static_cast<std::size_t>(seat)].seat = flag;
 }
 
+void ClearSeatFlags(app::Client& c) {
+    for (auto& seat : c.cards.custom) seat.seat = 0;
+}
+
 void SetSeatAccount(app::Client& c, int seat, const std::string& account) {
     c.cards.custom[static_cast<std::size_t>(seat)].name = account;
 }

@@ -18,6 +18,8 @@ const std::string& SeatAccount(const app::Client& c, int seat);
 std::optional<std::uint8_t> SeatFlagOfAccount(const app::Client& c, const std::string& name);
 
 void SetSeatFlag(app::Client& c, int seat, std::uint8_t flag);
+// Every seat's flag forgotten, the own one included (the match room seats the table anew).
+void ClearSeatFlags(app::Client& c);
 void SetSeatAccount(app::Client& c, int seat, const std::string& account);
 
 }  // namespace cards

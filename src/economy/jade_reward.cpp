@@ -143,6 +143,11 @@ std::pair<int, int> digitOffsets(std::size_t n) {
 
 }  // namespace
 
+void StartJadeTimer(app::Client& c) {
+    c.economy.g_bJadeTimer = true;
+    c.economy.g_JadeTaskTime = c.runtime().nowMs();
+}
+
 void ShowJadePrize(app::Client& c) {
     auto& e = c.economy;
     auto& f = c.MainForm();

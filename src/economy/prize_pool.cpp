@@ -35,6 +35,34 @@ int digitOf(char ch) {
 
 }  // namespace
 
+void SetPrizePool(app::Client& c, double amount) {
+    auto& e = c.economy;
+    if (e.g_PrizePool > 0 && e.g_PrizePool != amount) {
+        // The digits roll to the new amount.
+        e.g_PrizePool = amount;
+        e.g_PoolAniTime = 0;
+        e.g_PoolAniState = 0;
+        e.g_PoolAniDigit = 0;
+        e.g_bPoolAni = true;
+        return;
+    }
+    e.g_bPoolAni = false;
+    e.g_PrizePool = amount;
+    RefreshPrizePool(c);
+}
+
+void SetOwnPrize(app::Client& c, double amount, const std::string& jade, bool jadeWon) {
+    auto& e = c.economy;
+    e.g_MyPrize = amount < 1000 ? 0 : amount;
+    e.g_JadeAmount = jade;
+    if (jadeWon)
+        ShowJadePrize(c);
+    if (e.g_MyPrize > 0)
+        e.g_bJadePrize = true;
+    else
+        e.g_bPoolAni = false;
+}
+
 void RefreshPrizePool(app::Client& c) {
     auto& e = c.economy;
     auto& places = c.MainForm().Lb_prize;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,10 +22,20 @@ void EndJadePrize(app::Client& c);
 void CheckPrizeAniEnd(app::Client& c);
 void JadeSendReady(app::Client& c);
 void RefreshPrizePool(app::Client& c);
+// The pool's amount as command 95 brings it: a change from a pool already shown rolls the
+// places from the units; the first amount, or the same one again, is shown at once.
+void SetPrizePool(app::Client& c, double amount);
+// The own prize as command 95 brings it (an amount under 1000 is none) and the jade won, as
+// sent; `jadeWon` starts the jade reward. A prize rolls on the prize digits; without one the
+// pool stops rolling.
+void SetOwnPrize(app::Client& c, double amount, const std::string& jade, bool jadeWon);
 // Asks for the prize pool (command 95), unless in a match room.
 void Send95(app::Client& c);
 // Starts the jade reward animation for g_JadeAmount.
 void ShowJadePrize(app::Client& c);
+// The hand's result holds the score board back from now: CheckPrizeAniEnd starts the own prize
+// 2000 ms later, and the board shows when the prize and the jade reward are over.
+void StartJadeTimer(app::Client& c);
 // Command 94: the winners list merged into the winners and big-prize tables and shown.
 void MsgDecode_94(app::Client& c, const foundations::Frame& frame);
 

@@ -2,6 +2,7 @@
 // that go to the plug-in.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -75,6 +76,9 @@ void SetKeyDown(app::Client& c, std::int16_t keyCode);
 void UpdataMyProp(app::Client& c, bool flag);
 
 void ErasePropScores(app::Client& c);
+// One seat's plug-in score used up by the hand result's sheet: its chip score and text cleared,
+// and the score data with them.
+void UsePropScore(app::Client& c, std::size_t seat);
 void ShowPropText(app::Client& c, const std::string& text);
 void ShowPropMessage(app::Client& c);
 // A text into the system-message lines as ShowPropText puts it there, but whole.

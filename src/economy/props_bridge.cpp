@@ -318,6 +318,13 @@ void ErasePropScores(app::Client& c) {
     e.PropScoreInfo = {};
 }
 
+void UsePropScore(app::Client& c, std::size_t seat) {
+    State& e = c.economy;
+    e.PropChipScore[seat] = 0;
+    e.PropScoreText[seat].clear();
+    e.PropScoreInfo = {};
+}
+
 void ShowPropText(app::Client& c, const std::string& text) {
     ui::ListBox& history = c.Talk().Text1;
     foundations::AddWrappedText(history, text, 44);

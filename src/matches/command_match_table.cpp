@@ -47,6 +47,14 @@ std::optional<MatchTableFrame> read(const foundations::Frame& frame) {
 
 }  // namespace
 
+const MatchSeatRec* MatchSeatOf(const app::Client& c, const std::string& account) {
+    const MatchSeatRec* found = nullptr;
+    for (const auto& seat : c.matches.MatchSeat)
+        if (seat.username == account)
+            found = &seat;
+    return found;
+}
+
 void MsgDecode_47(app::Client& c, const foundations::Frame& frame) {
     const std::optional<MatchTableFrame> f = read(frame);
     if (!f)
@@ -54,7 +62,8 @@ void MsgDecode_47(app::Client& c, const foundations::Frame& frame) {
     c.MainForm().TimerKeepAlive.setEnabled(false);
     for (std::size_t k = 0; k < f->count; ++k) c.matches.MatchSeat[k] = f->seats[k];
     c.table.g_SeatInfoCount = 0;
-    for (auto& seat : c.cards.custom) seat.seat = 0;
+    if (c.matches.hooks.ClearSeatFlags)
+        c.matches.hooks.ClearSeatFlags(c);
 }
 
 }  // namespace matches

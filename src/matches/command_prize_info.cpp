@@ -84,23 +84,6 @@ std::string ReplaceAll(std::string text, const std::string& what, const std::str
     return text;
 }
 
-void PoolAmount(app::Client& c, double amount) {
-    auto& e = c.economy;
-    if (e.g_PrizePool > 0 && e.g_PrizePool != amount) {
-        // The digits roll to the new amount.
-        e.g_PrizePool = amount;
-        e.g_PoolAniTime = 0;
-        e.g_PoolAniState = 0;
-        e.g_PoolAniDigit = 0;
-        e.g_bPoolAni = true;
-        return;
-    }
-    e.g_bPoolAni = false;
-    e.g_PrizePool = amount;
-    if (c.matches.hooks.RefreshPrizePool)
-        c.matches.hooks.RefreshPrizePool(c);
-}
-
 void Broadcast(app::Client& c, std::string text, ui::Color colour) {
     // Two "XX" markers: only what follows the second one is shown.
     const std::size_t p1 = text.find("XX");
@@ -117,18 +100,6 @@ void Broadcast(app::Client& c, std::string text, ui::Color colour) {
     foundations::ShowSysMsg(c, text);
 }
 
-void OwnPrize(app::Client& c, const PrizeInfoFrame& s) {
-    auto& e = c.economy;
-    e.g_MyPrize = s.amount < 1000 ? 0 : s.amount;
-    e.g_JadeAmount = s.jade;
-    if (s.jadeValue > 0 && c.matches.hooks.ShowJadePrize)
-        c.matches.hooks.ShowJadePrize(c);
-    if (e.g_MyPrize > 0)
-        e.g_bJadePrize = true;
-    else
-        e.g_bPoolAni = false;
-}
-
 }  // namespace
 
 void DecodePrizeInfo(app::Client& c, const Frame& frame) {
@@ -137,7 +108,8 @@ void DecodePrizeInfo(app::Client& c, const Frame& frame) {
         return;
     switch (s->type) {
         case 1:
-            PoolAmount(c, s->amount);
+            if (c.matches.hooks.SetPrizePool)
+                c.matches.hooks.SetPrizePool(c, s->amount);
             break;
         case 5:
             foundations::ShowSysMsg(c, ReplaceAll(s->text, "XX游戏XX", "Ravolt"));
@@ -146,7 +118,8 @@ void DecodePrizeInfo(app::Client& c, const Frame& frame) {
             Broadcast(c, s->text, s->colour);
             break;
         case 7:
-            OwnPrize(c, *s);
+            if (c.matches.hooks.SetOwnPrize)
+                c.matches.hooks.SetOwnPrize(c, s->amount, s->jade, s->jadeValue > 0);
             break;
         case 8:
             c.MainForm().lbwealth.Caption = s->text;

@@ -17,6 +17,8 @@ namespace matches {
 
 // Command 47: the match room's seats.
 void MsgDecode_47(app::Client& c, const foundations::Frame& frame);
+// The match-room seat command 47 reported for an account (the last when several), or none.
+const MatchSeatRec* MatchSeatOf(const app::Client& c, const std::string& account);
 // Commands 72 to 99: the match, item, coin and prize commands.
 void MatchMsgDecode(app::Client& c, const foundations::Frame& frame);
 

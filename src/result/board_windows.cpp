@@ -31,6 +31,19 @@ void centreHero(app::Client& c, HeroForm& hero) {
 
 }  // namespace
 
+void ShowScoreCentred(app::Client& c) {
+    auto& board = c.Score();
+    auto& main = c.MainForm();
+    board.Top = (main.Pic1.Height - board.Height) / 2 + main.Top + main.Pic1.Top;
+    board.Left = (main.Pic1.Width - board.Width) / 2 + main.Left + main.Pic1.Left;
+    board.requestRaise();
+    board.Show();
+}
+
+void SetScoreNameColor(app::Client& c, int seat, ui::Color colour) {
+    c.Score().ID[seat].ForeColor = colour;
+}
+
 void ShowHeroCentred(app::Client& c) {
     auto& hero = c.Hero();
     centreHero(c, hero);

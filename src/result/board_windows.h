@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/client_fwd.h"
+#include "ui/control.h"
 
 namespace result {
 
@@ -11,6 +12,10 @@ namespace result {
 void HideLoadedScore(app::Client& c);
 void HideLoadedHero(app::Client& c);
 void HideScoreAndHero(app::Client& c);
+// The score board centred over the main window's table, raised and shown; a seat's name on it
+// in a colour.
+void ShowScoreCentred(app::Client& c);
+void SetScoreNameColor(app::Client& c, int seat, ui::Color colour);
 // The hero list centred over the main window and shown; or, toggled, hidden when it shows.
 void ShowHeroCentred(app::Client& c);
 void ToggleHeroList(app::Client& c);

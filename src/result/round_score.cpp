@@ -50,14 +50,9 @@ SheetContext sheetContext(const app::Client& c) {
 
 // The plug-in's score data is used up by the sheet of every seat that had a text.
 void consumePropScores(app::Client& c, const ScoreSheet& sheet) {
-    economy::State& e = c.economy;
-    for (std::size_t s = 0; s < 4; ++s) {
-        if (!sheet.hadPropText[s])
-            continue;
-        e.PropChipScore[s] = 0;
-        e.PropScoreText[s].clear();
-        e.PropScoreInfo = {};
-    }
+    for (std::size_t s = 0; s < 4; ++s)
+        if (sheet.hadPropText[s])
+            economy::UsePropScore(c, s);
 }
 
 void fillScoreBoard(app::Client& c, const ScoreSheet& sheet) {
@@ -245,8 +240,7 @@ bool showResult(app::Client& c, const HandResult& hand) {
             ScoreForm& placed = c.Score();
             placed.Left = main.Left + main.Pic1.Left + (main.Pic1.Width - placed.Width) / 2;
             placed.Top = main.Top + main.Pic1.Top + (main.Pic1.Height - placed.Height) / 2;
-            c.economy.g_bJadeTimer = true;
-            c.economy.g_JadeTaskTime = c.runtime().nowMs();
+            economy::StartJadeTimer(c);
         }
     }
 

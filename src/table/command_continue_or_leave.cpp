@@ -4,6 +4,7 @@
 #include "app/client.h"
 #include "cards/countdowns.h"
 #include "cards/seats.h"
+#include "economy/prizes.h"
 #include "economy/props.h"
 #include "foundations/helpers.h"
 #include "protocol/leave.h"
@@ -91,8 +92,7 @@ void goOn(app::Client& c, const ContinueOrLeave& frame) {
 void leaveShortOfCoins(app::Client& c, const ContinueOrLeave& frame) {
     State& t = c.table;
     economy::State& e = c.economy;
-    e.g_bJadeTimer = true;
-    e.g_JadeTaskTime = c.runtime().nowMs();
+    economy::StartJadeTimer(c);
 
     auto& notice = c.frmOtherExit();
     notice.Label1.Caption = ShortOfCoinsNotice(frame.byte11, cards::OwnSeatFlag(c));

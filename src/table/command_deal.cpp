@@ -8,6 +8,8 @@
 #include "app/client.h"
 #include "cards/countdowns.h"
 #include "cards/dealt_hand.h"
+#include "cards/hand_state.h"
+#include "cards/seats.h"
 #include "economy/props.h"
 #include "protocol/link_updates.h"
 #include "protocol/lobby_link.h"
@@ -77,7 +79,6 @@ void DecodeDeal(app::Client& c, const foundations::Frame& message) {
         return;
 
     State& t = c.table;
-    auto& cs = c.cards;
     const double sx = c.foundations.g_ScaleX;
     const double sy = c.foundations.g_ScaleY;
     {
@@ -92,12 +93,10 @@ void DecodeDeal(app::Client& c, const foundations::Frame& message) {
     f.Imgwealth.Visible = wealth;
     f.lbwealth.Visible = wealth;
 
-    cs.g_bDealing = true;
+    cards::BeginDeal(c);
     t.g_bNotYetLevel = false;
     ++t.g_DealsSinceSeated;
-    cs.g_bKittyGiven = false;
     t.g_SeatInfoCount = 0;
-    cs.g_bMyTurnCanPlay = false;
     t.g_LevelState = static_cast<std::int16_t>(d.levelState);
     t.g_LevelTarget = static_cast<std::int16_t>(d.levelTarget);
 
@@ -119,7 +118,7 @@ void DecodeDeal(app::Client& c, const foundations::Frame& message) {
                              ":" + rules::faceText(d.secondLevel) + ")";
 
     if (d.banker != 0) {
-        const int r = rules::relativeSeat(d.banker, cs.custom[0].seat);
+        const int r = rules::relativeSeat(d.banker, cards::OwnSeatFlag(c));
         f.ImageZhuangJia.Move(kBankerMark[r][0] * sx, kBankerMark[r][1] * sy);
         f.lblMingXi[1].Caption = c.foundations.Detail[static_cast<std::size_t>(r)].username;
         f.ImageZhuangJia.Visible = true;
@@ -138,9 +137,7 @@ void DecodeDeal(app::Client& c, const foundations::Frame& message) {
     result::DropContinuePrompt(c);
     for (int i = 0; i <= 3; ++i) f.OK[i].Visible = false;
 
-    cs.g_ZhuPaiMian = d.trumpRank;
-    cs.g_BankerSeat = d.banker & 15;
-    cs.g_bClickJiaoZhu = true;
+    cards::SetDealTrump(c, d.trumpRank, d.banker);
     cards::SetCountdownSeconds(c, t.g_bBossKey ? 10 : d.countdown);
 
     t.g_DealText = d.text;
@@ -150,7 +147,6 @@ void DecodeDeal(app::Client& c, const foundations::Frame& message) {
     cards::StartDeclareCountdown(c);
     t.g_bPlaying = true;
     t.g_bLastTrickReady = true;
-    cs.g_bMyTurnCanPlay = false;
     t.g_WealthOdds = "0";
     if (wealth)
         t.g_WealthOdds = f.lbwealth.Caption;
@@ -172,8 +168,6 @@ void DecodeDeal(app::Client& c, const foundations::Frame& message) {
     f.Time_Img.Visible = true;
     f.Pic1.bringToFront(f.Time_Img);
     f.Pic1.bringToFront(f.Number);
-
-    cs.g_DeclareCount = 0;
     f.Pic1.bringToFront(f.Bank);
 }
 

@@ -7,6 +7,7 @@
 #include "cards/seats.h"
 #include "economy/props.h"
 #include "foundations/pictures.h"
+#include "matches/matches.h"
 #include "protocol/link_queries.h"
 #include "protocol/login.h"
 #include "result/board_windows.h"
@@ -212,11 +213,9 @@ void DecodeSitDown(app::Client& c, const foundations::Frame& message) {
         f.Pic1.bringToFront(f.OK[s]);
     }
 
-    for (const auto& match : c.matches.MatchSeat) {
-        if (match.username == cards::SeatAccount(c, s)) {
-            f.lbl_score[s].Caption = std::to_string(match.match_score);
-            f.lbl_sort[s].Caption = std::to_string(match.match_sort);
-        }
+    if (const auto* match = matches::MatchSeatOf(c, cards::SeatAccount(c, s))) {
+        f.lbl_score[s].Caption = std::to_string(match->match_score);
+        f.lbl_sort[s].Caption = std::to_string(match->match_sort);
     }
 
     if (t.g_SeatInfoCount == 4)

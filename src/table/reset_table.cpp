@@ -1,42 +1,22 @@
 // The table reset between hands and on every way out of the table.
-#include <cmath>
-
 #include "app/client.h"
 #include "cards/countdowns.h"
+#include "cards/hand_state.h"
 #include "chat/windows.h"
 #include "protocol/link_updates.h"
 #include "table/main_window.h"
 
 namespace table {
 
-namespace {
-
-int rounded(double v) {
-    return static_cast<int>(std::nearbyint(v));
-}
-
-}  // namespace
-
 void ResetTable(app::Client& client) {
     auto& f = client.MainForm();
-    auto& c = client.cards;
     const double sx = client.foundations.g_ScaleX;
     const double sy = client.foundations.g_ScaleY;
     const bool reduced = client.foundations.g_ScaleX < 1.0f;
 
-    c.g_bKittyView = false;
+    cards::ResetHandState(client);
     for (int i = 0; i <= 2; ++i) f.Speak[i].Visible = false;
     chat::HideTalk(client);
-
-    // Deal geometry and the seats' rows of played cards.
-    c.g_CardTop = rounded(535 * sy);
-    c.g_DealLeft = rounded(220 * sx);
-    c.g_DealCount = 0;
-    static const int rows[4][2] = {{500, 380}, {170, 300}, {300, 165}, {550, 300}};
-    for (int s = 0; s < 4; ++s) {
-        c.custom[s].rowLeft = rounded(rows[s][0] * sx);
-        c.custom[s].rowTop = rounded(rows[s][1] * sy);
-    }
 
     // Cards.
     for (int i = 0; i <= 32; ++i) {
@@ -49,10 +29,8 @@ void ResetTable(app::Client& client) {
         f.cardImage2[i].Visible = false;
         f.cardImage3[i].Visible = false;
     }
-    for (auto& seat : c.custom) seat.sum = 0;
 
     cards::ResetDeclareCountdown(client);
-    c.PlayedCards.fill(0);  // seats 1..3
     protocol::ResetReconnection(client);
 
     // Play buttons.
@@ -75,8 +53,6 @@ void ResetTable(app::Client& client) {
     }
 
     // Notices at fixed places.
-    c.g_bClickJiaoZhu = true;
-    c.g_bFanFlag = false;
     auto& tishi0 = f.lblTishi[0];
     tishi0.Left = 288;
     tishi0.Top = 312;
@@ -118,12 +94,6 @@ void ResetTable(app::Client& client) {
     f.Img_BaopaiHS[1].Move(box.Left + 161 * sx, f.Img_BaopaiHS[0].Top, 20 * sx, 20 * sy);
     f.Pic1.bringToFront(f.ImageGaiPai);
 
-    c.g_zhuhuase = c.g_JokerPairCount = c.g_DeclareCards = c.g_DeclareState = 0;
-    c.g_DeclareSeat = c.g_BankerSeat = c.g_ZhuPaiMian = c.g_PointCardCount = c.g_TrickTurn = 0;
-    c.g_bKittyCover = false;
-    c.g_bPlayOK = false;
-    c.g_bCanPlay = false;
-
     // Points cards: two rows of twelve.
     for (int i = 0; i <= 23; ++i) {
         auto& card = f.imgDeFen[i];
@@ -156,22 +126,6 @@ void ResetTable(app::Client& client) {
     f.Pic1.bringToFront(d0);
     f.Pic1.bringToFront(d1);
 
-    // Trick records; an own play still in flight is not put back into the next hand.
-    c.g_TrickCount = 0;
-    c.OwnPlayedCount = 0;
-    for (int s = 0; s < 4; ++s)
-        for (int k = 0; k < 28; ++k) {
-            c.TrickPm[s][k] = 0;
-            c.TrickHs[s][k] = 0;
-        }
-    for (int s = 0; s < 4; ++s)
-        for (int k = 0; k < 28; ++k) {
-            c.PlayedSlot[s][k] = -1;
-            c.TrickSlot1[s][k] = 0;
-            c.TrickSlot0[s][k] = 0;
-            c.TrickSlot2[s][k] = 0;
-        }
-
     // The banker badge keeps its picture's own scale at the reduced size.
     if (reduced) {
         f.ImageZhuangJia.Width = 60 * sx;
@@ -179,7 +133,6 @@ void ResetTable(app::Client& client) {
         f.ImageZhuangJia.Stretch = false;
     }
 
-    c.g_PointTotal = 0;
     for (int i = 0; i <= 3; ++i) f.lblMingXi[i].Caption.clear();
     if (reduced)
         for (int i = 0; i <= 2; ++i) {
@@ -192,10 +145,6 @@ void ResetTable(app::Client& client) {
     f.imgKanDiPai.Visible = false;
     f.imgKanDiPai.Enabled = false;
     f.Pic1.bringToFront(f.imgKanDiPai);
-    c.g_bKittyPhase = false;
-    c.g_bDealAbort = false;
-    c.g_bDeclareClosed = false;
-    c.RecvDiPai.fill(0);
 
     // Kitty cards.
     for (int i = 0; i <= 7; ++i) {
@@ -203,8 +152,6 @@ void ResetTable(app::Client& client) {
         f.imgDiPai[i].Visible = false;
     }
 
-    c.g_bDeclared = false;
-    c.g_bLastCards = false;
     f.Img_fan.Height = 108 * sx;
     f.Img_fan.Width = 250 * sx;
     f.Img_fan.Visible = false;
@@ -212,9 +159,6 @@ void ResetTable(app::Client& client) {
     f.Img_fan.Top = 304 * sy;
     f.Img_fan.Stretch = reduced;
 
-    c.g_DeclareCount = 0;
-    c.g_KittyMode = 0;
-    c.g_bKittyTaken = false;
     f.Img_dyn.Visible = false;
     for (int i = 0; i <= 2; ++i) f.lbfont[i].Visible = false;
     if (client.table.g_WealthRate == 0) {

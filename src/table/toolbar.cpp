@@ -109,7 +109,8 @@ void scoreBoard(app::Client& c) {
         State& t = c.table;
         s.setWindowState(ui::WindowState::Normal);
         if (t.g_JuNum < 1) {
-            for (int i = 0; i < 4; ++i) s.ID[i].ForeColor = ScoreNameColor(std::nullopt);
+            for (int i = 0; i < 4; ++i)
+                result::SetScoreNameColor(c, i, ScoreNameColor(std::nullopt));
         } else {
             const auto hand = static_cast<std::int16_t>(std::min<std::int32_t>(t.g_JuNum, 32767));
             result::LoadRoundRecord(c, hand);
@@ -117,14 +118,10 @@ void scoreBoard(app::Client& c) {
                 std::optional<std::string> entry;
                 if (std::string grade; result::HeroGradeEntry(c, i, t.g_JuNum - 1, grade))
                     entry = grade;
-                s.ID[i].ForeColor = ScoreNameColor(entry);
+                result::SetScoreNameColor(c, i, ScoreNameColor(entry));
             }
         }
-        auto& main = c.MainForm();
-        s.Top = (main.Pic1.Height - s.Height) / 2 + main.Top + main.Pic1.Top;
-        s.Left = (main.Pic1.Width - s.Width) / 2 + main.Left + main.Pic1.Left;
-        s.requestRaise();
-        s.Show();
+        result::ShowScoreCentred(c);
     }
     tellBankState(c);
 }

@@ -19,19 +19,8 @@ class PrizeTest : public StakeTest {
         }
         return s;
     }
-    // The pool amount arriving as the decoder hands it over.
-    void poolAmount(double v) {
-        auto& e = c.economy;
-        if (e.g_PrizePool > 0 && e.g_PrizePool != v) {
-            e.g_PrizePool = v;
-            e.g_PoolAniTime = e.g_PoolAniState = e.g_PoolAniDigit = 0;
-            e.g_bPoolAni = true;
-        } else {
-            e.g_bPoolAni = false;
-            e.g_PrizePool = v;
-            economy::RefreshPrizePool(c);
-        }
-    }
+    // The pool amount as command 95's decoder hands it over.
+    void poolAmount(double v) { economy::SetPrizePool(c, v); }
     // Visible own-prize places with the frame each shows, "." for a hidden one.
     std::string prize() {
         std::string s;
@@ -52,15 +41,7 @@ class PrizeTest : public StakeTest {
     }
     // Command 95 sub-type 7 as the decoder hands it over.
     void ownPrize(double amount, const std::string& jade) {
-        auto& e = c.economy;
-        e.g_MyPrize = amount < 1000 ? 0 : amount;
-        e.g_JadeAmount = jade;
-        if (economy::BoxValue(jade) > 0)
-            economy::ShowJadePrize(c);
-        if (e.g_MyPrize > 0)
-            e.g_bJadePrize = true;
-        else
-            e.g_bPoolAni = false;
+        economy::SetOwnPrize(c, amount, jade, economy::BoxValue(jade) > 0);
     }
     int readyFrames() {
         int n = 0;
@@ -95,6 +76,46 @@ TEST_F(PrizeTest, FirstPoolShowsAtOnceAndAChangeRollsFromTheUnits) {
     ticks(20000);
     EXPECT_FALSE(c.economy.g_bPoolAni);
     EXPECT_EQ(pool(), ".....7654321");
+}
+
+TEST_F(PrizeTest, PoolAmountRollsOnlyAChangeFromAPoolShown) {
+    auto& e = c.economy;
+    poolAmount(1500);
+    EXPECT_EQ(e.g_PrizePool, 1500);
+    EXPECT_FALSE(e.g_bPoolAni);
+    EXPECT_EQ(pool(), "........1500");
+    e.g_PoolAniState = 3;
+    e.g_PoolAniDigit = 4;
+    poolAmount(2000);
+    EXPECT_EQ(e.g_PrizePool, 2000);
+    EXPECT_TRUE(e.g_bPoolAni);
+    EXPECT_EQ(e.g_PoolAniState, 0);
+    EXPECT_EQ(e.g_PoolAniDigit, 0);
+    EXPECT_EQ(pool(), "........1500") << "the places roll on the main timer";
+    poolAmount(2000);  // the same amount: shown at once, no rolling
+    EXPECT_FALSE(e.g_bPoolAni);
+    EXPECT_EQ(pool(), "........2000");
+}
+
+TEST_F(PrizeTest, OwnPrizeUnderAThousandIsNoneAndStopsThePoolRolling) {
+    struct Row {
+        double amount;
+        double prize;      // g_MyPrize after
+        bool jadePrize;    // g_bJadePrize after
+        bool poolRolling;  // g_bPoolAni after, rolling before
+    };
+    const Row rows[] = {{999, 0, false, false}, {1000, 1000, true, true}, {5000, 5000, true, true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.amount);
+        auto& e = c.economy;
+        e.g_bPoolAni = true;
+        e.g_bJadePrize = false;
+        ownPrize(r.amount, "0");
+        EXPECT_EQ(e.g_MyPrize, r.prize);
+        EXPECT_EQ(e.g_JadeAmount, "0");
+        EXPECT_EQ(e.g_bJadePrize, r.jadePrize);
+        EXPECT_EQ(e.g_bPoolAni, r.poolRolling);
+    }
 }
 
 TEST_F(PrizeTest, PoolShowsAtMostTheRightmostTwelveDigits) {

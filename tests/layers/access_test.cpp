@@ -63,21 +63,20 @@ TEST(AccessFind, ReadsAndWritesThroughTheNamesBoundToTheClient) {
         {"c.cards.count--;", {"2 writes cards.count"}},
         {"if (c.table.x == 1 || c.table.y <= 2 || c.table.z != 3) {}",
          {"2 reads table.x", "2 reads table.y", "2 reads table.z"}},
-        {"auto& t = c.table;", {"2 writes table"}},
-        {"table::State& t = c.table;", {"2 writes table"}},
-        {"const auto& t = c.table;", {"2 reads table"}},
-        {"auto& seat = c.cards.custom[s];", {"2 writes cards.custom"}},
         {"Use(c.protocol);", {"2 reads protocol"}},
         {"c.table.list.push_back(1);", {"2 reads table.list"}},
         {"c.Score().lblTotal.Caption = \"1\";", {"2 writes Score.lblTotal"}},
         {"if (c.Score.ifLoaded()) c.Hero->Show();",
          {"2 reads Score.ifLoaded", "2 reads Hero.Show"}},
-        {"auto& board = c.Score();", {"2 writes Score"}},
         {"cp->Hero().lblName.Visible = false;", {"2 writes Hero.lblName"}},
         {"cp->table.g_bPlaying = client.protocol.link.up;",
          {"2 writes table.g_bPlaying", "2 reads protocol.link"}},
         {"c.table.a[c.table.b] = 1;", {"2 writes table.a", "2 reads table.b"}},
         {"c . table . spaced = 1;", {"2 writes table.spaced"}},
+        // After a case label, in a range-for, after a conditional's colon.
+        {"switch (k) { case 1: c.table.x = 1; }", {"2 writes table.x"}},
+        {"for (int v : c.table.list) Use(v);", {"2 reads table.list"}},
+        {"int v = k ? c.table.x : c.table.y;", {"2 reads table.x", "2 reads table.y"}},
         // Not an access of the Client.
         {"other.table.x = 1; x.c.table.y = 2; ns::c.table.z = 3; c.desktop.w = 4;", {}},
         {"// c.table.x = 1;", {}},
@@ -86,6 +85,47 @@ TEST(AccessFind, ReadsAndWritesThroughTheNamesBoundToTheClient) {
     };
     for (const auto& test : cases) {
         EXPECT_EQ(found(head + test.line + "\n}\n"), test.expected) << test.line;
+    }
+}
+
+TEST(AccessFind, EachUseOfAnAliasIsAnAccessOfItsOwn) {
+    const std::string head = "void f(app::Client& c) {\n";
+    struct Case {
+        std::string body;  // from line 2
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        // A whole member: each field used is one access; the binding is none.
+        {"auto& t = c.table;\nt.x = 1;\nif (t.y) ++t.z;\nUse(t);",
+         {"3 writes table.x", "4 reads table.y", "4 writes table.z", "5 reads table"}},
+        {"table::State& t = c.table;\nt = {};", {"3 writes table"}},
+        {"const auto& t = c.table;\nint v = t.x;", {"3 reads table.x"}},
+        {"auto& t = c.table;", {}},
+        // A field, and an alias of an alias.
+        {"auto& s = c.cards.custom[k];\ns.sum = 0;\nUse(s.row);",
+         {"3 writes cards.custom", "4 reads cards.custom"}},
+        {"auto& t = c.table;\nauto& seat = t.seat[1];\nseat.name = n;", {"4 writes table.seat"}},
+        // Pointers.
+        {"auto* t = &c.table;\nt->x = 1;", {"3 writes table.x"}},
+        {"const table::State* t = &c.table;\nif (t->y) {}", {"3 reads table.y"}},
+        // A range-for over a field, with and without braces.
+        {"for (auto& s : c.cards.custom) s.seat = 0;\ns.seat = 1;", {"2 writes cards.custom"}},
+        {"for (const auto& s : c.cards.custom) {\n  Use(s.seat);\n}", {"3 reads cards.custom"}},
+        // A window's form, and its slot.
+        {"auto& board = c.Score();\nboard.lblTotal.Caption = x;\nboard.Show();",
+         {"3 writes Score.lblTotal", "4 reads Score.Show"}},
+        {"auto& slot = c.Score;\nif (slot.ifLoaded()) slot().Top = 1;",
+         {"3 reads Score.ifLoaded", "3 writes Score.Top"}},
+        // The alias ends with its block; another variable of its name hides it.
+        {"{\n  auto& t = c.table;\n  t.x = 1;\n}\nt.x = 2;", {"4 writes table.x"}},
+        {"auto& t = c.table;\nfor (const Row& t : rows) t.x = 1;\nt.y = 2;", {"4 writes table.y"}},
+        {"auto& t = c.table;\nt.w = 1;\n}\nvoid g(int t) {\nt.x = 1;", {"3 writes table.w"}},
+        // Not an alias: a copy, a member of another object, a comparison.
+        {"auto t = c.table;\nt.x = 1;", {"2 reads table"}},
+        {"auto& t = c.table;\nu.t.x = 1;\nbool b = a && t.y;", {"4 reads table.y"}},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(found(head + test.body + "\n}\n"), test.expected) << test.body;
     }
 }
 
@@ -156,18 +196,21 @@ TEST(AccessTableParse, RejectsAMissingHeaderAndMalformedRows) {
     }
 }
 
-TEST(AccessTableCheck, EntriesNameAnotherSubsystemsMember) {
+TEST(AccessTableCheck, EntriesNameAnotherSubsystemsMemberAndNoWholeStateWritten) {
     AccessTable table;
     table.rows = {{"src/cards", 3, {"table.g_ScaleX", "Score", "desktop"}, {"cards.x"}},
                   {"src/table", 4, {}, {"protocol"}},
-                  {"src/result", 5, {}, {}}};
+                  {"src/result", 5, {"table"}, {"table", "table.seat", "MainForm"}}};
     const auto errors = checkEntries(table, kMembers);
-    ASSERT_EQ(errors.size(), 3u);
+    ASSERT_EQ(errors.size(), 4u);
     EXPECT_EQ(errors[0].line, 3);
     EXPECT_EQ(errors[0].message, "desktop names no state or window of the Client");
     EXPECT_EQ(errors[1].message, "cards.x is src/cards's own");
     EXPECT_EQ(errors[2].line, 4);
     EXPECT_EQ(errors[2].message, "protocol belongs to src/protocol, which has no row");
+    // A whole state may be read, not written; a window may be written whole.
+    EXPECT_EQ(errors[3].line, 5);
+    EXPECT_EQ(errors[3].message, "table is a whole state: list the fields written");
 }
 
 }  // namespace

@@ -42,6 +42,43 @@ elseif(CASE STREQUAL "denied")
         "src/beta/beta.cpp:18: beta reads alpha.secret: not allowed\n"
         "ravolt-layers --access: 4 files, 6 accesses across subsystems (3 writes), 2 not allowed, "
         "1 more to what every subsystem may use\n")
+elseif(CASE STREQUAL "alias_denied")
+    # Beta's state written through an alias, field by field: alpha may read beta.score but
+    # write nothing of beta.
+    file(APPEND ${WORK}/src/alpha/alpha.cpp
+        "void Poke(app::Client& c) {\n"
+        "    auto& b = c.beta;\n"
+        "    b.level = b.score;\n"
+        "}\n")
+    set(EXPECTED_RC 1)
+    set(EXPECTED
+        "src/alpha/alpha.cpp:18: alpha writes beta.level: not allowed\n"
+        "ravolt-layers --access: 4 files, 6 accesses across subsystems (3 writes), 1 not allowed, "
+        "1 more to what every subsystem may use\n")
+elseif(CASE STREQUAL "alias_allowed")
+    # Alpha's count and flags read and written through a reference and a pointer, as the table
+    # allows beta.
+    file(APPEND ${WORK}/src/beta/beta.cpp
+        "void Tally(app::Client& client) {\n"
+        "    auto& a = client.alpha;\n"
+        "    a.count = a.flags ? a.count + 1 : 0;\n"
+        "    auto* p = &client.alpha;\n"
+        "    p->flags = {};\n"
+        "}\n")
+    list(APPEND ARGS --all)
+    set(EXPECTED_RC 0)
+    set(EXPECTED
+        "src/alpha/alpha.cpp:8: alpha reads beta.score\n"
+        "src/alpha/alpha.cpp:9: alpha reads Board.loaded\n"
+        "src/beta/beta.cpp:7: beta writes alpha.count\n"
+        "src/beta/beta.cpp:13: beta writes alpha.flags\n"
+        "src/beta/beta.cpp:14: beta writes MainForm.lblBeta (every subsystem)\n"
+        "src/beta/beta.cpp:20: beta writes alpha.count\n"
+        "src/beta/beta.cpp:20: beta reads alpha.flags\n"
+        "src/beta/beta.cpp:20: beta reads alpha.count\n"
+        "src/beta/beta.cpp:22: beta writes alpha.flags\n"
+        "ravolt-layers --access: 4 files, 8 accesses across subsystems (4 writes), 0 not allowed, "
+        "1 more to what every subsystem may use\n")
 elseif(CASE STREQUAL "unused")
     string(REPLACE "| src/alpha | Board.loaded, beta.score | — |"
         "| src/alpha | Board.loaded, beta.level, beta.score | beta.score |" text "${text}")

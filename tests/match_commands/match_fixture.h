@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -70,8 +71,13 @@ class MatchTest : public ::testing::Test {
             economyCalls().push_back(std::string("ApplyStake ") + (flag ? "true" : "false"));
         };
         h.Send95 = [](app::Client&) { economyCalls().push_back("Send95"); };
-        h.RefreshPrizePool = [](app::Client&) { economyCalls().push_back("RefreshPrizePool"); };
-        h.ShowJadePrize = [](app::Client&) { economyCalls().push_back("ShowJadePrize"); };
+        h.SetPrizePool = [](app::Client&, double amount) {
+            economyCalls().push_back("SetPrizePool " + std::to_string(std::llround(amount)));
+        };
+        h.SetOwnPrize = [](app::Client&, double amount, const std::string& jade, bool jadeWon) {
+            economyCalls().push_back("SetOwnPrize " + std::to_string(std::llround(amount)) + " " +
+                                     jade + (jadeWon ? " jade" : ""));
+        };
         // Command 94 goes from the dispatcher to the economy.
         c().protocol.hooks.decode[94] = [](app::Client&, const Frame& f) {
             economyCalls().push_back("MsgDecode_94 " + std::to_string(f[20]));

@@ -221,31 +221,22 @@ FrameBuilder prizeInfo(std::uint16_t type, const std::string& t, std::uint8_t r 
     return b;
 }
 
+// The pool's amount goes to the economy, which rolls or shows it (the economy's prize tests).
 TEST_F(ItemTest, PrizePoolAmount) {
-    auto& e = c().economy;
     decode(prizeInfo(1, "1500"));
-    EXPECT_EQ(e.g_PrizePool, 1500);
-    EXPECT_FALSE(e.g_bPoolAni);
-    EXPECT_EQ(economyCalls(), std::vector<std::string>{"RefreshPrizePool"});
-    e.g_PoolAniState = 3;
     decode(prizeInfo(1, "2000"));
-    EXPECT_EQ(e.g_PrizePool, 2000);
-    EXPECT_TRUE(e.g_bPoolAni);
-    EXPECT_EQ(e.g_PoolAniState, 0);
-    EXPECT_EQ(economyCalls().size(), 1u);
-    decode(prizeInfo(1, "2000"));  // the same amount: shown at once, no rolling
-    EXPECT_FALSE(e.g_bPoolAni);
-    EXPECT_EQ(economyCalls().size(), 2u);
+    decode(prizeInfo(1, "2000"));
+    EXPECT_EQ(economyCalls(), (std::vector<std::string>{"SetPrizePool 1500", "SetPrizePool 2000",
+                                                        "SetPrizePool 2000"}));
 }
 
 TEST_F(ItemTest, PrizeTextsThatAreNotNumbersAreIgnoredWhole) {
     auto& e = c().economy;
-    decode(prizeInfo(1, "1500"));
+    e.g_PrizePool = 1500;
     e.g_bPoolAni = true;
     e.g_PoolAniState = 3;
     e.g_MyPrize = 7;
     e.g_JadeAmount = "keep";
-    economyCalls().clear();
     const std::pair<std::uint16_t, const char*> frames[] = {
         {1, "12abc"},    {1, ""},          {1, "   "},         {1, "0x10"},    {1, "inf"},
         {7, "a;x;b;20"}, {7, "a;5000;b;"}, {7, "a;5000;b;2o"}, {7, "a;;b;20"},
@@ -263,7 +254,7 @@ TEST_F(ItemTest, PrizeTextsThatAreNotNumbersAreIgnoredWhole) {
         EXPECT_TRUE(history().empty());
     }
     decode(prizeInfo(1, " 2500 "));  // blanks around a number are fine
-    EXPECT_EQ(e.g_PrizePool, 2500);
+    EXPECT_EQ(economyCalls(), std::vector<std::string>{"SetPrizePool 2500"});
 }
 
 TEST_F(ItemTest, PrizeInfoMessages) {
@@ -299,22 +290,15 @@ TEST_F(ItemTest, PrizeInfoBroadcast) {
     }
 }
 
+// The own prize (part 1) and the jade won (part 3, as sent) go to the economy, which applies
+// them (the economy's prize tests); a jade worth more than nothing starts its reward.
 TEST_F(ItemTest, OwnPrize) {
-    auto& e = c().economy;
-    e.g_bPoolAni = true;
     decode(prizeInfo(7, "a;999;b;20"));
-    EXPECT_EQ(e.g_MyPrize, 0);
-    EXPECT_FALSE(e.g_bPoolAni);
-    EXPECT_EQ(e.g_JadeAmount, "20");
-    EXPECT_EQ(economyCalls(), std::vector<std::string>{"ShowJadePrize"});
     decode(prizeInfo(7, "a;5000;b;0"));
-    EXPECT_EQ(e.g_MyPrize, 5000);
-    EXPECT_TRUE(e.g_bJadePrize);
-    EXPECT_EQ(economyCalls().size(), 1u);
-    e.g_JadeAmount = "keep";
     decode(prizeInfo(7, "a;5000;b"));  // fewer than four parts: ignored
-    EXPECT_EQ(e.g_JadeAmount, "keep");
-    decode(prizeInfo(0x8001, "x"));  // no such type
+    decode(prizeInfo(0x8001, "x"));    // no such type
+    EXPECT_EQ(economyCalls(),
+              (std::vector<std::string>{"SetOwnPrize 999 20 jade", "SetOwnPrize 5000 0"}));
     EXPECT_TRUE(history().empty());
 }
 

@@ -107,6 +107,20 @@ TEST_F(MatchTest, TheMatchTableFillsItsSeatsAndForgetsTheSeatsKnown) {
     }
 }
 
+TEST_F(MatchTest, AMatchSeatIsFoundByItsAccountTheLastWhenSeveral) {
+    matches::MsgDecode_47(c, seatsFrame(3, 3));
+    c.matches.MatchSeat[3] = {"p2", 900, 4};
+    struct Row {
+        const char* account;
+        int score;  // -1: none found
+    } rows[] = {{"p1", 100}, {"p3", 300}, {"p2", 900}, {"p9", -1}, {"", -1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.account);
+        const matches::MatchSeatRec* seat = matches::MatchSeatOf(c, r.account);
+        EXPECT_EQ(seat ? seat->match_score : -1, r.score);
+    }
+}
+
 TEST_F(MatchTest, ASeatNameIsDecodedWithinItsField) {
     Frame f = seatsFrame(1, 1);
     for (int i = 0; i < 16; ++i)

@@ -158,51 +158,230 @@ bool assignedAt(std::string_view s, std::size_t i) {
            std::string_view("+-*/%&|^").find(rest[0]) != std::string_view::npos;
 }
 
-// Whether the expression starting at `start` and ending at `end` is incremented before it
-// ("++c.x") or is the whole initializer of a reference that is not const ("auto& t = c.x;").
-bool writtenBefore(std::string_view s, std::size_t start, std::size_t end) {
+// Whether the expression starting at `start` is incremented or decremented before it ("++c.x").
+bool incrementedBefore(std::string_view s, std::size_t start) {
     auto i = start;
     while (i > 0 && std::isspace(static_cast<unsigned char>(s[i - 1]))) {
         --i;
     }
-    if (i >= 2 && (s.substr(i - 2, 2) == "++" || s.substr(i - 2, 2) == "--")) {
-        return true;
+    return i >= 2 && (s.substr(i - 2, 2) == "++" || s.substr(i - 2, 2) == "--");
+}
+
+// What an access or an alias reaches: a member of the Client, or one field of it. A window's
+// slot ("c.Score") is not yet its form ("c.Score()").
+struct Target {
+    const Member* member = nullptr;
+    std::string field;
+    bool slot = false;
+};
+
+// A name bound to what it reaches ("auto& e = c.economy;") until `to`, the end of its scope. A
+// shadow (no member) is another variable of an alias's name, which hides the alias.
+struct Alias {
+    std::string name;
+    Target target;
+    std::size_t to = 0;
+};
+
+// The position of the '}' that closes the block around `i`; the end when there is none.
+std::size_t blockEnd(std::string_view s, std::size_t i) {
+    int depth = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] == '{') {
+            ++depth;
+        } else if (s[i] == '}' && depth-- == 0) {
+            return i;
+        }
     }
-    if (i == 0 || s[i - 1] != '=' ||
-        (i >= 2 && std::string_view("=!<>+-*/%&|^").find(s[i - 2]) != std::string_view::npos)) {
+    return s.size();
+}
+
+// The end of the statement or block starting at `i`: "x = 1;", "{ ... }", a function's
+// "const { ... }".
+std::size_t statementEnd(std::string_view s, std::size_t i) {
+    int depth = 0;
+    for (i = skipSpaces(s, i); i < s.size(); ++i) {
+        const char ch = s[i];
+        if (ch == '(' || ch == '[') {
+            ++depth;
+        } else if (ch == ')' || ch == ']') {
+            --depth;
+        } else if (ch == '{' && depth == 0) {
+            auto before = i;
+            while (before > 0 && std::isspace(static_cast<unsigned char>(s[before - 1]))) {
+                --before;
+            }
+            // A block after ")" or a word; a brace after anything else is an initializer.
+            if (before == 0 || s[before - 1] == ')' || identChar(s[before - 1]) ||
+                s[before - 1] == ';' || s[before - 1] == '}' || s[before - 1] == '{') {
+                return skipGroup(s, i, '{', '}');
+            }
+            i = skipGroup(s, i, '{', '}') - 1;
+        } else if (ch == '{') {
+            i = skipGroup(s, i, '{', '}') - 1;
+        } else if (ch == ';' && depth == 0) {
+            return i + 1;
+        }
+    }
+    return s.size();
+}
+
+// The scope of a variable declared at `at`: the statement after the parentheses it is
+// declared in ("for (auto& x : v)", "catch (E& e)", a parameter), else the rest of its block.
+std::size_t scopeEnd(std::string_view s, std::size_t at) {
+    int depth = 0;
+    for (auto j = at; j > 0; --j) {
+        const char ch = s[j - 1];
+        if (ch == ')') {
+            ++depth;
+        } else if (ch == '(') {
+            if (depth == 0) {
+                return statementEnd(s, skipGroup(s, j - 1, '(', ')'));
+            }
+            --depth;
+        } else if (depth == 0 && (ch == '{' || ch == '}' || ch == ';')) {
+            break;
+        }
+    }
+    return blockEnd(s, at);
+}
+
+// Whether a word names a type by its look: "auto", a built-in type, a name after "::", a
+// capitalised name.
+bool typeWord(std::string_view s, std::size_t from, std::size_t to) {
+    static const std::set<std::string_view> builtin = {
+        "auto", "bool", "char", "double", "float", "int", "long", "short", "signed", "unsigned"};
+    const auto word = s.substr(from, to - from);
+    return builtin.contains(word) || word.ends_with("_t") ||
+           std::isupper(static_cast<unsigned char>(word.front())) ||
+           (from >= 2 && s.substr(from - 2, 2) == "::");
+}
+
+// Whether the name at [start, end) is declared there: a type before it ("auto& e", "int e",
+// "const State* e", "std::vector<int>& e") and "=", ";", ":", "," or ")" after it.
+bool declaredAt(std::string_view s, std::size_t start, std::size_t end) {
+    const auto after = skipSpaces(s, end);
+    if (after >= s.size() || std::string_view("=;:,)").find(s[after]) == std::string_view::npos ||
+        s.substr(after, 2) == "==" || s.substr(after, 2) == "::") {
         return false;
+    }
+    auto i = start;
+    const auto spaceBack = [&] {
+        while (i > 0 && std::isspace(static_cast<unsigned char>(s[i - 1]))) {
+            --i;
+        }
+    };
+    spaceBack();
+    bool indirect = false;
+    if (i > 0 && (s[i - 1] == '&' || s[i - 1] == '*')) {
+        // One '&' or '*': "a && e" is no declaration.
+        --i;
+        if (i > 0 && (s[i - 1] == '&' || s[i - 1] == '*')) {
+            return false;
+        }
+        indirect = true;
+        spaceBack();
+    }
+    if (i == 0) {
+        return false;
+    }
+    if (s[i - 1] == '>') {
+        return indirect && (i < 2 || s[i - 2] != '-');
+    }
+    auto j = i;
+    while (j > 0 && identChar(s[j - 1])) {
+        --j;
+    }
+    if (j == i || !identStart(s[j])) {
+        return false;
+    }
+    // Not a member ("f.Width * e").
+    auto k = j;
+    while (k > 0 && std::isspace(static_cast<unsigned char>(s[k - 1]))) {
+        --k;
+    }
+    if (k > 0 && (s[k - 1] == '.' || (k >= 2 && s.substr(k - 2, 2) == "->"))) {
+        return false;
+    }
+    return typeWord(s, j, i);
+}
+
+// When the expression at [start, end) is what a reference or pointer is bound to ("auto& e =
+// c.economy;", "const State* e = &c.economy;", "for (auto& seat : c.cards.custom)"), the
+// alias it declares, its target left empty.
+std::optional<Alias> aliasDeclared(std::string_view s, std::size_t start, std::size_t end) {
+    auto i = start;
+    const auto spaceBack = [&] {
+        while (i > 0 && std::isspace(static_cast<unsigned char>(s[i - 1]))) {
+            --i;
+        }
+    };
+    spaceBack();
+    bool address = false;
+    if (i > 0 && s[i - 1] == '&' && (i < 2 || s[i - 2] != '&')) {
+        address = true;
+        --i;
+        spaceBack();
+    }
+    if (i == 0) {
+        return std::nullopt;
     }
     const auto after = skipSpaces(s, end);
-    if (after >= s.size() || s[after] != ';') {
-        return false;
+    std::string_view decl;
+    std::size_t to = 0;
+    if (s[i - 1] == '=') {
+        if ((i >= 2 && std::string_view("=!<>+-*/%&|^").find(s[i - 2]) != std::string_view::npos) ||
+            after >= s.size() || s[after] != ';') {
+            return std::nullopt;
+        }
+        const auto from = s.find_last_of(";{}", i - 1);
+        const auto first = from == std::string_view::npos ? 0 : from + 1;
+        decl = text::trim(s.substr(first, i - 1 - first));
+        to = blockEnd(s, start);
+    } else if (s[i - 1] == ':' && (i < 2 || s[i - 2] != ':') && !address) {
+        // A range-for over the expression.
+        const auto open = s.rfind('(', i - 1);
+        if (open == std::string_view::npos || after >= s.size() || s[after] != ')') {
+            return std::nullopt;
+        }
+        auto k = open;
+        while (k > 0 && std::isspace(static_cast<unsigned char>(s[k - 1]))) {
+            --k;
+        }
+        if (k < 3 || s.substr(k - 3, 3) != "for" || (k > 3 && identChar(s[k - 4]))) {
+            return std::nullopt;
+        }
+        decl = text::trim(s.substr(open + 1, i - 1 - (open + 1)));
+        to = statementEnd(s, after + 1);
+    } else {
+        return std::nullopt;
     }
-    const auto from = s.find_last_of(";{}", i - 1);
-    auto decl = text::trim(s.substr(from == std::string_view::npos ? 0 : from + 1,
-                                    i - 1 - (from == std::string_view::npos ? 0 : from + 1)));
-    // "TYPE& NAME": a name, then '&' (not "&&") before it.
+    // "TYPE& NAME", "TYPE* NAME" or "auto NAME" for an address.
     auto j = decl.size();
     while (j > 0 && identChar(decl[j - 1])) {
         --j;
     }
-    if (j == decl.size()) {
-        return false;
+    const auto name = decl.substr(j);
+    if (name.empty() || !identStart(name.front())) {
+        return std::nullopt;
     }
-    while (j > 0 && std::isspace(static_cast<unsigned char>(decl[j - 1]))) {
-        --j;
-    }
-    if (j == 0 || decl[j - 1] != '&' || (j >= 2 && decl[j - 2] == '&')) {
-        return false;
-    }
-    // No "const" word in the declaration.
-    for (auto at = decl.find("const"); at != std::string_view::npos;
-         at = decl.find("const", at + 1)) {
-        const bool wordStart = at == 0 || !identChar(decl[at - 1]);
-        const bool wordEnd = at + 5 >= decl.size() || !identChar(decl[at + 5]);
-        if (wordStart && wordEnd) {
-            return false;
+    auto type = text::trim(decl.substr(0, j));
+    if (address) {
+        if (type.ends_with('*')) {
+            type = text::trim(type.substr(0, type.size() - 1));
+        } else if (!(type == "auto" || type.ends_with(" auto"))) {
+            return std::nullopt;
         }
+    } else {
+        if (!type.ends_with('&')) {
+            return std::nullopt;
+        }
+        type = text::trim(type.substr(0, type.size() - (type.ends_with("&&") ? 2 : 1)));
     }
-    return true;
+    if (type.empty() || !(identChar(type.back()) || type.back() == '>')) {
+        return std::nullopt;
+    }
+    return Alias{std::string(name), {}, to};
 }
 
 // The names bound to the Client in the code: "Client& NAME", "Client* NAME" (const or not).
@@ -384,6 +563,9 @@ std::vector<TableError> checkEntries(const AccessTable& table, const std::vector
                         {row.line, entry + " belongs to " + member->owner + ", which has no row"});
                 } else if (member->owner == row.subsystem) {
                     errors.push_back({row.line, entry + " is " + row.subsystem + "'s own"});
+                } else if (list == &row.writes && !member->window && name == entry) {
+                    errors.push_back(
+                        {row.line, entry + " is a whole state: list the fields written"});
                 }
             }
         }
@@ -405,6 +587,17 @@ std::vector<Access> findAccesses(std::string_view source, const std::vector<Memb
         }
     }
     const std::string_view view(s);
+    // The aliases declared so far, the latest last; a shadow (no member) hides an alias of
+    // the same name where another variable of that name is declared.
+    std::vector<Alias> aliases;
+    const auto aliasAt = [&](std::string_view name, std::size_t at) -> const Alias* {
+        for (auto it = aliases.rbegin(); it != aliases.rend(); ++it) {
+            if (it->name == name && at < it->to) {
+                return &*it;
+            }
+        }
+        return nullptr;
+    };
     for (std::size_t i = 0; i < view.size();) {
         if (!identStart(view[i]) || (i > 0 && identChar(view[i - 1]))) {
             ++i;
@@ -413,51 +606,79 @@ std::vector<Access> findAccesses(std::string_view source, const std::vector<Memb
         const auto start = i;
         const auto name = identAt(view, i);
         i += name.size();
-        if (!names.contains(name)) {
-            continue;
-        }
         // Not itself a member or a qualified name: "x.c", "p->c", "ns::c".
         auto back = start;
         while (back > 0 && std::isspace(static_cast<unsigned char>(view[back - 1]))) {
             --back;
         }
-        if (back > 0 && (view[back - 1] == '.' || view[back - 1] == ':' ||
+        if (back > 0 && (view[back - 1] == '.' || (back >= 2 && view.substr(back - 2, 2) == "::") ||
                          (back >= 2 && view.substr(back - 2, 2) == "->"))) {
             continue;
         }
-        const auto memberAt = afterMemberOperator(view, i);
-        if (memberAt == std::string_view::npos) {
+        Target target;
+        std::size_t at = i;
+        const Alias* alias = aliasAt(name, start);
+        if (alias && declaredAt(view, start, i)) {
+            // Another variable of the alias's name.
+            aliases.push_back({std::string(name), {}, scopeEnd(view, start)});
             continue;
         }
-        const auto memberName = identAt(view, memberAt);
-        const auto member = std::find_if(members.begin(), members.end(),
-                                         [&](const Member& m) { return m.name == memberName; });
-        if (member == members.end()) {
+        if (alias) {
+            if (!alias->target.member) {
+                continue;
+            }
+            target = alias->target;
+        } else if (names.contains(name)) {
+            const auto memberAt = afterMemberOperator(view, i);
+            if (memberAt == std::string_view::npos) {
+                continue;
+            }
+            const auto memberName = identAt(view, memberAt);
+            const auto member = std::find_if(members.begin(), members.end(),
+                                             [&](const Member& m) { return m.name == memberName; });
+            if (member == members.end()) {
+                continue;
+            }
+            target.member = &*member;
+            target.slot = member->window;
+            at = memberAt + memberName.size();
+        } else {
+            continue;
+        }
+        if (target.field.empty()) {
+            if (target.slot) {
+                // c.W().field, c.W->field, or the slot's own c.W.loaded().
+                const auto open = skipSpaces(view, at);
+                const auto close = skipSpaces(view, open + 1);
+                if (open < view.size() && view[open] == '(' && close < view.size() &&
+                    view[close] == ')') {
+                    at = close + 1;
+                    target.slot = false;
+                }
+            }
+            if (const auto fieldAt = afterMemberOperator(view, at);
+                fieldAt != std::string_view::npos) {
+                const auto field = identAt(view, fieldAt);
+                if (!field.empty()) {
+                    target.field = std::string(field);
+                    target.slot = false;
+                    at = fieldAt + field.size();
+                }
+            }
+        }
+        const auto end = chainEnd(view, at);
+        if (auto declared = aliasDeclared(view, start, end)) {
+            // Each use of the alias is an access of its own.
+            declared->target = target;
+            aliases.push_back(std::move(*declared));
             continue;
         }
         Access access;
         access.line = static_cast<int>(
             std::upper_bound(lineStarts.begin(), lineStarts.end(), start) - lineStarts.begin());
-        access.member = member->name;
-        auto at = memberAt + memberName.size();
-        if (member->window) {
-            // c.W().field, c.W->field, or the slot's own c.W.loaded().
-            const auto open = skipSpaces(view, at);
-            const auto close = skipSpaces(view, open + 1);
-            if (open < view.size() && view[open] == '(' && close < view.size() &&
-                view[close] == ')') {
-                at = close + 1;
-            }
-        }
-        if (const auto fieldAt = afterMemberOperator(view, at); fieldAt != std::string_view::npos) {
-            const auto field = identAt(view, fieldAt);
-            if (!field.empty()) {
-                access.field = std::string(field);
-                at = fieldAt + field.size();
-            }
-        }
-        const auto end = chainEnd(view, at);
-        access.write = assignedAt(view, end) || writtenBefore(view, start, end);
+        access.member = target.member->name;
+        access.field = target.field;
+        access.write = assignedAt(view, end) || incrementedBefore(view, start);
         accesses.push_back(std::move(access));
     }
     return accesses;

@@ -45,7 +45,7 @@ struct AccessTable {
 std::optional<AccessTable> parseAccessTable(std::string_view text, std::vector<TableError>& errors);
 
 // Checks the table against the Client's members: every entry names a member owned by a row
-// other than its own row's subsystem.
+// other than its own row's subsystem, and no write entry names a whole state (only its fields).
 std::vector<TableError> checkEntries(const AccessTable& table, const std::vector<Member>& members);
 
 // One access to a member of the Client, through a name bound to the Client ("c.table.Detail",
@@ -59,9 +59,11 @@ struct Access {
 
 // Every access in the source text to one of `members`. The names bound to the Client are
 // those declared in the text as "Client& NAME" or "Client* NAME"; comments and literals are
-// skipped. An access is a write when what it reaches is assigned (=, +=, ...), incremented or
-// decremented, or bound to a reference that is not const; everything else (a call included) is
-// a read.
+// skipped. A reference or pointer bound to a member or a field ("auto& e = c.economy;",
+// "auto* f = &c.Score();", "for (auto& s : c.cards.custom)") is an alias: each use of it within
+// its scope is an access of its own ("e.g_PrizePool = 0" writes economy.g_PrizePool), the
+// binding none. An access is a write when what it reaches is assigned (=, +=, ...),
+// incremented or decremented; everything else (a call included) is a read.
 std::vector<Access> findAccesses(std::string_view source, const std::vector<Member>& members);
 
 // Whether a table entry ("table", "table.Detail") covers an access.
