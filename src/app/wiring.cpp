@@ -76,8 +76,7 @@ void Client::wireSubsystems() {
     link.Playing = table::Playing;
     link.ResultShowing = result::ResultShowing;
     link.EndResultShowing = result::EndResultShowing;
-    link.ClearAllCards = cards::ClearAllCards;
-    link.ResetTable = table::ResetTable;
+    link.LeaveAndClearTable = table::LeaveAndClearTable;
     link.StopCountdowns = cards::StopCountdowns;
     link.StopPlaying = table::StopPlaying;
     link.ClearEmoticons = chat::ForgetEmoticons;

@@ -32,9 +32,8 @@ struct Hooks {
     // A result is being shown (a player's leaving waits behind it); a login ends it.
     bool (*ResultShowing)(const app::Client&) = nullptr;
     void (*EndResultShowing)(app::Client&) = nullptr;
-    // The table between hands: the cards cleared, the table reset.
-    void (*ClearAllCards)(app::Client&) = nullptr;
-    void (*ResetTable)(app::Client&) = nullptr;
+    // Leaving the table and clearing it; false when another leave came meanwhile.
+    bool (*LeaveAndClearTable)(app::Client&) = nullptr;
     // Leaving the table: the countdowns stop, play stops before the socket closes, the seats'
     // emoticons and the seat-change offer end, and after the close the table and what chat,
     // matches and the stake panels show are cleared.

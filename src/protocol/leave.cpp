@@ -3,6 +3,7 @@
 #include "app/client.h"
 #include "foundations/commands.h"
 #include "foundations/helpers.h"
+#include "protocol/link_updates.h"
 #include "protocol/login.h"
 
 namespace protocol {
@@ -52,6 +53,13 @@ void exitBianma(app::Client& c) {
     foundations::WaitMs(c, c.protocol.link.g_bReconnected ? 800 : 400);
     c.protocol.link.g_bCanReconnect = false;
     c.protocol.hooks.EndShuffleOffer(c);
+}
+
+void TellServerLeaving(app::Client& c) {
+    if (c.svc.socket.State() != platform::SocketState::Connected)
+        return;
+    StopWatchdog(c);
+    exitBianma(c);
 }
 
 void ResetOnLeave(app::Client& c) {

@@ -10,6 +10,9 @@ namespace protocol {
 foundations::Frame LeaveFrame(const app::Client& c);
 // Sends the leave frame at once when connected, stops the link's activity and pauses.
 void exitBianma(app::Client& c);
+// Tells the server the player leaves, when connected: the watchdog stops first (the coming close
+// is no lost connection), then the leave frame goes out and the link pauses.
+void TellServerLeaving(app::Client& c);
 // Takes the program back to its state before login; also stops a reconnection under way.
 void ResetOnLeave(app::Client& c);
 // Clears the pump flags; the countdowns stop and the game clock restarts.

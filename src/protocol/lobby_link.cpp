@@ -12,17 +12,9 @@ namespace protocol {
 
 namespace {
 
-bool connected(app::Client& c) {
-    return c.svc.socket.State() == platform::SocketState::Connected;
-}
-
 // Leaves the table on the lobby's request: tells the server when connected, then resets.
 void leaveSequence(app::Client& c) {
-    if (connected(c)) {
-        c.protocol.pump.Disconnect_Flag = false;
-        c.protocol.pump.g_WatchTicks = 0;
-        exitBianma(c);
-    }
+    TellServerLeaving(c);
     ResetOnLeave(c);
 }
 

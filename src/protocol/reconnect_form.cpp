@@ -101,10 +101,7 @@ void frmReconnect_TimerCount_Timer(app::Client& c) {
         p.hooks.ExitProp(c, 0);
     c.MainForm().setWindowState(ui::WindowState::Minimized);
     RestoreHall(c);
-    c.table.g_bReady = false;
-    ResetOnLeave(c);
-    p.hooks.ClearAllCards(c);
-    p.hooks.ResetTable(c);
+    p.hooks.LeaveAndClearTable(c);
     c.frmReconnect.unload();
 
     auto& main = c.MainForm();

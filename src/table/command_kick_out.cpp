@@ -1,13 +1,12 @@
 // Command 22 received: the server removes the own player from the table.
 #include "app/client.h"
-#include "cards/card.h"
 #include "economy/props.h"
 #include "foundations/helpers.h"
-#include "protocol/leave.h"
 #include "protocol/login.h"
 #include "result/board_windows.h"
 #include "result/hero_form.h"
 #include "table/commands.h"
+#include "table/leave_reset.h"
 #include "table/main_window.h"
 #include "table/table_controls.h"
 #include "table/wire_text.h"
@@ -67,10 +66,7 @@ void DecodeKickOut(app::Client& c, const foundations::Frame& message) {
     result::ClearHeroTotals(c);
     c.MainForm().setWindowState(ui::WindowState::Minimized);
     protocol::RestoreHall(c);
-    t.g_bReady = false;
-    protocol::ResetOnLeave(c);
-    cards::ClearAllCards(c);
-    ResetTable(c);
+    LeaveAndClearTable(c);
 }
 
 }  // namespace table

@@ -3,17 +3,16 @@
 // table was left by someone else meanwhile (the leave count moved): what comes after belongs
 // to that leave.
 #include "app/client.h"
-#include "cards/card.h"
 #include "economy/props.h"
 #include "foundations/helpers.h"
 #include "foundations/pictures.h"
 #include "protocol/leave.h"
 #include "protocol/link_queries.h"
-#include "protocol/link_updates.h"
 #include "protocol/lobby_link.h"
 #include "protocol/login.h"
 #include "result/hero_form.h"
 #include "table/around.h"
+#include "table/leave_reset.h"
 #include "table/main_window.h"
 #include "table/table_controls.h"
 
@@ -32,10 +31,6 @@ class LeaveRun {
   private:
     State& t_;
 };
-
-bool connected(app::Client& c) {
-    return c.svc.socket.State() == platform::SocketState::Connected;
-}
 
 void loadDialogButton(app::Client& c, int entry, ui::Image& button) {
     foundations::LoadPicIdGif(c, c.foundations.DialogPicId[static_cast<std::size_t>(entry)],
@@ -94,20 +89,13 @@ void frmExit_pbCloseMe_Click(app::Client& c) {
             return;
     }
     t.g_bPlaying = false;
-    if (connected(c)) {
-        protocol::StopWatchdog(c);
-        protocol::exitBianma(c);
-        if (leftMeanwhile())
-            return;
-    }
-    t.g_HandCount = 0;
-    t.g_bReady = false;
-    // The reset unloads this window; nothing of it is touched from here on.
-    protocol::ResetOnLeave(c);
-    if (protocol::LeaveCount(c) != generation + 1)
+    protocol::TellServerLeaving(c);
+    if (leftMeanwhile())
         return;
-    cards::ClearAllCards(c);
-    ResetTable(c);
+    t.g_HandCount = 0;
+    // The reset unloads this window; nothing of it is touched from here on.
+    if (!LeaveAndClearTable(c))
+        return;
     result::ClearHeroTotals(c);
     BackToLobby(c);
     if (t.g_bStartAni) {
@@ -164,14 +152,9 @@ void frmOtherExit_imgOK_Click(app::Client& c) {
     if (t.leavingTable)
         return;
     LeaveRun run(t);
-    const std::uint32_t generation = protocol::LeaveCount(c);
-    t.g_bReady = false;
     // The reset unloads this window; nothing of it is touched from here on.
-    protocol::ResetOnLeave(c);
-    if (protocol::LeaveCount(c) != generation + 1)
+    if (!LeaveAndClearTable(c))
         return;
-    cards::ClearAllCards(c);
-    ResetTable(c);
     t.g_HandCount = 0;
     result::ClearHeroTotals(c);
     c.frmOtherExit.unload();
@@ -189,14 +172,8 @@ void LeaveAfterDismissedNotice(app::Client& c) {
     if (t.leavingTable)
         return;
     LeaveRun run(t);
-    const std::uint32_t generation = protocol::LeaveCount(c);
-    t.g_bReady = false;
-    protocol::ResetOnLeave(c);
-    if (protocol::LeaveCount(c) != generation + 1)
-        return;
-    cards::ClearAllCards(c);
-    ResetTable(c);
-    BackToLobby(c);
+    if (LeaveAndClearTable(c))
+        BackToLobby(c);
 }
 
 }  // namespace table

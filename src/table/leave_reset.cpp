@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/client.h"
+#include "cards/card.h"
 #include "cards/countdowns.h"
 #include "chat/chat.h"
 #include "economy/prizes.h"
@@ -12,8 +13,11 @@
 #include "economy/stakes.h"
 #include "matches/matches.h"
 #include "platform/files.h"
+#include "protocol/leave.h"
+#include "protocol/link_queries.h"
 #include "result/hero_form.h"
 #include "result/result.h"
+#include "table/main_window.h"
 #include "table/table_controls.h"
 
 namespace table {
@@ -26,6 +30,17 @@ void StopPlaying(app::Client& c) {
 void EndShuffleOffer(app::Client& c) {
     HideShuffleOffer(c);
     c.table.g_bShuffleOffer = false;
+}
+
+bool LeaveAndClearTable(app::Client& c) {
+    const std::uint32_t generation = protocol::LeaveCount(c);
+    c.table.g_bReady = false;
+    protocol::ResetOnLeave(c);
+    if (protocol::LeaveCount(c) != generation + 1)
+        return false;
+    cards::ClearAllCards(c);
+    ResetTable(c);
+    return true;
 }
 
 void ClearTableOnLeave(app::Client& c) {
