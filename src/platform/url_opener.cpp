@@ -332,7 +332,10 @@ std::string XdgUrlOpener::pageFolder() {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && isPrivateFolder(runtime))
         return runtime;
     if (ownFolder_.empty() || !isPrivateFolder(ownFolder_)) {
-        removeOwnFolder();
+        // A folder of ours that went, or is no longer ours to remove: only forgotten.
+        releaseForEnd(ownFolderSlot_);
+        ownFolder_.clear();
+        ownFolderSlot_ = -1;
         std::string pattern = temporaryFolder() + "/" + kFolderPrefix + "XXXXXX";
         if (!::mkdtemp(pattern.data()))  // made 0700
             return {};
@@ -357,7 +360,7 @@ bool XdgUrlOpener::openSecret(const std::string& url) {
             removeOwnFolder();
         return false;
     }
-    // Held for the end from the moment it exists.
+    // Held for the end at once: a signal from here on removes it.
     const Page page{path, rt_.nowMs() + kPageLifetimeMs, holdForEnd(path, false)};
     const bool written = ::fchmod(fd, 0600) == 0 && writeAllTo(fd, RedirectPage(url));
     if (::close(fd) != 0 || !written || !spawn(path)) {
