@@ -24,6 +24,7 @@
 #include "platform/instance_lock.h"
 #include "platform/lobby_link_unix.h"
 #include "platform/posix_socket.h"
+#include "platform/url_opener.h"
 #include "table/main_window.h"
 #if __has_include("resources/embedded.h")
 #include "resources/embedded.h"
@@ -173,12 +174,16 @@ int main(int argc, char** argv) {
     }
     if (!enoughDescriptors())
         return 1;
+    // Before any thread starts: an ending signal takes the browser's redirect pages with it.
+    platform::XdgUrlOpener::removePagesOnSignals();
 
     host::Application application(argv[0]);
 
     host::QtRuntime rt;
-    // Every end on an error path says why on standard error; a normal end says nothing.
+    // Every end on an error path says why on standard error; a normal end says nothing. The
+    // exit runs no destructors: the redirect pages are removed here.
     rt.beforeEnd = [](int code, const std::string& why) {
+        platform::XdgUrlOpener::removeEveryPage();
         if (code != 0)
             std::fprintf(stderr, "ravolt: %s\n", why.c_str());
     };
@@ -197,6 +202,7 @@ int main(int argc, char** argv) {
     host::SdlAudio audio(&rt);
     host::QtHttpClient http;
     platform::XdgUrlOpener urls(rt);
+    urls.removeLeftovers();
     app::Client client{app::Services{rt, msgbox, screen, random, socket, lobby, instanceLock,
                                      resources, measure, audio, http, urls,
                                      platform::PropsPluginLoader::system()}};

@@ -9,7 +9,7 @@
 #include "cards/input.h"
 #include "cards/kitty.h"
 #include "cards/play_check.h"
-#include "media/sound.h"
+#include "media/effects.h"
 #include "protocol/link_queries.h"
 #include "rules/declaring.h"
 #include "rules/kitty.h"
@@ -54,11 +54,8 @@ void showSecond(app::Client& c, bool warn) {
     auto& cd = c.cards.countdown;
     --cd.g_CountSeconds;
     c.MainForm().Number.Caption = std::to_string(cd.g_CountSeconds);
-    if (warn && IsWarningSecond(cd.g_CountSeconds) && c.media.g_bSound) {
-        c.media.g_SoundFile = c.media.SoundPath[6];
-        media::PlayWav(c, c.media.g_SoundFile, 0);
-        media::SetWavVolume(c, kWarningVolume);
-    }
+    if (warn && IsWarningSecond(cd.g_CountSeconds))
+        media::PlayProgramSound(c, 6, kWarningVolume);
     c.MainForm().Number.ForeColor = CountdownColor(cd.g_CountSeconds);
 }
 

@@ -1,11 +1,5 @@
 #include "economy/goods_pictures.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <vector>
 
 #include "app/client.h"
@@ -23,30 +17,6 @@ namespace {
 std::string picturePath(const app::Client& client, const std::string& name,
                         const std::string& ext) {
     return platform::joinPath(client.economy.g_GoodsResDir, name + ext);
-}
-
-// Writes the bytes to a temporary file of its own in `folder` and renames it to `path`; the
-// picture under that name is replaced whole or not at all.
-bool storeFile(const std::string& folder, const std::string& path,
-               const std::vector<std::uint8_t>& bytes) {
-    std::string tmpl = platform::joinPath(folder, ".goods-XXXXXX");
-    const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    // Readable by the lobby and the other games, as the pictures it put there itself.
-    ::fchmod(fd, 0644);
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n <= 0)
-            break;
-        written += static_cast<std::size_t>(n);
-    }
-    const bool ok =
-        ::close(fd) == 0 && written == bytes.size() && std::rename(tmpl.c_str(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(tmpl.c_str());
-    return ok;
 }
 
 // The job's transfer has ended one way or the other: it is finished and the pump is idle,
@@ -214,8 +184,8 @@ void Inetdownpic_Done(app::Client& client, const platform::HttpResult& result) {
     bool stored = false;
     if (result.ok && result.status >= 200 && result.status < 300 && !job.picName.empty() &&
         platform::isPlainFileName(job.picName) && IsDecodableGif(result.body))
-        stored =
-            storeFile(e.g_GoodsResDir, picturePath(client, job.picName, job.picExt), result.body);
+        stored = platform::writeFile(picturePath(client, job.picName, job.picExt),
+                                     result.body.data(), result.body.size());
     finishJob(client, stored);
 }
 

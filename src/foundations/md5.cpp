@@ -27,8 +27,9 @@ std::string Md5HexOfBytes(std::int32_t count, std::span<const std::uint8_t> data
 
 std::string Md5HexOfFile(const std::string& path) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0)
-        return platform::md5Hex(nullptr, 0);  // missing: the digest of no bytes
+    // Missing, or a link (which reads as no file): the digest of no bytes.
+    if (::lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode))
+        return platform::md5Hex(nullptr, 0);
     if (st.st_size >= kMd5MaxBytes)
         return {};
     const int fd = platform::openRegularFile(path);

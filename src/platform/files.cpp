@@ -64,7 +64,7 @@ bool isPlainFileName(std::string_view name) {
 
 bool IsFileNamed(const std::string& path, const std::string& name) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     auto slash = path.find_last_of('/');
     std::string own = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -73,11 +73,12 @@ bool IsFileNamed(const std::string& path, const std::string& name) {
 
 bool fileExists(const std::string& path) {
     struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 int openRegularFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    // O_NOFOLLOW: a link at the name fails the open, so it reads as no file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
     if (fd < 0)
         return -1;
     struct stat st {};

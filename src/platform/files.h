@@ -18,15 +18,20 @@ std::string joinPath(std::string_view folder, std::string_view relative);
 // A name from outside is used only when it is a plain file name: letters, digits, '.', '_',
 // '-', not starting with '.'.
 bool isPlainFileName(std::string_view name);
-// True when `path` names an existing regular file whose own name is exactly `name`.
-bool IsFileNamed(const std::string& path, const std::string& name);
+// The program reads its folders' files without following links: a symbolic link standing at
+// a file's name counts as no file, so that a link put there cannot make the program read a
+// file from elsewhere (and copy it into its own, as the history and the INI files are written
+// back). Only the last part of the path is checked; the folders on the way are followed.
 
+// True when `path` names an existing regular file (not a link) whose own name is exactly `name`.
+bool IsFileNamed(const std::string& path, const std::string& name);
+// True when `path` names a regular file (not a link).
 bool fileExists(const std::string& path);
 
 // The cap of the text files the program reads: catalogues and INI files.
 inline constexpr std::size_t kMaxTextFileBytes = std::size_t{4} << 20;
 // Opens a file from outside for reading: without blocking (a FIFO would), and only when it is
-// a regular file (not a folder, a device, a FIFO). The descriptor, or -1.
+// a regular file (not a link, a folder, a device, a FIFO). The descriptor, or -1.
 int openRegularFile(const std::string& path);
 // The bytes of a regular file of at most `maxBytes`; nullopt when it is not one, cannot be read
 // or is larger.

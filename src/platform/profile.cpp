@@ -88,6 +88,16 @@ bool readAll(const std::string& path, std::string& out) {
     return true;
 }
 
+// What a write starts from: the file's text, or none when nothing or a link stands at the name
+// (the write replaces the link). False when a file is there that cannot be read: it is not
+// overwritten.
+bool readForWrite(const std::string& path, std::string& out) {
+    if (readAll(path, out))
+        return true;
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode);
+}
+
 bool writeAll(const std::string& path, std::string_view data) {
     return writeFile(path, data.data(), data.size());
 }
@@ -263,9 +273,7 @@ bool writeProfileString(std::string_view sectionArg, std::optional<std::string_v
     const std::string section = oneLine(trim(cString(sectionArg)));
     const std::string key = keyArg ? oneLine(trim(cString(*keyArg))) : std::string();
     std::string text;
-    // A missing file reads as empty; one that exists but cannot be read is not overwritten.
-    struct stat st {};
-    if (!readAll(path, text) && stat(path.c_str(), &st) == 0)
+    if (!readForWrite(path, text))
         return false;
     const std::string_view view(text);
 
@@ -358,8 +366,7 @@ bool writeProfileStrings(std::string_view sectionArg, const std::vector<ProfileE
         return true;
     const std::string section = oneLine(trim(cString(sectionArg)));
     std::string text;
-    struct stat st {};
-    if (!readAll(path, text) && stat(path.c_str(), &st) == 0)
+    if (!readForWrite(path, text))
         return false;
     const std::string_view view(text);
 

@@ -2,8 +2,7 @@
 #include "platform/props_plugin.h"
 
 #include <dlfcn.h>
-
-#include "platform/files.h"
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -26,8 +25,12 @@ struct Library {
 
 class DlopenLoader : public PropsPluginLoader {
   public:
+    // A library is loaded, not read into the program's files: dlopen follows a link to it, and
+    // so does this check.
     bool exists(const std::string& path) override {
-        return !path.empty() && path.front() == '/' && fileExists(path);
+        struct stat st {};
+        return !path.empty() && path.front() == '/' && ::stat(path.c_str(), &st) == 0 &&
+               S_ISREG(st.st_mode);
     }
 
     std::shared_ptr<PropsPlugin> create(const std::string& path) override {

@@ -1,14 +1,20 @@
 #include "platform/url_opener.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/services.h"
 
@@ -27,6 +33,142 @@ bool isPrivateFolder(const std::string& path) {
     struct stat st {};
     return !path.empty() && path.front() == '/' && ::lstat(path.c_str(), &st) == 0 &&
            S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+constexpr const char* kPagePrefix = "ravolt-page-";
+constexpr const char* kPageSuffix = ".html";
+constexpr const char* kFolderPrefix = "ravolt-pages-";
+constexpr std::size_t kRandomPart = 6;  // the XXXXXX of mkstemp and mkdtemp
+
+// The paths a signal that ends the program removes: the pages and the folders made for them.
+// A signal handler may neither allocate nor lock, so each path is kept in a fixed slot. A slot
+// is free, being filled, held, or taken by the end: the end takes a held slot before it reads
+// the path, and a slot is only filled again once freed, so no path changes while it is read.
+enum SlotState : int { kFree, kFilling, kHeld, kTaken };
+constexpr int kEndSlots = 64;
+struct EndSlot {
+    std::atomic<int> state{kFree};
+    bool folder = false;
+    char path[PATH_MAX] = {};
+};
+static_assert(std::atomic<int>::is_always_lock_free);
+EndSlot g_endSlots[kEndSlots];
+
+// Keeps `path` for the end; the slot, or -1 when none is free (the page is then removed by
+// its timer, the opener or the next start only).
+int holdForEnd(const std::string& path, bool folder) {
+    if (path.size() >= PATH_MAX)
+        return -1;
+    for (int i = 0; i < kEndSlots; ++i) {
+        EndSlot& slot = g_endSlots[i];
+        int expected = kFree;
+        if (!slot.state.compare_exchange_strong(expected, kFilling))
+            continue;
+        slot.folder = folder;
+        std::memcpy(slot.path, path.c_str(), path.size() + 1);
+        slot.state.store(kHeld);
+        return i;
+    }
+    return -1;
+}
+
+// Gives the slot up; false when the end has taken it (and removes the path itself).
+bool releaseForEnd(int slot) {
+    if (slot < 0)
+        return true;
+    int expected = kHeld;
+    return g_endSlots[slot].state.compare_exchange_strong(expected, kFree);
+}
+
+// Async-signal-safe: the pages first, then their folders.
+void removeHeldPaths() {
+    for (bool folders : {false, true})
+        for (EndSlot& slot : g_endSlots) {
+            int expected = kHeld;
+            if (slot.folder != folders || slot.state.load() != kHeld ||
+                !slot.state.compare_exchange_strong(expected, kTaken))
+                continue;
+            if (folders)
+                ::rmdir(slot.path);
+            else
+                ::unlink(slot.path);
+        }
+}
+
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void removePagesAndEnd(int sig) {
+    const int saved = errno;
+    removeHeldPaths();
+    // The handler was reset on entry (SA_RESETHAND) and the signal is blocked while it runs:
+    // raised again, it ends the program as it would have without the handler once this returns.
+    ::raise(sig);
+    errno = saved;
+}
+
+// The name of a page or a page folder: the prefix, six characters of mkstemp's, the suffix.
+bool hasMadeName(const char* name, const char* prefix, const char* suffix) {
+    const std::size_t n = std::strlen(name), p = std::strlen(prefix), s = std::strlen(suffix);
+    if (n != p + kRandomPart + s || std::strncmp(name, prefix, p) != 0 ||
+        std::strcmp(name + p + kRandomPart, suffix) != 0)
+        return false;
+    for (std::size_t i = p; i < p + kRandomPart; ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// Older than a page lives: no run that is still going keeps it.
+bool outlived(const struct stat& st) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::int64_t>(now.tv_sec) - static_cast<std::int64_t>(st.st_mtim.tv_sec) >
+           XdgUrlOpener::kPageLifetimeMs / 1000;
+}
+
+// Removes the outlived pages of this user in the open folder; how many it removed.
+int removeOutlivedPages(int dirFd) {
+    const int fd = ::dup(dirFd);
+    if (fd < 0)
+        return 0;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        struct stat st {};
+        if (!hasMadeName(e->d_name, kPagePrefix, kPageSuffix) ||
+            ::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid() || !outlived(st))
+            continue;
+        if (::unlinkat(dirFd, e->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+// Opens `path` as a folder of this user's closed to others, never through a link; -1 else.
+int openPrivateFolder(const std::string& path, struct stat& st) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & 077) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The folder the opener makes its own folder in.
+std::string temporaryFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp == '/' ? tmp : "/tmp";
 }
 
 bool writeAllTo(int fd, const std::string& text) {
@@ -83,10 +225,81 @@ XdgUrlOpener::XdgUrlOpener(Runtime& rt, std::string program, std::string pageFol
 
 XdgUrlOpener::~XdgUrlOpener() {
     rt_.destroyTimer(timer_);
-    for (const Page& p : pages_) ::unlink(p.path.c_str());
-    if (!ownFolder_.empty())
-        ::rmdir(ownFolder_.c_str());
+    for (const Page& p : pages_) removePage(p);
+    pages_.clear();
+    removeOwnFolder();
     reap();
+}
+
+void XdgUrlOpener::removePage(const Page& page) {
+    if (releaseForEnd(page.endSlot))
+        ::unlink(page.path.c_str());
+}
+
+void XdgUrlOpener::removeOwnFolder() {
+    if (ownFolder_.empty())
+        return;
+    if (releaseForEnd(ownFolderSlot_))
+        ::rmdir(ownFolder_.c_str());
+    ownFolder_.clear();
+    ownFolderSlot_ = -1;
+}
+
+void XdgUrlOpener::removeEveryPage() {
+    removeHeldPaths();
+}
+
+void XdgUrlOpener::removePagesOnSignals() {
+    for (int sig : kEndSignals) {
+        struct sigaction was {};
+        if (::sigaction(sig, nullptr, &was) != 0 || was.sa_handler != SIG_DFL ||
+            (was.sa_flags & SA_SIGINFO) != 0)
+            continue;
+        struct sigaction now {};
+        now.sa_handler = removePagesAndEnd;
+        ::sigemptyset(&now.sa_mask);
+        for (int other : kEndSignals) ::sigaddset(&now.sa_mask, other);
+        now.sa_flags = SA_RESETHAND;
+        ::sigaction(sig, &now, nullptr);
+    }
+}
+
+void XdgUrlOpener::removeLeftovers() {
+    // Pages straight in the page folder: the one given, else the runtime folder.
+    std::string folder = pageFolder_;
+    if (folder.empty())
+        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+            runtime && isPrivateFolder(runtime))
+            folder = runtime;
+    struct stat st {};
+    if (!folder.empty())
+        if (const int fd = openPrivateFolder(folder, st); fd >= 0) {
+            removeOutlivedPages(fd);
+            ::close(fd);
+        }
+    if (!pageFolder_.empty())
+        return;
+    // Folders of pages in the temporary folder. One a run has just made (it holds no page yet)
+    // is left alone: only a folder untouched for a page's lifetime, or one that held pages that
+    // outlived it, goes once it is empty.
+    const std::string tmp = temporaryFolder();
+    DIR* dir = ::opendir(tmp.c_str());
+    if (!dir)
+        return;
+    while (const dirent* e = ::readdir(dir)) {
+        if (!hasMadeName(e->d_name, kFolderPrefix, ""))
+            continue;
+        const std::string path = tmp + "/" + e->d_name;
+        const int fd = openPrivateFolder(path, st);
+        if (fd < 0)
+            continue;
+        const bool untouched = outlived(st);
+        const int removed = removeOutlivedPages(fd);
+        ::close(fd);
+        if ((untouched || removed > 0) && path != ownFolder_)
+            ::rmdir(path.c_str());  // only when empty
+    }
+    ::closedir(dir);
 }
 
 void XdgUrlOpener::reap() {
@@ -119,11 +332,15 @@ std::string XdgUrlOpener::pageFolder() {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && isPrivateFolder(runtime))
         return runtime;
     if (ownFolder_.empty() || !isPrivateFolder(ownFolder_)) {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/ravolt-XXXXXX";
+        // A folder of ours that went, or is no longer ours to remove: only forgotten.
+        releaseForEnd(ownFolderSlot_);
+        ownFolder_.clear();
+        ownFolderSlot_ = -1;
+        std::string pattern = temporaryFolder() + "/" + kFolderPrefix + "XXXXXX";
         if (!::mkdtemp(pattern.data()))  // made 0700
             return {};
         ownFolder_ = pattern;
+        ownFolderSlot_ = holdForEnd(ownFolder_, true);
     }
     return ownFolder_;
 }
@@ -136,17 +353,24 @@ bool XdgUrlOpener::openSecret(const std::string& url) {
     if (folder.empty())
         return false;
     // A new file of a name nobody holds (O_EXCL), mode 0600 whatever the umask.
-    std::string path = folder + "/ravolt-page-XXXXXX.html";
-    const int fd = ::mkostemps(path.data(), 5, O_CLOEXEC);
-    if (fd < 0)
+    std::string path = folder + "/" + kPagePrefix + "XXXXXX" + kPageSuffix;
+    const int fd = ::mkostemps(path.data(), static_cast<int>(std::strlen(kPageSuffix)), O_CLOEXEC);
+    if (fd < 0) {
+        if (pages_.empty())
+            removeOwnFolder();
         return false;
+    }
+    // Held for the end at once: a signal from here on removes it.
+    const Page page{path, rt_.nowMs() + kPageLifetimeMs, holdForEnd(path, false)};
     const bool written = ::fchmod(fd, 0600) == 0 && writeAllTo(fd, RedirectPage(url));
     if (::close(fd) != 0 || !written || !spawn(path)) {
-        ::unlink(path.c_str());
+        removePage(page);
+        if (pages_.empty())
+            removeOwnFolder();
         return false;
     }
     // The browser reads the page soon after it starts; a minute later it goes.
-    pages_.push_back({path, rt_.nowMs() + kPageLifetimeMs});
+    pages_.push_back(page);
     if (pages_.size() == 1)
         rt_.startTimer(timer_, kPageLifetimeMs);
     return true;
@@ -154,16 +378,18 @@ bool XdgUrlOpener::openSecret(const std::string& url) {
 
 void XdgUrlOpener::removeDuePages() {
     const std::int64_t now = rt_.nowMs();
-    std::erase_if(pages_, [now](const Page& p) {
+    std::erase_if(pages_, [&](const Page& p) {
         if (p.removeAtMs > now)
             return false;
-        ::unlink(p.path.c_str());
+        removePage(p);
         return true;
     });
-    if (pages_.empty())
+    if (pages_.empty()) {
         rt_.stopTimer(timer_);
-    else
+        removeOwnFolder();  // made again for the next page
+    } else {
         rt_.startTimer(timer_, static_cast<int>(pages_.front().removeAtMs - now));
+    }
 }
 
 }  // namespace platform

@@ -31,8 +31,11 @@ class UrlOpener {
 //
 // A secret address goes to the browser through a page of one redirect: an HTML file readable
 // by the user only (mode 0600), in the user's runtime folder ($XDG_RUNTIME_DIR when it is a
-// folder of the user's closed to others, else a 0700 folder the opener makes), handed to the
-// opener by its path and removed a minute later (or when the opener goes).
+// folder of the user's closed to others, else a 0700 folder the opener makes under $TMPDIR or
+// /tmp, named ravolt-pages-XXXXXX, removed with its last page), handed to the opener by its
+// path and removed a minute later, when the opener goes, at the program's end
+// (removeEveryPage) or on a signal that ends it (removePagesOnSignals). What a run that could
+// not remove its pages left (one killed outright) goes at the next start (removeLeftovers).
 class XdgUrlOpener : public UrlOpener {
   public:
     static constexpr int kPageLifetimeMs = 60'000;
@@ -47,20 +50,36 @@ class XdgUrlOpener : public UrlOpener {
     bool open(const std::string& url) override;
     bool openSecret(const std::string& url) override;
 
+    // Removes what an earlier run left where this opener puts its pages: pages older than a
+    // page's lifetime, and folders of pages that are then empty. Only this user's regular files
+    // and real folders of the opener's names are touched; links are never followed.
+    void removeLeftovers();
+
+    // Removes every opener's pages and the folders made for them, now. For the program's end:
+    // it leaves without running destructors. Safe in a signal handler.
+    static void removeEveryPage();
+    // From now on SIGINT, SIGTERM and SIGHUP remove every page before they end the program as
+    // they would have. A signal that is ignored or already handled is left as it is.
+    static void removePagesOnSignals();
+
   private:
     struct Page {
         std::string path;
         std::int64_t removeAtMs;
+        int endSlot;  // where removeEveryPage finds it, -1 when it has none
     };
     bool spawn(const std::string& argument);
     void reap();
     std::string pageFolder();
     void removeDuePages();
+    void removePage(const Page& page);
+    void removeOwnFolder();
 
     Runtime& rt_;
     std::string program_;
     std::string pageFolder_;
-    std::string ownFolder_;  // a folder made here for the pages, removed when the opener goes
+    std::string ownFolder_;  // a folder made here for the pages, removed with its last page
+    int ownFolderSlot_ = -1;
     TimerId timer_ = 0;
     std::vector<Page> pages_;
     std::vector<pid_t> running_;

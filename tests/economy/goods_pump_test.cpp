@@ -136,6 +136,36 @@ TEST_F(Pump, ABrokenPictureOnDiskIsFetchedAgainAndReplaced) {
     EXPECT_EQ(pictureFiles(), std::vector<std::string>{"coin.gif"});  // no temporary file left
 }
 
+// A link at a picture's name reads as no picture and is replaced by the downloaded one; what it
+// points to is never written or created.
+TEST_F(Pump, ALinkAtAPictureNameIsReplacedNotWrittenThrough) {
+    const support::TempDir outsideFolder{"ravolt-outside"};
+    const std::string kept = outsideFolder / "kept.gif", missing = outsideFolder / "made.gif";
+    const std::vector<std::uint8_t> keptBytes = gif(20, 20);
+    ASSERT_TRUE(platform::writeFile(kept, keptBytes.data(), keptBytes.size()));
+    const std::string coin = base + "/res/coin.gif";
+    for (const std::string& target : {kept, missing}) {
+        SCOPED_TRACE(target);
+        std::filesystem::remove(coin);
+        std::filesystem::create_symlink(target, coin);
+        economy::InitGoodsPicPaths(c);
+        ASSERT_TRUE(economy::GetAllGoods(c));
+        EXPECT_FALSE(c.economy.Goods[1].picLoaded) << "the linked picture is not read";
+        const std::size_t before = http().calls.size();
+        tick();
+        ASSERT_EQ(http().calls.size(), before + 1);
+        EXPECT_EQ(http().calls.back().url, "http://127.0.0.1/res/coin.gif");
+        http().succeed(gif(30, 30));
+        tc.rt.advance(1);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(coin)));
+        EXPECT_EQ(platform::readFile(kept), keptBytes) << "the target is untouched";
+        EXPECT_FALSE(std::filesystem::exists(missing)) << "no file made outside";
+        ASSERT_TRUE(economy::LoadGoodsPicture(c, c.economy.Goods[1]));
+        EXPECT_EQ(c.economy.Goods[1].picture.width, 30);
+        EXPECT_EQ(pictureFiles(), std::vector<std::string>{"coin.gif"});
+    }
+}
+
 TEST_F(Pump, AStoredPictureOfAnItemThatLeftTheCatalogueStillMovesThePumpOn) {
     tick();
     ASSERT_TRUE(load(catalogue({Item{"3", "香烟", "d", "包", "smoke", "1", "0", "150"}})));

@@ -67,3 +67,35 @@ TEST(Files, ReadsOnlyRegularFilesWithinTheirCap) {
     for (const auto& row : rows) EXPECT_EQ(readFile(row.path).has_value(), row.read) << row.path;
     EXPECT_EQ(readFile(large, big.size())->size(), big.size()) << "a larger cap takes it";
 }
+
+// A link at a file's name reads as no file, whatever it points to; the folders on the way are
+// still followed.
+TEST(Files, ALinkAtTheNameReadsAsNoFile) {
+    const support::TempDir made("ravolt-files");
+    const std::string& dir = made.path;
+    const std::string outside = joinPath(dir, "outside.qv"), link = joinPath(dir, "info.qv"),
+                      folderLink = joinPath(dir, "via");
+    ASSERT_TRUE(writeFile(outside, "[juNum:1]", 9));
+    ASSERT_EQ(::mkdir(joinPath(dir, "real").c_str(), 0700), 0);
+    ASSERT_TRUE(writeFile(joinPath(dir, "real/info.qv"), "[juNum:2]", 9));
+    ASSERT_EQ(::symlink("real", folderLink.c_str()), 0);
+    struct Row {
+        const char* name;
+        std::string target;
+    } rows[] = {{"to a file", outside}, {"relative", "outside.qv"}, {"dangling", "missing.qv"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ::unlink(link.c_str());
+        ASSERT_EQ(::symlink(row.target.c_str(), link.c_str()), 0);
+        EXPECT_FALSE(readFile(link));
+        EXPECT_FALSE(readFileHead(link, 4));
+        EXPECT_EQ(openRegularFile(link), -1);
+        EXPECT_FALSE(fileExists(link));
+        EXPECT_FALSE(IsFileNamed(link, "info.qv"));
+    }
+    const std::string through = joinPath(folderLink, "info.qv");
+    const auto bytes = readFile(through);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "[juNum:2]");
+    EXPECT_TRUE(fileExists(through));
+}

@@ -321,12 +321,25 @@ TEST_F(Profile, WritesReplaceALinkAndNeverWriteThroughIt) {
             EXPECT_FALSE(std::filesystem::exists(missing)) << "no file made outside";
             EXPECT_EQ(slurp(existing), "[s]\r\nk=old\r\n") << "the target is untouched";
             EXPECT_NE(slurp(path).find("n=1\r\n"), std::string::npos);
+            EXPECT_EQ(slurp(path).find("k=old"), std::string::npos) << "nothing copied from it";
         }
     // Nothing is left beside the file.
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir))
         names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"test.ini"});
+}
+
+// A link at the file's name reads as no file: the keys of what it points to are not seen.
+TEST_F(Profile, ALinkReadsAsNoFile) {
+    const support::TempDir outsideFolder("profile");
+    const std::string existing = joinPath(outsideFolder.path, "existing.ini");
+    put(existing, "[s]\r\nk=outside\r\n");
+    ASSERT_EQ(::symlink(existing.c_str(), path.c_str()), 0);
+    EXPECT_EQ(readProfileValue("s", "k", path), std::nullopt);
+    char buf[32];
+    EXPECT_EQ(getProfileString("s", "k", "d", buf, sizeof buf, path), 1u);
+    EXPECT_STREQ(buf, "d");
 }
 
 TEST_F(Profile, AWrittenFileKeepsItsPermissions) {

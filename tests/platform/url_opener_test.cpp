@@ -2,15 +2,18 @@
 // over through a page of one redirect, so that it stands in no process's arguments.
 #include "platform/url_opener.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -167,6 +170,161 @@ TEST_F(Opener, PagesGoToAFolderClosedToOthers) {
         ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
     else
         ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+}  // namespace
+
+namespace {
+
+// Sets a path's times (not through a link) `ageSeconds` into the past.
+void age(const fs::path& p, int ageSeconds) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    now.tv_sec -= ageSeconds;
+    const struct timespec times[2] = {now, now};
+    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << p;
+}
+
+// Sets an environment variable for the scope; the earlier value comes back after it.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* was = std::getenv(name))
+            was_ = was;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (was_)
+            ::setenv(name_, was_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> was_;
+};
+
+TEST_F(Opener, TheOwnFolderGoesWithItsLastPageAndComesBackForTheNext) {
+    const ScopedEnv tmp("TMPDIR", dir.string());
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", "");
+    platform::XdgUrlOpener opener(rt, script.string());
+    ASSERT_TRUE(opener.openSecret("https://p.test/?z=1"));
+    ASSERT_TRUE(ranOnce());
+    const fs::path first = fs::path(slurp(dir / "argv").substr(0, slurp(dir / "argv").size() - 1));
+    EXPECT_EQ(first.parent_path().parent_path(), dir);
+    EXPECT_EQ(first.parent_path().filename().string().rfind("ravolt-pages-", 0), 0u);
+    rt.advance(platform::XdgUrlOpener::kPageLifetimeMs);
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_FALSE(fs::exists(first.parent_path())) << "no empty folder stays";
+    ASSERT_TRUE(opener.openSecret("https://p.test/?z=2"));
+    ASSERT_TRUE(ranOnce());
+    const fs::path second = fs::path(slurp(dir / "argv").substr(0, slurp(dir / "argv").size() - 1));
+    EXPECT_TRUE(fs::exists(second));
+    EXPECT_EQ(fs::status(second.parent_path()).permissions(), fs::perms::owner_all);
+}
+
+// The program's end leaves without destructors: removeEveryPage takes every opener's pages and
+// folders at once, and the openers going afterwards find nothing left to do.
+TEST_F(Opener, RemoveEveryPageTakesThePagesOfEveryOpener) {
+    const ScopedEnv tmp("TMPDIR", dir.string());
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", "");
+    std::vector<fs::path> made;
+    {
+        platform::XdgUrlOpener own(rt, script.string());
+        platform::XdgUrlOpener given(rt, script.string(), (dir / "pages").string());
+        ASSERT_TRUE(own.openSecret("https://p.test/?z=1"));
+        ASSERT_TRUE(ranOnce());
+        made.push_back(slurp(dir / "argv").substr(0, slurp(dir / "argv").size() - 1));
+        ASSERT_TRUE(given.openSecret("https://p.test/?z=2"));
+        ASSERT_TRUE(ranOnce());
+        made.push_back(slurp(dir / "argv").substr(0, slurp(dir / "argv").size() - 1));
+        for (const fs::path& p : made) ASSERT_TRUE(fs::exists(p)) << p;
+        platform::XdgUrlOpener::removeEveryPage();
+        for (const fs::path& p : made) EXPECT_FALSE(fs::exists(p)) << p;
+        EXPECT_FALSE(fs::exists(made[0].parent_path())) << "the own folder";
+        EXPECT_TRUE(fs::exists(dir / "pages")) << "a folder given is not the opener's";
+    }
+    EXPECT_TRUE(pages().empty());
+}
+
+// What a killed run left: its outlived pages and its emptied folders go at the next start;
+// anything else (fresh pages of a run still going, links, other names, folders open to others
+// or holding other files) stays.
+TEST_F(Opener, LeftoversOfAKilledRunGoAtTheNextStart) {
+    const fs::path tmpDir = dir / "tmp", runDir = dir / "run", elsewhere = dir / "elsewhere";
+    for (const fs::path& p : {tmpDir, runDir, elsewhere}) {
+        fs::create_directory(p);
+        fs::permissions(p, fs::perms::owner_all);
+    }
+    const ScopedEnv tmp("TMPDIR", tmpDir.string());
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", runDir.string());
+    const int old = platform::XdgUrlOpener::kPageLifetimeMs / 1000 + 60;
+    auto file = [&](const fs::path& p, int ageSeconds) {
+        std::ofstream(p) << "page";
+        age(p, ageSeconds);
+    };
+    auto folder = [&](const fs::path& p, fs::perms perms) {
+        fs::create_directory(p);
+        fs::permissions(p, perms);
+    };
+    std::ofstream(elsewhere / "target.html") << "kept";
+    age(elsewhere / "target.html", old);
+    file(elsewhere / "ravolt-page-Elsewh.html", old);
+    // In the runtime folder.
+    file(runDir / "ravolt-page-Old001.html", old);
+    file(runDir / "ravolt-page-Fresh1.html", 0);
+    fs::create_symlink(elsewhere / "target.html", runDir / "ravolt-page-Link01.html");
+    age(runDir / "ravolt-page-Link01.html", old);
+    file(runDir / "notes.html", old);
+    file(runDir / "ravolt-page-Old002.htm", old);
+    // Folders of pages in the temporary folder.
+    folder(tmpDir / "ravolt-pages-Killed", fs::perms::owner_all);
+    file(tmpDir / "ravolt-pages-Killed" / "ravolt-page-Old003.html", old);
+    folder(tmpDir / "ravolt-pages-Empty1", fs::perms::owner_all);
+    age(tmpDir / "ravolt-pages-Empty1", old);
+    folder(tmpDir / "ravolt-pages-JustMd", fs::perms::owner_all);
+    folder(tmpDir / "ravolt-pages-Mixed1", fs::perms::owner_all);
+    file(tmpDir / "ravolt-pages-Mixed1" / "ravolt-page-Old004.html", old);
+    file(tmpDir / "ravolt-pages-Mixed1" / "other.txt", old);
+    folder(tmpDir / "ravolt-pages-Living", fs::perms::owner_all);
+    file(tmpDir / "ravolt-pages-Living" / "ravolt-page-Fresh2.html", 0);
+    folder(tmpDir / "ravolt-pages-Opened", fs::perms::owner_all | fs::perms::group_read |
+                                               fs::perms::group_exec | fs::perms::others_read |
+                                               fs::perms::others_exec);
+    file(tmpDir / "ravolt-pages-Opened" / "ravolt-page-Old005.html", old);
+    age(tmpDir / "ravolt-pages-Opened", old);
+    fs::create_directory_symlink(elsewhere, tmpDir / "ravolt-pages-Linked");
+    folder(tmpDir / "ravolt-Other1", fs::perms::owner_all);
+    age(tmpDir / "ravolt-Other1", old);
+
+    platform::XdgUrlOpener opener(rt, script.string());
+    opener.removeLeftovers();
+
+    struct Row {
+        fs::path path;
+        bool stays;
+    } rows[] = {
+        {runDir / "ravolt-page-Old001.html", false},
+        {runDir / "ravolt-page-Fresh1.html", true},
+        {runDir / "ravolt-page-Link01.html", true},
+        {runDir / "notes.html", true},
+        {runDir / "ravolt-page-Old002.htm", true},
+        {tmpDir / "ravolt-pages-Killed", false},
+        {tmpDir / "ravolt-pages-Empty1", false},
+        {tmpDir / "ravolt-pages-JustMd", true},
+        {tmpDir / "ravolt-pages-Mixed1" / "ravolt-page-Old004.html", false},
+        {tmpDir / "ravolt-pages-Mixed1" / "other.txt", true},
+        {tmpDir / "ravolt-pages-Living" / "ravolt-page-Fresh2.html", true},
+        {tmpDir / "ravolt-pages-Opened" / "ravolt-page-Old005.html", true},
+        {tmpDir / "ravolt-pages-Linked", true},
+        {elsewhere / "ravolt-page-Elsewh.html", true},
+        {elsewhere / "target.html", true},
+        {tmpDir / "ravolt-Other1", true},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(fs::exists(fs::symlink_status(row.path)), row.stays) << row.path;
+    EXPECT_EQ(slurp(elsewhere / "target.html"), "kept");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "protocol/leave.h"
 #include "result/result.h"
 #include "result_frames.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -252,6 +253,32 @@ TEST_F(History, ALinkAtTheHistoryFileIsReplacedNotWrittenThrough) {
         EXPECT_EQ(fileText(kept), "[x]\r\nk=1\r\n");
         EXPECT_EQ(key(result::HandSection(hand), "count( 4 )"), "1");
     }
+}
+
+// A link at the history file's name reads as no file: the hands of the file it points to are
+// neither shown nor copied into the history when the next hand is written.
+TEST_F(History, ALinkedHistoryFileIsNotRead) {
+    show(handWon(0, 500));  // hand 1, in a file that then lies outside
+    const support::TempDir outsideFolder("ravolt-outside");
+    const std::string outside = outsideFolder / "kept.qv";
+    std::filesystem::copy_file(folder.history(), outside);
+    const std::string outsideText = fileText(outside);
+    std::filesystem::remove(folder.history());
+    std::filesystem::create_symlink(outside, folder.history());
+
+    auto& board = c.Score();
+    result::ClearScoreBoard(c);
+    result::LoadRoundRecord(c, 1);
+    EXPECT_EQ(board.ID[1].Caption.get(), "") << "hand 1 is not read through the link";
+    EXPECT_EQ(board.State[0].ListCount(), 0);
+
+    show(handWon(2, 300));  // hand 2
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(std::filesystem::symlink_status(folder.history())));
+    const std::string text = fileText(folder.history());
+    EXPECT_EQ(text.find("[juNum:1]"), std::string::npos) << "nothing copied from the link";
+    EXPECT_NE(text.find("[juNum:2]"), std::string::npos);
+    EXPECT_EQ(fileText(outside), outsideText) << "the file it pointed to is untouched";
 }
 
 TEST_F(History, ADoubleClickInTheHeroListShowsThatHand) {
