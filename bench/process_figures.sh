@@ -2,7 +2,8 @@
 # Whole-process figures of the client as the run command builds it (RelWithDebInfo in `build`),
 # under a virtual X server, logged in to the stand-in server on loopback:
 #   - the time from the client's exec to its first visible window (median of 5 starts);
-#   - resident memory 10 s after the start;
+#   - resident memory 10 s after the start, and of it what the process wrote for itself
+#     (Private_Dirty of smaps_rollup; the clean pages change with whatever else runs);
 #   - CPU at rest over 20 s, every thread of the process counted: at a table that waits for
 #     players (a server without a table) and at the stand-in table between two hands (the
 #     client ready after its first hand, the table dealing no more);
@@ -82,6 +83,7 @@ cpu_over() {
         "$work/threads.before" "$work/threads.after"
 }
 rss() { awk '/VmRSS/ {printf "%.1f MB", $2 / 1024}' "/proc/$1/status"; }
+private_dirty() { awk '/^Private_Dirty:/ {printf "%.1f MB", $2 / 1024}' "/proc/$1/smaps_rollup"; }
 wait_for() {  # wait_for FILE PATTERN SECONDS
     for _ in $(seq $((10 * $3))); do
         grep -q "$2" "$1" 2>/dev/null && return 0
@@ -138,7 +140,9 @@ for run in 1 2 3 4 5; do
         wait_for "$log.frames" "sent client=1 cmd=18 result=1" 30
         sleep "$(awk -v a="$(cat "$work/started")" -v n="$(date +%s.%N)" 'BEGIN {w = 10 - (n - a); print (w > 0 ? w : 0)}')"
         echo "  resident memory at 10 s:  $(rss "$client")"
+        echo "  private dirty at 10 s:    $(private_dirty "$client")"
         echo "  at rest over 20 s:        $(cpu_over "$client" 20)"
+        echo "  private dirty at rest:    $(private_dirty "$client")"
         if [ "${RAVOLT_FIGURES_PERF:-}" = 1 ] && command -v perf >/dev/null; then
             perf record -q -F 4999 -p "$client" -o "$work/perf.data" -- sleep 20 >/dev/null 2>&1
             echo "  profile at rest (20 s, self time, every thread; the top entries):"
@@ -167,4 +171,5 @@ wait_for "$log.frames" "no further hand" 60
 sleep 3
 echo "  between hands over 20 s:  $(cpu_over "$client" 20)"
 echo "  resident memory:          $(rss "$client")"
+echo "  private dirty:            $(private_dirty "$client")"
 stop_client

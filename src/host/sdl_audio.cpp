@@ -1,14 +1,16 @@
 #include "host/sdl_audio.h"
 
-#include <dlfcn.h>
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <alsa/error.h>
 #include <strings.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
 
-#include "host/sound_module.h"
 #include "platform/audio_volume.h"
 #include "platform/files.h"
 
@@ -16,11 +18,12 @@ namespace host {
 
 namespace {
 
-// Where the build put the module; it is loaded by this path only.
-constexpr const char* kSoundModule = RAVOLT_SOUND_MODULE;
-
 // Short sounds only: a file beyond this is refused rather than decoded into memory.
 constexpr std::size_t kMaxSoundFileBytes = std::size_t{32} << 20;
+
+// The mixer's header of each channel, pointing at the output's samples; the mixer never frees
+// them. The mixer is one per process, and so are these.
+Mix_Chunk headers[SdlAudio::kChannels];
 
 // The output says once per run why it plays silent.
 void sayPlayingSilent(const std::string& why) {
@@ -30,6 +33,33 @@ void sayPlayingSilent(const std::string& why) {
     told = true;
 }
 
+// ALSA prints its complaints (no card, no configuration for it) on standard error itself; the
+// program says in one line that it plays silent instead.
+extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// Starts SDL's audio part and opens the mixer on the device; false when there is no usable
+// device. On failure the caller ends SDL's audio all the same.
+bool openMixer(int channels) {
+    static const bool quiet = snd_lib_error_set_handler(quietAlsa) == 0;
+    (void)quiet;
+    // The program handles its own signals; SDL must not turn them into events nobody reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0)
+        return false;
+    Mix_Init(MIX_INIT_MP3);
+    Mix_AllocateChannels(channels);
+    return true;
+}
+
+// Closes the device, if it opened, and ends SDL, which serves only the sound here: its audio
+// part ends with its mixing thread and device watch, and it frees what it holds, hints
+// included. The mixer's channels are left alone: after a failed open they are gone.
+void endSdlAudio() {
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_Quit();
+}
+
 }  // namespace
 
 SdlAudio::~SdlAudio() {
@@ -37,66 +67,20 @@ SdlAudio::~SdlAudio() {
     closeMusic();
     if (rt_ && restTimer_)
         rt_->destroyTimer(restTimer_);
-    releaseModule();
-    finishRelease();
+    finishEnding();
 }
 
-const SoundModuleApi* SdlAudio::loadModule() {
-    if (module_)
-        return module_;
-    finishRelease();
-    library_ = ::dlopen(kSoundModule, RTLD_NOW | RTLD_LOCAL);
-    if (!library_) {
-        const char* why = ::dlerror();
-        sayPlayingSilent(std::string("no sound module (") + (why ? why : kSoundModule) + ")");
-        return nullptr;
-    }
-    const auto entry = reinterpret_cast<SoundModuleEntry>(::dlsym(library_, kSoundModuleEntry));
-    const SoundModuleApi* api = entry ? entry() : nullptr;
-    if (!api || api->version != kSoundModuleVersion) {
-        sayPlayingSilent(std::string("the sound module ") + kSoundModule +
-                         " is of another version");
-        ::dlclose(library_);
-        library_ = nullptr;
-        return nullptr;
-    }
-    // The synthesizer's thread library allocates at every load and never frees what it took:
-    // once loaded it stays, so a run of rests and wakes takes nothing more.
-    if (void* gomp = ::dlopen("libgomp.so.1", RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE))
-        ::dlclose(gomp);
-    module_ = api;
-    maxVolume_ = api->maxVolume;
-    return module_;
+void SdlAudio::endAudio() {
+    // Ending SDL's audio waits up to a tenth of a second for its device watch to notice; a
+    // thread of its own does it, so neither the start nor a rest waits. Every channel was
+    // halted before, so the mixer reads no sound's samples any more.
+    finishEnding();
+    ender_ = std::thread(endSdlAudio);
 }
 
-void SdlAudio::releaseModule() {
-    if (!library_ || mixing_)
-        return;
-    // Ending SDL's use of the driver waits up to a tenth of a second for its device watch to
-    // notice; a thread of its own does it and unloads the module, so nothing here waits.
-    finishRelease();
-    closer_ = std::thread([api = module_, library = library_] {
-        api->close();
-        ::dlclose(library);
-    });
-    module_ = nullptr;
-    library_ = nullptr;
-}
-
-void SdlAudio::finishRelease() {
-    if (closer_.joinable())
-        closer_.join();
-}
-
-void SdlAudio::dropModule() {
-    if (mixing_)
-        return;
-    if (!rt_) {
-        releaseModule();
-        return;
-    }
-    // Loaded for a question only: it goes at the next check unless the device opens.
-    startRestChecks();
+void SdlAudio::finishEnding() {
+    if (ender_.joinable())
+        ender_.join();
 }
 
 void SdlAudio::startRestChecks() {
@@ -106,45 +90,47 @@ void SdlAudio::startRestChecks() {
 }
 
 bool SdlAudio::startMixer() {
-    const SoundModuleApi* m = loadModule();
-    if (!m)
-        return false;
-    SoundFormat format;
-    if (!m->open(kChannels, &format)) {
-        releaseModule();
+    // SDL is used by one thread at a time: the last ending is over before it starts again.
+    finishEnding();
+    if (!openMixer(kChannels)) {
+        endAudio();
         sayPlayingSilent("no sound device");
         return false;
     }
     mixing_ = true;
     playedSinceCheck_ = false;
-    if (rate_ != format.rate || format_ != format.format || channels_ != format.channels) {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    if (rate_ != rate || format_ != format || channels_ != channels) {
         // The sounds were converted for another format: they would play wrong, so they go.
         for (auto& sound : sounds_) sound.reset();
-        rate_ = format.rate;
-        format_ = format.format;
-        channels_ = format.channels;
+        rate_ = rate;
+        format_ = format;
+        channels_ = channels;
     }
     for (int channel = 0; channel < kChannels; ++channel)
-        m->setVolume(channel, volumes_[static_cast<std::size_t>(channel)]);
+        Mix_Volume(channel, volumes_[static_cast<std::size_t>(channel)]);
     if (rt_)
         startRestChecks();
     return true;
 }
 
 void SdlAudio::stopMixer() {
+    if (!mixing_)
+        return;
     if (rt_ && restTimer_)
         rt_->stopTimer(restTimer_);
     // The mixer lets go of every sound's samples now: the device closes later, on another thread.
-    if (mixing_)
-        module_->halt(-1);
+    Mix_HaltChannel(-1);
     mixing_ = false;
-    releaseModule();
+    endAudio();
 }
 
 bool SdlAudio::openDevice() {
     if (open_)
         return true;
-    volumes_.fill(maxVolume_);
+    volumes_.fill(MIX_MAX_VOLUME);
     if (!startMixer())
         return false;
     open_ = true;
@@ -158,12 +144,10 @@ bool SdlAudio::wake() {
 }
 
 void SdlAudio::restCheck() {
-    if (!mixing_) {
-        stopMixer();
+    if (!mixing_)
         return;
-    }
     // Closed only after a whole check interval with nothing started and nothing sounding.
-    if (playedSinceCheck_ || module_->playing() > 0) {
+    if (playedSinceCheck_ || Mix_Playing(-1) > 0) {
         playedSinceCheck_ = false;
         return;
     }
@@ -185,19 +169,22 @@ bool SdlAudio::load(int channel, const std::string& path) {
     if (!wake())
         return false;
     const auto bytes = platform::readFile(path, kMaxSoundFileBytes);
-    if (!bytes || bytes->empty())
+    if (!bytes || bytes->empty() || bytes->size() > INT_MAX)
         return false;
-    std::vector<std::uint8_t> samples;
-    const auto keep = [](void* to, const std::uint8_t* data, std::uint32_t size) {
-        static_cast<std::vector<std::uint8_t>*>(to)->assign(data, data + size);
-    };
-    if (!module_->decode(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size(), keep,
-                         &samples))
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    if (!rw)
         return false;
-    sounds_[static_cast<std::size_t>(channel)] = std::move(samples);
+    // The stream is closed here: the mixer does not close it on every path that refuses data.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+    SDL_RWclose(rw);
+    if (!chunk)
+        return false;
+    // The samples are kept in the device's format; the mixer's copy goes at once.
+    sounds_[static_cast<std::size_t>(channel)].emplace(chunk->abuf, chunk->abuf + chunk->alen);
+    Mix_FreeChunk(chunk);
     // A new sound starts at full volume.
-    volumes_[static_cast<std::size_t>(channel)] = maxVolume_;
-    module_->setVolume(channel, maxVolume_);
+    volumes_[static_cast<std::size_t>(channel)] = MIX_MAX_VOLUME;
+    Mix_Volume(channel, MIX_MAX_VOLUME);
     return true;
 }
 
@@ -210,7 +197,12 @@ bool SdlAudio::play(int channel, bool loop) {
     if (!sound)
         return false;
     playedSinceCheck_ = true;
-    return module_->play(channel, sound->data(), static_cast<std::uint32_t>(sound->size()), loop);
+    // The channel lets go of its header before the header changes.
+    Mix_HaltChannel(channel);
+    Mix_Chunk& header = headers[channel];
+    header = Mix_Chunk{0, const_cast<Uint8*>(sound->data()), static_cast<Uint32>(sound->size()),
+                       MIX_MAX_VOLUME};
+    return Mix_PlayChannel(channel, &header, loop ? -1 : 0) == channel;
 }
 
 bool SdlAudio::release(int channel) {
@@ -218,9 +210,9 @@ bool SdlAudio::release(int channel) {
         return false;
     auto& sound = sounds_[static_cast<std::size_t>(channel)];
     if (sound) {
-        // The mixer lets go of the samples before they are freed.
+        // The mixer lets go of the samples before they are freed; a resting device holds none.
         if (mixing_)
-            module_->halt(channel);
+            Mix_HaltChannel(channel);
         sound.reset();
     }
     return true;
@@ -229,10 +221,10 @@ bool SdlAudio::release(int channel) {
 bool SdlAudio::volume(int channel, int hundredthsDb) {
     if (!open_ || channel < 0 || channel >= kChannels)
         return false;
-    const int v = platform::mixerVolume(hundredthsDb, maxVolume_);
+    const int v = platform::mixerVolume(hundredthsDb, MIX_MAX_VOLUME);
     volumes_[static_cast<std::size_t>(channel)] = v;
     if (mixing_)
-        module_->setVolume(channel, v);
+        Mix_Volume(channel, v);
     return true;
 }
 
@@ -250,7 +242,7 @@ bool SdlAudio::stopWav(int buffer) {
     // A halted channel starts its sound from the beginning when played again; a resting
     // device plays nothing.
     if (mixing_)
-        module_->halt(buffer);
+        Mix_HaltChannel(buffer);
     return true;
 }
 
@@ -278,36 +270,23 @@ bool SdlAudio::setMp3Volume(int channel, int hundredthsDb) {
     return channel >= 0 && channel < kMp3Channels && volume(kWavBuffers + channel, hundredthsDb);
 }
 
-const std::vector<std::string>& SdlAudio::drivers() {
-    if (!drivers_) {
-        if (const SoundModuleApi* m = loadModule()) {
-            std::vector<std::string> names;
-            for (int i = 0; i < m->driverCount(); ++i)
-                if (const char* name = m->driverName(i))
-                    names.emplace_back(name);
-            drivers_ = std::move(names);
-            dropModule();
-        }
-    }
-    static const std::vector<std::string> none;
-    return drivers_ ? *drivers_ : none;
-}
-
 // The performance is never given anything to play: it stands for an audio driver SDL can use
 // (the one SDL_AUDIODRIVER names, or any), and holds nothing, so no driver thread runs for it.
+// SDL lists the drivers it was built with without starting anything.
 bool SdlAudio::openMusic() {
     if (!music_) {
         // SDL_AUDIODRIVER may name several, separated by commas.
         const char* env = std::getenv("SDL_AUDIODRIVER");
         const std::string wanted = env ? env : "";
-        const std::vector<std::string>& names = drivers();
-        music_ = !names.empty() && wanted.empty();
-        for (const std::string& name : names) {
-            for (std::size_t at = 0; !music_ && at <= wanted.size();) {
+        const int drivers = SDL_GetNumAudioDrivers();
+        music_ = drivers > 0 && wanted.empty();
+        for (int i = 0; !music_ && i < drivers; ++i) {
+            const char* name = SDL_GetAudioDriver(i);
+            for (std::size_t at = 0; name && !music_ && at <= wanted.size();) {
                 std::size_t comma = wanted.find(',', at);
                 if (comma == std::string::npos)
                     comma = wanted.size();
-                music_ = ::strcasecmp(wanted.substr(at, comma - at).c_str(), name.c_str()) == 0;
+                music_ = ::strcasecmp(wanted.substr(at, comma - at).c_str(), name) == 0;
                 at = comma + 1;
             }
         }
@@ -317,7 +296,7 @@ bool SdlAudio::openMusic() {
 
 void SdlAudio::stopMusic() {
     if (mixing_)
-        module_->haltMusic();
+        Mix_HaltMusic();
 }
 
 void SdlAudio::closeMusic() {

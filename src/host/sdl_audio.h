@@ -1,14 +1,13 @@
-// The sound output on SDL2_mixer (its audio subsystem only), which the sound module holds:
-// mixer channel 0 is the effect buffer, 1..4 the seat channels, 5..8 the mp3 channels. Files
-// are read whole and decoded into memory when loaded, so playing never waits on a file.
-// Without a usable audio device (or the module) opening fails, one line says so on standard
-// error (ALSA's own complaints are kept quiet) and the program stays silent.
+// The sound output on SDL2_mixer (SDL's audio part only): mixer channel 0 is the effect
+// buffer, 1..4 the seat channels, 5..8 the mp3 channels. Files are read whole and decoded into
+// memory when loaded, so playing never waits on a file. Without a usable audio device opening
+// fails, one line says so on standard error (ALSA's own complaints are kept quiet) and the
+// program stays silent.
 //
 // An open device keeps SDL's mixing thread (and with ALSA its device watch) busy even when
-// nothing sounds, and SDL with the libraries it brings takes several megabytes. Given a
-// runtime, the output closes the device and unloads the module once everything has been
-// silent for a few seconds, and loads and opens them again for the next sound; the decoded
-// sounds and the volumes stay as they were.
+// nothing sounds. Given a runtime, the output closes the device and ends SDL's audio part once
+// everything has been silent for a few seconds, so no SDL thread runs at rest, and starts them
+// again for the next sound; the decoded sounds and the volumes stay as they were.
 #pragma once
 
 #include <array>
@@ -22,8 +21,6 @@
 #include "platform/services.h"
 
 namespace host {
-
-struct SoundModuleApi;
 
 class SdlAudio : public platform::Audio {
   public:
@@ -52,45 +49,38 @@ class SdlAudio : public platform::Audio {
     // Whether the device is open at this moment (it may be resting closed while usable).
     bool deviceOpen() const { return mixing_; }
 
-  private:
+    // Waits until SDL's audio part has ended after the last rest or close, if it is ending.
+    void finishEnding();
+
     static constexpr int kChannels = kWavBuffers + kMp3Channels;
+
+  private:
     // How often a resting check runs while the device is open.
     static constexpr int kRestCheckMs = 4000;
     bool load(int channel, const std::string& path);
     bool play(int channel, bool loop);
     bool release(int channel);
     bool volume(int channel, int hundredthsDb);
-    // Loads the module (when it is not) and opens the mixer on the device.
+    // Starts SDL's audio part and opens the mixer on the device.
     bool startMixer();
     void stopMixer();
     // The device open again after a rest; false when it cannot be.
     bool wake();
     void restCheck();
     void startRestChecks();
-    // The module loaded, or nullptr (said once on standard error).
-    const SoundModuleApi* loadModule();
-    // Unloads the module at the next check given a runtime, else now; only while not mixing.
-    void dropModule();
-    // Closes and unloads the module on a thread of its own; only while not mixing.
-    void releaseModule();
-    // Waits for the last release to end.
-    void finishRelease();
-    // The names of the library's audio drivers, kept once known.
-    const std::vector<std::string>& drivers();
+    // Closes the device and ends SDL's audio part on a thread of its own; only while not
+    // mixing, every channel halted.
+    void endAudio();
 
     platform::Runtime* rt_;
     platform::TimerId restTimer_ = 0;
-    void* library_ = nullptr;
-    std::thread closer_;
-    const SoundModuleApi* module_ = nullptr;
+    std::thread ender_;
     bool open_ = false;    // openDevice() succeeded and closeDevice() has not been called
     bool mixing_ = false;  // the mixer holds the device now
     bool playedSinceCheck_ = false;
     bool music_ = false;
-    std::optional<std::vector<std::string>> drivers_;
     int rate_ = 0, channels_ = 0;  // the device's format the loaded sounds were converted to
     std::uint16_t format_ = 0;
-    int maxVolume_ = 128;
     // The decoded samples of each channel's sound, in the device's format.
     std::array<std::optional<std::vector<std::uint8_t>>, kChannels> sounds_{};
     std::array<int, kChannels> volumes_{};

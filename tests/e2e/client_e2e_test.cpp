@@ -265,6 +265,63 @@ TEST(ClientAlone, NoServerListeningEndsTheClient) {
     lobby.stop();
 }
 
+// The client copied to a folder of its own, away from the build, plays sound there: SDL's
+// dummy device opens at start-up for the background loop (a mixing thread of SDL's runs), no
+// line says it plays silent, and the running client maps no file of the build.
+TEST(ClientAlone, PlaysSoundFromAnotherFolder) {
+    platform::PollRuntime rt;
+    nettest::Child lobby{rt};
+    const support::TempDir dir("ravolt-e2e");
+    const fs::path folder = dir.path;
+    fs::create_directory(folder / "bin");
+    const fs::path built = fs::path(RAVOLT_CLIENT_PATH).parent_path();
+    for (const char* program : {"ravolt", "ravolt-client"})
+        fs::copy_file(built / program, folder / "bin" / program);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::setenv("RAVOLT_WINDOW_DIR", (folder / "windows").c_str(), 1);
+    // The lobby's base folder is the client's program folder, with the sounds beside it.
+    ::unsetenv("RAVOLT_HOME");
+    const int port = nettest::freeLowPort();  // nothing listens there: the client ends by itself
+    ASSERT_TRUE(lobby.start(
+        {RAVOLT_LOBBY_PATH, "--client", (folder / "bin" / "ravolt").string(), "--server",
+         "127.0.0.1", "--port", std::to_string(port), "--base", (folder / "base").string()},
+        /*withStderr=*/true));
+    ::unsetenv("SDL_AUDIODRIVER");
+    ASSERT_TRUE(rt.runUntil([&] { return lobby.hasLine("started client "); }, 10000));
+    const pid_t client = std::atoi(lobby.lines("started client ")[0].c_str() + 15);
+    ASSERT_GT(client, 0);
+    const fs::path proc = "/proc/" + std::to_string(client);
+    auto mixing = [&] {
+        std::error_code error;
+        for (const auto& task : fs::directory_iterator(proc / "task", error)) {
+            std::ifstream comm(task.path() / "comm");
+            std::string name;
+            if (std::getline(comm, name) && name.rfind("SDLAudioP", 0) == 0)
+                return true;
+        }
+        return false;
+    };
+    std::string maps;
+    ASSERT_TRUE(rt.runUntil(
+        [&] {
+            if (!mixing())
+                return false;
+            std::ifstream in(proc / "maps");
+            maps.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            return true;
+        },
+        10000))
+        << lobby.output;
+    EXPECT_NE(maps.find("libSDL2_mixer"), std::string::npos);
+    EXPECT_EQ(maps.find(RAVOLT_BUILD_DIR "/"), std::string::npos) << maps;
+    EXPECT_NE(maps.find((folder / "bin" / "ravolt-client").string()), std::string::npos);
+    ::kill(client, SIGTERM);
+    ASSERT_TRUE(rt.runUntil([&] { return lobby.hasLine("client ended"); }, 10000));
+    EXPECT_EQ(lobby.output.find("playing silent"), std::string::npos) << lobby.output;
+    lobby.stop();
+}
+
 INSTANTIATE_TEST_SUITE_P(Routes, ClientEndToEnd,
                          ::testing::Values(Route{"Direct", false, {22, 771}},
                                            Route{"ThroughSocks5", true, {771}}),

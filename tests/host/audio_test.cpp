@@ -1,5 +1,7 @@
 // The SDL sound output on SDL's dummy driver: it opens, plays generated wav files (mono and
 // stereo) and an mp3 voice on their channels, refuses what is no sound, and closes.
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -12,6 +14,7 @@
 #include "app/client.h"
 #include "host/sdl_audio.h"
 #include "media/sound.h"
+#include "platform/audio_volume.h"
 #include "platform/files.h"
 #include "platform/virtual_runtime.h"
 #include "sounds.h"
@@ -66,26 +69,33 @@ TEST_F(SdlAudioTest, OpensPlaysAndCloses) {
     EXPECT_TRUE(audio.loadWav(0, mono));
 }
 
-// Whether the sound module (and with it SDL) is mapped into the process.
-bool soundModuleLoaded() {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line))
-        if (line.find("/ravolt-sound.so") != std::string::npos)
-            return true;
-    return false;
+// The SDL threads of the process (mixing, device watch), by their names.
+int sdlThreads() {
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        count += std::getline(comm, name) && name.rfind("SDL", 0) == 0;
+    }
+    return count;
 }
 
-// The module is unloaded on a thread of its own: whether it is gone within a few seconds.
-bool soundModuleGoes() {
-    for (int i = 0; i < 500 && soundModuleLoaded(); ++i)
+// SDL names a thread from within it: whether one comes within a few seconds.
+bool sdlThreadComes() {
+    for (int i = 0; i < 500 && sdlThreads() == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return !soundModuleLoaded();
+    return sdlThreads() > 0;
 }
 
-// With a runtime the device rests closed once nothing has sounded for a whole check, its module
-// unloaded, and opens again for the next sound with the sounds still loaded; a looping sound
-// keeps it open.
+// Whether SDL's audio part runs, once any ending under way is over.
+bool sdlAudioRuns(host::SdlAudio& audio) {
+    audio.finishEnding();
+    return SDL_WasInit(SDL_INIT_AUDIO) != 0;
+}
+
+// With a runtime the device rests closed once nothing has sounded for a whole check, SDL's
+// audio part ended with no SDL thread left, and both start again for the next sound, the
+// sounds still loaded; a looping sound keeps the device open.
 TEST(SdlAudioRest, ClosesWhenSilentAndOpensForTheNextSound) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     const support::TempDir folder("ravolt-audio");
@@ -97,28 +107,39 @@ TEST(SdlAudioRest, ClosesWhenSilentAndOpensForTheNextSound) {
     platform::VirtualRuntime rt;
     {
         host::SdlAudio audio(&rt);
-        EXPECT_TRUE(audio.openMusic());  // loads the module to ask for drivers
-        EXPECT_TRUE(soundModuleLoaded());
-        rt.advance(20'000);
-        EXPECT_TRUE(soundModuleGoes());
+        EXPECT_TRUE(audio.openMusic());  // the drivers are known without starting SDL
+        EXPECT_FALSE(sdlAudioRuns(audio));
         ASSERT_TRUE(audio.openDevice());
-        EXPECT_TRUE(soundModuleLoaded());
+        EXPECT_TRUE(sdlAudioRuns(audio));
         EXPECT_TRUE(audio.loadWav(1, path));
         EXPECT_TRUE(audio.playWav(1, true));
         rt.advance(20'000);
         EXPECT_TRUE(audio.deviceOpen());  // still sounding
+        EXPECT_EQ(Mix_Playing(1), 1);
         EXPECT_TRUE(audio.stopWav(1));
         EXPECT_TRUE(audio.setWavVolume(1, -500));
         rt.advance(20'000);
         EXPECT_FALSE(audio.deviceOpen());
-        EXPECT_TRUE(soundModuleGoes());
+        EXPECT_FALSE(sdlAudioRuns(audio));
+        EXPECT_EQ(sdlThreads(), 0);
         EXPECT_TRUE(audio.stopWav(1));  // nothing to stop while resting
         EXPECT_TRUE(audio.setWavVolume(1, -800));
-        EXPECT_TRUE(audio.playWav(1, false));  // the sound is still loaded
+        EXPECT_TRUE(audio.playWav(1, true));  // the sound is still loaded
         EXPECT_TRUE(audio.deviceOpen());
+        EXPECT_TRUE(sdlAudioRuns(audio));
+        EXPECT_TRUE(sdlThreadComes());
+        EXPECT_EQ(Mix_Playing(1), 1);
+        EXPECT_EQ(Mix_Volume(1, -1), platform::mixerVolume(-800, MIX_MAX_VOLUME));
         EXPECT_TRUE(audio.loadMp3(0, SdlAudioTest::voice()));
+        // A second rest and wake: the same again.
+        EXPECT_TRUE(audio.stopWav(1));
+        rt.advance(20'000);
+        EXPECT_FALSE(sdlAudioRuns(audio));
+        EXPECT_TRUE(audio.playMp3(0));
+        EXPECT_TRUE(sdlAudioRuns(audio));
         audio.closeDevice();
-        EXPECT_TRUE(soundModuleGoes());
+        EXPECT_FALSE(sdlAudioRuns(audio));
+        EXPECT_EQ(sdlThreads(), 0);
         EXPECT_FALSE(audio.playWav(1, false));
         EXPECT_FALSE(audio.loadWav(1, path));
     }
