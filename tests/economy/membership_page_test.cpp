@@ -26,13 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Waits for `done` (a bound for slow builds, not a measure).
 template <class F>
 bool waitUntil(F done) {
@@ -145,7 +138,7 @@ class PageFolders : public ::testing::Test {
     fs::path page() {
         if (!waitUntil([&] { return fs::exists(dir / "argv"); }))
             return {};
-        return slurp(dir / "argv");
+        return support::fileText(dir / "argv");
     }
     // The program's entries under the folder, by their paths below it (Qt makes a runtime
     // folder of its own in the temporary folder when there is no other).
@@ -172,7 +165,7 @@ TEST_P(MembershipPage, GoesWithTheProcess) {
     const fs::path made = page();
     ASSERT_FALSE(made.empty()) << "the stand-in browser did not run";
     ASSERT_TRUE(fs::is_regular_file(made));
-    EXPECT_NE(slurp(made).find("z=s3cr3t"), std::string::npos) << "the membership page";
+    EXPECT_NE(support::fileText(made).find("z=s3cr3t"), std::string::npos) << "the membership page";
     EXPECT_EQ(made.parent_path().parent_path() == tmp, !end.runtime);
     std::this_thread::sleep_for(std::chrono::milliseconds(end.waitMs));
     ASSERT_TRUE(fs::exists(made)) << "still there for the browser";

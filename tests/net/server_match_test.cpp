@@ -23,6 +23,7 @@
 #include "platform/poll_runtime.h"
 #include "platform/posix_socket.h"
 #include "platform/virtual_runtime.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -30,11 +31,6 @@ using peer::MatchFrame;
 
 std::string scriptsDir() {
     return RAVOLT_SERVER_SCRIPTS;
-}
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::uint32_t le32(const MatchFrame& f, std::size_t at) {
@@ -63,7 +59,7 @@ TEST(MatchScript, TheShippedScriptReads) {
     ASSERT_TRUE(peer::loadMatchScriptFile(scriptsDir() + "/match.txt", s, e))
         << e.line << ": " << e.message;
     EXPECT_EQ(s.configName, "match-config.xml");
-    EXPECT_EQ(s.configBody, readText(scriptsDir() + "/match-config.xml"));
+    EXPECT_EQ(s.configBody, support::fileText(scriptsDir() + "/match-config.xml"));
     EXPECT_EQ(s.roombase, 500u);
     ASSERT_EQ(s.matches.size(), 3u);
     EXPECT_EQ(s.matches[2].start, -1);
@@ -265,7 +261,7 @@ TEST(MatchProgram, ServesTheConfigurationAndPlaysTheMatchOnTheWire) {
     nettest::TempDir dir;
     const std::string file = dir.path + "/match.txt";
     {
-        std::istringstream in(readText(scriptsDir() + "/match.txt"));
+        std::istringstream in(support::fileText(scriptsDir() + "/match.txt"));
         std::ofstream out(file);
         for (std::string l; std::getline(in, l);) {
             const std::size_t ms = l.find("ms ");
@@ -274,7 +270,7 @@ TEST(MatchProgram, ServesTheConfigurationAndPlaysTheMatchOnTheWire) {
             out << l << "\n";
         }
         std::ofstream(dir.path + "/match-config.xml", std::ios::binary)
-            << readText(scriptsDir() + "/match-config.xml");
+            << support::fileText(scriptsDir() + "/match-config.xml");
     }
     platform::PollRuntime rt;
     nettest::Child server{rt};
@@ -320,7 +316,7 @@ TEST(MatchProgram, ServesTheConfigurationAndPlaysTheMatchOnTheWire) {
     ASSERT_NE(head, std::string::npos) << answer;
     EXPECT_EQ(answer.rfind("HTTP/1.0 200 OK", 0), 0u);
     const std::string body = answer.substr(head + 4);
-    EXPECT_EQ(body, readText(scriptsDir() + "/match-config.xml"));
+    EXPECT_EQ(body, support::fileText(scriptsDir() + "/match-config.xml"));
     EXPECT_EQ(platform::md5Hex(body.data(), body.size()), textAt(cfg, 16, 32));
     EXPECT_EQ(httpGet(httpPort, "/other.xml").rfind("HTTP/1.0 404", 0), 0u);
     // The client signs up; the match plays to its champion.

@@ -26,13 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // A folder with a stand-in opener that records its arguments, one a line, and the page it was
 // given, then counts its run.
 class Opener : public testing::Test {
@@ -53,7 +46,7 @@ class Opener : public testing::Test {
     // Waits for `n` runs of the stand-in in all, so that none outlives the test's folder.
     bool ran(std::size_t n) {
         auto runs = [&] {
-            const std::string text = slurp(dir / "runs");
+            const std::string text = support::fileText(dir / "runs");
             return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
         };
         for (int i = 0; i < 1000 && runs() < n; ++i)
@@ -83,7 +76,7 @@ TEST_F(Opener, OnlyHttpAddressesAreOpened) {
     EXPECT_FALSE(fs::exists(dir / "argv"));
     ASSERT_TRUE(opener.open("https://portal.test/duihuan"));
     ASSERT_TRUE(ranOnce());
-    EXPECT_EQ(slurp(dir / "argv"), "https://portal.test/duihuan\n");
+    EXPECT_EQ(support::fileText(dir / "argv"), "https://portal.test/duihuan\n");
 }
 
 TEST_F(Opener, ASecretAddressGoesThroughAPrivatePageThatGoesAfterAMinute) {
@@ -94,12 +87,12 @@ TEST_F(Opener, ASecretAddressGoesThroughAPrivatePageThatGoesAfterAMinute) {
     const auto made = pages();
     ASSERT_EQ(made.size(), 1u);
     // The opener's one argument is the page's path: no password in it.
-    EXPECT_EQ(slurp(dir / "argv"), made[0].string() + "\n");
-    EXPECT_EQ(slurp(dir / "argv").find("s3cr3t"), std::string::npos);
+    EXPECT_EQ(support::fileText(dir / "argv"), made[0].string() + "\n");
+    EXPECT_EQ(support::fileText(dir / "argv").find("s3cr3t"), std::string::npos);
     struct stat st {};
     ASSERT_EQ(::stat(made[0].c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u) << "readable by the user only";
-    const std::string page = slurp(dir / "page");
+    const std::string page = support::fileText(dir / "page");
     EXPECT_EQ(page, platform::RedirectPage(url));
     EXPECT_NE(page.find("url='https://portal.test/chongzhi/member.php?l=li&amp;z=s3cr3t%27x&amp;"
                         "m=abc'"),
@@ -149,7 +142,8 @@ TEST_F(Opener, PagesGoToAFolderClosedToOthers) {
             platform::XdgUrlOpener opener(rt, script.string());
             ASSERT_TRUE(opener.openSecret("https://p.test/?z=1"));
             ASSERT_TRUE(ranOnce());
-            page = fs::path(slurp(dir / "argv").substr(0, slurp(dir / "argv").size() - 1));
+            page = fs::path(support::fileText(dir / "argv")
+                                .substr(0, support::fileText(dir / "argv").size() - 1));
             EXPECT_TRUE(fs::exists(page));
             if (runtime == shared) {
                 EXPECT_NE(page.parent_path(), shared);
@@ -211,7 +205,8 @@ TEST_F(Opener, TheOwnFolderGoesWithItsLastPageAndComesBackForTheNext) {
     platform::XdgUrlOpener opener(rt, script.string());
     ASSERT_TRUE(opener.openSecret("https://p.test/?z=1"));
     ASSERT_TRUE(ranOnce());
-    const fs::path first = fs::path(slurp(dir / "argv").substr(0, slurp(dir / "argv").size() - 1));
+    const fs::path first = fs::path(
+        support::fileText(dir / "argv").substr(0, support::fileText(dir / "argv").size() - 1));
     EXPECT_EQ(first.parent_path().parent_path(), dir);
     EXPECT_EQ(first.parent_path().filename().string().rfind("ravolt-pages-", 0), 0u);
     rt.advance(platform::XdgUrlOpener::kPageLifetimeMs);
@@ -219,7 +214,8 @@ TEST_F(Opener, TheOwnFolderGoesWithItsLastPageAndComesBackForTheNext) {
     EXPECT_FALSE(fs::exists(first.parent_path())) << "no empty folder stays";
     ASSERT_TRUE(opener.openSecret("https://p.test/?z=2"));
     ASSERT_TRUE(ranOnce());
-    const fs::path second = fs::path(slurp(dir / "argv").substr(0, slurp(dir / "argv").size() - 1));
+    const fs::path second = fs::path(
+        support::fileText(dir / "argv").substr(0, support::fileText(dir / "argv").size() - 1));
     EXPECT_TRUE(fs::exists(second));
     EXPECT_EQ(fs::status(second.parent_path()).permissions(), fs::perms::owner_all);
 }
@@ -235,10 +231,12 @@ TEST_F(Opener, RemoveEveryPageTakesThePagesOfEveryOpener) {
         platform::XdgUrlOpener given(rt, script.string(), (dir / "pages").string());
         ASSERT_TRUE(own.openSecret("https://p.test/?z=1"));
         ASSERT_TRUE(ranOnce());
-        made.push_back(slurp(dir / "argv").substr(0, slurp(dir / "argv").size() - 1));
+        made.push_back(
+            support::fileText(dir / "argv").substr(0, support::fileText(dir / "argv").size() - 1));
         ASSERT_TRUE(given.openSecret("https://p.test/?z=2"));
         ASSERT_TRUE(ranOnce());
-        made.push_back(slurp(dir / "argv").substr(0, slurp(dir / "argv").size() - 1));
+        made.push_back(
+            support::fileText(dir / "argv").substr(0, support::fileText(dir / "argv").size() - 1));
         for (const fs::path& p : made) ASSERT_TRUE(fs::exists(p)) << p;
         platform::XdgUrlOpener::removeEveryPage();
         for (const fs::path& p : made) EXPECT_FALSE(fs::exists(p)) << p;
@@ -324,7 +322,7 @@ TEST_F(Opener, LeftoversOfAKilledRunGoAtTheNextStart) {
     };
     for (const Row& row : rows)
         EXPECT_EQ(fs::exists(fs::symlink_status(row.path)), row.stays) << row.path;
-    EXPECT_EQ(slurp(elsewhere / "target.html"), "kept");
+    EXPECT_EQ(support::fileText(elsewhere / "target.html"), "kept");
 }
 
 }  // namespace
