@@ -16,7 +16,7 @@
 
 #include "app/client.h"
 #include "host/application.h"
-#include "host/qt_http.h"
+#include "host/curl_http.h"
 #include "host/qt_runtime.h"
 #include "host/qt_services.h"
 #include "host/renderer.h"
@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
 #endif
     // Sound: silent, as without a device, when none can be opened.
     host::SdlAudio audio(&rt);
-    host::QtHttpClient http;
+    host::CurlHttpClient http;
     platform::XdgUrlOpener urls(rt);
     urls.removeLeftovers();
     app::Client client{app::Services{rt, msgbox, screen, random, socket, lobby, instanceLock,

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <optional>
 
-#include "host/qt_http.h"
+#include "host/curl_http.h"
 #include "support/hostile_http.h"
 #include "support/temp_dir.h"
 
@@ -23,8 +23,9 @@ QCoreApplication& app() {
 }
 
 // Runs the event loop until the request's outcome arrives, or for at most deadlineMs.
-std::optional<platform::HttpResult> fetchOn(host::QtHttpClient& client, const std::string& address,
-                                            platform::HttpLimits limits, int deadlineMs) {
+std::optional<platform::HttpResult> fetchOn(host::CurlHttpClient& client,
+                                            const std::string& address, platform::HttpLimits limits,
+                                            int deadlineMs) {
     std::optional<platform::HttpResult> got;
     QEventLoop loop;
     const auto id = client.get(address, limits, [&](const platform::HttpResult& r) {
@@ -87,7 +88,7 @@ class Http : public ::testing::Test {
         return fetchOn(client, address, limits, 20'000);
     }
 
-    host::QtHttpClient client;
+    host::CurlHttpClient client;
     static inline QProcess* server_ = nullptr;
     static inline int port_ = 0;
 };
@@ -272,7 +273,7 @@ TEST_F(Https, RedirectsNeverGoFromHttpsToHttp) {
 
 // Without the test's authority the server's certificate is not trusted.
 TEST_F(Https, AnUntrustedCertificateFails) {
-    host::QtHttpClient plain;
+    host::CurlHttpClient plain;
     const auto got = fetchOn(plain, secure("/ok"), {}, 20'000);
     ASSERT_TRUE(got);
     EXPECT_FALSE(got->ok);
@@ -295,7 +296,7 @@ class HostileHttp : public ::testing::Test {
     }
 
     testsupport::HostileHttpServer server;
-    host::QtHttpClient client;
+    host::CurlHttpClient client;
 };
 
 TEST_F(HostileHttp, EveryAnswerEndsWithinTheLimitsAndTheNextOneIsAsked) {

@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
+#include "host/curl_http.h"
 #include "host/qt_app.h"
-#include "host/qt_http.h"
 #include "host/qt_runtime.h"
 #include "match_fixture.h"
 #include "platform/md5.h"

@@ -2,13 +2,13 @@
 // test doubles.
 #pragma once
 
-#include "host/qt_http.h"
+#include "host/curl_http.h"
 #include "host/qt_runtime.h"
 #include "support/test_client.h"
 
 struct QtServices {
     host::QtRuntime rt;
-    host::QtHttpClient http;
+    host::CurlHttpClient http;
 };
 
 struct QtClient : QtServices, TestClient {

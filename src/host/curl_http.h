@@ -17,12 +17,12 @@ namespace host {
 // http and https addresses, never from https to http, at most 5. Connections are kept and
 // reused; the system's proxy settings (http_proxy, https_proxy, no_proxy), compression and
 // HTTP/2 over TLS are libcurl's. Nothing is cached and no cookies are kept.
-class QtHttpClient : public platform::HttpClient {
+class CurlHttpClient : public platform::HttpClient {
   public:
-    QtHttpClient();
-    ~QtHttpClient() override;
-    QtHttpClient(const QtHttpClient&) = delete;
-    QtHttpClient& operator=(const QtHttpClient&) = delete;
+    CurlHttpClient();
+    ~CurlHttpClient() override;
+    CurlHttpClient(const CurlHttpClient&) = delete;
+    CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
     Request get(const std::string& url, const platform::HttpLimits& limits, Done done) override;
     void cancel(Request request) override;

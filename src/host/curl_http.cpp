@@ -1,4 +1,4 @@
-#include "host/qt_http.h"
+#include "host/curl_http.h"
 
 #include <curl/curl.h>
 
@@ -42,7 +42,7 @@ bool isHttps(const QUrl& u) {
 
 }  // namespace
 
-struct QtHttpClient::Engine {
+struct CurlHttpClient::Engine {
     struct Transfer {
         Request id = 0;
         CURL* easy = nullptr;
@@ -102,7 +102,7 @@ struct QtHttpClient::Engine {
     Request next = 0;
 };
 
-QtHttpClient::Engine::Engine() {
+CurlHttpClient::Engine::Engine() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     multi = curl_multi_init();
@@ -117,7 +117,7 @@ QtHttpClient::Engine::Engine() {
                      [this] { act(CURL_SOCKET_TIMEOUT, 0); });
 }
 
-QtHttpClient::Engine::~Engine() {
+CurlHttpClient::Engine::~Engine() {
     for (auto& [id, t] : transfers) drop(*t);
     transfers.clear();
     if (multi)
@@ -128,9 +128,9 @@ QtHttpClient::Engine::~Engine() {
     }
 }
 
-platform::HttpClient::Request QtHttpClient::Engine::get(const std::string& url,
-                                                        const platform::HttpLimits& limits,
-                                                        Done done) {
+platform::HttpClient::Request CurlHttpClient::Engine::get(const std::string& url,
+                                                          const platform::HttpLimits& limits,
+                                                          Done done) {
     if (!multi || !platform::isHttpUrl(url))
         return 0;
     const QUrl u(QString::fromStdString(url), QUrl::StrictMode);
@@ -185,7 +185,7 @@ platform::HttpClient::Request QtHttpClient::Engine::get(const std::string& url,
     return id;
 }
 
-bool QtHttpClient::Engine::begin(Transfer& t) {
+bool CurlHttpClient::Engine::begin(Transfer& t) {
     t.body.clear();
     t.headBytes = 0;
     t.interims = 0;
@@ -201,12 +201,12 @@ bool QtHttpClient::Engine::begin(Transfer& t) {
     return true;
 }
 
-int QtHttpClient::Engine::onSocket(CURL*, curl_socket_t s, int what, void* engine, void*) {
+int CurlHttpClient::Engine::onSocket(CURL*, curl_socket_t s, int what, void* engine, void*) {
     static_cast<Engine*>(engine)->watch(s, what);
     return 0;
 }
 
-int QtHttpClient::Engine::onTimer(CURLM*, long ms, void* engine) {
+int CurlHttpClient::Engine::onTimer(CURLM*, long ms, void* engine) {
     auto* self = static_cast<Engine*>(engine);
     if (ms < 0)
         self->curlTimer.stop();
@@ -215,8 +215,8 @@ int QtHttpClient::Engine::onTimer(CURLM*, long ms, void* engine) {
     return 0;
 }
 
-std::size_t QtHttpClient::Engine::onBody(char* data, std::size_t size, std::size_t n,
-                                         void* transfer) {
+std::size_t CurlHttpClient::Engine::onBody(char* data, std::size_t size, std::size_t n,
+                                           void* transfer) {
     auto& t = *static_cast<Transfer*>(transfer);
     const std::size_t bytes = size * n;
     if (bytes > t.limits.maxBytes - std::min(t.limits.maxBytes, t.body.size())) {
@@ -227,8 +227,8 @@ std::size_t QtHttpClient::Engine::onBody(char* data, std::size_t size, std::size
     return bytes;
 }
 
-std::size_t QtHttpClient::Engine::onHeader(char* data, std::size_t size, std::size_t n,
-                                           void* transfer) {
+std::size_t CurlHttpClient::Engine::onHeader(char* data, std::size_t size, std::size_t n,
+                                             void* transfer) {
     auto& t = *static_cast<Transfer*>(transfer);
     const std::size_t bytes = size * n;
     t.headBytes += bytes;
@@ -256,7 +256,7 @@ std::size_t QtHttpClient::Engine::onHeader(char* data, std::size_t size, std::si
     return bytes;
 }
 
-void QtHttpClient::Engine::watch(curl_socket_t s, int what) {
+void CurlHttpClient::Engine::watch(curl_socket_t s, int what) {
     if (what == CURL_POLL_REMOVE) {
         auto it = watches.find(s);
         if (it != watches.end()) {
@@ -273,8 +273,8 @@ void QtHttpClient::Engine::watch(curl_socket_t s, int what) {
                 what == CURL_POLL_OUT || what == CURL_POLL_INOUT, CURL_CSELECT_OUT);
 }
 
-void QtHttpClient::Engine::setNotifier(QPointer<QSocketNotifier>& n, curl_socket_t s,
-                                       QSocketNotifier::Type type, bool on, int flag) {
+void CurlHttpClient::Engine::setNotifier(QPointer<QSocketNotifier>& n, curl_socket_t s,
+                                         QSocketNotifier::Type type, bool on, int flag) {
     if (!on) {
         if (n)
             n->setEnabled(false);
@@ -288,7 +288,7 @@ void QtHttpClient::Engine::setNotifier(QPointer<QSocketNotifier>& n, curl_socket
     n->setEnabled(true);
 }
 
-void QtHttpClient::Engine::dropNotifier(QPointer<QSocketNotifier>& n) {
+void CurlHttpClient::Engine::dropNotifier(QPointer<QSocketNotifier>& n) {
     if (!n)
         return;
     // It may be the one whose signal is being delivered: unhooked now, deleted later.
@@ -298,13 +298,13 @@ void QtHttpClient::Engine::dropNotifier(QPointer<QSocketNotifier>& n) {
     n = nullptr;
 }
 
-void QtHttpClient::Engine::act(curl_socket_t s, int flags) {
+void CurlHttpClient::Engine::act(curl_socket_t s, int flags) {
     int running = 0;
     curl_multi_socket_action(multi, s, flags, &running);
     collect();
 }
 
-void QtHttpClient::Engine::collect() {
+void CurlHttpClient::Engine::collect() {
     // What ended is noted first: a request's outcome may start or cancel others.
     std::vector<std::pair<Request, CURLcode>> done;
     int left = 0;
@@ -319,7 +319,7 @@ void QtHttpClient::Engine::collect() {
     for (const auto& [id, code] : done) ended(id, code);
 }
 
-void QtHttpClient::Engine::ended(Request id, CURLcode code) {
+void CurlHttpClient::Engine::ended(Request id, CURLcode code) {
     auto it = transfers.find(id);
     if (it == transfers.end())
         return;
@@ -348,7 +348,7 @@ void QtHttpClient::Engine::ended(Request id, CURLcode code) {
     finish(id, std::move(ok));
 }
 
-void QtHttpClient::Engine::redirect(Request id, const char* location) {
+void CurlHttpClient::Engine::redirect(Request id, const char* location) {
     Transfer& t = *transfers.at(id);
     const QUrl from(QString::fromStdString(t.url));
     const QUrl to(QString::fromUtf8(location), QUrl::StrictMode);
@@ -364,7 +364,7 @@ void QtHttpClient::Engine::redirect(Request id, const char* location) {
         fail(id, "the redirect could not be followed");
 }
 
-void QtHttpClient::Engine::fail(Request id, const std::string& why) {
+void CurlHttpClient::Engine::fail(Request id, const std::string& why) {
     auto it = transfers.find(id);
     if (it == transfers.end())
         return;
@@ -373,7 +373,7 @@ void QtHttpClient::Engine::fail(Request id, const std::string& why) {
     finish(id, {false, static_cast<int>(status), {}, why});
 }
 
-void QtHttpClient::Engine::drop(Transfer& t) {
+void CurlHttpClient::Engine::drop(Transfer& t) {
     for (QPointer<QTimer>* timer : {&t.whole, &t.head}) {
         if (*timer) {
             (*timer)->stop();
@@ -388,7 +388,7 @@ void QtHttpClient::Engine::drop(Transfer& t) {
     }
 }
 
-void QtHttpClient::Engine::finish(Request id, platform::HttpResult result) {
+void CurlHttpClient::Engine::finish(Request id, platform::HttpResult result) {
     auto it = transfers.find(id);
     if (it == transfers.end())
         return;
@@ -399,7 +399,7 @@ void QtHttpClient::Engine::finish(Request id, platform::HttpResult result) {
         done(result);  // last: it may start or cancel requests
 }
 
-void QtHttpClient::Engine::cancel(Request id) {
+void CurlHttpClient::Engine::cancel(Request id) {
     auto it = transfers.find(id);
     if (it == transfers.end())
         return;
@@ -407,12 +407,12 @@ void QtHttpClient::Engine::cancel(Request id) {
     transfers.erase(it);
 }
 
-QtHttpClient::QtHttpClient() = default;
+CurlHttpClient::CurlHttpClient() = default;
 
-QtHttpClient::~QtHttpClient() = default;
+CurlHttpClient::~CurlHttpClient() = default;
 
-platform::HttpClient::Request QtHttpClient::get(const std::string& url,
-                                                const platform::HttpLimits& limits, Done done) {
+platform::HttpClient::Request CurlHttpClient::get(const std::string& url,
+                                                  const platform::HttpLimits& limits, Done done) {
     // libcurl (and the TLS library under it) is set up with the first request, not at start.
     if (!engine_) {
         engine_ = std::make_unique<Engine>();
@@ -421,16 +421,16 @@ platform::HttpClient::Request QtHttpClient::get(const std::string& url,
     return engine_->get(url, limits, std::move(done));
 }
 
-void QtHttpClient::cancel(Request request) {
+void CurlHttpClient::cancel(Request request) {
     if (engine_)
         engine_->cancel(request);
 }
 
-std::size_t QtHttpClient::pending() const {
+std::size_t CurlHttpClient::pending() const {
     return engine_ ? engine_->transfers.size() : 0;
 }
 
-void QtHttpClient::setCaFile(std::string path) {
+void CurlHttpClient::setCaFile(std::string path) {
     caFile_ = std::move(path);
     if (engine_)
         engine_->caFile = caFile_;
