@@ -391,10 +391,26 @@ TEST_F(PropsTest, AThrowingOutputIsNone) {
     EXPECT_EQ(c.economy.propOut.g_PropOutKind, -1);
 }
 
+// At the table with the plug-in loaded and `outputs` text outputs due; a hand result waits for
+// the plug-in, which has no settlement to wait for, and a seat emoticon is about to expire.
+class PropsTick : public PropsTest {
+  protected:
+    void holdResultBeforeOutputs(std::size_t outputs) {
+        c.protocol.link.g_bInRoom = true;
+        load();
+        hookCalls().clear();
+        c.result.g_bResultPending = true;
+        c.result.g_bSettleWait = false;
+        c.chat.DBQS_flag = true;
+        c.chat.DBQS_Num = 59;
+        plug().outputs.assign(outputs, output(0, "a"));
+    }
+};
+
 // An output that shuts the plug-in down while more are due: no further output is taken and the
 // tick's later steps (the held result, the seat emoticons) do not run. The timer stays off only
 // when the table was left; otherwise it ticks on.
-TEST_F(PropsTest, AnOutputThatShutsThePlugInDownBeforeTheNextEndsTheTick) {
+TEST_F(PropsTick, AnOutputThatShutsThePlugInDownBeforeTheNextEndsTheTick) {
     struct Row {
         const char* name;
         void (*shutDown)(app::Client&);
@@ -408,15 +424,7 @@ TEST_F(PropsTest, AnOutputThatShutsThePlugInDownBeforeTheNextEndsTheTick) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        c.protocol.link.g_bInRoom = true;
-        load();
-        hookCalls().clear();
-        // A hand result waits for the plug-in, which has no settlement to wait for.
-        c.result.g_bResultPending = true;
-        c.result.g_bSettleWait = false;
-        c.chat.DBQS_flag = true;
-        c.chat.DBQS_Num = 59;
-        plug().outputs.assign(3, output(0, "a"));
+        holdResultBeforeOutputs(3);
         app::Client* cp = &c;
         const auto shutDown = row.shutDown;
         plug().onOutput = [cp, shutDown] { shutDown(*cp); };
@@ -439,7 +447,7 @@ TEST_F(PropsTest, AnOutputThatShutsThePlugInDownBeforeTheNextEndsTheTick) {
 
 // The last output shutting the plug-in down, the table not left: the rest of the tick runs (the
 // held result is shown, the seat emoticons expire) and the timer keeps ticking.
-TEST_F(PropsTest, TheLastOutputShuttingThePlugInDownLetsTheTickGoOn) {
+TEST_F(PropsTick, TheLastOutputShuttingThePlugInDownLetsTheTickGoOn) {
     // The result saves the hand in the program folder: one of the test's own.
     struct OwnFolder {
         const support::TempDir dir{"ravolt-props"};
@@ -453,14 +461,7 @@ TEST_F(PropsTest, TheLastOutputShuttingThePlugInDownLetsTheTickGoOn) {
     const Row rows[] = {{"the only output", 1}, {"the last of three", 3}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        c.protocol.link.g_bInRoom = true;
-        load();
-        hookCalls().clear();
-        c.result.g_bResultPending = true;
-        c.result.g_bSettleWait = false;
-        c.chat.DBQS_flag = true;
-        c.chat.DBQS_Num = 59;
-        plug().outputs.assign(row.outputs, output(0, "a"));
+        holdResultBeforeOutputs(row.outputs);
         app::Client* cp = &c;
         fakes::PropsPlugin* plugin = &plug();
         plug().onOutput = [cp, plugin] {
