@@ -65,6 +65,16 @@ inline std::vector<std::uint8_t> Bytes(const std::vector<Frame>& frames) {
     return out;
 }
 
+// How a server fails to answer a login or reconnect frame: silent, or part of a frame and then
+// holding or closing.
+struct Unanswered {
+    const char* name;
+    std::size_t partBytes;
+    bool close;
+};
+inline constexpr Unanswered kUnansweredCases[] = {
+    {"silent", 0, false}, {"a part, then holds", 100, false}, {"a part, then closes", 100, true}};
+
 class LinkFixture : public ::testing::Test {
   protected:
     LinkFixture() {

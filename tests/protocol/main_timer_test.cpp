@@ -107,14 +107,7 @@ TEST_F(MainTimer, NoConnectionForTheFirstLoginEndsTheProgram) {
 // A first login that is never answered, or answered with part of a frame before the server
 // holds or closes, is bounded as the connect is: the game cannot start.
 TEST_F(MainTimer, AnUnansweredFirstLoginEndsTheProgram) {
-    struct Row {
-        const char* name;
-        std::size_t partBytes;
-        bool close;
-    };
-    const Row rows[] = {{"silent", 0, false},
-                        {"a part, then holds", 100, false},
-                        {"a part, then closes", 100, true}};
+    const auto& rows = kUnansweredCases;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         RestingClient fresh;

@@ -188,14 +188,7 @@ TEST_F(Reconnect, TheWindowClosesOnConnectBeforeTheAnswer) {
 // loads the reconnect window again, and its next attempt follows 3 s later, until an attempt
 // is answered.
 TEST_F(Reconnect, AnUnansweredReconnectFrameEndsWithinTheBound) {
-    struct Row {
-        const char* name;
-        std::size_t partBytes;
-        bool close;
-    };
-    const Row rows[] = {{"silent", 0, false},
-                        {"a part, then holds", 100, false},
-                        {"a part, then closes", 100, true}};
+    const auto& rows = kUnansweredCases;
     loseConnection();
     tc.socket.onConnectDo = fakes::Socket::OnConnect::Succeed;
     std::size_t reconnectFrames = 0;
