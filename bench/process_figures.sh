@@ -19,42 +19,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 turn=${RAVOLT_FIGURES_TURN:-3}
-this_tree() { [ ! -f "$1/CMakeCache.txt" ] || grep -q "^CMAKE_HOME_DIRECTORY:INTERNAL=$PWD\$" "$1/CMakeCache.txt"; }
-make_build() {
-    cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$1" -j "$(nproc)" --target "${@:2}" >/dev/null
-}
-if this_tree "$build"; then
-    make_build "$build" ravolt ravolt-client ravolt-server ravolt-lobby ravolt_sounds ravolt_goods_pictures
-fi
-make_build build ravolt-server ravolt-lobby ravolt_sounds ravolt_goods_pictures
-peers=$(cd build && pwd)/peers
+. bench/process_harness.sh
+harness_begin "$build"
 build=$(cd "$build" && pwd)
-echo "Build: $build ($(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt"))"
-
-work=$(mktemp -d /tmp/ravolt-figures-XXXXXX)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    [ -n "${RAVOLT_FIGURES_KEEP:-}" ] || rm -rf "$work"
-}
-trap cleanup EXIT
-# A display number nobody uses.
-n=$((90 + RANDOM % 100))
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-display=:$n
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-    [ -S "/tmp/.X11-unix/X${display#:}" ] && break
-    sleep 0.1
-done
-export DISPLAY=$display RAVOLT_HOME=$work/home
-unset QT_QPA_PLATFORM
-mkdir -p "$RAVOLT_HOME"
+echo "Build: $build ($(build_type "$build"))"
 tick=$(getconf CLK_TCK)
 
-free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 # The CPU ticks of every thread of the process, living and ended (fields 14 and 15 of its stat,
 # read after the command name, which may hold blanks).
 cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
@@ -84,57 +54,10 @@ cpu_over() {
 }
 rss() { awk '/VmRSS/ {printf "%.1f MB", $2 / 1024}' "/proc/$1/status"; }
 private_dirty() { awk '/^Private_Dirty:/ {printf "%.1f MB", $2 / 1024}' "/proc/$1/smaps_rollup"; }
-wait_for() {  # wait_for FILE PATTERN SECONDS
-    for _ in $(seq $((10 * $3))); do
-        grep -q "$2" "$1" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    echo "timed out waiting for \"$2\" in $1" >&2
-    return 1
-}
-
-# Starts the stand-in server on a free port with the given options, and a lobby whose client
-# logs in to it; sets server, lobby, client and log.
-start_client() {
-    local port
-    port=$(free_port)
-    log=$work/server.$port
-    "$peers/ravolt-server" --port "$port" "$@" --log "$log.frames" >"$log.out" 2>&1 &
-    server=$!
-    pids+=("$server")
-    cat >"$work/timed-client" <<EOF
-#!/bin/sh
-date +%s.%N >"$work/started"
-exec "$build/src/app/ravolt" "\$@"
-EOF
-    chmod +x "$work/timed-client"
-    mkfifo "$work/lobby.in.$port"
-    RAVOLT_TRACE_START=1 "$peers/ravolt-lobby" --client "$work/timed-client" \
-        --server 127.0.0.1 --port "$port" --caption "ravolt-figures-$port" <"$work/lobby.in.$port" >"$log.lobby" 2>&1 &
-    lobby=$!
-    pids+=("$lobby")
-    exec {lobby_in}>"$work/lobby.in.$port"
-    wait_for "$log.lobby" "^started client" 30
-    client=$(sed -n 's/^started client \([0-9]*\):.*/\1/p' "$log.lobby")
-    pids+=("$client")
-}
-stop_client() {
-    kill "$client" "$lobby" "$server" 2>/dev/null || true
-    exec {lobby_in}>&-
-    sleep 0.5
-}
-# ms from the exec of the client to its first window on the screen.
-first_window_ms() {
-    wait_for "$log.lobby" "^painted " 30
-    local painted
-    painted=$(sed -n 's/^painted [^ ]* \([0-9.]*\)$/\1/p' "$log.lobby" | head -1)
-    awk -v a="$(cat "$work/started")" -v b="$painted" 'BEGIN {printf "%.0f", 1000 * (b - a)}'
-}
-
 echo "A table that waits for players (a server without a table):"
 starts=()
 for run in 1 2 3 4 5; do
-    start_client
+    start_client "$build"
     starts+=("$(first_window_ms)")
     if [ "$run" = 1 ]; then
         wait_for "$log.frames" "sent client=1 cmd=18 result=1" 30
@@ -156,7 +79,7 @@ sorted=$(printf '%s\n' "${starts[@]}" | sort -n | tr '\n' ' ')
 echo "  exec to first window:     $(printf '%s\n' "${starts[@]}" | sort -n | sed -n 3p) ms (median; $sorted)"
 
 echo "The stand-in table (--table --turn-seconds $turn --hands 1), the client left to its countdowns:"
-start_client --table --seed 7 --turn-seconds "$turn" --hands 1
+start_client "$build" --table --seed 7 --turn-seconds "$turn" --hands 1
 wait_for "$log.frames" "sent client=1 cmd=1 " 30
 t0=$(date +%s.%N)
 c0=$(cpu_ticks "$client")
