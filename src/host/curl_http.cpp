@@ -9,11 +9,13 @@
 #include <QUrl>
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <map>
-#include <mutex>
 #include <utility>
 #include <vector>
+
+#include "host/curl_library.h"
 
 namespace host {
 
@@ -45,6 +47,7 @@ bool isHttps(const QUrl& u) {
 struct CurlHttpClient::Engine {
     struct Transfer {
         Request id = 0;
+        const CurlLibrary* curl = nullptr;
         CURL* easy = nullptr;
         platform::HttpLimits limits;
         Done done;
@@ -64,7 +67,7 @@ struct CurlHttpClient::Engine {
         QPointer<QSocketNotifier> write;
     };
 
-    Engine();
+    explicit Engine(const CurlLibrary& library);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -94,6 +97,7 @@ struct CurlHttpClient::Engine {
     void drop(Transfer& t);
 
     QObject context;  // owns the notifiers and timers; goes last
+    const CurlLibrary& curl;
     CURLM* multi = nullptr;
     QTimer curlTimer;
     std::map<Request, std::unique_ptr<Transfer>> transfers;  // the callbacks hold their address
@@ -102,16 +106,14 @@ struct CurlHttpClient::Engine {
     Request next = 0;
 };
 
-CurlHttpClient::Engine::Engine() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    multi = curl_multi_init();
+CurlHttpClient::Engine::Engine(const CurlLibrary& library) : curl(library) {
+    multi = curl.multi_init();
     if (!multi)
         return;
-    curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &Engine::onSocket);
-    curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
-    curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &Engine::onTimer);
-    curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
+    curl.multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &Engine::onSocket);
+    curl.multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+    curl.multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &Engine::onTimer);
+    curl.multi_setopt(multi, CURLMOPT_TIMERDATA, this);
     curlTimer.setSingleShot(true);
     QObject::connect(&curlTimer, &QTimer::timeout, &context,
                      [this] { act(CURL_SOCKET_TIMEOUT, 0); });
@@ -121,7 +123,7 @@ CurlHttpClient::Engine::~Engine() {
     for (auto& [id, t] : transfers) drop(*t);
     transfers.clear();
     if (multi)
-        curl_multi_cleanup(multi);
+        curl.multi_cleanup(multi);
     for (auto& [s, w] : watches) {
         dropNotifier(w.read);
         dropNotifier(w.write);
@@ -137,7 +139,8 @@ platform::HttpClient::Request CurlHttpClient::Engine::get(const std::string& url
     if (!u.isValid() || !httpScheme(u))
         return 0;
     auto t = std::make_unique<Transfer>();
-    t->easy = curl_easy_init();
+    t->curl = &curl;
+    t->easy = curl.easy_init();
     if (!t->easy)
         return 0;
     t->id = ++next;
@@ -146,22 +149,22 @@ platform::HttpClient::Request CurlHttpClient::Engine::get(const std::string& url
     t->url = u.adjusted(QUrl::RemoveFragment).toEncoded().toStdString();
 
     CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);   // followed here, with our checks
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // every coding libcurl can undo
-    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kReadBufferBytes);
+    curl.easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);   // followed here, with our checks
+    curl.easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // every coding libcurl can undo
+    curl.easy_setopt(e, CURLOPT_BUFFERSIZE, kReadBufferBytes);
     const auto announced =
         std::min<std::uintmax_t>(limits.maxBytes, std::numeric_limits<curl_off_t>::max());
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(announced));
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Engine::onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Engine::onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+    curl.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(announced));
+    curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, &Engine::onBody);
+    curl.easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl.easy_setopt(e, CURLOPT_HEADERFUNCTION, &Engine::onHeader);
+    curl.easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl.easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
     if (!caFile.empty())
-        curl_easy_setopt(e, CURLOPT_CAINFO, caFile.c_str());
+        curl.easy_setopt(e, CURLOPT_CAINFO, caFile.c_str());
 
     const Request id = t->id;
     // The whole request, redirects included, whether or not anything arrives meanwhile.
@@ -192,9 +195,9 @@ bool CurlHttpClient::Engine::begin(Transfer& t) {
     t.headDone = false;
     t.stopped.clear();
     t.errorText[0] = '\0';
-    curl_easy_setopt(t.easy, CURLOPT_URL, t.url.c_str());
+    curl.easy_setopt(t.easy, CURLOPT_URL, t.url.c_str());
     // libcurl starts it from its timer, on the loop: nothing arrives from inside get().
-    if (curl_multi_add_handle(multi, t.easy) != CURLM_OK)
+    if (curl.multi_add_handle(multi, t.easy) != CURLM_OK)
         return false;
     if (t.head)
         t.head->start(kHeadDeadlineMs);
@@ -242,7 +245,7 @@ std::size_t CurlHttpClient::Engine::onHeader(char* data, std::size_t size, std::
     if (!blank)
         return bytes;
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    t.curl->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 100 && status < 200) {
         if (++t.interims > kMaxInterimAnswers) {
             t.stopped = "too many interim answers";
@@ -300,7 +303,7 @@ void CurlHttpClient::Engine::dropNotifier(QPointer<QSocketNotifier>& n) {
 
 void CurlHttpClient::Engine::act(curl_socket_t s, int flags) {
     int running = 0;
-    curl_multi_socket_action(multi, s, flags, &running);
+    curl.multi_socket_action(multi, s, flags, &running);
     collect();
 }
 
@@ -308,11 +311,11 @@ void CurlHttpClient::Engine::collect() {
     // What ended is noted first: a request's outcome may start or cancel others.
     std::vector<std::pair<Request, CURLcode>> done;
     int left = 0;
-    while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* m = curl.multi_info_read(multi, &left)) {
         if (m->msg != CURLMSG_DONE)
             continue;
         void* t = nullptr;
-        curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &t);
+        curl.easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &t);
         if (t)
             done.emplace_back(static_cast<Transfer*>(t)->id, m->data.result);
     }
@@ -325,7 +328,7 @@ void CurlHttpClient::Engine::ended(Request id, CURLcode code) {
         return;
     Transfer& t = *it->second;
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl.easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     if (!t.stopped.empty())
         return fail(id, t.stopped);
     if (code == CURLE_FILESIZE_EXCEEDED)
@@ -335,10 +338,10 @@ void CurlHttpClient::Engine::ended(Request id, CURLcode code) {
     if (code == CURLE_OUT_OF_MEMORY && !t.headDone)
         return fail(id, "the response headers are longer than allowed");
     if (code != CURLE_OK)
-        return fail(id, t.errorText[0] ? std::string(t.errorText) : curl_easy_strerror(code));
+        return fail(id, t.errorText[0] ? std::string(t.errorText) : curl.easy_strerror(code));
     if (status >= 300 && status < 400) {
         char* location = nullptr;
-        curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+        curl.easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
         if (location)
             return redirect(id, location);
     }
@@ -358,7 +361,7 @@ void CurlHttpClient::Engine::redirect(Request id, const char* location) {
         return fail(id, "a redirect from https to http");
     if (++t.redirects > kMaxRedirects)
         return fail(id, "too many redirects");
-    curl_multi_remove_handle(multi, t.easy);
+    curl.multi_remove_handle(multi, t.easy);
     t.url = to.adjusted(QUrl::RemoveFragment).toEncoded().toStdString();
     if (!begin(t))
         fail(id, "the redirect could not be followed");
@@ -369,7 +372,7 @@ void CurlHttpClient::Engine::fail(Request id, const std::string& why) {
     if (it == transfers.end())
         return;
     long status = 0;
-    curl_easy_getinfo(it->second->easy, CURLINFO_RESPONSE_CODE, &status);
+    curl.easy_getinfo(it->second->easy, CURLINFO_RESPONSE_CODE, &status);
     finish(id, {false, static_cast<int>(status), {}, why});
 }
 
@@ -382,8 +385,8 @@ void CurlHttpClient::Engine::drop(Transfer& t) {
         *timer = nullptr;
     }
     if (t.easy) {
-        curl_multi_remove_handle(multi, t.easy);
-        curl_easy_cleanup(t.easy);
+        curl.multi_remove_handle(multi, t.easy);
+        curl.easy_cleanup(t.easy);
         t.easy = nullptr;
     }
 }
@@ -407,15 +410,23 @@ void CurlHttpClient::Engine::cancel(Request id) {
     transfers.erase(it);
 }
 
-CurlHttpClient::CurlHttpClient() = default;
+CurlHttpClient::CurlHttpClient(std::string soname) : soname_(std::move(soname)) {}
 
 CurlHttpClient::~CurlHttpClient() = default;
 
 platform::HttpClient::Request CurlHttpClient::get(const std::string& url,
                                                   const platform::HttpLimits& limits, Done done) {
-    // libcurl (and the TLS library under it) is set up with the first request, not at start.
+    // libcurl (and the TLS library under it) is loaded and set up with the first request.
     if (!engine_) {
-        engine_ = std::make_unique<Engine>();
+        std::string why;
+        const CurlLibrary* library = CurlLibrary::load(soname_, why);
+        if (!library) {
+            if (!toldNoLibrary_)
+                std::fprintf(stderr, "no downloads: %s\n", why.c_str());
+            toldNoLibrary_ = true;
+            return 0;
+        }
+        engine_ = std::make_unique<Engine>(*library);
         engine_->caFile = caFile_;
     }
     return engine_->get(url, limits, std::move(done));

@@ -19,7 +19,12 @@ namespace host {
 // HTTP/2 over TLS are libcurl's. Nothing is cached and no cookies are kept.
 class CurlHttpClient : public platform::HttpClient {
   public:
-    CurlHttpClient();
+    // libcurl's name as the system's loader finds it (the library's interface version 4).
+    static constexpr const char* kLibcurl = "libcurl.so.4";
+
+    // libcurl is the library of that name, loaded with the first request; when it cannot be
+    // loaded no request starts, and the first one says why on standard error.
+    explicit CurlHttpClient(std::string soname = kLibcurl);
     ~CurlHttpClient() override;
     CurlHttpClient(const CurlHttpClient&) = delete;
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
@@ -36,8 +41,10 @@ class CurlHttpClient : public platform::HttpClient {
 
   private:
     struct Engine;
+    std::string soname_;
     std::unique_ptr<Engine> engine_;  // made by the first request
     std::string caFile_;
+    bool toldNoLibrary_ = false;
 };
 
 }  // namespace host

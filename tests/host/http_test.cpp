@@ -1,4 +1,4 @@
-// The Qt HTTP service against a loopback server started by the test.
+// The HTTP service on libcurl against a loopback server started by the test.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -181,6 +181,26 @@ TEST_F(Http, OnlyHttpAndHttpsStart) {
     QCoreApplication::processEvents();
     EXPECT_EQ(called, 0);
     EXPECT_EQ(client.pending(), 0u);
+}
+
+// libcurl is loaded with the first request: without it no request starts, and the first one
+// says why.
+TEST_F(Http, WithoutTheLibraryNoRequestStarts) {
+    host::CurlHttpClient missing("libravolt-no-such-library.so.4");
+    int called = 0;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(missing.get(url("/ok"), {}, [&](const platform::HttpResult&) { ++called; }), 0u);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind("no downloads: ", 0), 0u) << said;
+    EXPECT_NE(said.find("libravolt-no-such-library.so.4"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "said once: " << said;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(called, 0);
+    EXPECT_EQ(missing.pending(), 0u);
+    const auto r = fetch(url("/ok"));
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->ok) << r->error;
 }
 
 TEST_F(Http, ACancelledRequestNeverAnswers) {
