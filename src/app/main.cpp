@@ -198,8 +198,10 @@ int main(int argc, char** argv) {
 #ifdef RAVOLT_HAS_PICTURES
     resources::registerAll(resources);
 #endif
-    // Sound: silent, as without a device, when none can be opened.
+    // Sound: silent, as without a device, when none can be opened. SDL starts (and the device
+    // opens) on a thread while the window is being made.
     host::SdlAudio audio(&rt);
+    audio.openInBackground();
     host::CurlHttpClient http;
     platform::XdgUrlOpener urls(rt);
     urls.removeLeftovers();

@@ -63,6 +63,11 @@ void endSdlAudio() {
 }  // namespace
 
 SdlAudio::~SdlAudio() {
+    // A background opening nobody took: SDL's audio ends as after a rest.
+    if (opener_.joinable()) {
+        finishOpening();
+        endAudio();
+    }
     closeDevice();
     closeMusic();
     if (rt_ && restTimer_)
@@ -89,10 +94,30 @@ void SdlAudio::startRestChecks() {
     rt_->startTimer(restTimer_, kRestCheckMs);
 }
 
-bool SdlAudio::startMixer() {
+void SdlAudio::openInBackground() {
+    if (open_ || opener_.joinable())
+        return;
     // SDL is used by one thread at a time: the last ending is over before it starts again.
     finishEnding();
-    if (!openMixer(kChannels)) {
+    opener_ = std::thread([this] { openerOpened_ = openMixer(kChannels); });
+}
+
+void SdlAudio::finishOpening() {
+    if (opener_.joinable())
+        opener_.join();
+}
+
+bool SdlAudio::startMixer() {
+    bool opened = false;
+    if (opener_.joinable()) {
+        finishOpening();
+        opened = openerOpened_;
+    } else {
+        // SDL is used by one thread at a time: the last ending is over before it starts again.
+        finishEnding();
+        opened = openMixer(kChannels);
+    }
+    if (!opened) {
         endAudio();
         sayPlayingSilent("no sound device");
         return false;

@@ -30,6 +30,9 @@ class SdlAudio : public platform::Audio {
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
+    // Starts opening the device on a thread of its own, so that the program's start goes on
+    // meanwhile; openDevice() then takes the outcome, waiting only for what is left of it.
+    void openInBackground();
     bool openDevice() override;
     bool loadWav(int buffer, const std::string& path) override;
     bool playWav(int buffer, bool loop) override;
@@ -61,8 +64,11 @@ class SdlAudio : public platform::Audio {
     bool play(int channel, bool loop);
     bool release(int channel);
     bool volume(int channel, int hundredthsDb);
-    // Starts SDL's audio part and opens the mixer on the device.
+    // Starts SDL's audio part and opens the mixer on the device (or takes the background
+    // opening's outcome).
     bool startMixer();
+    // Waits for the background opening, if one runs.
+    void finishOpening();
     void stopMixer();
     // The device open again after a rest; false when it cannot be.
     bool wake();
@@ -75,8 +81,10 @@ class SdlAudio : public platform::Audio {
     platform::Runtime* rt_;
     platform::TimerId restTimer_ = 0;
     std::thread ender_;
-    bool open_ = false;    // openDevice() succeeded and closeDevice() has not been called
-    bool mixing_ = false;  // the mixer holds the device now
+    std::thread opener_;
+    bool openerOpened_ = false;  // written by the opener, read after it is joined
+    bool open_ = false;          // openDevice() succeeded and closeDevice() has not been called
+    bool mixing_ = false;        // the mixer holds the device now
     bool playedSinceCheck_ = false;
     bool music_ = false;
     int rate_ = 0, channels_ = 0;  // the device's format the loaded sounds were converted to

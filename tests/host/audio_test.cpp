@@ -145,6 +145,45 @@ TEST(SdlAudioRest, ClosesWhenSilentAndOpensForTheNextSound) {
     }
 }
 
+// Opened in the background, the device is taken by openDevice() as if opened there, or
+// found missing; an opening never taken ends with the output, leaving no SDL behind.
+TEST(SdlAudioBackground, OpeningIsTakenOrEndsWithTheOutput) {
+    struct Case {
+        const char* driver;
+        bool take, opens;
+    };
+    for (const Case& c : {Case{"dummy", true, true}, Case{"no-such-driver", true, false},
+                          Case{"dummy", false, false}}) {
+        SCOPED_TRACE(std::string(c.driver) + (c.take ? " taken" : " never taken"));
+        ::setenv("SDL_AUDIODRIVER", c.driver, 1);
+        const support::TempDir folder("ravolt-audio");
+        lobby::Recipe r{1, 22050, {{440, 200, 0.5, 0, 0.5}}};
+        const auto bytes = lobby::synthesizeWav(r);
+        const std::string path = folder.path + "/a.wav";
+        ASSERT_TRUE(platform::writeFile(path, bytes.data(), bytes.size()));
+        platform::VirtualRuntime rt;
+        {
+            host::SdlAudio audio(&rt);
+            audio.openInBackground();
+            audio.openInBackground();  // one opening at a time
+            if (c.take) {
+                EXPECT_EQ(audio.openDevice(), c.opens);
+                EXPECT_EQ(audio.deviceOpen(), c.opens);
+                EXPECT_EQ(audio.loadWav(0, path), c.opens);
+                EXPECT_EQ(audio.playWav(0, false), c.opens);
+                EXPECT_EQ(c.opens ? sdlThreadComes() : sdlThreads() > 0, c.opens);
+                audio.stopWav(0);
+                rt.advance(20'000);  // and it rests as usual
+                EXPECT_FALSE(audio.deviceOpen());
+                EXPECT_FALSE(sdlAudioRuns(audio));
+            }
+        }
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        EXPECT_EQ(sdlThreads(), 0);
+    }
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 TEST_F(SdlAudioTest, RefusesWhatIsNoSound) {
     ASSERT_TRUE(audio.openDevice());
     EXPECT_FALSE(audio.loadWav(0, dir + "/missing.wav"));
