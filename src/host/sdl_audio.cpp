@@ -58,6 +58,7 @@ void endSdlAudio() {
     Mix_CloseAudio();
     Mix_Quit();
     SDL_Quit();
+    SDL_TLSCleanup();
 }
 
 }  // namespace
@@ -99,7 +100,10 @@ void SdlAudio::openInBackground() {
         return;
     // SDL is used by one thread at a time: the last ending is over before it starts again.
     finishEnding();
-    opener_ = std::thread([this] { openerOpened_ = openMixer(kChannels); });
+    opener_ = std::thread([this] {
+        openerOpened_ = openMixer(kChannels);
+        SDL_TLSCleanup();  // what SDL keeps for this thread (its error text) goes with it
+    });
 }
 
 void SdlAudio::finishOpening() {
