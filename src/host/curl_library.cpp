@@ -9,12 +9,12 @@ namespace host {
 
 namespace {
 
+// Takes the entry point `name` into `f`; the first one missing is noted.
 template <class F>
-bool bind(void* library, const char* name, F& f, std::string& missing) {
+void bind(void* library, const char* name, F& f, std::string& missing) {
     f = reinterpret_cast<F>(::dlsym(library, name));
     if (!f && missing.empty())
         missing = name;
-    return f != nullptr;
 }
 
 struct Loaded {
@@ -32,23 +32,12 @@ Loaded open(const std::string& soname) {
         return l;
     }
     std::string missing;
-    CurlLibrary& a = l.api;
-    bind(library, "curl_global_init", a.global_init, missing);
-    bind(library, "curl_easy_init", a.easy_init, missing);
-    bind(library, "curl_easy_cleanup", a.easy_cleanup, missing);
-    bind(library, "curl_easy_setopt", a.easy_setopt, missing);
-    bind(library, "curl_easy_getinfo", a.easy_getinfo, missing);
-    bind(library, "curl_easy_strerror", a.easy_strerror, missing);
-    bind(library, "curl_multi_init", a.multi_init, missing);
-    bind(library, "curl_multi_cleanup", a.multi_cleanup, missing);
-    bind(library, "curl_multi_setopt", a.multi_setopt, missing);
-    bind(library, "curl_multi_add_handle", a.multi_add_handle, missing);
-    bind(library, "curl_multi_remove_handle", a.multi_remove_handle, missing);
-    bind(library, "curl_multi_socket_action", a.multi_socket_action, missing);
-    bind(library, "curl_multi_info_read", a.multi_info_read, missing);
+#define RAVOLT_CURL_BIND(name) bind(library, "curl_" #name, l.api.name, missing);
+    RAVOLT_CURL_ENTRY_POINTS(RAVOLT_CURL_BIND)
+#undef RAVOLT_CURL_BIND
     if (!missing.empty())
         l.why = soname + " has no " + missing;
-    else if (a.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+    else if (l.api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
         l.why = soname + " could not be set up";
     return l;
 }

@@ -9,20 +9,26 @@
 
 namespace host {
 
+// The entry points the downloads use, each as X(name) for curl_<name>.
+#define RAVOLT_CURL_ENTRY_POINTS(X) \
+    X(global_init)                  \
+    X(easy_init)                    \
+    X(easy_cleanup)                 \
+    X(easy_setopt)                  \
+    X(easy_getinfo)                 \
+    X(easy_strerror)                \
+    X(multi_init)                   \
+    X(multi_cleanup)                \
+    X(multi_setopt)                 \
+    X(multi_add_handle)             \
+    X(multi_remove_handle)          \
+    X(multi_socket_action)          \
+    X(multi_info_read)
+
 struct CurlLibrary {
-    decltype(&::curl_global_init) global_init;
-    decltype(&::curl_easy_init) easy_init;
-    decltype(&::curl_easy_cleanup) easy_cleanup;
-    decltype(&::curl_easy_setopt) easy_setopt;
-    decltype(&::curl_easy_getinfo) easy_getinfo;
-    decltype(&::curl_easy_strerror) easy_strerror;
-    decltype(&::curl_multi_init) multi_init;
-    decltype(&::curl_multi_cleanup) multi_cleanup;
-    decltype(&::curl_multi_setopt) multi_setopt;
-    decltype(&::curl_multi_add_handle) multi_add_handle;
-    decltype(&::curl_multi_remove_handle) multi_remove_handle;
-    decltype(&::curl_multi_socket_action) multi_socket_action;
-    decltype(&::curl_multi_info_read) multi_info_read;
+#define RAVOLT_CURL_POINTER(name) decltype(&::curl_##name) name;
+    RAVOLT_CURL_ENTRY_POINTS(RAVOLT_CURL_POINTER)
+#undef RAVOLT_CURL_POINTER
 
     // The library of that name, loaded once and set up (curl_global_init) the first time it is
     // asked for, and kept to the end; nullptr, with the reason in `why`, when it cannot be
