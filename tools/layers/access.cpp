@@ -89,6 +89,14 @@ std::size_t skipSpaces(std::string_view s, std::size_t i) {
     return i;
 }
 
+// The start of the blanks that end at `i`.
+std::size_t skipSpacesBack(std::string_view s, std::size_t i) {
+    while (i > 0 && std::isspace(static_cast<unsigned char>(s[i - 1]))) {
+        --i;
+    }
+    return i;
+}
+
 // The identifier starting at `i`, or an empty view.
 std::string_view identAt(std::string_view s, std::size_t i) {
     if (i >= s.size() || !identStart(s[i])) {
@@ -160,10 +168,7 @@ bool assignedAt(std::string_view s, std::size_t i) {
 
 // Whether the expression starting at `start` is incremented or decremented before it ("++c.x").
 bool incrementedBefore(std::string_view s, std::size_t start) {
-    auto i = start;
-    while (i > 0 && std::isspace(static_cast<unsigned char>(s[i - 1]))) {
-        --i;
-    }
+    auto i = skipSpacesBack(s, start);
     return i >= 2 && (s.substr(i - 2, 2) == "++" || s.substr(i - 2, 2) == "--");
 }
 
@@ -207,10 +212,7 @@ std::size_t statementEnd(std::string_view s, std::size_t i) {
         } else if (ch == ')' || ch == ']') {
             --depth;
         } else if (ch == '{' && depth == 0) {
-            auto before = i;
-            while (before > 0 && std::isspace(static_cast<unsigned char>(s[before - 1]))) {
-                --before;
-            }
+            const auto before = skipSpacesBack(s, i);
             // A block after ")" or a word; a brace after anything else is an initializer.
             if (before == 0 || s[before - 1] == ')' || identChar(s[before - 1]) ||
                 s[before - 1] == ';' || s[before - 1] == '}' || s[before - 1] == '{') {
@@ -265,13 +267,7 @@ bool declaredAt(std::string_view s, std::size_t start, std::size_t end) {
         s.substr(after, 2) == "==" || s.substr(after, 2) == "::") {
         return false;
     }
-    auto i = start;
-    const auto spaceBack = [&] {
-        while (i > 0 && std::isspace(static_cast<unsigned char>(s[i - 1]))) {
-            --i;
-        }
-    };
-    spaceBack();
+    auto i = skipSpacesBack(s, start);
     bool indirect = false;
     if (i > 0 && (s[i - 1] == '&' || s[i - 1] == '*')) {
         // One '&' or '*': "a && e" is no declaration.
@@ -280,7 +276,7 @@ bool declaredAt(std::string_view s, std::size_t start, std::size_t end) {
             return false;
         }
         indirect = true;
-        spaceBack();
+        i = skipSpacesBack(s, i);
     }
     if (i == 0) {
         return false;
@@ -296,10 +292,7 @@ bool declaredAt(std::string_view s, std::size_t start, std::size_t end) {
         return false;
     }
     // Not a member ("f.Width * e").
-    auto k = j;
-    while (k > 0 && std::isspace(static_cast<unsigned char>(s[k - 1]))) {
-        --k;
-    }
+    const auto k = skipSpacesBack(s, j);
     if (k > 0 && (s[k - 1] == '.' || (k >= 2 && s.substr(k - 2, 2) == "->"))) {
         return false;
     }
@@ -310,18 +303,12 @@ bool declaredAt(std::string_view s, std::size_t start, std::size_t end) {
 // c.economy;", "const State* e = &c.economy;", "for (auto& seat : c.cards.custom)"), the
 // alias it declares, its target left empty.
 std::optional<Alias> aliasDeclared(std::string_view s, std::size_t start, std::size_t end) {
-    auto i = start;
-    const auto spaceBack = [&] {
-        while (i > 0 && std::isspace(static_cast<unsigned char>(s[i - 1]))) {
-            --i;
-        }
-    };
-    spaceBack();
+    auto i = skipSpacesBack(s, start);
     bool address = false;
     if (i > 0 && s[i - 1] == '&' && (i < 2 || s[i - 2] != '&')) {
         address = true;
         --i;
-        spaceBack();
+        i = skipSpacesBack(s, i);
     }
     if (i == 0) {
         return std::nullopt;
@@ -344,10 +331,7 @@ std::optional<Alias> aliasDeclared(std::string_view s, std::size_t start, std::s
         if (open == std::string_view::npos || after >= s.size() || s[after] != ')') {
             return std::nullopt;
         }
-        auto k = open;
-        while (k > 0 && std::isspace(static_cast<unsigned char>(s[k - 1]))) {
-            --k;
-        }
+        const auto k = skipSpacesBack(s, open);
         if (k < 3 || s.substr(k - 3, 3) != "for" || (k > 3 && identChar(s[k - 4]))) {
             return std::nullopt;
         }
@@ -607,10 +591,7 @@ std::vector<Access> findAccesses(std::string_view source, const std::vector<Memb
         const auto name = identAt(view, i);
         i += name.size();
         // Not itself a member or a qualified name: "x.c", "p->c", "ns::c".
-        auto back = start;
-        while (back > 0 && std::isspace(static_cast<unsigned char>(view[back - 1]))) {
-            --back;
-        }
+        const auto back = skipSpacesBack(view, start);
         if (back > 0 && (view[back - 1] == '.' || (back >= 2 && view.substr(back - 2, 2) == "::") ||
                          (back >= 2 && view.substr(back - 2, 2) == "->"))) {
             continue;
