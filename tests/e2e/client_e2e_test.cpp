@@ -233,17 +233,25 @@ TEST_P(ClientEndToEnd, LoginKeepAliveReconnectionAndLeave) {
         }
 }
 
+// A client started by the stand-in lobby with no server to play on, off screen, in a folder of
+// its own.
+struct ClientAlone : ::testing::Test {
+    ClientAlone() {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("RAVOLT_WINDOW_DIR", (folder / "windows").c_str(), 1);
+    }
+
+    platform::PollRuntime rt;
+    nettest::Child lobby{rt};
+    const support::TempDir dir{"ravolt-e2e"};
+    const fs::path folder = dir.path;
+};
+
 // With nothing listening on the server's port, the first login has no reconnection to fall
 // back on: the client tells the lobby, has it restored, says why on standard error and ends
 // with a failing status, within the bounded login wait.
-TEST(ClientAlone, NoServerListeningEndsTheClient) {
-    platform::PollRuntime rt;
-    nettest::Child lobby{rt};
-    const support::TempDir dir("ravolt-e2e");
-    const fs::path folder = dir.path;
+TEST_F(ClientAlone, NoServerListeningEndsTheClient) {
     fs::create_directory(folder / "home");
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("RAVOLT_WINDOW_DIR", (folder / "windows").c_str(), 1);
     ::setenv("RAVOLT_HOME", (folder / "home").c_str(), 1);
     const int port = nettest::freeLowPort();  // nothing listens there
     // No --base: the lobby makes a base folder of its own, and removes it when it ends.
@@ -268,18 +276,12 @@ TEST(ClientAlone, NoServerListeningEndsTheClient) {
 // The client copied to a folder of its own, away from the build, plays sound there: SDL's
 // dummy device opens at start-up for the background loop (a mixing thread of SDL's runs), no
 // line says it plays silent, and the running client maps no file of the build.
-TEST(ClientAlone, PlaysSoundFromAnotherFolder) {
-    platform::PollRuntime rt;
-    nettest::Child lobby{rt};
-    const support::TempDir dir("ravolt-e2e");
-    const fs::path folder = dir.path;
+TEST_F(ClientAlone, PlaysSoundFromAnotherFolder) {
     fs::create_directory(folder / "bin");
     const fs::path built = fs::path(RAVOLT_CLIENT_PATH).parent_path();
     for (const char* program : {"ravolt", "ravolt-client"})
         fs::copy_file(built / program, folder / "bin" / program);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("RAVOLT_WINDOW_DIR", (folder / "windows").c_str(), 1);
     // The lobby's base folder is the client's program folder, with the sounds beside it.
     ::unsetenv("RAVOLT_HOME");
     const int port = nettest::freeLowPort();  // nothing listens there: the client ends by itself
