@@ -5,6 +5,13 @@ include(${CMAKE_CURRENT_LIST_DIR}/tool_run.cmake)
 copy_fixture()
 set(ARGS --access)
 set(summary "4 files, 4 accesses across subsystems (2 writes)")
+# What --all lists for the clean fixture.
+set(accesses
+    "src/alpha/alpha.cpp:8: alpha reads beta.score\n"
+    "src/alpha/alpha.cpp:9: alpha reads Board.loaded\n"
+    "src/beta/beta.cpp:7: beta writes alpha.count\n"
+    "src/beta/beta.cpp:13: beta writes alpha.flags\n"
+    "src/beta/beta.cpp:14: beta writes MainForm.lblBeta (every subsystem)\n")
 
 if(CASE STREQUAL "clean")
     set(EXPECTED_RC 0)
@@ -13,11 +20,7 @@ elseif(CASE STREQUAL "all")
     list(APPEND ARGS --all)
     set(EXPECTED_RC 0)
     set(EXPECTED
-        "src/alpha/alpha.cpp:8: alpha reads beta.score\n"
-        "src/alpha/alpha.cpp:9: alpha reads Board.loaded\n"
-        "src/beta/beta.cpp:7: beta writes alpha.count\n"
-        "src/beta/beta.cpp:13: beta writes alpha.flags\n"
-        "src/beta/beta.cpp:14: beta writes MainForm.lblBeta (every subsystem)\n"
+        ${accesses}
         "ravolt-layers --access: ${summary}, 0 not allowed, 1 more to what every subsystem may use\n")
 elseif(CASE STREQUAL "make_table")
     # The table that allows exactly what the fixture does is the fixture's own.
@@ -68,11 +71,7 @@ elseif(CASE STREQUAL "alias_allowed")
     list(APPEND ARGS --all)
     set(EXPECTED_RC 0)
     set(EXPECTED
-        "src/alpha/alpha.cpp:8: alpha reads beta.score\n"
-        "src/alpha/alpha.cpp:9: alpha reads Board.loaded\n"
-        "src/beta/beta.cpp:7: beta writes alpha.count\n"
-        "src/beta/beta.cpp:13: beta writes alpha.flags\n"
-        "src/beta/beta.cpp:14: beta writes MainForm.lblBeta (every subsystem)\n"
+        ${accesses}
         "src/beta/beta.cpp:20: beta writes alpha.count\n"
         "src/beta/beta.cpp:20: beta reads alpha.flags\n"
         "src/beta/beta.cpp:20: beta reads alpha.count\n"
