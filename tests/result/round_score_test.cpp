@@ -37,6 +37,17 @@ class RoundScore : public ResultTest {
         return out;
     }
     table::MainForm& form() { return c.MainForm(); }
+    // After leaving a table whose result was under way: only the next table's hand, won by
+    // 77, is shown and saved, as hand 1.
+    void expectOnlyTheNextTablesHand() {
+        EXPECT_EQ(c.table.g_JuNum, 1);
+        EXPECT_EQ(c.Hero().Grade[0].items(), Lines{"77"}) << "only the next table's hand";
+        EXPECT_EQ(c.Score().State[4].items(), Lines{"最终分：77金币"});
+        foundations::classIniFile ini;
+        ini.INIFileName(folder.history());
+        EXPECT_EQ(ini.GetIniKey("juNum:1", "count( 4 )( 0 )"), "最终分：77金币");
+        EXPECT_EQ(ini.GetIniKey("juNum:2", "count( 4 )"), "");
+    }
 };
 
 // The own seat wins 500 at level 3; seat 1 loses 300; seat 2 loses nothing; seat 3 is banker.
@@ -395,13 +406,7 @@ TEST_F(RoundScore, AResultOfTheTableLeftIsDroppedAndOneOfTheNextTableShown) {
         result::ShowRoundScore(c, ReadResult(next));
     });
     show(aHand());
-    EXPECT_EQ(c.table.g_JuNum, 1);
-    EXPECT_EQ(c.Hero().Grade[0].items(), Lines{"77"}) << "only the next table's hand";
-    EXPECT_EQ(c.Score().State[4].items(), Lines{"最终分：77金币"});
-    foundations::classIniFile ini;
-    ini.INIFileName(folder.history());
-    EXPECT_EQ(ini.GetIniKey("juNum:1", "count( 4 )( 0 )"), "最终分：77金币");
-    EXPECT_EQ(ini.GetIniKey("juNum:2", "count( 4 )"), "");
+    expectOnlyTheNextTablesHand();
     EXPECT_FALSE(c.result.roundScoreRunning);
     EXPECT_TRUE(c.result.waitingResults.empty());
 }
@@ -456,12 +461,7 @@ TEST_F(RoundScore, AResultHeldForThePlugInGoesWithTheTableLeft) {
         if (settled)
             protocol::MsgDecode(c, linktest::MakeFrame(46));
         tick();
-        EXPECT_EQ(c.table.g_JuNum, 1);
-        EXPECT_EQ(c.Hero().Grade[0].items(), Lines{"77"}) << "only the next table's hand";
-        EXPECT_EQ(c.Score().State[4].items(), Lines{"最终分：77金币"});
-        foundations::classIniFile ini;
-        ini.INIFileName(folder.history());
-        EXPECT_EQ(ini.GetIniKey("juNum:1", "count( 4 )( 0 )"), "最终分：77金币");
+        expectOnlyTheNextTablesHand();
         protocol::ResetOnLeave(c);
     }
 }
