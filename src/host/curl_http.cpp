@@ -8,18 +8,25 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
-#include "host/curl_library.h"
+// The oldest libcurl whose options this code sets (CURLOPT_QUICK_EXIT came with 7.87.0).
+#if LIBCURL_VERSION_NUM < 0x075700
+#error "libcurl 7.87.0 or later is needed"
+#endif
 
 namespace host {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr int kMaxRedirects = 5;
 // Interim answers before the real one: a server sends at most one "100 Continue" or a few
@@ -30,8 +37,16 @@ constexpr int kMaxInterimAnswers = 5;
 constexpr std::size_t kMaxHeadBytes = 64 << 10;
 // What libcurl takes from the socket at a time.
 constexpr long kReadBufferBytes = 64 << 10;
-// The headers of each response (each redirect's too) arrive within this.
-constexpr int kHeadDeadlineMs = 10'000;
+// The longest one call into libcurl may go on before the transfer it works on is ended.
+// libcurl reads some answers in a loop that returns only once the socket is dry (a proxy's
+// answer to CONNECT, its body included, one byte at a time), so a peer that never pauses would
+// hold the loop for as long as it sends. A sound transfer spends a few milliseconds in a call
+// (at most a hundred reads of the buffer, or a TLS handshake's arithmetic); half a second
+// leaves a wide margin on a slow or sanitized build and keeps each hold well under a second.
+constexpr auto kCallBudget = std::chrono::milliseconds(500);
+
+const char* const kTimeLimitPassed = "the time limit passed";
+const char* const kNoPause = "the answer went on without a pause for too long";
 
 bool httpScheme(const QUrl& u) {
     const QString s = u.scheme().toLower();
@@ -42,17 +57,63 @@ bool isHttps(const QUrl& u) {
     return u.scheme().toLower() == QLatin1String("https");
 }
 
+// Sets options on one libcurl handle in turn; after the first one libcurl refuses, sets no
+// more and keeps why.
+template <class Handle, class Option, class Code, Code (*setopt)(Handle*, Option, ...),
+          const char* (*strerror)(Code)>
+class Options {
+  public:
+    explicit Options(Handle* handle) : handle_(handle) {}
+    template <class Value>
+    Options& set(Option option, const char* name, Value value) {
+        if (code_ == Code{}) {
+            code_ = setopt(handle_, option, value);
+            name_ = name;
+        }
+        return *this;
+    }
+    bool ok() const { return code_ == Code{}; }
+    std::string why() const {
+        return std::string("libcurl refused ") + name_ + ": " + strerror(code_);
+    }
+
+  private:
+    Handle* handle_;
+    Code code_{};
+    const char* name_ = "";
+};
+
+using EasyOptions = Options<CURL, CURLoption, CURLcode, curl_easy_setopt, curl_easy_strerror>;
+using MultiOptions =
+    Options<CURLM, CURLMoption, CURLMcode, curl_multi_setopt, curl_multi_strerror>;
+
+// The option with its own name, for the reason a refusal gives.
+#define RAVOLT_CURL_OPTION(name) name, #name
+
+// libcurl's process-wide set-up, once; why it failed, empty when it did not.
+const std::string& globalSetUp() {
+    static const std::string why = [] {
+        const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
+        return code == CURLE_OK ? std::string()
+                                : std::string("libcurl could not be set up: ") +
+                                      curl_easy_strerror(code);
+    }();
+    return why;
+}
+
 }  // namespace
 
 struct CurlHttpClient::Engine {
     struct Transfer {
         Request id = 0;
-        const CurlLibrary* curl = nullptr;
+        Engine* engine = nullptr;
         CURL* easy = nullptr;
         platform::HttpLimits limits;
+        Clock::time_point deadline;  // of the whole request
         Done done;
         std::string url;  // of the current response
         int redirects = 0;
+        bool askedAgain = false;  // on a new connection, after a reused one failed
         std::vector<std::uint8_t> body;
         std::size_t headBytes = 0;
         int interims = 0;
@@ -67,14 +128,21 @@ struct CurlHttpClient::Engine {
         QPointer<QSocketNotifier> write;
     };
 
-    explicit Engine(const CurlLibrary& library);
+    Engine() = default;
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    Request get(const std::string& url, const platform::HttpLimits& limits, Done done);
-    // Starts the current response of `t`; false when libcurl does not take it.
-    bool begin(Transfer& t);
+    // libcurl's shared state for the transfers; why it could not be made, empty when it was.
+    std::string setUp();
+
+    // The request's id; 0 when it does not start, and then `refused` tells why when libcurl
+    // refused an option (it stays empty for an address that is not http or https).
+    Request get(const std::string& url, const platform::HttpLimits& limits, Done done,
+                std::string& refused);
+    // Starts the current response of `t`, on a new connection when `fresh`; why libcurl did
+    // not take it, empty when it did.
+    std::string begin(Transfer& t, bool fresh = false);
     void cancel(Request id);
 
     // libcurl's wishes: which sockets to watch for what, and when to call it back.
@@ -82,6 +150,7 @@ struct CurlHttpClient::Engine {
     static int onTimer(CURLM*, long ms, void* engine);
     static std::size_t onBody(char* data, std::size_t size, std::size_t n, void* transfer);
     static std::size_t onHeader(char* data, std::size_t size, std::size_t n, void* transfer);
+    static int onProgress(void* transfer, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     void watch(curl_socket_t s, int what);
     void setNotifier(QPointer<QSocketNotifier>& n, curl_socket_t s, QSocketNotifier::Type type,
                      bool on, int flag);
@@ -91,39 +160,47 @@ struct CurlHttpClient::Engine {
     void act(curl_socket_t s, int flags);
     void collect();
     void ended(Request id, CURLcode code);
+    bool mayAskAgain(const Transfer& t) const;
+    void askAgain(Request id);
     void redirect(Request id, const char* location);
     void fail(Request id, const std::string& why);
     void finish(Request id, platform::HttpResult result);
     void drop(Transfer& t);
 
     QObject context;  // owns the notifiers and timers; goes last
-    const CurlLibrary& curl;
     CURLM* multi = nullptr;
     QTimer curlTimer;
+    std::optional<Clock::time_point> callStarted;  // while act() is inside libcurl
     std::map<Request, std::unique_ptr<Transfer>> transfers;  // the callbacks hold their address
     std::map<curl_socket_t, Watch> watches;
     std::string caFile;
     Request next = 0;
 };
 
-CurlHttpClient::Engine::Engine(const CurlLibrary& library) : curl(library) {
-    multi = curl.multi_init();
+std::string CurlHttpClient::Engine::setUp() {
+    if (const std::string& why = globalSetUp(); !why.empty())
+        return why;
+    multi = curl_multi_init();
     if (!multi)
-        return;
-    curl.multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &Engine::onSocket);
-    curl.multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
-    curl.multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &Engine::onTimer);
-    curl.multi_setopt(multi, CURLMOPT_TIMERDATA, this);
+        return "libcurl could not start its transfers";
+    MultiOptions options(multi);
+    options.set(RAVOLT_CURL_OPTION(CURLMOPT_SOCKETFUNCTION), &Engine::onSocket)
+        .set(RAVOLT_CURL_OPTION(CURLMOPT_SOCKETDATA), this)
+        .set(RAVOLT_CURL_OPTION(CURLMOPT_TIMERFUNCTION), &Engine::onTimer)
+        .set(RAVOLT_CURL_OPTION(CURLMOPT_TIMERDATA), this);
+    if (!options.ok())
+        return options.why();
     curlTimer.setSingleShot(true);
     QObject::connect(&curlTimer, &QTimer::timeout, &context,
                      [this] { act(CURL_SOCKET_TIMEOUT, 0); });
+    return {};
 }
 
 CurlHttpClient::Engine::~Engine() {
     for (auto& [id, t] : transfers) drop(*t);
     transfers.clear();
     if (multi)
-        curl.multi_cleanup(multi);
+        curl_multi_cleanup(multi);
     for (auto& [s, w] : watches) {
         dropNotifier(w.read);
         dropNotifier(w.write);
@@ -132,46 +209,63 @@ CurlHttpClient::Engine::~Engine() {
 
 platform::HttpClient::Request CurlHttpClient::Engine::get(const std::string& url,
                                                           const platform::HttpLimits& limits,
-                                                          Done done) {
-    if (!multi || !platform::isHttpUrl(url))
+                                                          Done done, std::string& refused) {
+    if (!platform::isHttpUrl(url))
         return 0;
     const QUrl u(QString::fromStdString(url), QUrl::StrictMode);
     if (!u.isValid() || !httpScheme(u))
         return 0;
     auto t = std::make_unique<Transfer>();
-    t->curl = &curl;
-    t->easy = curl.easy_init();
-    if (!t->easy)
+    t->engine = this;
+    t->easy = curl_easy_init();
+    if (!t->easy) {
+        refused = "libcurl could not make a transfer";
         return 0;
+    }
     t->id = ++next;
     t->limits = limits;
+    t->deadline = Clock::now() + std::chrono::milliseconds(std::max(1, limits.timeoutMs));
     t->done = std::move(done);
     t->url = u.adjusted(QUrl::RemoveFragment).toEncoded().toStdString();
 
-    CURL* e = t->easy;
-    curl.easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);   // followed here, with our checks
-    curl.easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // every coding libcurl can undo
-    curl.easy_setopt(e, CURLOPT_BUFFERSIZE, kReadBufferBytes);
     const auto announced =
         std::min<std::uintmax_t>(limits.maxBytes, std::numeric_limits<curl_off_t>::max());
-    curl.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(announced));
-    curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, &Engine::onBody);
-    curl.easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl.easy_setopt(e, CURLOPT_HEADERFUNCTION, &Engine::onHeader);
-    curl.easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-    curl.easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+    EasyOptions options(t->easy);
+    options.set(RAVOLT_CURL_OPTION(CURLOPT_PRIVATE), t.get())
+        .set(RAVOLT_CURL_OPTION(CURLOPT_NOSIGNAL), 1L)
+        // Giving up on a transfer whose host is still being resolved leaves the resolver's
+        // thread to end on its own instead of waiting for it.
+        .set(RAVOLT_CURL_OPTION(CURLOPT_QUICK_EXIT), 1L)
+        .set(RAVOLT_CURL_OPTION(CURLOPT_PROTOCOLS_STR), "http,https")
+        .set(RAVOLT_CURL_OPTION(CURLOPT_FOLLOWLOCATION), 0L)   // followed here, with our checks
+        .set(RAVOLT_CURL_OPTION(CURLOPT_ACCEPT_ENCODING), "")  // every coding libcurl can undo
+        .set(RAVOLT_CURL_OPTION(CURLOPT_BUFFERSIZE), kReadBufferBytes)
+        .set(RAVOLT_CURL_OPTION(CURLOPT_MAXFILESIZE_LARGE), static_cast<curl_off_t>(announced))
+        .set(RAVOLT_CURL_OPTION(CURLOPT_WRITEFUNCTION), &Engine::onBody)
+        .set(RAVOLT_CURL_OPTION(CURLOPT_WRITEDATA), t.get())
+        // A proxy's answer to CONNECT is not handed over: only the server's headers end the
+        // headers' deadline.
+        .set(RAVOLT_CURL_OPTION(CURLOPT_SUPPRESS_CONNECT_HEADERS), 1L)
+        .set(RAVOLT_CURL_OPTION(CURLOPT_HEADERFUNCTION), &Engine::onHeader)
+        .set(RAVOLT_CURL_OPTION(CURLOPT_HEADERDATA), t.get())
+        .set(RAVOLT_CURL_OPTION(CURLOPT_XFERINFOFUNCTION), &Engine::onProgress)
+        .set(RAVOLT_CURL_OPTION(CURLOPT_XFERINFODATA), t.get())
+        .set(RAVOLT_CURL_OPTION(CURLOPT_NOPROGRESS), 0L)
+        .set(RAVOLT_CURL_OPTION(CURLOPT_ERRORBUFFER), t->errorText);
     if (!caFile.empty())
-        curl.easy_setopt(e, CURLOPT_CAINFO, caFile.c_str());
+        options.set(RAVOLT_CURL_OPTION(CURLOPT_CAINFO), caFile.c_str());
+    if (!options.ok()) {
+        refused = options.why();
+        curl_easy_cleanup(t->easy);
+        return 0;
+    }
 
     const Request id = t->id;
     // The whole request, redirects included, whether or not anything arrives meanwhile.
     t->whole = new QTimer(&context);
     t->whole->setSingleShot(true);
     QObject::connect(t->whole, &QTimer::timeout, &context,
-                     [this, id] { fail(id, "the time limit passed"); });
+                     [this, id] { fail(id, kTimeLimitPassed); });
     t->head = new QTimer(&context);
     t->head->setSingleShot(true);
     QObject::connect(t->head, &QTimer::timeout, &context,
@@ -179,7 +273,8 @@ platform::HttpClient::Request CurlHttpClient::Engine::get(const std::string& url
 
     Transfer& ref = *t;
     transfers.emplace(id, std::move(t));
-    if (!begin(ref)) {
+    refused = begin(ref);
+    if (!refused.empty()) {
         drop(ref);
         transfers.erase(id);
         return 0;
@@ -188,20 +283,24 @@ platform::HttpClient::Request CurlHttpClient::Engine::get(const std::string& url
     return id;
 }
 
-bool CurlHttpClient::Engine::begin(Transfer& t) {
+std::string CurlHttpClient::Engine::begin(Transfer& t, bool fresh) {
     t.body.clear();
     t.headBytes = 0;
     t.interims = 0;
     t.headDone = false;
     t.stopped.clear();
     t.errorText[0] = '\0';
-    curl.easy_setopt(t.easy, CURLOPT_URL, t.url.c_str());
+    EasyOptions options(t.easy);
+    options.set(RAVOLT_CURL_OPTION(CURLOPT_URL), t.url.c_str())
+        .set(RAVOLT_CURL_OPTION(CURLOPT_FRESH_CONNECT), fresh ? 1L : 0L);
+    if (!options.ok())
+        return options.why();
     // libcurl starts it from its timer, on the loop: nothing arrives from inside get().
-    if (curl.multi_add_handle(multi, t.easy) != CURLM_OK)
-        return false;
+    if (const CURLMcode code = curl_multi_add_handle(multi, t.easy); code != CURLM_OK)
+        return std::string("libcurl did not take the transfer: ") + curl_multi_strerror(code);
     if (t.head)
-        t.head->start(kHeadDeadlineMs);
-    return true;
+        t.head->start(std::max(1, t.limits.headTimeoutMs));
+    return {};
 }
 
 int CurlHttpClient::Engine::onSocket(CURL*, curl_socket_t s, int what, void* engine, void*) {
@@ -245,7 +344,7 @@ std::size_t CurlHttpClient::Engine::onHeader(char* data, std::size_t size, std::
     if (!blank)
         return bytes;
     long status = 0;
-    t.curl->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 100 && status < 200) {
         if (++t.interims > kMaxInterimAnswers) {
             t.stopped = "too many interim answers";
@@ -257,6 +356,22 @@ std::size_t CurlHttpClient::Engine::onHeader(char* data, std::size_t size, std::
             t.head->stop();
     }
     return bytes;
+}
+
+// libcurl calls it often while it works on the transfer, inside its read loops too: the
+// transfer ends there once its time limit has passed or the present call has used its budget.
+int CurlHttpClient::Engine::onProgress(void* transfer, curl_off_t, curl_off_t, curl_off_t,
+                                       curl_off_t) {
+    auto& t = *static_cast<Transfer*>(transfer);
+    const auto now = Clock::now();
+    const auto& call = t.engine->callStarted;
+    if (now >= t.deadline)
+        t.stopped = kTimeLimitPassed;
+    else if (call && now - *call > kCallBudget)
+        t.stopped = kNoPause;
+    else
+        return 0;
+    return 1;  // libcurl ends the transfer
 }
 
 void CurlHttpClient::Engine::watch(curl_socket_t s, int what) {
@@ -303,7 +418,9 @@ void CurlHttpClient::Engine::dropNotifier(QPointer<QSocketNotifier>& n) {
 
 void CurlHttpClient::Engine::act(curl_socket_t s, int flags) {
     int running = 0;
-    curl.multi_socket_action(multi, s, flags, &running);
+    callStarted = Clock::now();
+    curl_multi_socket_action(multi, s, flags, &running);
+    callStarted.reset();
     collect();
 }
 
@@ -311,11 +428,11 @@ void CurlHttpClient::Engine::collect() {
     // What ended is noted first: a request's outcome may start or cancel others.
     std::vector<std::pair<Request, CURLcode>> done;
     int left = 0;
-    while (CURLMsg* m = curl.multi_info_read(multi, &left)) {
+    while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
         if (m->msg != CURLMSG_DONE)
             continue;
         void* t = nullptr;
-        curl.easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &t);
+        curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &t);
         if (t)
             done.emplace_back(static_cast<Transfer*>(t)->id, m->data.result);
     }
@@ -328,9 +445,11 @@ void CurlHttpClient::Engine::ended(Request id, CURLcode code) {
         return;
     Transfer& t = *it->second;
     long status = 0;
-    curl.easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     if (!t.stopped.empty())
         return fail(id, t.stopped);
+    if (code != CURLE_OK && mayAskAgain(t))
+        return askAgain(id);
     if (code == CURLE_FILESIZE_EXCEEDED)
         return fail(id, "the response is larger than allowed");
     // libcurl refuses a header line longer than its own line limit so, before our count of
@@ -338,10 +457,10 @@ void CurlHttpClient::Engine::ended(Request id, CURLcode code) {
     if (code == CURLE_OUT_OF_MEMORY && !t.headDone)
         return fail(id, "the response headers are longer than allowed");
     if (code != CURLE_OK)
-        return fail(id, t.errorText[0] ? std::string(t.errorText) : curl.easy_strerror(code));
+        return fail(id, t.errorText[0] ? std::string(t.errorText) : curl_easy_strerror(code));
     if (status >= 300 && status < 400) {
         char* location = nullptr;
-        curl.easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+        curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
         if (location)
             return redirect(id, location);
     }
@@ -349,6 +468,27 @@ void CurlHttpClient::Engine::ended(Request id, CURLcode code) {
         return fail(id, "HTTP status " + std::to_string(status));
     platform::HttpResult ok{true, static_cast<int>(status), std::move(t.body), {}};
     finish(id, std::move(ok));
+}
+
+// A kept connection may hold what its server sent after its last answer (bytes beyond the
+// announced length, a close on its way); libcurl reuses it all the same and takes those bytes
+// for the next answer. A request that went out on a reused connection (sent, on no connection
+// made for it) and failed before a header line of its answer arrived is asked once more, on a
+// new connection: a GET may be asked again.
+bool CurlHttpClient::Engine::mayAskAgain(const Transfer& t) const {
+    long made = -1;
+    long sent = 0;
+    return !t.askedAgain && t.headBytes == 0 &&
+           curl_easy_getinfo(t.easy, CURLINFO_NUM_CONNECTS, &made) == CURLE_OK && made == 0 &&
+           curl_easy_getinfo(t.easy, CURLINFO_REQUEST_SIZE, &sent) == CURLE_OK && sent > 0;
+}
+
+void CurlHttpClient::Engine::askAgain(Request id) {
+    Transfer& t = *transfers.at(id);
+    t.askedAgain = true;
+    curl_multi_remove_handle(multi, t.easy);
+    if (const std::string why = begin(t, true); !why.empty())
+        fail(id, why);
 }
 
 void CurlHttpClient::Engine::redirect(Request id, const char* location) {
@@ -361,10 +501,10 @@ void CurlHttpClient::Engine::redirect(Request id, const char* location) {
         return fail(id, "a redirect from https to http");
     if (++t.redirects > kMaxRedirects)
         return fail(id, "too many redirects");
-    curl.multi_remove_handle(multi, t.easy);
+    curl_multi_remove_handle(multi, t.easy);
     t.url = to.adjusted(QUrl::RemoveFragment).toEncoded().toStdString();
-    if (!begin(t))
-        fail(id, "the redirect could not be followed");
+    if (const std::string why = begin(t); !why.empty())
+        fail(id, "the redirect could not be followed: " + why);
 }
 
 void CurlHttpClient::Engine::fail(Request id, const std::string& why) {
@@ -372,7 +512,7 @@ void CurlHttpClient::Engine::fail(Request id, const std::string& why) {
     if (it == transfers.end())
         return;
     long status = 0;
-    curl.easy_getinfo(it->second->easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(it->second->easy, CURLINFO_RESPONSE_CODE, &status);
     finish(id, {false, static_cast<int>(status), {}, why});
 }
 
@@ -385,8 +525,8 @@ void CurlHttpClient::Engine::drop(Transfer& t) {
         *timer = nullptr;
     }
     if (t.easy) {
-        curl.multi_remove_handle(multi, t.easy);
-        curl.easy_cleanup(t.easy);
+        curl_multi_remove_handle(multi, t.easy);
+        curl_easy_cleanup(t.easy);
         t.easy = nullptr;
     }
 }
@@ -410,26 +550,33 @@ void CurlHttpClient::Engine::cancel(Request id) {
     transfers.erase(it);
 }
 
-CurlHttpClient::CurlHttpClient(std::string soname) : soname_(std::move(soname)) {}
+CurlHttpClient::CurlHttpClient() = default;
 
 CurlHttpClient::~CurlHttpClient() = default;
 
 platform::HttpClient::Request CurlHttpClient::get(const std::string& url,
                                                   const platform::HttpLimits& limits, Done done) {
-    // libcurl (and the TLS library under it) is loaded and set up with the first request.
+    // libcurl (and the TLS library under it) is set up with the first request.
     if (!engine_) {
-        std::string why;
-        const CurlLibrary* library = CurlLibrary::load(soname_, why);
-        if (!library) {
-            if (!toldNoLibrary_)
-                std::fprintf(stderr, "no downloads: %s\n", why.c_str());
-            toldNoLibrary_ = true;
+        auto engine = std::make_unique<Engine>();
+        if (const std::string why = engine->setUp(); !why.empty()) {
+            tell(why);
             return 0;
         }
-        engine_ = std::make_unique<Engine>(*library);
+        engine_ = std::move(engine);
         engine_->caFile = caFile_;
     }
-    return engine_->get(url, limits, std::move(done));
+    std::string refused;
+    const Request id = engine_->get(url, limits, std::move(done), refused);
+    if (!refused.empty())
+        tell(refused);
+    return id;
+}
+
+void CurlHttpClient::tell(const std::string& why) {
+    if (!told_)
+        std::fprintf(stderr, "no download: %s\n", why.c_str());
+    told_ = true;
 }
 
 void CurlHttpClient::cancel(Request request) {

@@ -13,22 +13,25 @@ namespace host {
 // the server sends: the body is counted as it arrives against the cap (an announced length
 // over the cap fails at once), the header blocks have a size limit and the interim answers
 // ("100 Continue" and the like) a count limit, the headers have a deadline of their own and
-// the whole request, redirects included, its time limit. Redirects are followed by us, only to
-// http and https addresses, never from https to http, at most 5. Connections are kept and
-// reused; the system's proxy settings (http_proxy, https_proxy, no_proxy), compression and
-// HTTP/2 over TLS are libcurl's. Nothing is cached and no cookies are kept.
+// the whole request, redirects included, its time limit. A proxy's answer to CONNECT is not
+// the response: the headers' deadline runs until the server's own headers. No call into
+// libcurl holds the loop for long: a transfer that keeps libcurl reading past a short budget
+// in one call ends, and giving up on a host that is still being resolved does not wait for
+// the resolver. Redirects are followed by us, only to http and https addresses, never from
+// https to http, at most 5. Connections are kept and reused; a request that failed on a
+// reused connection before any answer came is asked once more on a new connection. The
+// system's proxy settings (http_proxy, https_proxy, no_proxy), compression and HTTP/2 over
+// TLS are libcurl's. Nothing is cached and no cookies are kept.
 class CurlHttpClient : public platform::HttpClient {
   public:
-    // libcurl's name as the system's loader finds it (the library's interface version 4).
-    static constexpr const char* kLibcurl = "libcurl.so.4";
-
-    // libcurl is the library of that name, loaded with the first request; when it cannot be
-    // loaded no request starts, and the first one says why on standard error.
-    explicit CurlHttpClient(std::string soname = kLibcurl);
+    // libcurl is set up (curl_global_init, the transfers' shared state) with the first request.
+    CurlHttpClient();
     ~CurlHttpClient() override;
     CurlHttpClient(const CurlHttpClient&) = delete;
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
+    // No request starts when libcurl cannot be set up or refuses one of the request's options;
+    // the first such refusal says why on standard error.
     Request get(const std::string& url, const platform::HttpLimits& limits, Done done) override;
     void cancel(Request request) override;
 
@@ -41,10 +44,11 @@ class CurlHttpClient : public platform::HttpClient {
 
   private:
     struct Engine;
-    std::string soname_;
+    void tell(const std::string& why);
+
     std::unique_ptr<Engine> engine_;  // made by the first request
     std::string caFile_;
-    bool toldNoLibrary_ = false;
+    bool told_ = false;
 };
 
 }  // namespace host

@@ -151,11 +151,12 @@ class Audio {
 //
 // A GET of an http or https address, asynchronous: the outcome comes later from the event
 // loop, once, unless the request is cancelled first. Redirects are followed only to http and
-// https addresses. Each request has a size cap and a time limit; going past either is a
-// failure, as are network errors and statuses other than 2xx.
+// https addresses. Each request has a size cap, a time limit and a deadline for its headers;
+// going past any is a failure, as are network errors and statuses other than 2xx.
 struct HttpLimits {
     std::size_t maxBytes = std::size_t{4} << 20;
-    int timeoutMs = 30'000;
+    int timeoutMs = 30'000;      // the whole request, redirects included
+    int headTimeoutMs = 10'000;  // each response's headers, from its start to its last line
 };
 
 struct HttpResult {

@@ -183,24 +183,39 @@ TEST_F(Http, OnlyHttpAndHttpsStart) {
     EXPECT_EQ(client.pending(), 0u);
 }
 
-// libcurl is loaded with the first request: without it no request starts, and the first one
-// says why.
-TEST_F(Http, WithoutTheLibraryNoRequestStarts) {
-    host::CurlHttpClient missing("libravolt-no-such-library.so.4");
-    int called = 0;
-    testing::internal::CaptureStderr();
-    for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(missing.get(url("/ok"), {}, [&](const platform::HttpResult&) { ++called; }), 0u);
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said.rfind("no downloads: ", 0), 0u) << said;
-    EXPECT_NE(said.find("libravolt-no-such-library.so.4"), std::string::npos) << said;
-    EXPECT_EQ(said.find('\n'), said.size() - 1) << "said once: " << said;
-    QCoreApplication::processEvents();
-    EXPECT_EQ(called, 0);
-    EXPECT_EQ(missing.pending(), 0u);
-    const auto r = fetch(url("/ok"));
-    ASSERT_TRUE(r);
-    EXPECT_TRUE(r->ok) << r->error;
+// An option libcurl refuses (a string longer than it takes: an address or a certificates'
+// path of 8 MB) starts no request, and the first refusal says why, once; the next request
+// with options libcurl takes starts.
+TEST_F(Http, ARefusedOptionStartsNoRequest) {
+    const std::string huge(8u << 20, 'a');
+    struct Row {
+        std::string address;
+        std::string caFile;
+        const char* option;
+    };
+    for (const Row& r : {Row{url("/" + huge), "", "CURLOPT_URL"},
+                         Row{url("/ok"), "/" + huge, "CURLOPT_CAINFO"}}) {
+        SCOPED_TRACE(r.option);
+        host::CurlHttpClient refusing;
+        if (!r.caFile.empty())
+            refusing.setCaFile(r.caFile);
+        int called = 0;
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(refusing.get(r.address, {}, [&](const platform::HttpResult&) { ++called; }),
+                      0u);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.rfind(std::string("no download: libcurl refused ") + r.option, 0), 0u)
+            << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << "said once: " << said;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(called, 0);
+        EXPECT_EQ(refusing.pending(), 0u);
+        refusing.setCaFile({});
+        const auto next = fetchOn(refusing, url("/ok"), {}, 20'000);
+        ASSERT_TRUE(next);
+        EXPECT_TRUE(next->ok) << next->error;
+    }
 }
 
 TEST_F(Http, ACancelledRequestNeverAnswers) {
