@@ -84,8 +84,7 @@ class Options {
 };
 
 using EasyOptions = Options<CURL, CURLoption, CURLcode, curl_easy_setopt, curl_easy_strerror>;
-using MultiOptions =
-    Options<CURLM, CURLMoption, CURLMcode, curl_multi_setopt, curl_multi_strerror>;
+using MultiOptions = Options<CURLM, CURLMoption, CURLMcode, curl_multi_setopt, curl_multi_strerror>;
 
 // The option with its own name, for the reason a refusal gives.
 #define RAVOLT_CURL_OPTION(name) name, #name
@@ -94,9 +93,9 @@ using MultiOptions =
 const std::string& globalSetUp() {
     static const std::string why = [] {
         const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
-        return code == CURLE_OK ? std::string()
-                                : std::string("libcurl could not be set up: ") +
-                                      curl_easy_strerror(code);
+        return code == CURLE_OK
+                   ? std::string()
+                   : std::string("libcurl could not be set up: ") + curl_easy_strerror(code);
     }();
     return why;
 }
@@ -170,7 +169,7 @@ struct CurlHttpClient::Engine {
     QObject context;  // owns the notifiers and timers; goes last
     CURLM* multi = nullptr;
     QTimer curlTimer;
-    std::optional<Clock::time_point> callStarted;  // while act() is inside libcurl
+    std::optional<Clock::time_point> callStarted;            // while act() is inside libcurl
     std::map<Request, std::unique_ptr<Transfer>> transfers;  // the callbacks hold their address
     std::map<curl_socket_t, Watch> watches;
     std::string caFile;

@@ -6,10 +6,16 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <optional>
+#include <thread>
 
 #include "host/curl_http.h"
+#include "support/connect_proxy.h"
 #include "support/hostile_http.h"
+#include "support/stalling_resolver.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -39,6 +45,45 @@ std::optional<platform::HttpResult> fetchOn(host::CurlHttpClient& client,
     loop.exec();
     return got;
 }
+
+// Runs the event loop until `done()` holds, for at most 30 s; whether it held.
+template <class Done>
+bool waitUntil(Done done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > giveUp)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// https_proxy set to `proxy` (and no address exempt from it) while it lives.
+class ProxyInEnvironment {
+  public:
+    explicit ProxyInEnvironment(const std::string& proxy) {
+        for (const char* name : {"https_proxy", "no_proxy", "NO_PROXY"}) {
+            const char* value = std::getenv(name);
+            saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+            ::unsetenv(name);
+        }
+        ::setenv("https_proxy", proxy.c_str(), 1);
+    }
+    ~ProxyInEnvironment() {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                ::setenv(name, value->c_str(), 1);
+            else
+                ::unsetenv(name);
+        }
+    }
+    ProxyInEnvironment(const ProxyInEnvironment&) = delete;
+    ProxyInEnvironment& operator=(const ProxyInEnvironment&) = delete;
+
+  private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
 
 // Starts the loopback server with `args`; its port, 0 when it did not start.
 int startServer(QProcess*& server, const QStringList& args) {
@@ -193,8 +238,8 @@ TEST_F(Http, ARefusedOptionStartsNoRequest) {
         std::string caFile;
         const char* option;
     };
-    for (const Row& r : {Row{url("/" + huge), "", "CURLOPT_URL"},
-                         Row{url("/ok"), "/" + huge, "CURLOPT_CAINFO"}}) {
+    for (const Row& r :
+         {Row{url("/" + huge), "", "CURLOPT_URL"}, Row{url("/ok"), "/" + huge, "CURLOPT_CAINFO"}}) {
         SCOPED_TRACE(r.option);
         host::CurlHttpClient refusing;
         if (!r.caFile.empty())
@@ -304,6 +349,20 @@ TEST_F(Https, RedirectsNeverGoFromHttpsToHttp) {
         EXPECT_EQ(got->error, r.error);
         EXPECT_EQ(got->body.size(), r.ok ? 1000u : 0u);
     }
+}
+
+// Through a proxy's tunnel (https_proxy) the answer arrives as it does without one: the
+// proxy's own answer to CONNECT is not taken for the response.
+TEST_F(Https, AnAnswerComesThroughAProxyTunnel) {
+    testsupport::ConnectProxy proxy(testsupport::ConnectProxy::Answer::Tunnel);
+    ASSERT_GT(proxy.port(), 0);
+    const ProxyInEnvironment environment(proxy.url());
+    const auto got = fetch(secure("/ok"), {1 << 20, 20'000, 5'000});
+    ASSERT_TRUE(got);
+    EXPECT_TRUE(got->ok) << got->error;
+    EXPECT_EQ(got->status, 200);
+    EXPECT_EQ(got->body.size(), 1000u);
+    EXPECT_EQ(proxy.connects(), std::vector<std::string>{"127.0.0.1:" + std::to_string(tlsPort_)});
 }
 
 // Without the test's authority the server's certificate is not trusted.
@@ -420,7 +479,7 @@ TEST_F(HostileHttp, AFloodOfInterimAnswersEndsEarly) {
 }
 
 // Each bad answer fails for its own reason, each well before a time limit of 30 s except the
-// header line that keeps coming, which the headers' own deadline (10 s) ends.
+// header line that keeps coming, which the headers' own deadline (2 s here) ends.
 TEST_F(HostileHttp, EachBadAnswerSaysWhy) {
     ASSERT_GT(server.port(), 0);
     struct Row {
@@ -435,10 +494,119 @@ TEST_F(HostileHttp, EachBadAnswerSaysWhy) {
                   Row{"/continue", "too many interim answers"},
                   Row{"/drip", "the response headers did not arrive in time"}}) {
         SCOPED_TRACE(r.path);
-        const auto got = fetch(server.url(r.path), {64 << 10, 30'000});
+        const auto got = fetch(server.url(r.path), {64 << 10, 30'000, 2'000});
         ASSERT_TRUE(got) << "no outcome";
         EXPECT_FALSE(got->ok);
         EXPECT_EQ(got->error, r.error);
         EXPECT_TRUE(got->body.empty());
+    }
+}
+
+// A server that sends more than the length it announced, after its answer, on a kept
+// connection: the answer arrives whole, and the next request is answered all the same.
+TEST_F(HostileHttp, BytesBeyondAnAnswerDoNotSpoilTheNext) {
+    ASSERT_GT(server.port(), 0);
+    const auto first = fetch(server.url("/excess"), {64 << 10, 20'000});
+    ASSERT_TRUE(first) << "no outcome";
+    EXPECT_TRUE(first->ok) << first->error;
+    EXPECT_EQ(first->body.size(), 1000u);
+    // The bytes wait on the kept connection before the next request goes.
+    server.sendExcess();
+    ASSERT_TRUE(waitUntil([&] { return server.excessSent() > 0; }));
+    const auto next = fetch(server.url("/ok"), {64 << 10, 20'000});
+    ASSERT_TRUE(next) << "no outcome";
+    EXPECT_TRUE(next->ok) << next->error;
+    EXPECT_EQ(next->body.size(), 1000u);
+    EXPECT_EQ(client.pending(), 0u);
+}
+
+// Through a proxy (https_proxy) that misbehaves, each request ends within its own limits, by
+// the one it reaches first; a proxy that sends without end is never read on until it stops.
+TEST(HttpProxy, AMisbehavingProxyEndsTheRequestWithinItsLimits) {
+    app();
+    using Answer = testsupport::ConnectProxy::Answer;
+    struct Row {
+        Answer answer;
+        platform::HttpLimits limits;
+        const char* error;
+    };
+    for (const Row& r : {Row{Answer::EndlessRefusal,
+                             {64 << 10, 30'000},
+                             "the answer went on without a pause for too long"},
+                         Row{Answer::EndlessRefusal, {64 << 10, 300}, "the time limit passed"},
+                         // A silent server behind the tunnel: the proxy's "200 Connection
+                         // established" does not stop the headers' deadline.
+                         Row{Answer::Silent,
+                             {64 << 10, 30'000, 300},
+                             "the response headers did not arrive in time"}}) {
+        SCOPED_TRACE(r.error);
+        testsupport::ConnectProxy proxy(r.answer);
+        ASSERT_GT(proxy.port(), 0);
+        const ProxyInEnvironment environment(proxy.url());
+        host::CurlHttpClient client;
+        const auto got = fetchOn(client, "https://127.0.0.1:9/ok", r.limits, 60'000);
+        ASSERT_TRUE(got) << "no outcome";
+        EXPECT_FALSE(got->ok);
+        EXPECT_EQ(got->error, r.error);
+        EXPECT_TRUE(got->body.empty());
+        EXPECT_EQ(proxy.connects(), std::vector<std::string>{"127.0.0.1:9"});
+        EXPECT_EQ(client.pending(), 0u);
+    }
+}
+
+// A host whose lookup never ends (name servers that never answer): cancelling, each limit and
+// the client's end each end the request while the lookup is still blocked, without waiting for
+// the resolver.
+TEST(HttpResolution, GivingUpDoesNotWaitForALookupThatNeverEnds) {
+    app();
+    namespace resolver = testsupport::stalling_resolver;
+    // A resolver's own give-up, so that a request that waits for the lookup ends at all.
+    resolver::stallFor(std::chrono::seconds(30));
+    enum class End { Cancel, TimeLimit, HeadDeadline, ClientGone };
+    struct Row {
+        End end;
+        platform::HttpLimits limits;
+        const char* error;  // of the outcome; none for a cancel or the client's end
+    };
+    for (const Row& r : {Row{End::Cancel, {}, nullptr},
+                         Row{End::TimeLimit, {64 << 10, 200}, "the time limit passed"},
+                         Row{End::HeadDeadline,
+                             {64 << 10, 30'000, 200},
+                             "the response headers did not arrive in time"},
+                         Row{End::ClientGone, {}, nullptr}}) {
+        SCOPED_TRACE(static_cast<int>(r.end));
+        auto client = std::make_unique<host::CurlHttpClient>();
+        const int before = resolver::started();
+        std::optional<platform::HttpResult> got;
+        int blockedAtOutcome = -1;
+        const auto id = client->get(std::string("http://pictures") + resolver::kDomain + "/a.gif",
+                                    r.limits, [&](const platform::HttpResult& result) {
+                                        got = result;
+                                        blockedAtOutcome = resolver::blocked();
+                                    });
+        ASSERT_NE(id, 0u);
+        ASSERT_TRUE(waitUntil([&] { return resolver::started() > before; }));
+        int blockedAtEnd = -1;
+        if (r.end == End::Cancel || r.end == End::ClientGone) {
+            if (r.end == End::Cancel)
+                client->cancel(id);
+            else
+                client.reset();
+            blockedAtEnd = resolver::blocked();
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return got.has_value(); }));
+            blockedAtEnd = blockedAtOutcome;
+        }
+        EXPECT_GT(blockedAtEnd, 0) << "the request waited for the lookup";
+        if (r.error) {
+            ASSERT_TRUE(got);
+            EXPECT_FALSE(got->ok);
+            EXPECT_EQ(got->error, r.error);
+        } else {
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(got);
+        }
+        resolver::release();
+        resolver::waitUntilNoneBlocked();
     }
 }

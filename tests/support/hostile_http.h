@@ -12,19 +12,16 @@
 //   /drip-body    200 with no length, then a byte every 20 ms without end
 //   /continue     "HTTP/1.1 100 Continue" interim answers without end
 //   /chunks       200, a well-formed chunked body (chunkedBody()) with an extension and a trailer
+//   /excess       200, a 1000-byte body, its length announced; then, once sendExcess() is
+//                 called, 1 MB more on the same connection, which goes on to the next request
 //   any other     200 with the bytes set with serve(path), their length announced; 404 without
 // The endless answers go on until the client closes its end or the server stops. Every
 // request's path is recorded, and the bytes each answer put on the wire.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -32,37 +29,24 @@
 #include <thread>
 #include <vector>
 
+#include "support/loopback_server.h"
+
 namespace testsupport {
 
-class HostileHttpServer {
+class HostileHttpServer : public LoopbackServer {
   public:
-    HostileHttpServer() {
-        listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        if (listen_ < 0 || ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-            ::listen(listen_, 16) != 0 ||
-            ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-            return;
-        port_ = ntohs(a.sin_port);
-        acceptor_ = std::thread([this] { acceptLoop(); });
+    HostileHttpServer() { start(); }
+    ~HostileHttpServer() override {
+        {
+            std::lock_guard lock(mutex_);
+            excessGo_ = true;
+        }
+        excess_.notify_all();
+        stop();
     }
-    ~HostileHttpServer() {
-        stop_ = true;
-        if (acceptor_.joinable())
-            acceptor_.join();
-        for (auto& t : workers_) t.join();
-        if (listen_ >= 0)
-            ::close(listen_);
-    }
-    HostileHttpServer(const HostileHttpServer&) = delete;
-    HostileHttpServer& operator=(const HostileHttpServer&) = delete;
 
-    int port() const { return port_; }
     std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
+        return "http://127.0.0.1:" + std::to_string(port()) + path;
     }
     void serve(const std::string& path, std::vector<std::uint8_t> bytes) {
         std::lock_guard lock(mutex_);
@@ -75,49 +59,20 @@ class HostileHttpServer {
         std::lock_guard lock(mutex_);
         return requests_;
     }
-    // The most bytes any one answer put on the wire so far.
-    std::uint64_t mostBytesSent() const { return mostSent_; }
+    // Lets /excess send its bytes beyond the body.
+    void sendExcess() {
+        {
+            std::lock_guard lock(mutex_);
+            excessGo_ = true;
+        }
+        excess_.notify_all();
+    }
+    // The bytes /excess sent beyond its body so far.
+    std::uint64_t excessSent() const { return excessSent_; }
 
   private:
-    void acceptLoop() {
-        while (!stop_) {
-            pollfd p{listen_, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0)
-                continue;
-            const int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0)
-                continue;
-            workers_.emplace_back([this, fd] {
-                answer(fd);
-                ::close(fd);
-            });
-        }
-    }
-
-    // Sends all of `data` unless the peer goes or the server stops; false then.
-    bool send(int fd, std::string_view data, std::uint64_t& sent) {
-        while (!data.empty()) {
-            if (stop_)
-                return false;
-            pollfd p{fd, POLLOUT, 0};
-            if (::poll(&p, 1, 50) <= 0)
-                continue;
-            if (p.revents & (POLLERR | POLLHUP))
-                return false;
-            const ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-            if (n <= 0)
-                return false;
-            data.remove_prefix(static_cast<std::size_t>(n));
-            sent += static_cast<std::uint64_t>(n);
-            std::uint64_t most = mostSent_;
-            while (sent > most && !mostSent_.compare_exchange_weak(most, sent)) {
-            }
-        }
-        return true;
-    }
-
     // Answers the requests of one connection until the client closes it or the server stops.
-    void answer(int fd) {
+    void answer(int fd) override {
         std::string pending;
         while (answerOne(fd, pending)) {
         }
@@ -125,21 +80,11 @@ class HostileHttpServer {
 
     // Reads one request and answers it; false when the connection is done.
     bool answerOne(int fd, std::string& pending) {
-        char buf[4096];
-        std::size_t end;
-        while ((end = pending.find("\r\n\r\n")) == std::string::npos) {
-            if (stop_ || pending.size() > (8u << 20))
-                return false;
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0)
-                continue;
-            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-            if (n <= 0)
-                return false;
-            pending.append(buf, static_cast<std::size_t>(n));
-        }
-        const std::string request = pending.substr(0, end + 4);
-        pending.erase(0, end + 4);
+        const std::size_t end = readUntil(fd, pending, "\r\n\r\n");
+        if (end == 0)
+            return false;
+        const std::string request = pending.substr(0, end);
+        pending.erase(0, end);
         const std::size_t sp = request.find(' ');
         const std::size_t sp2 = request.find(' ', sp + 1);
         const std::string path = sp == std::string::npos || sp2 == std::string::npos
@@ -155,6 +100,16 @@ class HostileHttpServer {
         if (starts("/ok")) {
             std::string body = "GIF89a" + std::string(994, 'g');
             send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + body, sent);
+        } else if (starts("/excess")) {
+            std::string body = "GIF89a" + std::string(994, 'e');
+            if (!send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + body, sent))
+                return false;
+            {
+                std::unique_lock lock(mutex_);
+                excess_.wait(lock, [this] { return excessGo_ || stopping(); });
+            }
+            std::uint64_t beyond = 0;
+            for (int i = 0; i < 64 && send(fd, block, beyond); ++i) excessSent_ = beyond;
         } else if (starts("/chunked")) {
             if (send(fd, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", sent)) {
                 const std::string chunk = "4000\r\n" + block + "\r\n";
@@ -225,13 +180,10 @@ class HostileHttpServer {
         return true;
     }
 
-    int listen_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::atomic<std::uint64_t> mostSent_{0};
-    std::thread acceptor_;
-    std::vector<std::thread> workers_;
     mutable std::mutex mutex_;
+    std::condition_variable excess_;
+    bool excessGo_ = false;
+    std::atomic<std::uint64_t> excessSent_{0};
     std::vector<std::string> requests_;
     std::map<std::string, std::vector<std::uint8_t>> files_;
 };
