@@ -7,7 +7,6 @@
 #include <QProcess>
 #include <QTimer>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -58,32 +57,6 @@ bool waitUntil(Done done) {
     }
     return true;
 }
-
-// https_proxy set to `proxy` (and no address exempt from it) while it lives.
-class ProxyInEnvironment {
-  public:
-    explicit ProxyInEnvironment(const std::string& proxy) {
-        for (const char* name : {"https_proxy", "no_proxy", "NO_PROXY"}) {
-            const char* value = std::getenv(name);
-            saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
-            ::unsetenv(name);
-        }
-        ::setenv("https_proxy", proxy.c_str(), 1);
-    }
-    ~ProxyInEnvironment() {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                ::setenv(name, value->c_str(), 1);
-            else
-                ::unsetenv(name);
-        }
-    }
-    ProxyInEnvironment(const ProxyInEnvironment&) = delete;
-    ProxyInEnvironment& operator=(const ProxyInEnvironment&) = delete;
-
-  private:
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
 
 // Starts the loopback server with `args`; its port, 0 when it did not start.
 int startServer(QProcess*& server, const QStringList& args) {
@@ -356,7 +329,7 @@ TEST_F(Https, RedirectsNeverGoFromHttpsToHttp) {
 TEST_F(Https, AnAnswerComesThroughAProxyTunnel) {
     testsupport::ConnectProxy proxy(testsupport::ConnectProxy::Answer::Tunnel);
     ASSERT_GT(proxy.port(), 0);
-    const ProxyInEnvironment environment(proxy.url());
+    const testsupport::ProxyInEnvironment environment(proxy.url());
     const auto got = fetch(secure("/ok"), {1 << 20, 20'000, 5'000});
     ASSERT_TRUE(got);
     EXPECT_TRUE(got->ok) << got->error;
@@ -542,7 +515,7 @@ TEST(HttpProxy, AMisbehavingProxyEndsTheRequestWithinItsLimits) {
         SCOPED_TRACE(r.error);
         testsupport::ConnectProxy proxy(r.answer);
         ASSERT_GT(proxy.port(), 0);
-        const ProxyInEnvironment environment(proxy.url());
+        const testsupport::ProxyInEnvironment environment(proxy.url());
         host::CurlHttpClient client;
         const auto got = fetchOn(client, "https://127.0.0.1:9/ok", r.limits, 60'000);
         ASSERT_TRUE(got) << "no outcome";

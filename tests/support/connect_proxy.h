@@ -5,7 +5,8 @@
 //   EndlessRefusal  "407 Proxy Authentication Required" announcing a body of 1 TB, then bytes
 //                   without a pause until the client goes (or for 20 s, so that a client that
 //                   reads them all in one call gets out at last)
-// Every CONNECT's address ("host:port") is recorded.
+// Every CONNECT's address ("host:port") is recorded. ProxyInEnvironment points the requests
+// at it (https_proxy).
 #pragma once
 
 #include <arpa/inet.h>
@@ -17,7 +18,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/loopback_server.h"
@@ -114,6 +117,32 @@ class ConnectProxy : public LoopbackServer {
     const Answer answer_;
     mutable std::mutex mutex_;
     std::vector<std::string> connects_;
+};
+
+// https_proxy set to `proxy` (and no address exempt from it) while it lives.
+class ProxyInEnvironment {
+  public:
+    explicit ProxyInEnvironment(const std::string& proxy) {
+        for (const char* name : {"https_proxy", "no_proxy", "NO_PROXY"}) {
+            const char* value = std::getenv(name);
+            saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+            ::unsetenv(name);
+        }
+        ::setenv("https_proxy", proxy.c_str(), 1);
+    }
+    ~ProxyInEnvironment() {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                ::setenv(name, value->c_str(), 1);
+            else
+                ::unsetenv(name);
+        }
+    }
+    ProxyInEnvironment(const ProxyInEnvironment&) = delete;
+    ProxyInEnvironment& operator=(const ProxyInEnvironment&) = delete;
+
+  private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
 }  // namespace testsupport
