@@ -22,17 +22,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/client.h"
+#include "audio_files.h"
 #include "host/sdl_audio.h"
-#include "media/sound.h"
 #include "platform/audio_volume.h"
 #include "platform/files.h"
 #include "platform/virtual_runtime.h"
-#include "sounds.h"
-#include "support/fakes.h"
 #include "support/temp_dir.h"
-#include "support/test_client.h"
-#include "ui/resources.h"
 
 // The output's calls into SDL pass through these wrappers (the test program is linked with
 // --wrap=NAME for each): they count the threads inside SDL at once, count the openings and
@@ -128,14 +123,8 @@ RAVOLT_SEAM(int, Mix_HaltMusic, (void), (), false)
 
 namespace {
 
-// A generated wav file of two notes, written into `dir`.
-std::string writeWav(const std::string& dir, const std::string& name, int channels) {
-    lobby::Recipe r{channels, 22050, {{440, 200, 0.5, 0, 0.5}, {660, 200, 0.5, 0, -0.5}}};
-    auto bytes = lobby::synthesizeWav(r);
-    std::string path = dir + "/" + name;
-    EXPECT_TRUE(platform::writeFile(path, bytes.data(), bytes.size()));
-    return path;
-}
+using audio_files::voice;
+using audio_files::writeWav;
 
 // The virtual clock, whose descriptor watches the test delivers as the program's loop would.
 struct WatchingRuntime : platform::VirtualRuntime {
@@ -175,9 +164,6 @@ struct SdlAudioTest : ::testing::Test {
     SdlAudioTest() { ::setenv("SDL_AUDIODRIVER", "dummy", 1); }
 
     std::string wav(const std::string& name, int channels) { return writeWav(dir, name, channels); }
-    static std::string voice() {
-        return std::string(RAVOLT_SOUNDS_DIR) + "/common/pk/v2010105.mp3";
-    }
 
     const support::TempDir folder{"ravolt-audio"};
     const std::string dir = folder.path;
@@ -267,7 +253,7 @@ TEST(SdlAudioRest, ClosesWhenSilentAndOpensForTheNextSound) {
         EXPECT_TRUE(sdlThreadComes());
         EXPECT_EQ(Mix_Playing(1), 1);
         EXPECT_EQ(Mix_Volume(1, -1), platform::mixerVolume(-800, MIX_MAX_VOLUME));
-        EXPECT_TRUE(audio.loadMp3(0, SdlAudioTest::voice()));
+        EXPECT_TRUE(audio.loadMp3(0, voice()));
         // A second rest and wake: the same again.
         EXPECT_TRUE(audio.stopWav(1));
         rt.advance(20'000);
@@ -308,7 +294,7 @@ TEST_F(SdlAudioWake, PlaysWhatWokeItOnceOpenWithoutSdlOnTheCallersThread) {
         bool restDone;       // the closing was over before the sound came
     };
     ASSERT_TRUE(audio.openDevice());
-    ASSERT_TRUE(audio.loadMp3(1, SdlAudioTest::voice()));
+    ASSERT_TRUE(audio.loadMp3(1, voice()));
     for (const Case& c : {Case{"SDL_Quit", false}, Case{"SDL_InitSubSystem", true}}) {
         SCOPED_TRACE(std::string("held in ") + c.heldAt);
         seam::gate.holdAt(c.heldAt);
@@ -355,8 +341,7 @@ TEST_F(SdlAudioWake, EveryDecodedSoundOutlivesTheRests) {
     ASSERT_TRUE(audio.openDevice());
     for (int b = 0; b < host::SdlAudio::kWavBuffers; ++b)
         ASSERT_TRUE(audio.loadWav(b, writeWav(folder.path, std::to_string(b) + ".wav", 1 + b % 2)));
-    for (int c = 0; c < host::SdlAudio::kMp3Channels; ++c)
-        ASSERT_TRUE(audio.loadMp3(c, SdlAudioTest::voice()));
+    for (int c = 0; c < host::SdlAudio::kMp3Channels; ++c) ASSERT_TRUE(audio.loadMp3(c, voice()));
     for (int rest = 0; rest < 3; ++rest) {
         SCOPED_TRACE("rest " + std::to_string(rest));
         rt.advance(20'000);
@@ -430,27 +415,6 @@ TEST_F(SdlAudioTest, WithoutADeviceEverythingFails) {
     EXPECT_FALSE(audio.loadWav(0, wav("a.wav", 1)));
     EXPECT_FALSE(audio.loadMp3(0, voice()));
     EXPECT_FALSE(audio.setWavVolume(0, 0));
-}
-
-TEST_F(SdlAudioTest, TheSoundRoutinesOnTheRealOutput) {
-    TestClient t(RealServices{.audio = &audio});
-    app::Client& c = t.client;
-    media::InitMusic(c);
-    EXPECT_TRUE(c.media.music.g_MusicPerf);
-    media::InitDirectSound(c);
-    ASSERT_TRUE(c.media.g_bSound);
-    media::PlayWav(c, wav("loop.wav", 2), 1);
-    media::SetWavVolume(c, 3000);
-    EXPECT_TRUE(c.media.wav.g_EffectBuffer);
-    media::PlayChannelWav(c, wav("seat.wav", 1), 1);
-    EXPECT_TRUE(c.media.wav.g_ChannelBuffer[1]);
-    media::PlayMp3(c, voice(), 3, 0);
-    EXPECT_TRUE(c.media.mp3.g_Mp3Audio[3]);
-    media::PlayWav(c, dir + "/missing.wav", 0);
-    EXPECT_FALSE(c.media.wav.g_EffectBuffer);
-    media::StopWav(c);
-    media::StopMusic(c);
-    EXPECT_TRUE(c.media.g_bSound);
 }
 
 }  // namespace
