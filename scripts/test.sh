@@ -15,6 +15,8 @@
 # One test or a few, after a first run:
 #   cd build-test && QT_QPA_PLATFORM=offscreen ctest -R NAME --output-on-failure
 # The 50-hand soak runs only by hand: RAVOLT_SOAK_LONG=1 ctest -L soak-long (in build-test).
+# Last, the sound output's tests run under ThreadSanitizer, built alone into build-tsan/
+# (RAVOLT_TSAN_BUILD); this adds under half a minute.
 set -euo pipefail
 case "${1:-}" in
 "") ;;
@@ -28,6 +30,7 @@ case "${1:-}" in
     ;;
 esac
 cd "$(dirname "$0")/.."
+root=$PWD
 scripts/install-deps.sh
 build=${RAVOLT_TEST_BUILD:-build-test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRAVOLT_SANITIZE=ON >/dev/null
@@ -73,3 +76,12 @@ if [ "$status" -ne 0 ]; then
 else
     echo "LeakSanitizer tracer crash after passing tests: 0 tests run again"
 fi
+
+# The sound output's threads under ThreadSanitizer: its tests alone, in a build folder of their
+# own (the sanitizers above exclude it). A report fails its test.
+tsan=${RAVOLT_TSAN_BUILD:-build-tsan}
+cd "$root"
+cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRAVOLT_TSAN=ON >/dev/null
+cmake --build "$tsan" -j "$(nproc)" --target host_audio_tests
+cd "$tsan"
+TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --timeout 600 --no-tests=error -R '^SdlAudio'

@@ -4,14 +4,18 @@
 #include <SDL_mixer.h>
 #include <alsa/error.h>
 #include <strings.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/audio_volume.h"
+#include "platform/fd_util.h"
 #include "platform/files.h"
 
 namespace host {
@@ -20,6 +24,12 @@ namespace {
 
 // Short sounds only: a file beyond this is refused rather than decoded into memory.
 constexpr std::size_t kMaxSoundFileBytes = std::size_t{32} << 20;
+
+// The device's one format; SDL converts it for the hardware.
+constexpr int kRate = 44100;
+constexpr Uint16 kFormat = AUDIO_S16SYS;
+constexpr int kSpeakers = 2;
+constexpr int kChunkSamples = 1024;
 
 // The mixer's header of each channel, pointing at the output's samples; the mixer never frees
 // them. The mixer is one per process, and so are these.
@@ -44,7 +54,8 @@ bool openMixer(int channels) {
     (void)quiet;
     // The program handles its own signals; SDL must not turn them into events nobody reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0)
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+        Mix_OpenAudioDevice(kRate, kFormat, kSpeakers, kChunkSamples, nullptr, 0) != 0)
         return false;
     Mix_Init(MIX_INIT_MP3);
     Mix_AllocateChannels(channels);
@@ -52,41 +63,142 @@ bool openMixer(int channels) {
 }
 
 // Closes the device, if it opened, and ends SDL, which serves only the sound here: its audio
-// part ends with its mixing thread and device watch, and it frees what it holds, hints
-// included. The mixer's channels are left alone: after a failed open they are gone.
+// part ends with its mixing thread and device watch (waiting up to a tenth of a second for the
+// watch to notice), and it frees what it holds, hints included. The mixer's channels are left
+// alone: after a failed open they are gone.
 void endSdlAudio() {
     Mix_CloseAudio();
     Mix_Quit();
     SDL_Quit();
-    SDL_TLSCleanup();
+}
+
+// The audio drivers SDL was built with, by name. SDL lists them without starting anything, but
+// keeps the list in its own state: it is taken once, before any worker uses SDL.
+const std::vector<std::string>& audioDrivers() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        const int count = SDL_GetNumAudioDrivers();
+        for (int i = 0; i < count; ++i) {
+            if (const char* name = SDL_GetAudioDriver(i))
+                list.emplace_back(name);
+        }
+        return list;
+    }();
+    return names;
 }
 
 }  // namespace
 
-SdlAudio::~SdlAudio() {
-    // A background opening nobody took: SDL's audio ends as after a rest.
-    if (opener_.joinable()) {
-        finishOpening();
-        endAudio();
+SdlAudio::SdlAudio(platform::Runtime* rt) : rt_(rt), drivers_(audioDrivers()) {
+    resetChannels();
+    if (!rt_)
+        return;
+    doneFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (doneFd_ < 0) {
+        // Nothing could tell the loop of a finished opening: the device stays open as
+        // without a runtime.
+        rt_ = nullptr;
+        return;
     }
+    doneWatch_ = rt_->watchFd(doneFd_, false, [this](bool, bool) { onWorkerSignal(); });
+}
+
+SdlAudio::~SdlAudio() {
     closeDevice();
+    // A background opening nobody took: its device closes as after a rest.
+    settle();
+    stopMixer();
+    settle();
     closeMusic();
     if (rt_ && restTimer_)
         rt_->destroyTimer(restTimer_);
-    finishEnding();
+    if (rt_)
+        platform::closeWatched(*rt_, doneWatch_, doneFd_);
 }
 
-void SdlAudio::endAudio() {
-    // Ending SDL's audio waits up to a tenth of a second for its device watch to notice; a
-    // thread of its own does it, so neither the start nor a rest waits. Every channel was
-    // halted before, so the mixer reads no sound's samples any more.
-    finishEnding();
-    ender_ = std::thread(endSdlAudio);
+void SdlAudio::resetChannels() {
+    channels_ = {};
+    for (Channel& channel : channels_) channel.volume = MIX_MAX_VOLUME;
 }
 
-void SdlAudio::finishEnding() {
-    if (ender_.joinable())
-        ender_.join();
+void SdlAudio::startWork(State work) {
+    state_ = work;
+    workerDone_.store(false, std::memory_order_relaxed);
+    worker_ = std::thread([this, work] {
+        if (work == State::Opening) {
+            workerOpened_ = openMixer(kChannels);
+            if (!workerOpened_)
+                endSdlAudio();
+        } else {
+            endSdlAudio();
+        }
+        SDL_TLSCleanup();  // what SDL keeps for this thread (its error text) goes with it
+        workerDone_.store(true, std::memory_order_release);
+        if (doneFd_ >= 0) {
+            const std::uint64_t one = 1;
+            // Cannot fail but on a counter full of unread signals, which tells all the same.
+            [[maybe_unused]] const ssize_t written = ::write(doneFd_, &one, sizeof one);
+        }
+    });
+}
+
+void SdlAudio::onWorkerSignal() {
+    std::uint64_t signals = 0;
+    [[maybe_unused]] const ssize_t got = ::read(doneFd_, &signals, sizeof signals);
+    // A signal may be left from a worker settle() already took; only a finished worker is joined.
+    if (worker_.joinable() && workerDone_.load(std::memory_order_acquire))
+        takeWork();
+}
+
+void SdlAudio::settle() {
+    // A closing may go on into an opening: both are waited for.
+    while (worker_.joinable()) takeWork();
+}
+
+void SdlAudio::takeWork() {
+    worker_.join();
+    if (state_ == State::Opening)
+        opened(workerOpened_);
+    else
+        closed();
+}
+
+void SdlAudio::opened(bool ok) {
+    if (!ok) {
+        // The sounds asked for meanwhile are dropped; the next sound tries again.
+        state_ = State::Closed;
+        for (Channel& channel : channels_) {
+            channel.file.reset();
+            channel.playWhenOpen.reset();
+        }
+        sayPlayingSilent("no sound device");
+        return;
+    }
+    state_ = State::Open;
+    playedSinceCheck_ = false;
+    for (int c = 0; c < kChannels; ++c) {
+        Channel& channel = channels_[static_cast<std::size_t>(c)];
+        if (channel.file && !decode(c, *std::exchange(channel.file, std::nullopt)))
+            channel.playWhenOpen.reset();
+        Mix_Volume(c, channel.volume);
+        if (const auto loop = std::exchange(channel.playWhenOpen, std::nullopt))
+            start(c, *loop);
+    }
+    if (rt_)
+        startRestChecks();
+}
+
+void SdlAudio::closed() {
+    state_ = State::Closed;
+    if (std::exchange(reopen_, false) && open_)
+        startWork(State::Opening);
+}
+
+void SdlAudio::wake() {
+    if (state_ == State::Closed)
+        startWork(State::Opening);
+    else if (state_ == State::Closing)
+        reopen_ = true;
 }
 
 void SdlAudio::startRestChecks() {
@@ -96,84 +208,36 @@ void SdlAudio::startRestChecks() {
 }
 
 void SdlAudio::openInBackground() {
-    if (open_ || opener_.joinable())
-        return;
-    // SDL is used by one thread at a time: the last ending is over before it starts again.
-    finishEnding();
-    opener_ = std::thread([this] {
-        openerOpened_ = openMixer(kChannels);
-        SDL_TLSCleanup();  // what SDL keeps for this thread (its error text) goes with it
-    });
-}
-
-void SdlAudio::finishOpening() {
-    if (opener_.joinable())
-        opener_.join();
-}
-
-bool SdlAudio::startMixer() {
-    bool opened = false;
-    if (opener_.joinable()) {
-        finishOpening();
-        opened = openerOpened_;
-    } else {
-        // SDL is used by one thread at a time: the last ending is over before it starts again.
-        finishEnding();
-        opened = openMixer(kChannels);
-    }
-    if (!opened) {
-        endAudio();
-        sayPlayingSilent("no sound device");
-        return false;
-    }
-    mixing_ = true;
-    playedSinceCheck_ = false;
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    if (rate_ != rate || format_ != format || channels_ != channels) {
-        // The sounds were converted for another format: they would play wrong, so they go.
-        for (auto& sound : sounds_) sound.reset();
-        rate_ = rate;
-        format_ = format;
-        channels_ = channels;
-    }
-    for (int channel = 0; channel < kChannels; ++channel)
-        Mix_Volume(channel, volumes_[static_cast<std::size_t>(channel)]);
-    if (rt_)
-        startRestChecks();
-    return true;
+    if (!open_ && state_ == State::Closed)
+        startWork(State::Opening);
 }
 
 void SdlAudio::stopMixer() {
-    if (!mixing_)
+    if (state_ != State::Open)
         return;
     if (rt_ && restTimer_)
         rt_->stopTimer(restTimer_);
-    // The mixer lets go of every sound's samples now: the device closes later, on another thread.
+    // The mixer lets go of every sound's samples now: the device closes on the worker.
     Mix_HaltChannel(-1);
-    mixing_ = false;
-    endAudio();
+    startWork(State::Closing);
 }
 
 bool SdlAudio::openDevice() {
     if (open_)
         return true;
-    volumes_.fill(MIX_MAX_VOLUME);
-    if (!startMixer())
-        return false;
-    open_ = true;
-    return true;
-}
-
-bool SdlAudio::wake() {
-    if (!open_)
-        return false;
-    return mixing_ || startMixer();
+    // What closeDevice() left closing ends first; then the opening is started, unless the
+    // background one runs or already opened the device, and its outcome taken.
+    if (state_ == State::Closing)
+        settle();
+    if (state_ == State::Closed)
+        startWork(State::Opening);
+    settle();
+    open_ = state_ == State::Open;
+    return open_;
 }
 
 void SdlAudio::restCheck() {
-    if (!mixing_)
+    if (state_ != State::Open)
         return;
     // Closed only after a whole check interval with nothing started and nothing sounding.
     if (playedSinceCheck_ || Mix_Playing(-1) > 0) {
@@ -186,21 +250,16 @@ void SdlAudio::restCheck() {
 void SdlAudio::closeDevice() {
     if (!open_)
         return;
+    reopen_ = false;
+    settle();
     stopMixer();
-    for (auto& sound : sounds_) sound.reset();
+    resetChannels();
     open_ = false;
 }
 
-bool SdlAudio::load(int channel, const std::string& path) {
-    if (channel < 0 || channel >= kChannels)
-        return false;
-    release(channel);
-    if (!wake())
-        return false;
-    const auto bytes = platform::readFile(path, kMaxSoundFileBytes);
-    if (!bytes || bytes->empty() || bytes->size() > INT_MAX)
-        return false;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+// The bytes are a file's, neither empty nor beyond an int's size.
+bool SdlAudio::decode(int channel, const std::vector<std::uint8_t>& bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw)
         return false;
     // The stream is closed here: the mixer does not close it on every path that refuses data.
@@ -209,27 +268,58 @@ bool SdlAudio::load(int channel, const std::string& path) {
     if (!chunk)
         return false;
     // The samples are kept in the device's format; the mixer's copy goes at once.
-    sounds_[static_cast<std::size_t>(channel)].emplace(chunk->abuf, chunk->abuf + chunk->alen);
+    channels_[static_cast<std::size_t>(channel)].samples.emplace(chunk->abuf,
+                                                                 chunk->abuf + chunk->alen);
     Mix_FreeChunk(chunk);
+    return true;
+}
+
+bool SdlAudio::load(int channel, const std::string& path) {
+    if (channel < 0 || channel >= kChannels)
+        return false;
+    release(channel);
+    if (!open_)
+        return false;
+    auto bytes = platform::readFile(path, kMaxSoundFileBytes);
+    if (!bytes || bytes->empty() || bytes->size() > INT_MAX)
+        return false;
+    Channel& held = channels_[static_cast<std::size_t>(channel)];
+    if (state_ == State::Open) {
+        if (!decode(channel, *bytes))
+            return false;
+        Mix_Volume(channel, MIX_MAX_VOLUME);
+    } else {
+        // Decoded once the device is open.
+        held.file = std::move(*bytes);
+        wake();
+    }
     // A new sound starts at full volume.
-    volumes_[static_cast<std::size_t>(channel)] = MIX_MAX_VOLUME;
-    Mix_Volume(channel, MIX_MAX_VOLUME);
+    held.volume = MIX_MAX_VOLUME;
     return true;
 }
 
 bool SdlAudio::play(int channel, bool loop) {
-    if (!open_ || channel < 0 || channel >= kChannels ||
-        !sounds_[static_cast<std::size_t>(channel)] || !wake())
+    if (!open_ || channel < 0 || channel >= kChannels)
         return false;
-    // Waking may have dropped sounds of another format.
-    const auto& sound = sounds_[static_cast<std::size_t>(channel)];
-    if (!sound)
+    Channel& held = channels_[static_cast<std::size_t>(channel)];
+    if (!held.samples && !held.file)
+        return false;
+    if (state_ == State::Open)
+        return start(channel, loop);
+    held.playWhenOpen = loop;
+    wake();
+    return true;
+}
+
+bool SdlAudio::start(int channel, bool loop) {
+    const auto& samples = channels_[static_cast<std::size_t>(channel)].samples;
+    if (!samples)
         return false;
     playedSinceCheck_ = true;
     // The channel lets go of its header before the header changes.
     Mix_HaltChannel(channel);
     Mix_Chunk& header = headers[channel];
-    header = Mix_Chunk{0, const_cast<Uint8*>(sound->data()), static_cast<Uint32>(sound->size()),
+    header = Mix_Chunk{0, const_cast<Uint8*>(samples->data()), static_cast<Uint32>(samples->size()),
                        MIX_MAX_VOLUME};
     return Mix_PlayChannel(channel, &header, loop ? -1 : 0) == channel;
 }
@@ -237,13 +327,13 @@ bool SdlAudio::play(int channel, bool loop) {
 bool SdlAudio::release(int channel) {
     if (channel < 0 || channel >= kChannels)
         return false;
-    auto& sound = sounds_[static_cast<std::size_t>(channel)];
-    if (sound) {
-        // The mixer lets go of the samples before they are freed; a resting device holds none.
-        if (mixing_)
-            Mix_HaltChannel(channel);
-        sound.reset();
-    }
+    Channel& held = channels_[static_cast<std::size_t>(channel)];
+    // The mixer lets go of the samples before they are freed; a device not open holds none.
+    if (held.samples && state_ == State::Open)
+        Mix_HaltChannel(channel);
+    held.samples.reset();
+    held.file.reset();
+    held.playWhenOpen.reset();
     return true;
 }
 
@@ -251,8 +341,8 @@ bool SdlAudio::volume(int channel, int hundredthsDb) {
     if (!open_ || channel < 0 || channel >= kChannels)
         return false;
     const int v = platform::mixerVolume(hundredthsDb, MIX_MAX_VOLUME);
-    volumes_[static_cast<std::size_t>(channel)] = v;
-    if (mixing_)
+    channels_[static_cast<std::size_t>(channel)].volume = v;
+    if (state_ == State::Open)
         Mix_Volume(channel, v);
     return true;
 }
@@ -268,9 +358,10 @@ bool SdlAudio::playWav(int buffer, bool loop) {
 bool SdlAudio::stopWav(int buffer) {
     if (!open_ || buffer < 0 || buffer >= kWavBuffers)
         return false;
-    // A halted channel starts its sound from the beginning when played again; a resting
-    // device plays nothing.
-    if (mixing_)
+    // A halted channel starts its sound from the beginning when played again; a device not
+    // open plays nothing, and what was to play once it opens does not.
+    channels_[static_cast<std::size_t>(buffer)].playWhenOpen.reset();
+    if (state_ == State::Open)
         Mix_HaltChannel(buffer);
     return true;
 }
@@ -301,21 +392,18 @@ bool SdlAudio::setMp3Volume(int channel, int hundredthsDb) {
 
 // The performance is never given anything to play: it stands for an audio driver SDL can use
 // (the one SDL_AUDIODRIVER names, or any), and holds nothing, so no driver thread runs for it.
-// SDL lists the drivers it was built with without starting anything.
 bool SdlAudio::openMusic() {
     if (!music_) {
         // SDL_AUDIODRIVER may name several, separated by commas.
         const char* env = std::getenv("SDL_AUDIODRIVER");
         const std::string wanted = env ? env : "";
-        const int drivers = SDL_GetNumAudioDrivers();
-        music_ = drivers > 0 && wanted.empty();
-        for (int i = 0; !music_ && i < drivers; ++i) {
-            const char* name = SDL_GetAudioDriver(i);
-            for (std::size_t at = 0; name && !music_ && at <= wanted.size();) {
+        music_ = !drivers_.empty() && wanted.empty();
+        for (const std::string& name : drivers_) {
+            for (std::size_t at = 0; !music_ && at <= wanted.size();) {
                 std::size_t comma = wanted.find(',', at);
                 if (comma == std::string::npos)
                     comma = wanted.size();
-                music_ = ::strcasecmp(wanted.substr(at, comma - at).c_str(), name) == 0;
+                music_ = ::strcasecmp(wanted.substr(at, comma - at).c_str(), name.c_str()) == 0;
                 at = comma + 1;
             }
         }
@@ -324,7 +412,7 @@ bool SdlAudio::openMusic() {
 }
 
 void SdlAudio::stopMusic() {
-    if (mixing_)
+    if (state_ == State::Open)
         Mix_HaltMusic();
 }
 

@@ -8,9 +8,18 @@
 // nothing sounds. Given a runtime, the output closes the device and ends SDL's audio part once
 // everything has been silent for a few seconds, so no SDL thread runs at rest, and starts them
 // again for the next sound; the decoded sounds and the volumes stay as they were.
+//
+// Opening and closing the device run on a thread of their own, one at a time, and SDL is used
+// by one thread at a time: while that thread works, the caller's calls touch no SDL. What is
+// loaded or played while the device opens (or has yet to finish closing) is kept and plays once
+// it is open, so the sound that woke the device is heard a moment late rather than not at all.
+// The worker tells the runtime's loop that it finished through a descriptor the loop watches.
+// The device is opened in one fixed format (SDL converts for the hardware), so every sound
+// decoded once fits every later opening.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,14 +34,16 @@ namespace host {
 class SdlAudio : public platform::Audio {
   public:
     // Without a runtime the device stays open from openDevice() to closeDevice().
-    explicit SdlAudio(platform::Runtime* rt = nullptr) : rt_(rt) {}
+    explicit SdlAudio(platform::Runtime* rt = nullptr);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // Starts opening the device on a thread of its own, so that the program's start goes on
-    // meanwhile; openDevice() then takes the outcome, waiting only for what is left of it.
+    // Starts opening the device, so that the program's start goes on meanwhile; openDevice()
+    // then takes the outcome, waiting only for what is left of it.
     void openInBackground();
+    // Gives the opening's outcome, so it waits for the device. Besides it only closeDevice(),
+    // settle() and the end wait for the worker; every other call returns at once.
     bool openDevice() override;
     bool loadWav(int buffer, const std::string& path) override;
     bool playWav(int buffer, bool loop) override;
@@ -47,51 +58,73 @@ class SdlAudio : public platform::Audio {
     void stopMusic() override;
     void closeMusic() override;
 
-    // Closes the device and frees every sound; opening again is allowed.
+    // Closes the device and frees every sound; opening again is allowed. An opening under way
+    // is waited for first.
     void closeDevice();
     // Whether the device is open at this moment (it may be resting closed while usable).
-    bool deviceOpen() const { return mixing_; }
+    bool deviceOpen() const { return state_ == State::Open; }
 
-    // Waits until SDL's audio part has ended after the last rest or close, if it is ending.
-    void finishEnding();
+    // Waits for the opening or closing under way, if any, and takes its outcome as the loop
+    // does when told: the device is then open, or SDL's audio part has ended.
+    void settle();
 
     static constexpr int kChannels = kWavBuffers + kMp3Channels;
 
   private:
+    // The device as the caller's thread sees it. While opening or closing, the worker alone
+    // uses SDL.
+    enum class State { Closed, Opening, Open, Closing };
+    struct Channel {
+        // The decoded samples, in the device's format.
+        std::optional<std::vector<std::uint8_t>> samples;
+        // A file loaded while the device was not open, decoded once it is.
+        std::optional<std::vector<std::uint8_t>> file;
+        // Asked to play (looped or not) while the device was not open.
+        std::optional<bool> playWhenOpen;
+        int volume = 0;
+    };
     // How often a resting check runs while the device is open.
     static constexpr int kRestCheckMs = 4000;
+
     bool load(int channel, const std::string& path);
+    bool decode(int channel, const std::vector<std::uint8_t>& bytes);
     bool play(int channel, bool loop);
+    bool start(int channel, bool loop);
     bool release(int channel);
     bool volume(int channel, int hundredthsDb);
-    // Starts SDL's audio part and opens the mixer on the device (or takes the background
-    // opening's outcome).
-    bool startMixer();
-    // Waits for the background opening, if one runs.
-    void finishOpening();
+    void resetChannels();
+
+    // Opens the device or closes it on the worker; only while no worker runs.
+    void startWork(State work);
+    // Told by the worker's descriptor: takes the outcome once the worker is done.
+    void onWorkerSignal();
+    // Joins the worker, done or not, and moves on from its outcome.
+    void takeWork();
+    void opened(bool ok);
+    void closed();
+    // A sound wants the device: it opens, now or once the closing under way is over.
+    void wake();
+    // Halts every channel and closes the device on the worker; only while open.
     void stopMixer();
-    // The device open again after a rest; false when it cannot be.
-    bool wake();
     void restCheck();
     void startRestChecks();
-    // Closes the device and ends SDL's audio part on a thread of its own; only while not
-    // mixing, every channel halted.
-    void endAudio();
 
     platform::Runtime* rt_;
     platform::TimerId restTimer_ = 0;
-    std::thread ender_;
-    std::thread opener_;
-    bool openerOpened_ = false;  // written by the opener, read after it is joined
-    bool open_ = false;          // openDevice() succeeded and closeDevice() has not been called
-    bool mixing_ = false;        // the mixer holds the device now
+    // The worker's "done" signal, watched by the runtime's loop.
+    int doneFd_ = -1;
+    platform::WatchId doneWatch_ = 0;
+    std::thread worker_;
+    std::atomic<bool> workerDone_{false};
+    bool workerOpened_ = false;  // written by the worker before it is done
+    State state_ = State::Closed;
+    bool open_ = false;    // openDevice() succeeded and closeDevice() has not been called
+    bool reopen_ = false;  // a sound asked for the device while it was closing
     bool playedSinceCheck_ = false;
     bool music_ = false;
-    int rate_ = 0, channels_ = 0;  // the device's format the loaded sounds were converted to
-    std::uint16_t format_ = 0;
-    // The decoded samples of each channel's sound, in the device's format.
-    std::array<std::optional<std::vector<std::uint8_t>>, kChannels> sounds_{};
-    std::array<int, kChannels> volumes_{};
+    // The audio drivers SDL was built with, listed before any worker starts.
+    const std::vector<std::string>& drivers_;
+    std::array<Channel, kChannels> channels_{};
 };
 
 }  // namespace host

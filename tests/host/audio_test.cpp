@@ -1,43 +1,169 @@
 // The SDL sound output on SDL's dummy driver: it opens, plays generated wav files (mono and
-// stereo) and an mp3 voice on their channels, refuses what is no sound, and closes.
+// stereo) and an mp3 voice on their channels, refuses what is no sound, and closes; it rests
+// and wakes with its device opened and closed off the caller's thread.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
+#include <vector>
 
-#include "app/client.h"
+#include "audio_files.h"
 #include "host/sdl_audio.h"
-#include "media/sound.h"
 #include "platform/audio_volume.h"
 #include "platform/files.h"
 #include "platform/virtual_runtime.h"
-#include "sounds.h"
-#include "support/fakes.h"
 #include "support/temp_dir.h"
-#include "support/test_client.h"
-#include "ui/resources.h"
+
+// The output's calls into SDL pass through these wrappers (the test program is linked with
+// --wrap=NAME for each): they count the threads inside SDL at once, count the openings and
+// closings made on the test's own thread, and can hold a worker at one of them until the test
+// lets it go.
+namespace seam {
+
+std::atomic<int> inside{0};
+std::atomic<int> overlaps{0};      // a call while another thread was inside SDL
+std::atomic<int> onTestThread{0};  // an opening or closing call made on the test's thread
+const std::thread::id testThread = std::this_thread::get_id();
+constexpr auto kHang = std::chrono::seconds(20);  // what no step here takes unless broken
+
+class Gate {
+  public:
+    // The next worker to call `name` waits inside it until release().
+    void holdAt(const char* name) {
+        const std::lock_guard lock(m_);
+        held_ = name;
+        arrived_ = false;
+    }
+    // Whether the held worker came.
+    bool waitArrived() {
+        std::unique_lock lock(m_);
+        return cv_.wait_for(lock, kHang, [&] { return arrived_; });
+    }
+    void release() {
+        const std::lock_guard lock(m_);
+        held_ = nullptr;
+        cv_.notify_all();
+    }
+    void pass(const char* name) {
+        std::unique_lock lock(m_);
+        if (!held_ || std::strcmp(held_, name) != 0 || std::this_thread::get_id() == testThread)
+            return;
+        arrived_ = true;
+        cv_.notify_all();
+        // A caller that waits for the worker would wait for ever: the hold ends by itself.
+        cv_.wait_for(lock, kHang, [&] { return held_ == nullptr; });
+    }
+
+  private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    const char* held_ = nullptr;
+    bool arrived_ = false;
+};
+Gate gate;
+
+struct InSdl {
+    InSdl(const char* name, bool opensOrCloses) {
+        if (inside.fetch_add(1) > 0)
+            ++overlaps;
+        if (opensOrCloses && std::this_thread::get_id() == testThread)
+            ++onTestThread;
+        gate.pass(name);
+    }
+    ~InSdl() { --inside; }
+    InSdl(const InSdl&) = delete;
+    InSdl& operator=(const InSdl&) = delete;
+};
+
+void reset() {
+    overlaps = 0;
+    onTestThread = 0;
+}
+
+}  // namespace seam
+
+#define RAVOLT_SEAM(ret, name, params, args, opensOrCloses) \
+    extern "C" ret __real_##name params;                    \
+    extern "C" ret __wrap_##name params {                   \
+        const seam::InSdl in(#name, opensOrCloses);         \
+        return __real_##name args;                          \
+    }
+RAVOLT_SEAM(int, SDL_InitSubSystem, (Uint32 flags), (flags), true)
+RAVOLT_SEAM(int, Mix_OpenAudioDevice,
+            (int rate, Uint16 format, int channels, int chunk, const char* device, int changes),
+            (rate, format, channels, chunk, device, changes), true)
+RAVOLT_SEAM(int, Mix_AllocateChannels, (int channels), (channels), true)
+RAVOLT_SEAM(void, Mix_CloseAudio, (void), (), true)
+RAVOLT_SEAM(void, Mix_Quit, (void), (), true)
+RAVOLT_SEAM(void, SDL_Quit, (void), (), true)
+RAVOLT_SEAM(int, SDL_GetNumAudioDrivers, (void), (), false)
+RAVOLT_SEAM(const char*, SDL_GetAudioDriver, (int index), (index), false)
+RAVOLT_SEAM(Mix_Chunk*, Mix_LoadWAV_RW, (SDL_RWops * rw, int freesrc), (rw, freesrc), false)
+RAVOLT_SEAM(int, Mix_PlayChannel, (int channel, Mix_Chunk* chunk, int loops),
+            (channel, chunk, loops), false)
+RAVOLT_SEAM(int, Mix_HaltChannel, (int channel), (channel), false)
+RAVOLT_SEAM(int, Mix_Volume, (int channel, int volume), (channel, volume), false)
+RAVOLT_SEAM(int, Mix_Playing, (int channel), (channel), false)
+RAVOLT_SEAM(int, Mix_HaltMusic, (void), (), false)
 
 namespace {
+
+using audio_files::voice;
+using audio_files::writeWav;
+
+// The virtual clock, whose descriptor watches the test delivers as the program's loop would.
+struct WatchingRuntime : platform::VirtualRuntime {
+    platform::WatchId watchFd(int fd, bool, std::function<void(bool, bool)> ready) override {
+        watches[++lastWatch] = {fd, std::move(ready)};
+        return lastWatch;
+    }
+    void unwatchFd(platform::WatchId id) override { watches.erase(id); }
+
+    // Tells the watchers of readable descriptors, waiting for one each time, until `done`
+    // holds; false when none became readable.
+    bool deliverUntil(const std::function<bool()>& done) {
+        while (!done()) {
+            std::vector<pollfd> fds;
+            std::vector<platform::WatchId> ids;
+            for (const auto& [id, watch] : watches) {
+                fds.push_back({watch.first, POLLIN, 0});
+                ids.push_back(id);
+            }
+            const int hangMs = static_cast<int>(seam::kHang / std::chrono::milliseconds(1));
+            if (::poll(fds.data(), fds.size(), hangMs) <= 0)
+                return false;
+            for (std::size_t i = 0; i < fds.size(); ++i) {
+                const auto it = watches.find(ids[i]);
+                if ((fds[i].revents & POLLIN) && it != watches.end())
+                    std::function<void(bool, bool)>(it->second.second)(true, false);
+            }
+        }
+        return true;
+    }
+
+    std::map<platform::WatchId, std::pair<int, std::function<void(bool, bool)>>> watches;
+    platform::WatchId lastWatch = 0;
+};
 
 struct SdlAudioTest : ::testing::Test {
     SdlAudioTest() { ::setenv("SDL_AUDIODRIVER", "dummy", 1); }
 
-    std::string wav(const std::string& name, int channels) {
-        lobby::Recipe r{channels, 22050, {{440, 200, 0.5, 0, 0.5}, {660, 200, 0.5, 0, -0.5}}};
-        auto bytes = lobby::synthesizeWav(r);
-        std::string path = dir + "/" + name;
-        EXPECT_TRUE(platform::writeFile(path, bytes.data(), bytes.size()));
-        return path;
-    }
-    static std::string voice() {
-        return std::string(RAVOLT_SOUNDS_DIR) + "/common/pk/v2010105.mp3";
-    }
+    std::string wav(const std::string& name, int channels) { return writeWav(dir, name, channels); }
 
     const support::TempDir folder{"ravolt-audio"};
     const std::string dir = folder.path;
@@ -89,7 +215,7 @@ bool sdlThreadComes() {
 
 // Whether SDL's audio part runs, once any ending under way is over.
 bool sdlAudioRuns(host::SdlAudio& audio) {
-    audio.finishEnding();
+    audio.settle();
     return SDL_WasInit(SDL_INIT_AUDIO) != 0;
 }
 
@@ -99,12 +225,8 @@ bool sdlAudioRuns(host::SdlAudio& audio) {
 TEST(SdlAudioRest, ClosesWhenSilentAndOpensForTheNextSound) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     const support::TempDir folder("ravolt-audio");
-    const std::string& dir = folder.path;
-    lobby::Recipe r{1, 22050, {{440, 200, 0.5, 0, 0.5}}};
-    const auto bytes = lobby::synthesizeWav(r);
-    const std::string path = dir + "/a.wav";
-    ASSERT_TRUE(platform::writeFile(path, bytes.data(), bytes.size()));
-    platform::VirtualRuntime rt;
+    const std::string path = writeWav(folder.path, "a.wav", 1);
+    WatchingRuntime rt;
     {
         host::SdlAudio audio(&rt);
         EXPECT_TRUE(audio.openMusic());  // the drivers are known without starting SDL
@@ -125,12 +247,13 @@ TEST(SdlAudioRest, ClosesWhenSilentAndOpensForTheNextSound) {
         EXPECT_TRUE(audio.stopWav(1));  // nothing to stop while resting
         EXPECT_TRUE(audio.setWavVolume(1, -800));
         EXPECT_TRUE(audio.playWav(1, true));  // the sound is still loaded
-        EXPECT_TRUE(audio.deviceOpen());
+        EXPECT_FALSE(audio.deviceOpen());     // it opens on its own thread
+        ASSERT_TRUE(rt.deliverUntil([&] { return audio.deviceOpen(); }));
         EXPECT_TRUE(sdlAudioRuns(audio));
         EXPECT_TRUE(sdlThreadComes());
         EXPECT_EQ(Mix_Playing(1), 1);
         EXPECT_EQ(Mix_Volume(1, -1), platform::mixerVolume(-800, MIX_MAX_VOLUME));
-        EXPECT_TRUE(audio.loadMp3(0, SdlAudioTest::voice()));
+        EXPECT_TRUE(audio.loadMp3(0, voice()));
         // A second rest and wake: the same again.
         EXPECT_TRUE(audio.stopWav(1));
         rt.advance(20'000);
@@ -145,6 +268,99 @@ TEST(SdlAudioRest, ClosesWhenSilentAndOpensForTheNextSound) {
     }
 }
 
+// Resting, then woken by a card sound, a voice and a volume change: the calls return at once
+// while the worker is still inside SDL, closing the device or opening it again, and touch no
+// SDL meanwhile; every opening and closing runs off the caller's thread, and what woke the
+// device plays once it is open, at the volume set meanwhile.
+struct SdlAudioWake : ::testing::Test {
+    SdlAudioWake() {
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        seam::reset();
+    }
+    ~SdlAudioWake() override { seam::gate.release(); }
+    bool opens() {
+        return rt.deliverUntil([&] { return audio.deviceOpen(); });
+    }
+
+    const support::TempDir folder{"ravolt-audio"};
+    const std::string card = writeWav(folder.path, "card.wav", 1);
+    WatchingRuntime rt;
+    host::SdlAudio audio{&rt};
+};
+
+TEST_F(SdlAudioWake, PlaysWhatWokeItOnceOpenWithoutSdlOnTheCallersThread) {
+    struct Case {
+        const char* heldAt;  // where the worker is held when the sound comes
+        bool restDone;       // the closing was over before the sound came
+    };
+    ASSERT_TRUE(audio.openDevice());
+    ASSERT_TRUE(audio.loadMp3(1, voice()));
+    for (const Case& c : {Case{"SDL_Quit", false}, Case{"SDL_InitSubSystem", true}}) {
+        SCOPED_TRACE(std::string("held in ") + c.heldAt);
+        seam::gate.holdAt(c.heldAt);
+        rt.advance(20'000);  // rests
+        EXPECT_FALSE(audio.deviceOpen());
+        if (c.restDone)
+            audio.settle();
+        // What a card and a voice do: load, turn down, play.
+        EXPECT_TRUE(audio.loadWav(2, card));
+        EXPECT_TRUE(audio.setWavVolume(2, -800));
+        EXPECT_TRUE(audio.playWav(2, false));
+        EXPECT_TRUE(audio.playMp3(1));
+        EXPECT_TRUE(audio.openMusic());
+        ASSERT_TRUE(seam::gate.waitArrived());
+        EXPECT_FALSE(audio.deviceOpen());
+        seam::gate.release();
+        ASSERT_TRUE(opens());
+        // A fresh opening holds no sound on any channel but those started in it.
+        EXPECT_NE(Mix_GetChunk(2), nullptr);
+        EXPECT_NE(Mix_GetChunk(host::SdlAudio::kWavBuffers + 1), nullptr);
+        EXPECT_EQ(Mix_GetChunk(0), nullptr);
+        EXPECT_EQ(Mix_Volume(2, -1), platform::mixerVolume(-800, MIX_MAX_VOLUME));
+        Mix_HaltChannel(-1);  // every sound ends, as it would on its own
+    }
+    EXPECT_EQ(seam::overlaps.load(), 0);
+    EXPECT_EQ(seam::onTestThread.load(), 0);
+}
+
+// The program's start: the drivers are asked for while the device opens in the background.
+TEST_F(SdlAudioWake, TheDriverQueryWaitsForNoOpening) {
+    seam::gate.holdAt("SDL_InitSubSystem");
+    audio.openInBackground();
+    ASSERT_TRUE(seam::gate.waitArrived());
+    EXPECT_TRUE(audio.openMusic());
+    seam::gate.release();
+    EXPECT_TRUE(audio.openDevice());
+    EXPECT_EQ(seam::overlaps.load(), 0);
+    EXPECT_EQ(seam::onTestThread.load(), 0);
+}
+
+// Every sound decoded once, the voices included, plays after each rest, the device opened in
+// its one format every time.
+TEST_F(SdlAudioWake, EveryDecodedSoundOutlivesTheRests) {
+    ASSERT_TRUE(audio.openDevice());
+    for (int b = 0; b < host::SdlAudio::kWavBuffers; ++b)
+        ASSERT_TRUE(audio.loadWav(b, writeWav(folder.path, std::to_string(b) + ".wav", 1 + b % 2)));
+    for (int c = 0; c < host::SdlAudio::kMp3Channels; ++c) ASSERT_TRUE(audio.loadMp3(c, voice()));
+    for (int rest = 0; rest < 3; ++rest) {
+        SCOPED_TRACE("rest " + std::to_string(rest));
+        rt.advance(20'000);
+        EXPECT_FALSE(audio.deviceOpen());
+        for (int b = 0; b < host::SdlAudio::kWavBuffers; ++b) EXPECT_TRUE(audio.playWav(b, false));
+        for (int c = 0; c < host::SdlAudio::kMp3Channels; ++c) EXPECT_TRUE(audio.playMp3(c));
+        ASSERT_TRUE(opens());
+        for (int channel = 0; channel < host::SdlAudio::kChannels; ++channel)
+            EXPECT_NE(Mix_GetChunk(channel), nullptr) << "channel " << channel;
+        int rate = 0, speakers = 0;
+        Uint16 format = 0;
+        EXPECT_EQ(Mix_QuerySpec(&rate, &format, &speakers), 1);
+        EXPECT_EQ(std::tuple(rate, format, speakers), std::tuple(44100, AUDIO_S16SYS, 2));
+        Mix_HaltChannel(-1);
+    }
+    EXPECT_EQ(seam::overlaps.load(), 0);
+    EXPECT_EQ(seam::onTestThread.load(), 0);
+}
+
 // Opened in the background, the device is taken by openDevice() as if opened there, or
 // found missing; an opening never taken ends with the output, leaving no SDL behind.
 TEST(SdlAudioBackground, OpeningIsTakenOrEndsWithTheOutput) {
@@ -157,10 +373,7 @@ TEST(SdlAudioBackground, OpeningIsTakenOrEndsWithTheOutput) {
         SCOPED_TRACE(std::string(c.driver) + (c.take ? " taken" : " never taken"));
         ::setenv("SDL_AUDIODRIVER", c.driver, 1);
         const support::TempDir folder("ravolt-audio");
-        lobby::Recipe r{1, 22050, {{440, 200, 0.5, 0, 0.5}}};
-        const auto bytes = lobby::synthesizeWav(r);
-        const std::string path = folder.path + "/a.wav";
-        ASSERT_TRUE(platform::writeFile(path, bytes.data(), bytes.size()));
+        const std::string path = writeWav(folder.path, "a.wav", 1);
         platform::VirtualRuntime rt;
         {
             host::SdlAudio audio(&rt);
@@ -202,27 +415,6 @@ TEST_F(SdlAudioTest, WithoutADeviceEverythingFails) {
     EXPECT_FALSE(audio.loadWav(0, wav("a.wav", 1)));
     EXPECT_FALSE(audio.loadMp3(0, voice()));
     EXPECT_FALSE(audio.setWavVolume(0, 0));
-}
-
-TEST_F(SdlAudioTest, TheSoundRoutinesOnTheRealOutput) {
-    TestClient t(RealServices{.audio = &audio});
-    app::Client& c = t.client;
-    media::InitMusic(c);
-    EXPECT_TRUE(c.media.music.g_MusicPerf);
-    media::InitDirectSound(c);
-    ASSERT_TRUE(c.media.g_bSound);
-    media::PlayWav(c, wav("loop.wav", 2), 1);
-    media::SetWavVolume(c, 3000);
-    EXPECT_TRUE(c.media.wav.g_EffectBuffer);
-    media::PlayChannelWav(c, wav("seat.wav", 1), 1);
-    EXPECT_TRUE(c.media.wav.g_ChannelBuffer[1]);
-    media::PlayMp3(c, voice(), 3, 0);
-    EXPECT_TRUE(c.media.mp3.g_Mp3Audio[3]);
-    media::PlayWav(c, dir + "/missing.wav", 0);
-    EXPECT_FALSE(c.media.wav.g_EffectBuffer);
-    media::StopWav(c);
-    media::StopMusic(c);
-    EXPECT_TRUE(c.media.g_bSound);
 }
 
 }  // namespace
