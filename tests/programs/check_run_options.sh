@@ -6,15 +6,9 @@
 # The lobby is the real one (its --check); the build and the server are stand-ins: cmake does
 # nothing, the server notes that it started.
 #   check_run_options.sh RUN_SH RAVOLT_LOBBY
-set -euo pipefail
 script=$1
-work=$(mktemp -d /tmp/ravolt-run-options-XXXXXX)
-other=""
-cleanup() {
-    [ -n "$other" ] && kill "$other" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+check="run.sh"
+source "$(dirname "$0")/run_fixture.sh"
 
 mkdir -p "$work/bin" "$work/build/peers"
 printf '#!/bin/sh\nexit 0\n' >"$work/bin/cmake"
@@ -22,50 +16,23 @@ printf '#!/bin/sh\necho started >"%s/started"\nexec sleep 30\n' "$work" >"$work/
 chmod +x "$work/bin/cmake" "$work/build/peers/ravolt-server"
 ln -s "$2" "$work/build/peers/ravolt-lobby"
 log=$work/build/ravolt-server.log
+start_other_run "$log"
 printf 'the other run'"'"'s log\n' >"$log"
 printf 'the run before it\n' >"$log.1"
-free_port() {
-    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
 
-# The other run: its port, and the lock on its log, held by one process as its server would.
-python3 -c '
-import fcntl, socket, sys, time
-lock = open(sys.argv[1] + ".lock", "a")
-fcntl.flock(lock, fcntl.LOCK_EX)
-s = socket.socket()
-s.bind(("127.0.0.1", 0))
-s.listen(1)
-print(s.getsockname()[1], flush=True)
-time.sleep(60)
-' "$log" >"$work/other-port" &
-other=$!
-for _ in $(seq 50); do
-    [ -s "$work/other-port" ] && break
-    sleep 0.1
-done
-[ -s "$work/other-port" ] || { echo "the other run did not start" >&2; exit 1; }
-
-fail() {
-    echo "run.sh $1" >&2
-    echo "stdout:" >&2
-    cat "$work/out" >&2
-    echo "stderr:" >&2
-    cat "$work/err" >&2
-    exit 1
-}
-# One run: its arguments after the expected status and standard error (a pattern).
+# One run on a free port: the status and the line (a pattern) expected, then its arguments.
 run() {
-    local status=$1 err=$2
+    local status=$1 line=$2
     shift 2
-    local before after rc=0
+    local before after port rc=0
     before=$(cd "$work/build" && find . -printf '%p %s %T@\n' | sort)
-    PATH="$work/bin:$PATH" RAVOLT_PORT=$(free_port) RAVOLT_BUILD=$work/build \
-        QT_QPA_PLATFORM=offscreen bash "$script" "$@" >"$work/out" 2>"$work/err" </dev/null || rc=$?
+    port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    PATH="$work/bin:$PATH" RAVOLT_PORT=$port RAVOLT_BUILD=$work/build QT_QPA_PLATFORM=offscreen \
+        bash "$script" "$@" >"$work/out" 2>"$work/err" </dev/null || rc=$?
     [ "$rc" -eq "$status" ] || fail "$*: status $rc, not $status"
     [ ! -s "$work/out" ] || fail "$*: it printed on standard output"
     [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$*: not one line on standard error"
-    grep -qE "$err" "$work/err" || fail "$*: the line does not match \"$err\""
+    grep -qE "$line" "$work/err" || fail "$*: the line does not match \"$line\""
     [ ! -e "$work/started" ] || fail "$*: the server was started"
     after=$(cd "$work/build" && find . -printf '%p %s %T@\n' | sort)
     [ "$before" = "$after" ] || fail "$*: the build folder changed: $after"
@@ -77,8 +44,6 @@ taken="^run.sh: $log is the log of another run still going: .*RAVOLT_SERVER_LOG"
 run 1 "$taken" --bogus
 run 1 "$taken" --account bob
 
-kill "$other"
-wait "$other" 2>/dev/null || true
-other=""
+end_other_run
 run 2 '^ravolt-lobby: unknown option --bogus \(try --help\)$' --bogus
 run 2 '^ravolt-lobby: bad number for --site: x ' --account bob --site x
