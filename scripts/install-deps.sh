@@ -1,6 +1,24 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds, tests and runs with (only what is missing).
+# Installs the Debian packages the project builds, tests and runs with, only those missing.
+#
+#   scripts/install-deps.sh [--help]
+#
+# Asks dpkg which of the packages listed in this script are installed and, when some are
+# missing, installs them with apt-get (apt-get update first; with sudo when not root). Nothing
+# else is changed; with every package present it ends at once. scripts/run.sh and
+# scripts/test.sh run it first. The exit status is 0 when every package is installed.
 set -euo pipefail
+case "${1:-}" in
+"") ;;
+-h | --help)
+    sed -n '2,/^set -euo/p' "$0" | sed -e '$d' -e 's/^# \{0,1\}//'
+    exit 0
+    ;;
+*)
+    echo "install-deps.sh: unknown option \"$1\" (scripts/install-deps.sh --help says what it does)" >&2
+    exit 2
+    ;;
+esac
 packages=(
     build-essential cmake ninja-build pkg-config
     libgtest-dev libgmock-dev googletest libbenchmark-dev

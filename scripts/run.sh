@@ -9,12 +9,17 @@
 # (ravolt-server --help lists them); the other arguments go to the lobby (ravolt-lobby --help
 # lists them). The exit status is the client's.
 #
+# A run stops at once, touching nothing, when another run holds its port or writes its server
+# log; the lobby's options are checked (ravolt-lobby --check) before the log moves or anything
+# starts.
+#
 #   RAVOLT_PORT        the server's port (default 4000)
 #   RAVOLT_BUILD       the build folder (default build)
 #   RAVOLT_SERVER_LOG  where the server's frame log goes (default ravolt-server.log in the
 #                      build folder; "-" for this terminal). The previous run's log is kept
 #                      beside it, with ".1" added to its name: its line "table start
 #                      seed=N" names the seed that deals the same hands again (RAVOLT_SEED).
+#                      A run holds the lock file beside it (".lock") while it writes it.
 #   RAVOLT_SERVER_SCRIPT  a table script for the server instead of its table of stand-in
 #                      players (the format is in peers/server/README.md; "none": no table)
 #   RAVOLT_SEED        the stand-in table's shuffles (default: new ones each run)
@@ -85,6 +90,27 @@ if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
     exit 1
 fi
 
+# Named in full, as they are wherever run.sh was started from.
+in_full() {
+    case "$1" in
+    - | /*) echo "$1" ;;
+    *) echo "$PWD/$1" ;;
+    esac
+}
+log=$(in_full "${RAVOLT_SERVER_LOG:-$build/ravolt-server.log}")
+# The server's log is this run's while it holds the lock beside it (<log>.lock, on descriptor
+# 9, which the server inherits, so the lock lasts as long as the server writes the log). A log
+# another run still writes stays as it is: this run stops here, before anything is built,
+# moved or started.
+if [ "$log" != "-" ] && { [ -f "$log" ] || [ ! -e "$log" ]; }; then
+    mkdir -p "$(dirname "$log")"
+    exec 9>>"$log.lock"
+    if ! flock -n 9; then
+        echo "run.sh: $log is the log of another run still going: end that run, or set RAVOLT_SERVER_LOG to another file" >&2
+        exit 1
+    fi
+fi
+
 scripts/install-deps.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # Only what the run starts: the launcher and the client, the lobby (with its sounds, goods
@@ -92,16 +118,18 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target ravolt ravolt-client ravolt-lobby ravolt-server \
     ravolt_sounds ravolt_goods_pictures ravolt_sample_props
 
+# The base folder and the program folder in it last from run to run.
+base=$(in_full "$build/run")
+lobby=("$build/peers/ravolt-lobby" --client "$build/src/app/ravolt" --server 127.0.0.1
+    --port "$port" --base "$base" "${lobby_args[@]}")
+# The lobby checks its options before the log moves or the server starts: a wrong one stops
+# the run here, with the lobby's line saying which.
+"${lobby[@]}" --check || exit $?
+
 script=${RAVOLT_SERVER_SCRIPT:-}
 if [ -n "$script" ] && [ "$script" != "none" ]; then
     script=$(from_caller "$script")
 fi
-log=${RAVOLT_SERVER_LOG:-$build/ravolt-server.log}
-# Named in full, as it is wherever run.sh was started from.
-case "$log" in
-- | /*) ;;
-*) log=$PWD/$log ;;
-esac
 # The previous run's log stays beside the new one (one generation): its seed line replays it.
 kept=""
 if [ "$log" != "-" ] && [ -f "$log" ]; then
@@ -144,7 +172,14 @@ else
     fi
 fi
 server=$!
-trap 'kill "$server" 2>/dev/null || true' EXIT
+# The server goes with the script, and with it its hold on the log's lock; the status stays
+# the script's.
+stop_server() {
+    local status=$?
+    kill "$server" 2>/dev/null && wait "$server" 2>/dev/null || true
+    exit "$status"
+}
+trap stop_server EXIT
 # A script it cannot read stops the server at once, with the line in its log.
 sleep 0.3
 if ! kill -0 "$server" 2>/dev/null; then
@@ -155,10 +190,8 @@ if ! kill -0 "$server" 2>/dev/null; then
     fi
     exit 1
 fi
-# The base folder and the program folder in it last from run to run.
-mkdir -p "$build/run"
-base=$(cd "$build/run" && pwd)
+mkdir -p "$base"
 status=0
-"$build/peers/ravolt-lobby" --client "$build/src/app/ravolt" --server 127.0.0.1 --port "$port" \
-    --base "$base" "${lobby_args[@]}" || status=$?
+# The lobby and the client do not hold the log's lock.
+"${lobby[@]}" 9>&- || status=$?
 exit "$status"

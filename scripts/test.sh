@@ -37,7 +37,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRAVOLT_SANITIZE=ON >/
 cmake --build "$build" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-# The system libraries' own lasting allocations; nothing of ours is suppressed.
+# The system libraries' own lasting allocations (tests/lsan.supp); nothing of ours is suppressed.
+# The test programs carry the list built in; named here, it holds for the programs they start.
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"

@@ -62,10 +62,13 @@ std::string usage() {
            "                    [--proxy-port N] [--proxy-user U] [--site N]\n"
            "                    [--base DIR] [--caption TEXT] [--game-caption TEXT]\n"
            "                    [--sounds DIR] [--pictures DIR] [--picture-port N]\n"
-           "                    [--props FILE|sample]\n"
+           "                    [--props FILE|sample] [--check]\n"
            "The stand-in lobby: prepares the base folder (a temporary one, removed at the end,\n"
-           "unless --base names one), opens the lobby window, starts the client with its\n"
-           "command line and ends with the client, with the client's exit status.\n"
+           "unless --base names one), opens the lobby window, starts the client that --client\n"
+           "names with its command line and ends with the client, with the client's exit\n"
+           "status. Without --client it starts no client, says so, and runs until quit.\n"
+           "--check only checks the options: status 0 when they are good, else 2 with the\n"
+           "reason; nothing is started or made.\n"
            "The base folder gets the sounds made at build time (--sounds names another folder\n"
            "holding a \"common\" folder; \"\" for none), and the client the game folder <base>/"
            "ravolt\nbeside them as its program folder, unless RAVOLT_HOME names one.\n"
@@ -104,6 +107,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         if (name == "--help" || name == "-h") {
             error.clear();
             return std::nullopt;
+        }
+        if (name == "--check") {
+            o.checkOnly = true;
+            continue;
         }
         static const char* const kOptions[] = {
             "--client",     "--account",    "--password",     "--server",     "--port",

@@ -14,6 +14,9 @@ namespace lobby {
 
 inline constexpr const char* kDefaultCaption = "Ossberg山庄";
 inline constexpr const char* kClientCaption = "Ravolt";
+// The line printed when no --client names a client to start.
+inline constexpr const char* kNoClient =
+    "no client started (--client PATH names one to start); the lobby runs until quit";
 // The line printed when the client, left the table, brings the lobby back.
 inline constexpr const char* kBackAtTheLobby =
     "the client is back at the lobby (its table left, its window minimised): type 22 and "
@@ -44,6 +47,8 @@ struct Options {
     // A props plug-in library to put into the client's plugin/tools/ ("sample": the one the
     // build makes); the command line then enables props (field 14). Empty: none.
     std::string props;
+    // --check: the options are only checked; nothing is started or made.
+    bool checkOnly = false;
 };
 
 // The game's folder in the base folder: the client's program folder, beside "common".

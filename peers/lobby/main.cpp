@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     lobby::Options& o = *options;
+    if (o.checkOnly)
+        return 0;
     lobby::takePassword(o);
 #ifdef RAVOLT_LOBBY_SOUNDS
     if (std::find(args.begin(), args.end(), "--sounds") == args.end())
@@ -158,6 +160,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::cout << "started client " << child << ": " << lobby::maskedCommandLine(o) << std::endl;
+    } else {
+        std::cout << lobby::kNoClient << std::endl;
     }
     std::cout << lobby::commandsHelp() << std::flush;
 

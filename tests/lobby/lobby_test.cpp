@@ -31,12 +31,20 @@ TEST(LobbyOptions, DefaultsAndValues) {
     EXPECT_EQ(o->site, 12);
     EXPECT_EQ(o->account, "bob");
     EXPECT_EQ(o->caption, "Ossberg山庄");
+    EXPECT_FALSE(o->checkOnly);
+    // --check, anywhere among them, takes no value and only marks the options as checked.
+    auto checked = lobby::parseOptions({"--port", "40000", "--check", "--account", "bob"}, error);
+    ASSERT_TRUE(checked) << error;
+    EXPECT_TRUE(checked->checkOnly);
+    EXPECT_EQ(checked->port, 40000);
+    EXPECT_EQ(checked->account, "bob");
     for (auto bad : std::vector<std::vector<std::string>>{{"--port", "0"},
                                                           {"--port", "70000"},
                                                           {"--site", "x"},
                                                           {"--nope", "1"},
                                                           {"--port"},
-                                                          {"--account", "a$b"}}) {
+                                                          {"--account", "a$b"},
+                                                          {"--check", "--nope"}}) {
         EXPECT_FALSE(lobby::parseOptions(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());
     }

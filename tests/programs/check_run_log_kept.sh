@@ -49,5 +49,5 @@ grep -qF "(the previous run's: $log.1)" "$work/out" || fail "the run does not na
 run third
 [ "$(cat "$log")" = "table start seed=third" ] || fail "the third run's log is not there"
 [ "$(cat "$log.1")" = "table start seed=second" ] || fail "the kept log is not the second run's"
-[ "$(find "$work/build" -maxdepth 1 -name 'ravolt-server.log*' | wc -l)" -eq 2 ] ||
+[ "$(find "$work/build" -maxdepth 1 -name 'ravolt-server.log*' ! -name '*.lock' | wc -l)" -eq 2 ] ||
     fail "more than one generation kept"

@@ -1,0 +1,57 @@
+# The lobby program as a person meets it: --help says what starts the client and what happens
+# without --client; --check takes or refuses the options and starts or makes nothing; started
+# without --client it prints one line saying no client was started, and ends on "quit".
+#   -DLOBBY=path -DWORK=folder
+cmake_policy(SET CMP0007 NEW)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(env ${CMAKE_COMMAND} -E env RAVOLT_WINDOW_DIR=${WORK}/windows RAVOLT_HOME=${WORK}/home)
+
+execute_process(COMMAND ${LOBBY} --help RESULT_VARIABLE rc OUTPUT_VARIABLE out
+    ERROR_VARIABLE err TIMEOUT 20)
+if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
+    message(FATAL_ERROR "ravolt-lobby --help: status ${rc}, output:\n${out}${err}")
+endif()
+foreach(part "[--check]" "starts the client that --client\nnames"
+        "Without --client it starts no client, says so" "--check only checks the options")
+    string(FIND "${out}" "${part}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "ravolt-lobby --help does not say \"${part}\":\n${out}")
+    endif()
+endforeach()
+
+# --check: the status and the one line of the reason, and nothing made.
+foreach(case "0||--check;--port;4011;--account;bob"
+        "0||--client;/no/such/client;--check;--base;${WORK}/base"
+        "2|unknown option --bogus|--port;4011;--check;--bogus"
+        "2|bad number for --port: x|--check;--port;x"
+        "2|missing value for --site|--check;--site")
+    string(REPLACE "|" ";" fields "${case}")
+    list(POP_FRONT fields status reason)
+    execute_process(COMMAND ${env} ${LOBBY} ${fields} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+        ERROR_VARIABLE err TIMEOUT 20)
+    if(reason STREQUAL "")
+        set(expected "")
+    else()
+        set(expected "ravolt-lobby: ${reason} (try --help)\n")
+    endif()
+    if(NOT rc EQUAL status OR NOT out STREQUAL "" OR NOT err STREQUAL expected)
+        message(FATAL_ERROR "ravolt-lobby ${fields}: status ${rc}, output:\n${out}${err}")
+    endif()
+    file(GLOB made ${WORK}/*)
+    if(made)
+        message(FATAL_ERROR "ravolt-lobby ${fields} made ${made}")
+    endif()
+endforeach()
+
+# No --client: one line says so, and "quit" ends the lobby.
+file(WRITE ${WORK}/quit.txt "quit\n")
+execute_process(COMMAND ${env} ${LOBBY} --base ${WORK}/base --sounds "" --pictures ""
+    INPUT_FILE ${WORK}/quit.txt RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
+    TIMEOUT 20)
+string(REGEX MATCHALL "no client started[^\n]*\n" lines "${out}")
+if(NOT rc EQUAL 0 OR NOT lines STREQUAL
+        "no client started (--client PATH names one to start); the lobby runs until quit\n")
+    message(FATAL_ERROR "ravolt-lobby without --client: status ${rc}, output:\n${out}${err}")
+endif()
+file(REMOVE_RECURSE ${WORK})

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# run.sh on a free port while another run goes on (it holds its port, its server log and the
+# log's lock): it stops at once, before building anything, and the other run's log and the
+# one kept before it stay as they are. Once no other run goes on, a wrong lobby option stops
+# it before the log moves or the server starts, with the lobby's line saying which option.
+# The lobby is the real one (its --check); the build and the server are stand-ins: cmake does
+# nothing, the server notes that it started.
+#   check_run_options.sh RUN_SH RAVOLT_LOBBY
+script=$1
+check="run.sh"
+source "$(dirname "$0")/run_fixture.sh"
+
+mkdir -p "$work/bin" "$work/build/peers"
+printf '#!/bin/sh\nexit 0\n' >"$work/bin/cmake"
+printf '#!/bin/sh\necho started >"%s/started"\nexec sleep 30\n' "$work" >"$work/build/peers/ravolt-server"
+chmod +x "$work/bin/cmake" "$work/build/peers/ravolt-server"
+ln -s "$2" "$work/build/peers/ravolt-lobby"
+log=$work/build/ravolt-server.log
+start_other_run "$log"
+printf 'the other run'"'"'s log\n' >"$log"
+printf 'the run before it\n' >"$log.1"
+
+# One run on a free port: the status and the line (a pattern) expected, then its arguments.
+run() {
+    local status=$1 line=$2
+    shift 2
+    local before after port rc=0
+    before=$(cd "$work/build" && find . -printf '%p %s %T@\n' | sort)
+    port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    PATH="$work/bin:$PATH" RAVOLT_PORT=$port RAVOLT_BUILD=$work/build QT_QPA_PLATFORM=offscreen \
+        bash "$script" "$@" >"$work/out" 2>"$work/err" </dev/null || rc=$?
+    [ "$rc" -eq "$status" ] || fail "$*: status $rc, not $status"
+    [ ! -s "$work/out" ] || fail "$*: it printed on standard output"
+    [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$*: not one line on standard error"
+    grep -qE "$line" "$work/err" || fail "$*: the line does not match \"$line\""
+    [ ! -e "$work/started" ] || fail "$*: the server was started"
+    after=$(cd "$work/build" && find . -printf '%p %s %T@\n' | sort)
+    [ "$before" = "$after" ] || fail "$*: the build folder changed: $after"
+    [ "$(cat "$log")" = "the other run's log" ] || fail "$*: the log changed"
+    [ "$(cat "$log.1")" = "the run before it" ] || fail "$*: the kept log changed"
+}
+
+taken="^run.sh: $log is the log of another run still going: .*RAVOLT_SERVER_LOG"
+run 1 "$taken" --bogus
+run 1 "$taken" --account bob
+
+end_other_run
+run 2 '^ravolt-lobby: unknown option --bogus \(try --help\)$' --bogus
+run 2 '^ravolt-lobby: bad number for --site: x ' --account bob --site x

@@ -1,0 +1,49 @@
+# Sourced by the checks of run.sh: a work folder removed at the end, another run (one process
+# holding a port on loopback and the lock on its server log, as a run's server does), and a
+# failure that shows what run.sh printed ($work/out, $work/err).
+set -euo pipefail
+work=$(mktemp -d /tmp/ravolt-run-check-XXXXXX)
+other=""
+cleanup() {
+    [ -n "$other" ] && kill "$other" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# start_other_run LOG: the other run, its process in $other and its port in $other_port.
+start_other_run() {
+    mkdir -p "$(dirname "$1")"
+    python3 -c '
+import fcntl, socket, sys, time
+lock = open(sys.argv[1] + ".lock", "a")
+fcntl.flock(lock, fcntl.LOCK_EX)
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+s.listen(1)
+print(s.getsockname()[1], flush=True)
+time.sleep(60)
+' "$1" >"$work/other-port" &
+    other=$!
+    for _ in $(seq 50); do
+        [ -s "$work/other-port" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/other-port" ] || { echo "the other run did not start" >&2; exit 1; }
+    other_port=$(cat "$work/other-port")
+}
+
+end_other_run() {
+    kill "$other"
+    wait "$other" 2>/dev/null || true
+    other=""
+}
+
+# fail WHAT: the check fails, saying what and showing run.sh's output.
+fail() {
+    echo "$check: $1" >&2
+    echo "stdout:" >&2
+    cat "$work/out" >&2
+    echo "stderr:" >&2
+    cat "$work/err" >&2
+    exit 1
+}
