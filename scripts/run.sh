@@ -10,8 +10,8 @@
 # lists them). The exit status is the client's.
 #
 # A run stops at once, touching nothing, when another run holds its port or writes its server
-# log; the lobby's options are checked (ravolt-lobby --check) before the log moves or anything
-# starts.
+# log; the lobby's and the server's options are checked (ravolt-lobby --check, ravolt-server
+# --check) before the log moves or anything starts.
 #
 #   RAVOLT_PORT        the server's port (default 4000)
 #   RAVOLT_BUILD       the build folder (default build)
@@ -130,12 +130,6 @@ script=${RAVOLT_SERVER_SCRIPT:-}
 if [ -n "$script" ] && [ "$script" != "none" ]; then
     script=$(from_caller "$script")
 fi
-# The previous run's log stays beside the new one (one generation): its seed line replays it.
-kept=""
-if [ "$log" != "-" ] && [ -f "$log" ]; then
-    mv -f "$log" "$log.1"
-    kept=" (the previous run's: $log.1)"
-fi
 server_args=(--port "$port" "${server_extra[@]}")
 if [ -z "$script" ]; then
     # The table of stand-in players: its finished hands show in this terminal.
@@ -153,6 +147,19 @@ if [ -z "$script" ]; then
             server_args+=(--props)
         fi
     done
+elif [ "$script" != "none" ]; then
+    server_args+=(--script "$script")
+fi
+# So does the server, its scripts read: a wrong option or script line stops the run here.
+"$build/peers/ravolt-server" "${server_args[@]}" --check || exit $?
+
+# The previous run's log stays beside the new one (one generation): its seed line replays it.
+kept=""
+if [ "$log" != "-" ] && [ -f "$log" ]; then
+    mv -f "$log" "$log.1"
+    kept=" (the previous run's: $log.1)"
+fi
+if [ -z "$script" ]; then
     if [ "$log" = "-" ]; then
         echo "The stand-in server plays its table and logs to this terminal."
     else
@@ -160,9 +167,6 @@ if [ -z "$script" ]; then
     fi
     "$build/peers/ravolt-server" "${server_args[@]}" &
 else
-    if [ "$script" != "none" ]; then
-        server_args+=(--script "$script")
-    fi
     if [ "$log" = "-" ]; then
         echo "The stand-in server logs to this terminal."
         "$build/peers/ravolt-server" "${server_args[@]}" &

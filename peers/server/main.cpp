@@ -2,11 +2,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/poll_runtime.h"
 #include "server.h"
@@ -20,6 +22,7 @@ const char* const kUsage =
     "       ravolt-server --table [--port N] [--seed S] [--turn-seconds T] [--hands N]\n"
     "                     [--random-drops MS] [--props] [--match FILE] [--prizes]\n"
     "                     [--log FILE] [--commands]\n"
+    "       ravolt-server ... --check\n"
     "The stand-in game server on 127.0.0.1 (port 0: any free port). It answers the login\n"
     "(1 logged in, 2 start failed, 3 refused) and the reconnect frame, keeps the connection,\n"
     "and prints \"listening <port>\" and then one line per frame received, frame sent and\n"
@@ -50,7 +53,9 @@ const char* const kUsage =
     "--log FILE writes the frame log to FILE instead of standard output (\"-\": standard\n"
     "output in table mode too).\n"
     "Lines on standard input, read when it is a terminal (or with --commands): \"drop\"\n"
-    "closes every client connection, \"quit\" ends the server.\n";
+    "closes every client connection, \"quit\" ends the server.\n"
+    "--check only reads the options and the script files: status 0 when they are good, else\n"
+    "2 with the line that says why; nothing starts and no file is written.\n";
 
 }  // namespace
 
@@ -60,9 +65,16 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         }
+    // --check stops after the options and the scripts are read.
+    std::vector<char*> args(argv, argv + argc);
+    const auto check = std::find_if(args.begin() + 1, args.end(),
+                                    [](const char* a) { return std::strcmp(a, "--check") == 0; });
+    const bool checkOnly = check != args.end();
+    if (checkOnly)
+        args.erase(check);
     peer::ServerOptions options;
     std::string error;
-    if (!peer::parseOptions(argc, argv, options, error)) {
+    if (!peer::parseOptions(static_cast<int>(args.size()), args.data(), options, error)) {
         std::fprintf(stderr, "ravolt-server: %s\n", error.c_str());
         return 2;
     }
@@ -90,6 +102,8 @@ int main(int argc, char** argv) {
         }
         options.match = std::move(match);
     }
+    if (checkOnly)
+        return 0;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (options.table && options.logPath.empty())
         options.logPath = "ravolt-server.log";

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Two runs of run.sh, one after the other: the second keeps the first run's server log beside
 # its own (".1"), says so in its first line, and a third replaces that one generation. The
-# build, the server and the lobby are stand-ins here: cmake does nothing, the server writes a
-# line naming its run into its log and waits, the lobby ends at once.
+# build, the server and the lobby are stand-ins here: cmake does nothing, the server passes
+# every check and, started, writes a line naming its run into its log and waits, the lobby
+# ends at once.
 set -euo pipefail
 script=$1
 work=$(mktemp -d /tmp/ravolt-run-log-XXXXXX)
@@ -14,6 +15,7 @@ cat >"$work/build/peers/ravolt-server" <<'EOF'
 #!/usr/bin/env bash
 log=""
 while [ $# -gt 0 ]; do
+    [ "$1" = "--check" ] && exit 0
     [ "$1" = "--log" ] && log=$2
     shift
 done

@@ -3,16 +3,22 @@
 # log's lock): it stops at once, before building anything, and the other run's log and the
 # one kept before it stay as they are. Once no other run goes on, a wrong lobby option stops
 # it before the log moves or the server starts, with the lobby's line saying which option.
-# The lobby is the real one (its --check); the build and the server are stand-ins: cmake does
-# nothing, the server notes that it started.
-#   check_run_options.sh RUN_SH RAVOLT_LOBBY
+# So does a wrong server option. The lobby is the real one (its --check), and so is the
+# server's check; the build and the started server are stand-ins: cmake does nothing, the
+# server notes that it started.
+#   check_run_options.sh RUN_SH RAVOLT_LOBBY RAVOLT_SERVER
 script=$1
 check="run.sh"
 source "$(dirname "$0")/run_fixture.sh"
 
 mkdir -p "$work/bin" "$work/build/peers"
 printf '#!/bin/sh\nexit 0\n' >"$work/bin/cmake"
-printf '#!/bin/sh\necho started >"%s/started"\nexec sleep 30\n' "$work" >"$work/build/peers/ravolt-server"
+cat >"$work/build/peers/ravolt-server" <<EOF
+#!/bin/sh
+for arg; do [ "\$arg" = --check ] && exec "$3" "\$@"; done
+echo started >"$work/started"
+exec sleep 30
+EOF
 chmod +x "$work/bin/cmake" "$work/build/peers/ravolt-server"
 ln -s "$2" "$work/build/peers/ravolt-lobby"
 log=$work/build/ravolt-server.log
@@ -47,3 +53,4 @@ run 1 "$taken" --account bob
 end_other_run
 run 2 '^ravolt-lobby: unknown option --bogus \(try --help\)$' --bogus
 run 2 '^ravolt-lobby: bad number for --site: x ' --account bob --site x
+run 2 '^ravolt-server: .*--bogus' --server-option --bogus
