@@ -17,6 +17,7 @@ class FileInstanceLock : public InstanceLock {
     FileInstanceLock& operator=(const FileInstanceLock&) = delete;
 
     Result acquire() override;
+    bool held() const override { return fd_ >= 0; }
     std::string problem() const override { return problem_; }
 
   private:

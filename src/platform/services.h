@@ -82,6 +82,8 @@ class InstanceLock {
     };
     virtual ~InstanceLock() = default;
     virtual Result acquire() = 0;
+    // Whether this process holds the lock (an acquire has given Acquired).
+    virtual bool held() const = 0;
     virtual std::string problem() const { return {}; }
 };
 

@@ -8,7 +8,6 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -118,38 +117,6 @@ bool hasMadeName(const char* name, const char* prefix, const char* suffix) {
             return false;
     }
     return true;
-}
-
-// Older than a page lives: no run that is still going keeps it.
-bool outlived(const struct stat& st) {
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<std::int64_t>(now.tv_sec) - static_cast<std::int64_t>(st.st_mtim.tv_sec) >
-           XdgUrlOpener::kPageLifetimeMs / 1000;
-}
-
-// Removes the outlived pages of this user in the open folder; how many it removed.
-int removeOutlivedPages(int dirFd) {
-    const int fd = ::dup(dirFd);
-    if (fd < 0)
-        return 0;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return 0;
-    }
-    int removed = 0;
-    while (const dirent* e = ::readdir(dir)) {
-        struct stat st {};
-        if (!hasMadeName(e->d_name, kPagePrefix, kPageSuffix) ||
-            ::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-            st.st_uid != ::geteuid() || !outlived(st))
-            continue;
-        if (::unlinkat(dirFd, e->d_name, 0) == 0)
-            ++removed;
-    }
-    ::closedir(dir);
-    return removed;
 }
 
 // Opens `path` as a folder of this user's closed to others, never through a link; -1 else.
@@ -264,7 +231,10 @@ void XdgUrlOpener::removePagesOnSignals() {
     }
 }
 
-void XdgUrlOpener::removeLeftovers() {
+void XdgUrlOpener::removeLeftovers(const InstanceLock& lock) {
+    // Only the holder of the lock can tell that no other run is going.
+    if (!lock.held())
+        return;
     // Pages straight in the page folder: the one given, else the runtime folder.
     std::string folder = pageFolder_;
     if (folder.empty())
@@ -274,30 +244,49 @@ void XdgUrlOpener::removeLeftovers() {
     struct stat st {};
     if (!folder.empty())
         if (const int fd = openPrivateFolder(folder, st); fd >= 0) {
-            removeOutlivedPages(fd);
+            removePagesIn(fd, folder);
             ::close(fd);
         }
     if (!pageFolder_.empty())
         return;
-    // Folders of pages in the temporary folder. One a run has just made (it holds no page yet)
-    // is left alone: only a folder untouched for a page's lifetime, or one that held pages that
-    // outlived it, goes once it is empty.
+    // Folders of pages in the temporary folder: their pages, then the folder once empty.
     const std::string tmp = temporaryFolder();
     DIR* dir = ::opendir(tmp.c_str());
     if (!dir)
         return;
     while (const dirent* e = ::readdir(dir)) {
-        if (!hasMadeName(e->d_name, kFolderPrefix, ""))
-            continue;
         const std::string path = tmp + "/" + e->d_name;
+        if (!hasMadeName(e->d_name, kFolderPrefix, "") || path == ownFolder_)
+            continue;
         const int fd = openPrivateFolder(path, st);
         if (fd < 0)
             continue;
-        const bool untouched = outlived(st);
-        const int removed = removeOutlivedPages(fd);
+        removePagesIn(fd, path);
         ::close(fd);
-        if ((untouched || removed > 0) && path != ownFolder_)
-            ::rmdir(path.c_str());  // only when empty
+        ::rmdir(path.c_str());  // only when empty
+    }
+    ::closedir(dir);
+}
+
+void XdgUrlOpener::removePagesIn(int dirFd, const std::string& folder) const {
+    const int fd = ::dup(dirFd);
+    if (fd < 0)
+        return;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    while (const dirent* e = ::readdir(dir)) {
+        struct stat st {};
+        if (!hasMadeName(e->d_name, kPagePrefix, kPageSuffix) ||
+            ::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid())
+            continue;
+        const std::string path = folder + "/" + e->d_name;
+        if (std::none_of(pages_.begin(), pages_.end(),
+                         [&](const Page& p) { return p.path == path; }))
+            ::unlinkat(dirFd, e->d_name, 0);
     }
     ::closedir(dir);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/runtime.h"
+#include "platform/services.h"
 
 namespace platform {
 
@@ -20,6 +21,9 @@ class UrlOpener {
     // The same for an address that carries a secret (a password): the address never stands
     // in any process's arguments.
     virtual bool openSecret(const std::string& url) = 0;
+    // Removes what runs that could not remove their pages left (ones killed outright), when
+    // this process holds the single-instance lock; nothing without it.
+    virtual void removeLeftovers(const InstanceLock& lock) { (void)lock; }
 
     // The opener of a program without a desktop: nothing opens.
     static UrlOpener& none();
@@ -35,7 +39,8 @@ class UrlOpener {
 // /tmp, named ravolt-pages-XXXXXX, removed with its last page), handed to the opener by its
 // path and removed a minute later, when the opener goes, at the program's end
 // (removeEveryPage) or on a signal that ends it (removePagesOnSignals). What a run that could
-// not remove its pages left (one killed outright) goes at the next start (removeLeftovers).
+// not remove its pages left (one killed outright) goes at the next start, once it holds the
+// single-instance lock (removeLeftovers).
 class XdgUrlOpener : public UrlOpener {
   public:
     static constexpr int kPageLifetimeMs = 60'000;
@@ -50,10 +55,12 @@ class XdgUrlOpener : public UrlOpener {
     bool open(const std::string& url) override;
     bool openSecret(const std::string& url) override;
 
-    // Removes what an earlier run left where this opener puts its pages: pages older than a
-    // page's lifetime, and folders of pages that are then empty. Only this user's regular files
-    // and real folders of the opener's names are touched; links are never followed.
-    void removeLeftovers();
+    // Removes what earlier runs left where this opener puts its pages, when `lock` is held:
+    // no other run is going then, so every page of this user's is a leftover, whatever its
+    // age; the folders of pages go once empty. Only this user's regular files and real folders
+    // of the opener's names are touched (a folder of pages only when closed to others); links
+    // are never followed. This opener's own pages and folder stay.
+    void removeLeftovers(const InstanceLock& lock) override;
 
     // Removes every opener's pages and the folders made for them, now. For the program's end:
     // it leaves without running destructors. Safe in a signal handler.
@@ -72,6 +79,8 @@ class XdgUrlOpener : public UrlOpener {
     void reap();
     std::string pageFolder();
     void removeDuePages();
+    // Removes this user's pages in the open folder `dirFd` (at `folder`) but this opener's.
+    void removePagesIn(int dirFd, const std::string& folder) const;
     void removePage(const Page& page);
     void removeOwnFolder();
 

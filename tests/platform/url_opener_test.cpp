@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/instance_lock.h"
 #include "platform/virtual_runtime.h"
 #include "support/temp_dir.h"
 
@@ -246,83 +247,114 @@ TEST_F(Opener, RemoveEveryPageTakesThePagesOfEveryOpener) {
     EXPECT_TRUE(pages().empty());
 }
 
-// What a killed run left: its outlived pages and its emptied folders go at the next start;
-// anything else (fresh pages of a run still going, links, other names, folders open to others
-// or holding other files) stays.
-TEST_F(Opener, LeftoversOfAKilledRunGoAtTheNextStart) {
-    const fs::path tmpDir = dir / "tmp", runDir = dir / "run", elsewhere = dir / "elsewhere";
-    for (const fs::path& p : {tmpDir, runDir, elsewhere}) {
-        fs::create_directory(p);
-        fs::permissions(p, fs::perms::owner_all);
-    }
-    const ScopedEnv tmp("TMPDIR", tmpDir.string());
-    const ScopedEnv runtime("XDG_RUNTIME_DIR", runDir.string());
-    const int old = platform::XdgUrlOpener::kPageLifetimeMs / 1000 + 60;
-    auto file = [&](const fs::path& p, int ageSeconds) {
-        std::ofstream(p) << "page";
-        age(p, ageSeconds);
-    };
-    auto folder = [&](const fs::path& p, fs::perms perms) {
-        fs::create_directory(p);
-        fs::permissions(p, perms);
-    };
-    std::ofstream(elsewhere / "target.html") << "kept";
-    age(elsewhere / "target.html", old);
-    file(elsewhere / "ravolt-page-Elsewh.html", old);
-    // In the runtime folder.
-    file(runDir / "ravolt-page-Old001.html", old);
-    file(runDir / "ravolt-page-Fresh1.html", 0);
-    fs::create_symlink(elsewhere / "target.html", runDir / "ravolt-page-Link01.html");
-    age(runDir / "ravolt-page-Link01.html", old);
-    file(runDir / "notes.html", old);
-    file(runDir / "ravolt-page-Old002.htm", old);
-    // Folders of pages in the temporary folder.
-    folder(tmpDir / "ravolt-pages-Killed", fs::perms::owner_all);
-    file(tmpDir / "ravolt-pages-Killed" / "ravolt-page-Old003.html", old);
-    folder(tmpDir / "ravolt-pages-Empty1", fs::perms::owner_all);
-    age(tmpDir / "ravolt-pages-Empty1", old);
-    folder(tmpDir / "ravolt-pages-JustMd", fs::perms::owner_all);
-    folder(tmpDir / "ravolt-pages-Mixed1", fs::perms::owner_all);
-    file(tmpDir / "ravolt-pages-Mixed1" / "ravolt-page-Old004.html", old);
-    file(tmpDir / "ravolt-pages-Mixed1" / "other.txt", old);
-    folder(tmpDir / "ravolt-pages-Living", fs::perms::owner_all);
-    file(tmpDir / "ravolt-pages-Living" / "ravolt-page-Fresh2.html", 0);
-    folder(tmpDir / "ravolt-pages-Opened", fs::perms::owner_all | fs::perms::group_read |
-                                               fs::perms::group_exec | fs::perms::others_read |
-                                               fs::perms::others_exec);
-    file(tmpDir / "ravolt-pages-Opened" / "ravolt-page-Old005.html", old);
-    age(tmpDir / "ravolt-pages-Opened", old);
-    fs::create_directory_symlink(elsewhere, tmpDir / "ravolt-pages-Linked");
-    folder(tmpDir / "ravolt-Other1", fs::perms::owner_all);
-    age(tmpDir / "ravolt-Other1", old);
-
-    platform::XdgUrlOpener opener(rt, script.string());
-    opener.removeLeftovers();
-
+// What killed runs left, as the next start finds it: pages of any age (one made a second ago
+// as well as old ones) in the runtime folder and in folders of pages in the temporary folder,
+// beside what is not the opener's (links, other names, folders open to others or holding other
+// files, a link to a folder) and the page this run's opener has just made.
+class Leftovers : public Opener {
+  protected:
     struct Row {
         fs::path path;
-        bool stays;
-    } rows[] = {
-        {runDir / "ravolt-page-Old001.html", false},
-        {runDir / "ravolt-page-Fresh1.html", true},
-        {runDir / "ravolt-page-Link01.html", true},
-        {runDir / "notes.html", true},
-        {runDir / "ravolt-page-Old002.htm", true},
-        {tmpDir / "ravolt-pages-Killed", false},
-        {tmpDir / "ravolt-pages-Empty1", false},
-        {tmpDir / "ravolt-pages-JustMd", true},
-        {tmpDir / "ravolt-pages-Mixed1" / "ravolt-page-Old004.html", false},
-        {tmpDir / "ravolt-pages-Mixed1" / "other.txt", true},
-        {tmpDir / "ravolt-pages-Living" / "ravolt-page-Fresh2.html", true},
-        {tmpDir / "ravolt-pages-Opened" / "ravolt-page-Old005.html", true},
-        {tmpDir / "ravolt-pages-Linked", true},
-        {elsewhere / "ravolt-page-Elsewh.html", true},
-        {elsewhere / "target.html", true},
-        {tmpDir / "ravolt-Other1", true},
+        bool staysWithTheLock;
     };
+    // Plants the folders' contents; the rows to check once the leftovers went.
+    std::vector<Row> plant() {
+        for (const fs::path& p : {tmpDir, runDir, elsewhere, locks}) {
+            fs::create_directory(p);
+            fs::permissions(p, fs::perms::owner_all);
+        }
+        const int old = platform::XdgUrlOpener::kPageLifetimeMs / 1000 + 60;
+        auto file = [&](const fs::path& p, int ageSeconds) {
+            std::ofstream(p) << "page";
+            age(p, ageSeconds);
+        };
+        auto folder = [&](const fs::path& p, fs::perms perms) {
+            fs::create_directory(p);
+            fs::permissions(p, perms);
+        };
+        std::ofstream(elsewhere / "target.html") << "kept";
+        file(elsewhere / "ravolt-page-Elsewh.html", old);
+        // In the runtime folder.
+        file(runDir / "ravolt-page-Old001.html", old);
+        file(runDir / "ravolt-page-Fresh1.html", 1);
+        fs::create_symlink(elsewhere / "target.html", runDir / "ravolt-page-Link01.html");
+        file(runDir / "notes.html", old);
+        file(runDir / "ravolt-page-Old002.htm", old);
+        // Folders of pages in the temporary folder.
+        folder(tmpDir / "ravolt-pages-Killed", fs::perms::owner_all);
+        file(tmpDir / "ravolt-pages-Killed" / "ravolt-page-Old003.html", old);
+        folder(tmpDir / "ravolt-pages-Empty1", fs::perms::owner_all);
+        age(tmpDir / "ravolt-pages-Empty1", old);
+        folder(tmpDir / "ravolt-pages-JustMd", fs::perms::owner_all);
+        folder(tmpDir / "ravolt-pages-Mixed1", fs::perms::owner_all);
+        file(tmpDir / "ravolt-pages-Mixed1" / "ravolt-page-Old004.html", old);
+        file(tmpDir / "ravolt-pages-Mixed1" / "other.txt", old);
+        folder(tmpDir / "ravolt-pages-Recent", fs::perms::owner_all);
+        file(tmpDir / "ravolt-pages-Recent" / "ravolt-page-Fresh2.html", 1);
+        folder(tmpDir / "ravolt-pages-Opened", fs::perms::owner_all | fs::perms::group_read |
+                                                   fs::perms::group_exec | fs::perms::others_read |
+                                                   fs::perms::others_exec);
+        file(tmpDir / "ravolt-pages-Opened" / "ravolt-page-Old005.html", old);
+        fs::create_directory_symlink(elsewhere, tmpDir / "ravolt-pages-Linked");
+        folder(tmpDir / "ravolt-Other1", fs::perms::owner_all);
+        return {
+            {runDir / "ravolt-page-Old001.html", false},
+            {runDir / "ravolt-page-Fresh1.html", false},
+            {runDir / "ravolt-page-Link01.html", true},
+            {runDir / "notes.html", true},
+            {runDir / "ravolt-page-Old002.htm", true},
+            {tmpDir / "ravolt-pages-Killed", false},
+            {tmpDir / "ravolt-pages-Empty1", false},
+            {tmpDir / "ravolt-pages-JustMd", false},
+            {tmpDir / "ravolt-pages-Mixed1" / "ravolt-page-Old004.html", false},
+            {tmpDir / "ravolt-pages-Mixed1" / "other.txt", true},
+            {tmpDir / "ravolt-pages-Recent", false},
+            {tmpDir / "ravolt-pages-Opened" / "ravolt-page-Old005.html", true},
+            {tmpDir / "ravolt-pages-Linked", true},
+            {elsewhere / "ravolt-page-Elsewh.html", true},
+            {elsewhere / "target.html", true},
+            {tmpDir / "ravolt-Other1", true},
+        };
+    }
+
+    const fs::path tmpDir = dir / "tmp", runDir = dir / "run", elsewhere = dir / "elsewhere",
+                   locks = dir / "locks";
+    const ScopedEnv tmp{"TMPDIR", tmpDir.string()};
+    const ScopedEnv runtime{"XDG_RUNTIME_DIR", runDir.string()};
+};
+
+// Holding the instance lock, the start is the only run: every page of this user's goes at
+// once, whatever its age, and every folder of pages that is then empty; anything else stays,
+// and so does the page this run's opener made.
+TEST_F(Leftovers, EveryPageGoesOnceTheStartHoldsTheLock) {
+    std::vector<Row> rows = plant();
+    platform::XdgUrlOpener opener(rt, script.string());
+    ASSERT_TRUE(opener.openSecret("https://p.test/?z=1"));
+    ASSERT_TRUE(ranOnce());
+    const std::string argv = support::fileText(dir / "argv");
+    const fs::path own = argv.substr(0, argv.size() - 1);
+    ASSERT_EQ(own.parent_path(), runDir);
+    rows.push_back({own, true});
+
+    platform::FileInstanceLock lock(locks.string());
+    ASSERT_EQ(lock.acquire(), platform::InstanceLock::Result::Acquired);
+    opener.removeLeftovers(lock);
     for (const Row& row : rows)
-        EXPECT_EQ(fs::exists(fs::symlink_status(row.path)), row.stays) << row.path;
+        EXPECT_EQ(fs::exists(fs::symlink_status(row.path)), row.staysWithTheLock) << row.path;
     EXPECT_EQ(support::fileText(elsewhere / "target.html"), "kept");
+}
+
+// Without the lock another run may still own any page: nothing is removed, neither while
+// another run holds the lock nor before this one has taken it.
+TEST_F(Leftovers, WithoutTheLockNothingGoes) {
+    const std::vector<Row> rows = plant();
+    platform::FileInstanceLock other(locks.string()), ours(locks.string());
+    platform::XdgUrlOpener opener(rt, script.string());
+    opener.removeLeftovers(ours);  // not taken yet
+    ASSERT_EQ(other.acquire(), platform::InstanceLock::Result::Acquired);
+    ASSERT_EQ(ours.acquire(), platform::InstanceLock::Result::HeldElsewhere);
+    opener.removeLeftovers(ours);
+    for (const Row& row : rows) EXPECT_TRUE(fs::exists(fs::symlink_status(row.path))) << row.path;
 }
 
 }  // namespace

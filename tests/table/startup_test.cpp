@@ -492,6 +492,22 @@ TEST_F(TableTest, RefusalsEndStartUp) {
     }
 }
 
+// Holding the instance lock, the start clears what killed runs left for the browser; a start
+// that does not get the lock clears nothing.
+TEST_F(TableTest, TheStartThatHoldsTheLockClearsTheBrowsersLeftovers) {
+    start(join(fields()));
+    EXPECT_EQ(tc.urls.leftoversRemoved, std::vector<bool>{true});
+    for (auto refused : {platform::InstanceLock::Result::HeldElsewhere,
+                         platform::InstanceLock::Result::Unusable}) {
+        TestClient local;
+        local.lobby.windows = {"Ossberg山庄"};
+        local.lock.result = refused;
+        local.client.table.CommandLine = join(fields());
+        EXPECT_THROW(table::Form_Load(local.client), platform::ProgramEnded);
+        EXPECT_TRUE(local.urls.leftoversRemoved.empty());
+    }
+}
+
 // Bad fields end start-up through the error path; the lobby is restored when its caption is
 // already known at that point. A launch line over 64 KB is refused whole.
 TEST_F(TableTest, BadFieldsTakeTheErrorPath) {
