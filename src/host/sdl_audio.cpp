@@ -197,7 +197,10 @@ bool SdlAudio::load(int channel, const std::string& path) {
     release(channel);
     if (!wake())
         return false;
-    const auto bytes = platform::readFile(path, kMaxSoundFileBytes);
+    // The sounds are the lobby's, installed in the common folder beside the program folder:
+    // read through links.
+    const auto bytes =
+        platform::readFile(path, platform::FileOrigin::Installed, kMaxSoundFileBytes);
     if (!bytes || bytes->empty() || bytes->size() > INT_MAX)
         return false;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
