@@ -13,6 +13,7 @@
 
 #include "app/client.h"
 #include "host/sdl_audio.h"
+#include "media/effects.h"
 #include "media/sound.h"
 #include "platform/audio_volume.h"
 #include "platform/files.h"
@@ -223,6 +224,36 @@ TEST_F(SdlAudioTest, TheSoundRoutinesOnTheRealOutput) {
     media::StopWav(c);
     media::StopMusic(c);
     EXPECT_TRUE(c.media.g_bSound);
+}
+
+// The lobby may install its sounds (the common folder beside the program folder) as links:
+// they load and play through the links, the program's sounds, its effects and the phrase voices
+// alike.
+TEST_F(SdlAudioTest, SoundsInstalledAsLinksPlay) {
+    namespace fs = std::filesystem;
+    const fs::path home = fs::path(dir) / "game", common = fs::path(dir) / "common";
+    for (const char* sub : {"music", "pk"}) fs::create_directories(common / sub);
+    fs::create_directories(home);
+    fs::create_symlink(wav("stereo.wav", 2), common / "music" / "majiang.wav");
+    fs::create_symlink("../music/majiang.wav", common / "pk" / "sys020.wav");
+    fs::create_symlink(voice(), common / "pk" / "v2010105.mp3");
+    TestClient t(RealServices{.audio = &audio});
+    app::Client& c = t.client;
+    ::setenv("RAVOLT_HOME", home.c_str(), 1);
+    media::InitSoundFiles(c);
+    ::unsetenv("RAVOLT_HOME");
+    media::InitDirectSound(c);
+    ASSERT_TRUE(c.media.g_bSound);
+
+    media::PlayProgramSound(c, 1, media::kFullWavVolume);
+    EXPECT_TRUE(c.media.wav.g_EffectBuffer) << "a link to a file";
+    media::StopWav(c);
+    media::PlaySoundFile(c, c.media.g_PkSoundDir + "sys020.wav", media::kFullWavVolume);
+    EXPECT_TRUE(c.media.wav.g_EffectBuffer) << "a relative link to a link";
+    media::PlayMp3(c, c.media.g_PkSoundDir + "v2010105.mp3", 3, 0);
+    EXPECT_TRUE(c.media.mp3.g_Mp3Audio[3]) << "a voice";
+    media::StopWav(c);
+    media::StopMusic(c);
 }
 
 }  // namespace

@@ -329,6 +329,16 @@ TEST_F(TableTest, FewFieldsUsuallyEndAtTheCatalogue) {
     EXPECT_EQ(tc.msgbox.shown[0].title, "警告");
 }
 
+// The lobby may install its catalogue as a link: the start reads the goods through it.
+TEST_F(TableTest, ACatalogueInstalledAsALinkIsRead) {
+    const std::string installed = base + "/installed.xml", name = base + "/site5/iteminfo.xml";
+    std::filesystem::rename(name, installed);
+    std::filesystem::create_symlink("../installed.xml", name);
+    start(join(fields()));
+    EXPECT_TRUE(tc.msgbox.shown.empty());
+    EXPECT_EQ(client().economy.GoodsNum, 2);
+}
+
 TEST_F(TableTest, SpectatorLineStoresItsNumber) {
     writeCatalogue(1234);
     start("a$b$c$1234$" + base + "$77");
