@@ -35,11 +35,11 @@ bool waitUntil(F done) {
 
 // The child program with its standard input and output on pipes, in an environment of the
 // test's folders: $TMPDIR, $XDG_RUNTIME_DIR ("" for none), the program folder, and the window
-// folder (of the instance lock) beside the temporary folder.
+// folder (of the instance lock), by default "windows" beside the temporary folder.
 class PageChild {
   public:
     PageChild(const std::vector<std::string>& args, const fs::path& tmp, const std::string& runtime,
-              const fs::path& home) {
+              const fs::path& home, const std::string& windows = "windows") {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string v = *e;
@@ -49,7 +49,7 @@ class PageChild {
                 env.push_back(v);
         }
         env.push_back("TMPDIR=" + tmp.string());
-        env.push_back("RAVOLT_WINDOW_DIR=" + (tmp.parent_path() / "windows").string());
+        env.push_back("RAVOLT_WINDOW_DIR=" + (tmp.parent_path() / windows).string());
         env.push_back("XDG_RUNTIME_DIR=" + runtime);
         env.push_back("RAVOLT_HOME=" + home.string());
         env.push_back("QT_QPA_PLATFORM=offscreen");
@@ -199,8 +199,9 @@ INSTANTIATE_TEST_SUITE_P(Ends, MembershipPage,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A run killed outright leaves its page and folder. A start while another run holds the
-// instance lock leaves them; the next start that holds it removes them at once, seconds after
-// the kill.
+// instance lock leaves them, as does a start under another window folder (another lock, whose
+// runs share the temporary folder); the next start that holds the same lock removes them at
+// once, seconds after the kill.
 TEST_F(PageFolders, AKilledRunsPageGoesAtTheNextStartThatHoldsTheLock) {
     fs::path left;
     {
@@ -219,6 +220,13 @@ TEST_F(PageFolders, AKilledRunsPageGoesAtTheNextStartThatHoldsTheLock) {
         child.ended();
     }
     ASSERT_TRUE(fs::exists(left)) << "nothing could remove it";
+    {
+        PageChild elsewhere({opener.string(), "--no-click"}, tmp, "", home, "other-windows");
+        ASSERT_EQ(elsewhere.firstLine(), "ready");
+        elsewhere.write("end\n");
+        elsewhere.ended();
+    }
+    EXPECT_TRUE(fs::exists(left)) << "a run under another lock may still need it";
 
     PageChild next({opener.string(), "--no-click"}, tmp, "", home);
     ASSERT_EQ(next.firstLine(), "ready");
