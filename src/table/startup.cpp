@@ -411,8 +411,8 @@ void startUp(app::Client& client) {
 
 void Form_Load(app::Client& client) {
     // One instance only; the lobby is not known yet, so it is left alone. Holding the lock,
-    // this run is the only one: what killed runs left for the browser (a page with the
-    // password) goes now.
+    // this run is the only one under it: what killed runs under it left for the browser (a page
+    // with the password) goes now.
     switch (client.svc.instanceLock.acquire()) {
         case platform::InstanceLock::Result::Acquired:
             client.svc.urls.removeLeftovers(client.svc.instanceLock);
