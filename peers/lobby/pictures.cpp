@@ -37,8 +37,9 @@ std::string pictureAnswer(const std::string& folder, const std::string& request)
     for (const GoodsItem& g : siteGoods()) {
         if (g.picture <= 0 || name != std::string(g.sid1) + ".gif")
             continue;
-        auto bytes = platform::readFile(
-            platform::joinPath(folder, std::to_string(g.picture) + ".gif"), 1 << 20);
+        auto bytes =
+            platform::readFile(platform::joinPath(folder, std::to_string(g.picture) + ".gif"),
+                               platform::FileOrigin::Installed, 1 << 20);
         if (!bytes)
             break;
         return answer(200, "OK", "image/gif", std::string(bytes->begin(), bytes->end()));

@@ -190,7 +190,8 @@ bool parseMatchScript(std::string_view source, const std::string& dir, MatchScri
                                        "0123456789._-") != std::string::npos ||
                 name.size() < 5 || name.substr(name.size() - 4) != ".xml")
                 failLine("the configuration file is a plain file name ending in .xml");
-            auto bytes = platform::readFile(dir.empty() ? name : dir + "/" + name, 1 << 20);
+            auto bytes = platform::readFile(dir.empty() ? name : dir + "/" + name,
+                                            platform::FileOrigin::Installed, 1 << 20);
             if (!bytes || bytes->empty())
                 failLine("cannot read the configuration file " + name);
             out.configName = name;

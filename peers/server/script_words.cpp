@@ -87,7 +87,7 @@ bool readScriptLines(
 
 std::optional<std::string> readScriptFile(const std::string& path, const std::string& what,
                                           ScriptError& error) {
-    auto bytes = platform::readFile(path, std::size_t{1} << 20);
+    auto bytes = platform::readFile(path, platform::FileOrigin::Installed, std::size_t{1} << 20);
     if (!bytes) {
         error = {0, "cannot read the " + what + " " + path + " (a regular file of at most 1 MB)"};
         return std::nullopt;

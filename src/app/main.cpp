@@ -203,8 +203,8 @@ int main(int argc, char** argv) {
     host::SdlAudio audio(&rt);
     audio.openInBackground();
     host::CurlHttpClient http;
+    // What killed runs left for the browser goes once the start holds the instance lock.
     platform::XdgUrlOpener urls(rt);
-    urls.removeLeftovers();
     app::Client client{app::Services{rt, msgbox, screen, random, socket, lobby, instanceLock,
                                      resources, measure, audio, http, urls,
                                      platform::PropsPluginLoader::system()}};

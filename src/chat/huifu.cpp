@@ -48,7 +48,7 @@ void huifu_Form_Load(app::Client& c) {
     w.Alpha = 200;
     foundations::LoadResGif(c, kPopupBackground, kChatDesignType, w);
     const std::string path = platform::joinPath(platform::programFolder(), "\\chat.ini");
-    if (platform::fileExists(path)) {
+    if (platform::fileExists(path, platform::FileOrigin::Own)) {
         foundations::classIniFile file;
         file.INIFileName(path);
         // One reading of the file for all the phrases, each read only as far as it is kept.

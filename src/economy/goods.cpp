@@ -137,9 +137,10 @@ std::optional<GoodsCatalogue> ReadGoodsCatalogue(const pugi::xml_node& root, int
 
 bool GetAllGoods(app::Client& client) {
     auto& e = client.economy;
-    // Read into a catalogue of its own; the one in use changes only when this one is whole.
+    // Read into a catalogue of its own; the one in use changes only when this one is whole. The
+    // catalogue is the lobby's, installed under its base folder: read through links.
     pugi::xml_document doc;
-    if (!platform::loadXmlFile(e.g_ItemInfoPath, doc))
+    if (!platform::loadXmlFile(e.g_ItemInfoPath, platform::FileOrigin::Installed, doc))
         return false;
     pugi::xml_node root = doc.document_element();
     if (!root)

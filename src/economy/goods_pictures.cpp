@@ -85,8 +85,10 @@ bool LoadGoodsPicture(app::Client& client, GoodsRec& item) {
     item.picLoaded = false;
     if (!platform::isPlainFileName(item.picName) || item.picExt.empty())
         return false;
-    auto bytes = platform::readFile(picturePath(client, item.picName, item.picExt),
-                                    client.economy.g_GoodsPicLimits.maxBytes);
+    // The pictures are the program's own, downloaded into <base>/res.
+    auto bytes =
+        platform::readFile(picturePath(client, item.picName, item.picExt),
+                           platform::FileOrigin::Own, client.economy.g_GoodsPicLimits.maxBytes);
     if (!bytes || !IsDecodableGif(*bytes))
         return false;
     item.picture = ui::pictureFromBytes(std::move(*bytes));

@@ -219,10 +219,10 @@ bool GetJadeTask(app::Client& c) {
     e.JadeRank.assign(1, JadeRankRec{});
     e.JadeTask.assign(1, JadeTaskRec{});
     const std::string path = platform::joinPath(platform::programFolder(), "jadetask.xml");
-    if (!platform::fileExists(path))
+    if (!platform::fileExists(path, platform::FileOrigin::Own))
         return false;
     pugi::xml_document doc;  // a document of its own
-    if (!platform::loadXmlFile(path, doc) || !doc.document_element())
+    if (!platform::loadXmlFile(path, platform::FileOrigin::Own, doc) || !doc.document_element())
         return false;
     JadeTables t = ReadJadeTasks(doc.document_element());
     e.JadeRank = std::move(t.ranks);

@@ -186,7 +186,7 @@ void ApplyStake(app::Client& c, bool force) {
 
 std::int16_t LoadUserChip(app::Client& c) {
     const std::string path = UserInfoFile();
-    if (!platform::fileExists(path))
+    if (!platform::fileExists(path, platform::FileOrigin::Own))
         return 1;
     foundations::classIniFile ini;
     ini.INIFileName(path);

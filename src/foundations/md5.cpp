@@ -32,7 +32,7 @@ std::string Md5HexOfFile(const std::string& path) {
         return platform::md5Hex(nullptr, 0);
     if (st.st_size >= kMd5MaxBytes)
         return {};
-    const int fd = platform::openRegularFile(path);
+    const int fd = platform::openRegularFile(path, platform::FileOrigin::Own);
     if (fd < 0)
         return {};
     platform::Md5 md5;

@@ -280,7 +280,9 @@ bool SdlAudio::load(int channel, const std::string& path) {
     release(channel);
     if (!open_)
         return false;
-    auto bytes = platform::readFile(path, kMaxSoundFileBytes);
+    // The sounds are the lobby's, installed in the common folder beside the program folder:
+    // read through links.
+    auto bytes = platform::readFile(path, platform::FileOrigin::Installed, kMaxSoundFileBytes);
     if (!bytes || bytes->empty() || bytes->size() > INT_MAX)
         return false;
     Channel& held = channels_[static_cast<std::size_t>(channel)];

@@ -151,7 +151,7 @@ bool checkMd5(app::Client& c) {
         return false;
     }
     const std::string path = matchFilePath(m);
-    if (!platform::fileExists(path)) {
+    if (!platform::fileExists(path, platform::FileOrigin::Own)) {
         m.g_bMatchListReady = false;
         return false;
     }
@@ -174,10 +174,10 @@ bool GetAllMatch(app::Client& c) {
     if (trimSpaces(m.MatchFileName).empty() || !IsMatchFileName(trimSpaces(m.MatchFileName)))
         return false;
     const std::string path = matchFilePath(m);
-    if (!platform::fileExists(path))
+    if (!platform::fileExists(path, platform::FileOrigin::Own))
         return false;
     pugi::xml_document doc;
-    if (!platform::loadXmlFile(path, doc))
+    if (!platform::loadXmlFile(path, platform::FileOrigin::Own, doc))
         return false;
     pugi::xml_node root = doc.document_element();
     if (!root)

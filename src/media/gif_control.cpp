@@ -272,8 +272,10 @@ bool ucAniGIF::afterLoad(int frames) {
 
 bool ucAniGIF::LoadAnimatedGIF_File(const std::string& FileName) {
     // Opened without blocking, only a regular file, up to the cap; a file that cannot be read
-    // leaves the bytes as they were.
-    if (auto bytes = platform::readFile(FileName, kMaxGifFileBytes))
+    // leaves the bytes as they were. The file is one given to show, read as data (through
+    // links).
+    if (auto bytes =
+            platform::readFile(FileName, platform::FileOrigin::Installed, kMaxGifFileBytes))
         s_.GifBytes = std::move(*bytes);
     std::shared_ptr<bool> alive = alive_;
     const int n = LoadGifBytes();

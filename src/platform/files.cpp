@@ -71,14 +71,17 @@ bool IsFileNamed(const std::string& path, const std::string& name) {
     return own == name;
 }
 
-bool fileExists(const std::string& path) {
+bool fileExists(const std::string& path, FileOrigin origin) {
     struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const int found =
+        origin == FileOrigin::Own ? ::lstat(path.c_str(), &st) : ::stat(path.c_str(), &st);
+    return found == 0 && S_ISREG(st.st_mode);
 }
 
-int openRegularFile(const std::string& path) {
-    // O_NOFOLLOW: a link at the name fails the open, so it reads as no file.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+int openRegularFile(const std::string& path, FileOrigin origin) {
+    // O_NOFOLLOW: a link at the name of an own file fails the open, so it reads as no file.
+    const int noFollow = origin == FileOrigin::Own ? O_NOFOLLOW : 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | noFollow);
     if (fd < 0)
         return -1;
     struct stat st {};
@@ -89,8 +92,9 @@ int openRegularFile(const std::string& path) {
     return fd;
 }
 
-std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t maxBytes) {
-    const int fd = openRegularFile(path);
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, FileOrigin origin,
+                                                  std::size_t maxBytes) {
+    const int fd = openRegularFile(path, origin);
     if (fd < 0)
         return std::nullopt;
     std::vector<std::uint8_t> bytes;
@@ -114,9 +118,9 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::
     }
 }
 
-std::optional<std::vector<std::uint8_t>> readFileHead(const std::string& path,
+std::optional<std::vector<std::uint8_t>> readFileHead(const std::string& path, FileOrigin origin,
                                                       std::size_t maxBytes) {
-    const int fd = openRegularFile(path);
+    const int fd = openRegularFile(path, origin);
     if (fd < 0)
         return std::nullopt;
     std::vector<std::uint8_t> bytes;

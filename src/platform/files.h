@@ -18,28 +18,38 @@ std::string joinPath(std::string_view folder, std::string_view relative);
 // A name from outside is used only when it is a plain file name: letters, digits, '.', '_',
 // '-', not starting with '.'.
 bool isPlainFileName(std::string_view name);
-// The program reads its folders' files without following links: a symbolic link standing at
-// a file's name counts as no file, so that a link put there cannot make the program read a
-// file from elsewhere (and copy it into its own, as the history and the INI files are written
-// back). Only the last part of the path is checked; the folders on the way are followed.
+// Whose file a read is for, which decides whether a link at its name is followed. Every
+// caller says which.
+enum class FileOrigin {
+    // The program's own: a file it writes and reads back (its program folder's files, the
+    // pictures it downloads). A symbolic link standing at the name counts as no file, so that a
+    // link put there cannot make the program read a file from elsewhere (and copy it into its
+    // own, as the history and the INI files are written back). Only the last part of the path
+    // is checked; the folders on the way are followed.
+    Own,
+    // Data installed for the program by others (the lobby's sounds and catalogue, a stand-in
+    // peer's data): read as any program reads its data, through links.
+    Installed,
+};
 
-// True when `path` names an existing regular file (not a link) whose own name is exactly `name`.
+// True when `path` names an existing regular file (not a link) whose own name is exactly
+// `name`; for the program's own files.
 bool IsFileNamed(const std::string& path, const std::string& name);
-// True when `path` names a regular file (not a link).
-bool fileExists(const std::string& path);
+// True when `path` names a regular file (for an own file: not a link).
+bool fileExists(const std::string& path, FileOrigin origin);
 
 // The cap of the text files the program reads: catalogues and INI files.
 inline constexpr std::size_t kMaxTextFileBytes = std::size_t{4} << 20;
-// Opens a file from outside for reading: without blocking (a FIFO would), and only when it is
-// a regular file (not a link, a folder, a device, a FIFO). The descriptor, or -1.
-int openRegularFile(const std::string& path);
+// Opens a file for reading: without blocking (a FIFO would), and only when it is a regular
+// file (not a folder, a device, a FIFO; for an own file not a link). The descriptor, or -1.
+int openRegularFile(const std::string& path, FileOrigin origin);
 // The bytes of a regular file of at most `maxBytes`; nullopt when it is not one, cannot be read
 // or is larger.
-std::optional<std::vector<std::uint8_t>> readFile(const std::string& path,
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, FileOrigin origin,
                                                   std::size_t maxBytes = kMaxTextFileBytes);
 // The first `maxBytes` bytes of a regular file (all of a shorter one); nullopt when it is not
 // one or cannot be read.
-std::optional<std::vector<std::uint8_t>> readFileHead(const std::string& path,
+std::optional<std::vector<std::uint8_t>> readFileHead(const std::string& path, FileOrigin origin,
                                                       std::size_t maxBytes);
 // Writes the file anew: the bytes go to a new file beside it, which then takes its name. What
 // stood at the name is replaced, never written through: a symbolic link there is replaced by

@@ -80,8 +80,9 @@ std::size_t wholeCharsWithin(std::string_view s, std::size_t limit) {
     return i;
 }
 
+// The INI files are the program's own, written back: a link at the name reads as no file.
 bool readAll(const std::string& path, std::string& out) {
-    auto bytes = readFile(path);
+    auto bytes = readFile(path, FileOrigin::Own);
     if (!bytes)
         return false;
     out.assign(bytes->begin(), bytes->end());

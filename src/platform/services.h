@@ -82,7 +82,15 @@ class InstanceLock {
     };
     virtual ~InstanceLock() = default;
     virtual Result acquire() = 0;
+    // Whether this process holds the lock (an acquire has given Acquired).
+    virtual bool held() const = 0;
     virtual std::string problem() const { return {}; }
+    // The lock's name, once held: the same for every process that takes this lock, another for
+    // another lock, of kTagLength lower-case hex digits; "" when it has none. What a holder
+    // leaves on disk carries it, so that the next holder can tell what was made under this
+    // lock (and so by no run still going) from what a run under another lock made.
+    static constexpr std::size_t kTagLength = 16;
+    virtual std::string tag() const { return {}; }
 };
 
 // A font as text is measured in: the face's name, its size in points and its style.

@@ -15,6 +15,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "platform/services.h"
 
@@ -106,18 +108,34 @@ extern "C" void removePagesAndEnd(int sig) {
     errno = saved;
 }
 
-// The name of a page or a page folder: the prefix, six characters of mkstemp's, the suffix.
-bool hasMadeName(const char* name, const char* prefix, const char* suffix) {
-    const std::size_t n = std::strlen(name), p = std::strlen(prefix), s = std::strlen(suffix);
-    if (n != p + kRandomPart + s || std::strncmp(name, prefix, p) != 0 ||
-        std::strcmp(name + p + kRandomPart, suffix) != 0)
-        return false;
-    for (std::size_t i = p; i < p + kRandomPart; ++i) {
-        const char c = name[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-            return false;
+// A tag of an instance lock: kTagLength lower-case hex digits.
+bool isLockTag(std::string_view tag) {
+    return tag.size() == InstanceLock::kTagLength &&
+           tag.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// The tag in the name of a page or a page folder: the prefix, the tag of the lock it was made
+// under and '-' (neither in a name made before the lock was known), six characters of
+// mkstemp's, the suffix. "" for a name without a tag; none for a name the opener never makes.
+std::optional<std::string_view> madeNameTag(std::string_view name, std::string_view prefix,
+                                            std::string_view suffix) {
+    if (!name.starts_with(prefix) || !name.ends_with(suffix))
+        return std::nullopt;
+    std::string_view middle = name.substr(prefix.size());
+    middle.remove_suffix(suffix.size());
+    std::string_view tag;
+    if (middle.size() == InstanceLock::kTagLength + 1 + kRandomPart) {
+        tag = middle.substr(0, InstanceLock::kTagLength);
+        if (!isLockTag(tag) || middle[tag.size()] != '-')
+            return std::nullopt;
+        middle.remove_prefix(tag.size() + 1);
     }
-    return true;
+    if (middle.size() != kRandomPart)
+        return std::nullopt;
+    for (const char c : middle)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return std::nullopt;
+    return tag;
 }
 
 // Older than a page lives: no run that is still going keeps it.
@@ -128,28 +146,19 @@ bool outlived(const struct stat& st) {
            XdgUrlOpener::kPageLifetimeMs / 1000;
 }
 
-// Removes the outlived pages of this user in the open folder; how many it removed.
-int removeOutlivedPages(int dirFd) {
-    const int fd = ::dup(dirFd);
-    if (fd < 0)
-        return 0;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return 0;
-    }
-    int removed = 0;
-    while (const dirent* e = ::readdir(dir)) {
-        struct stat st {};
-        if (!hasMadeName(e->d_name, kPagePrefix, kPageSuffix) ||
-            ::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-            st.st_uid != ::geteuid() || !outlived(st))
-            continue;
-        if (::unlinkat(dirFd, e->d_name, 0) == 0)
-            ++removed;
-    }
-    ::closedir(dir);
-    return removed;
+// Whether a page or folder of the opener's (`st` its status) is left by a run that has ended,
+// to its holder of the lock of `lockTag`: one made under that lock is, whatever its age; one
+// made under no lock known (by a run before it knew its lock, or by an older program) once it
+// outlived a page's lifetime; one made under another lock never (its run may be going).
+bool isLeftover(std::string_view tag, std::string_view lockTag, const struct stat& st) {
+    if (tag.empty())
+        return outlived(st);
+    return tag == lockTag;
+}
+
+// The start of the names the opener makes under the lock of `lockTag` ("" for none known).
+std::string namePrefix(const char* prefix, const std::string& lockTag) {
+    return lockTag.empty() ? prefix : prefix + lockTag + "-";
 }
 
 // Opens `path` as a folder of this user's closed to others, never through a link; -1 else.
@@ -264,7 +273,12 @@ void XdgUrlOpener::removePagesOnSignals() {
     }
 }
 
-void XdgUrlOpener::removeLeftovers() {
+void XdgUrlOpener::removeLeftovers(const InstanceLock& lock) {
+    // Only the holder of the lock can tell that no other run under it is going.
+    if (!lock.held())
+        return;
+    if (const std::string tag = lock.tag(); isLockTag(tag))
+        lockTag_ = tag;
     // Pages straight in the page folder: the one given, else the runtime folder.
     std::string folder = pageFolder_;
     if (folder.empty())
@@ -274,32 +288,59 @@ void XdgUrlOpener::removeLeftovers() {
     struct stat st {};
     if (!folder.empty())
         if (const int fd = openPrivateFolder(folder, st); fd >= 0) {
-            removeOutlivedPages(fd);
+            removePagesIn(fd, folder);
             ::close(fd);
         }
     if (!pageFolder_.empty())
         return;
-    // Folders of pages in the temporary folder. One a run has just made (it holds no page yet)
-    // is left alone: only a folder untouched for a page's lifetime, or one that held pages that
-    // outlived it, goes once it is empty.
+    // Folders of pages in the temporary folder: their pages, then the folder once empty. A
+    // folder without a tag that a run may have just made (it holds no page yet) stays: only one
+    // untouched for a page's lifetime, or one that held pages that outlived it, goes.
     const std::string tmp = temporaryFolder();
     DIR* dir = ::opendir(tmp.c_str());
     if (!dir)
         return;
     while (const dirent* e = ::readdir(dir)) {
-        if (!hasMadeName(e->d_name, kFolderPrefix, ""))
-            continue;
         const std::string path = tmp + "/" + e->d_name;
+        const auto tag = madeNameTag(e->d_name, kFolderPrefix, "");
+        if (!tag || (!tag->empty() && *tag != lockTag_) || path == ownFolder_)
+            continue;
         const int fd = openPrivateFolder(path, st);
         if (fd < 0)
             continue;
-        const bool untouched = outlived(st);
-        const int removed = removeOutlivedPages(fd);
+        const bool leftover = isLeftover(*tag, lockTag_, st);  // before its pages go
+        const int removed = removePagesIn(fd, path);
         ::close(fd);
-        if ((untouched || removed > 0) && path != ownFolder_)
+        if (leftover || removed > 0)
             ::rmdir(path.c_str());  // only when empty
     }
     ::closedir(dir);
+}
+
+int XdgUrlOpener::removePagesIn(int dirFd, const std::string& folder) const {
+    const int fd = ::dup(dirFd);
+    if (fd < 0)
+        return 0;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        struct stat st {};
+        const auto tag = madeNameTag(e->d_name, kPagePrefix, kPageSuffix);
+        if (!tag || ::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || !isLeftover(*tag, lockTag_, st))
+            continue;
+        const std::string path = folder + "/" + e->d_name;
+        if (std::none_of(pages_.begin(), pages_.end(),
+                         [&](const Page& p) { return p.path == path; }) &&
+            ::unlinkat(dirFd, e->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 void XdgUrlOpener::reap() {
@@ -336,7 +377,8 @@ std::string XdgUrlOpener::pageFolder() {
         releaseForEnd(ownFolderSlot_);
         ownFolder_.clear();
         ownFolderSlot_ = -1;
-        std::string pattern = temporaryFolder() + "/" + kFolderPrefix + "XXXXXX";
+        std::string pattern =
+            temporaryFolder() + "/" + namePrefix(kFolderPrefix, lockTag_) + "XXXXXX";
         if (!::mkdtemp(pattern.data()))  // made 0700
             return {};
         ownFolder_ = pattern;
@@ -353,7 +395,7 @@ bool XdgUrlOpener::openSecret(const std::string& url) {
     if (folder.empty())
         return false;
     // A new file of a name nobody holds (O_EXCL), mode 0600 whatever the umask.
-    std::string path = folder + "/" + kPagePrefix + "XXXXXX" + kPageSuffix;
+    std::string path = folder + "/" + namePrefix(kPagePrefix, lockTag_) + "XXXXXX" + kPageSuffix;
     const int fd = ::mkostemps(path.data(), static_cast<int>(std::strlen(kPageSuffix)), O_CLOEXEC);
     if (fd < 0) {
         if (pages_.empty())

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/runtime.h"
+#include "platform/services.h"
 
 namespace platform {
 
@@ -20,6 +21,9 @@ class UrlOpener {
     // The same for an address that carries a secret (a password): the address never stands
     // in any process's arguments.
     virtual bool openSecret(const std::string& url) = 0;
+    // Removes what runs that could not remove their pages left (ones killed outright), when
+    // this process holds the single-instance lock; nothing without it.
+    virtual void removeLeftovers(const InstanceLock& lock) { (void)lock; }
 
     // The opener of a program without a desktop: nothing opens.
     static UrlOpener& none();
@@ -29,13 +33,16 @@ class UrlOpener {
 // never through a shell). Nothing waits for it; openers that have ended are reaped at the next
 // opening and when the opener goes.
 //
-// A secret address goes to the browser through a page of one redirect: an HTML file readable
-// by the user only (mode 0600), in the user's runtime folder ($XDG_RUNTIME_DIR when it is a
-// folder of the user's closed to others, else a 0700 folder the opener makes under $TMPDIR or
-// /tmp, named ravolt-pages-XXXXXX, removed with its last page), handed to the opener by its
-// path and removed a minute later, when the opener goes, at the program's end
-// (removeEveryPage) or on a signal that ends it (removePagesOnSignals). What a run that could
-// not remove its pages left (one killed outright) goes at the next start (removeLeftovers).
+// A secret address goes to the browser through a page of one redirect: an HTML file
+// ravolt-page-TAG-XXXXXX.html readable by the user only (mode 0600), in the user's runtime
+// folder ($XDG_RUNTIME_DIR when it is a folder of the user's closed to others, else a 0700
+// folder ravolt-pages-TAG-XXXXXX the opener makes under $TMPDIR or /tmp, removed with its last
+// page), handed to the opener by its path and removed a minute later, when the opener goes, at
+// the program's end (removeEveryPage) or on a signal that ends it (removePagesOnSignals). TAG
+// is the tag of the single-instance lock the run holds ("TAG-" is left out of names made before
+// the opener knows it). What a run that could not remove its pages left (one killed outright)
+// goes at the next start under the same lock, once it holds it (removeLeftovers); runs under
+// other locks (other window folders) share the folders but never remove each other's pages.
 class XdgUrlOpener : public UrlOpener {
   public:
     static constexpr int kPageLifetimeMs = 60'000;
@@ -50,10 +57,16 @@ class XdgUrlOpener : public UrlOpener {
     bool open(const std::string& url) override;
     bool openSecret(const std::string& url) override;
 
-    // Removes what an earlier run left where this opener puts its pages: pages older than a
-    // page's lifetime, and folders of pages that are then empty. Only this user's regular files
-    // and real folders of the opener's names are touched; links are never followed.
-    void removeLeftovers();
+    // Learns the tag of `lock` when it is held, for the names made from now on, and removes
+    // what earlier runs left where this opener puts its pages: no other run under the lock is
+    // going, so every page and folder of pages made under it is a leftover, whatever its age.
+    // A page or folder without a tag goes once it has outlived a page's lifetime (or, for a
+    // folder, held pages that had), as no run keeps it longer; one of another lock's tag stays,
+    // as its run may be going. A folder of pages goes once empty. Only this user's regular files
+    // and real folders of the opener's names are touched (a folder of pages only when closed to
+    // others); links are never followed. This opener's own pages and folder stay. Nothing
+    // without the lock.
+    void removeLeftovers(const InstanceLock& lock) override;
 
     // Removes every opener's pages and the folders made for them, now. For the program's end:
     // it leaves without running destructors. Safe in a signal handler.
@@ -72,12 +85,16 @@ class XdgUrlOpener : public UrlOpener {
     void reap();
     std::string pageFolder();
     void removeDuePages();
+    // Removes this user's leftover pages in the open folder `dirFd` (at `folder`) but this
+    // opener's; how many it removed.
+    int removePagesIn(int dirFd, const std::string& folder) const;
     void removePage(const Page& page);
     void removeOwnFolder();
 
     Runtime& rt_;
     std::string program_;
     std::string pageFolder_;
+    std::string lockTag_;    // of the instance lock held, once known; in the names made since
     std::string ownFolder_;  // a folder made here for the pages, removed with its last page
     int ownFolderSlot_ = -1;
     TimerId timer_ = 0;

@@ -60,8 +60,8 @@ bool loadXml(std::string_view bytes, pugi::xml_document& doc) {
     return static_cast<bool>(r);
 }
 
-bool loadXmlFile(const std::string& path, pugi::xml_document& doc) {
-    auto bytes = readFile(path);
+bool loadXmlFile(const std::string& path, FileOrigin origin, pugi::xml_document& doc) {
+    auto bytes = readFile(path, origin);
     if (!bytes)
         return false;
     return loadXml(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),

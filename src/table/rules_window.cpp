@@ -16,11 +16,11 @@ void rule_Form_Load(app::Client& c, RuleForm& f) {
     f.Left = main.Left + (main.Width - f.Width) / 2;
     f.Label1.Caption = "规则";
     const std::string path = platform::joinPath(platform::programFolder(), "\\rule.ini");
-    if (!platform::fileExists(path))
+    if (!platform::fileExists(path, platform::FileOrigin::Own))
         return;
     // The byte after the cap tells whether a double-byte character stands across it: the text
     // is cut before that character.
-    if (auto bytes = platform::readFileHead(path, kMaxRulesBytes + 1))
+    if (auto bytes = platform::readFileHead(path, platform::FileOrigin::Own, kMaxRulesBytes + 1))
         f.Label2.Caption = RulesText(*bytes);
 }
 

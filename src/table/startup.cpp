@@ -410,9 +410,12 @@ void startUp(app::Client& client) {
 }  // namespace
 
 void Form_Load(app::Client& client) {
-    // One instance only; the lobby is not known yet, so it is left alone.
+    // One instance only; the lobby is not known yet, so it is left alone. Holding the lock,
+    // this run is the only one under it: what killed runs under it left for the browser (a page
+    // with the password) goes now.
     switch (client.svc.instanceLock.acquire()) {
         case platform::InstanceLock::Result::Acquired:
+            client.svc.urls.removeLeftovers(client.svc.instanceLock);
             break;
         case platform::InstanceLock::Result::HeldElsewhere:
             refuse(client, "Ravolt已经运行！", "another client is already running");

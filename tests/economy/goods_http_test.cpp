@@ -113,7 +113,10 @@ TEST_F(GoodsHttp, ThePumpStoresTheGifsAndGoesPastEveryFailure) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"last.gif", "ok.gif"}));
     for (const auto& [name, bytes] : served)
-        EXPECT_EQ(platform::readFile((folder / "base" / "res" / name).string()), bytes) << name;
+        EXPECT_EQ(platform::readFile((folder / "base" / "res" / name).string(),
+                                     platform::FileOrigin::Own),
+                  bytes)
+            << name;
     const auto& g = c.economy.Goods;
     EXPECT_TRUE(g[1].picLoaded);
     EXPECT_EQ(g[1].picture.width, 48);
@@ -171,7 +174,8 @@ TEST(GoodsHttpHostile, EveryBadAnswerFailsItsJobAndThePumpGoesOn) {
     for (const auto& e : fs::directory_iterator(folder / "res"))
         names.push_back(e.path().filename().string());
     EXPECT_EQ(names, (std::vector<std::string>{"last.gif"}));
-    EXPECT_EQ(platform::readFile((folder / "res" / "last.gif").string()), last);
+    EXPECT_EQ(platform::readFile((folder / "res" / "last.gif").string(), platform::FileOrigin::Own),
+              last);
     EXPECT_TRUE(c.economy.Goods[6].picLoaded);
 }
 

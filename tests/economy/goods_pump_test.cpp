@@ -158,7 +158,8 @@ TEST_F(Pump, ALinkAtAPictureNameIsReplacedNotWrittenThrough) {
         http().succeed(gif(30, 30));
         tc.rt.advance(1);
         EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(coin)));
-        EXPECT_EQ(platform::readFile(kept), keptBytes) << "the target is untouched";
+        EXPECT_EQ(platform::readFile(kept, platform::FileOrigin::Own), keptBytes)
+            << "the target is untouched";
         EXPECT_FALSE(std::filesystem::exists(missing)) << "no file made outside";
         ASSERT_TRUE(economy::LoadGoodsPicture(c, c.economy.Goods[1]));
         EXPECT_EQ(c.economy.Goods[1].picture.width, 30);

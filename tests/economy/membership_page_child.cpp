@@ -1,7 +1,9 @@
 // A process that opens the membership page the way the client does: the client's start-up and
 // end wiring of the browser opener (an ending signal, the end through the runtime, the
-// leftovers of a killed run), the real opener with a stand-in browser, and the click on the VIP
-// popup's buy button. Run by membership_page_test.
+// leftovers of killed runs once the instance lock is held), the real opener with a stand-in
+// browser, and the click on the VIP popup's buy button. Run by membership_page_test.
+// The instance lock is the client's, in the window folder of the environment; a start that
+// does not get it goes on all the same (the client would end), leaving every page alone.
 //
 //   membership_page_child OPENER [--no-click]
 //
@@ -18,6 +20,7 @@
 #include "economy/portal.h"
 #include "host/application.h"
 #include "host/qt_runtime.h"
+#include "platform/instance_lock.h"
 #include "platform/posix_socket.h"
 #include "platform/url_opener.h"
 #include "support/fakes.h"
@@ -34,14 +37,16 @@ int main(int argc, char** argv) {
     host::QtRuntime rt;
     rt.beforeEnd = [](int, const std::string&) { platform::XdgUrlOpener::removeEveryPage(); };
     platform::XdgUrlOpener urls(rt, argv[1]);
-    urls.removeLeftovers();
+    // As the client's start-up does.
+    platform::FileInstanceLock lock;
+    if (lock.acquire() == platform::InstanceLock::Result::Acquired)
+        urls.removeLeftovers(lock);
 
     fakes::MessageBox msgbox;
     fakes::Screen screen;
     fakes::Random random;
     platform::PosixSocket socket(rt);
     fakes::LobbyLink lobby;
-    fakes::InstanceLock lock;
     ui::ResourceStore resources;
     fakes::TextMeasure measure;
     app::Client client{app::Services{.runtime = rt,

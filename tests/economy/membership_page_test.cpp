@@ -1,13 +1,12 @@
 // The membership page, which carries the password, leaves the disk with the process that made
 // it, however that ends: on its own (the runtime's end, which runs no destructors), on SIGTERM,
-// SIGINT or SIGHUP; and the page of a run killed outright goes at the next start.
+// SIGINT or SIGHUP; and the page of a run killed outright goes at the next start that holds the
+// instance lock.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -35,19 +34,22 @@ bool waitUntil(F done) {
 }
 
 // The child program with its standard input and output on pipes, in an environment of the
-// test's folders: $TMPDIR, $XDG_RUNTIME_DIR ("" for none), the program folder.
+// test's folders: $TMPDIR, $XDG_RUNTIME_DIR ("" for none), the program folder, and the window
+// folder (of the instance lock), by default "windows" beside the temporary folder.
 class PageChild {
   public:
     PageChild(const std::vector<std::string>& args, const fs::path& tmp, const std::string& runtime,
-              const fs::path& home) {
+              const fs::path& home, const std::string& windows = "windows") {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string v = *e;
             if (v.rfind("TMPDIR=", 0) != 0 && v.rfind("XDG_RUNTIME_DIR=", 0) != 0 &&
-                v.rfind("RAVOLT_HOME=", 0) != 0 && v.rfind("QT_QPA_PLATFORM=", 0) != 0)
+                v.rfind("RAVOLT_HOME=", 0) != 0 && v.rfind("QT_QPA_PLATFORM=", 0) != 0 &&
+                v.rfind("RAVOLT_WINDOW_DIR=", 0) != 0)
                 env.push_back(v);
         }
         env.push_back("TMPDIR=" + tmp.string());
+        env.push_back("RAVOLT_WINDOW_DIR=" + (tmp.parent_path() / windows).string());
         env.push_back("XDG_RUNTIME_DIR=" + runtime);
         env.push_back("RAVOLT_HOME=" + home.string());
         env.push_back("QT_QPA_PLATFORM=offscreen");
@@ -196,26 +198,35 @@ INSTANTIATE_TEST_SUITE_P(Ends, MembershipPage,
                                            End{"its_own_end_in_the_runtime_folder", 0, 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A run killed outright leaves its page and folder; the next start removes them once the page
-// has outlived its minute.
-TEST_F(PageFolders, AKilledRunsPageGoesAtTheNextStart) {
+// A run killed outright leaves its page and folder. A start while another run holds the
+// instance lock leaves them, as does a start under another window folder (another lock, whose
+// runs share the temporary folder); the next start that holds the same lock removes them at
+// once, seconds after the kill.
+TEST_F(PageFolders, AKilledRunsPageGoesAtTheNextStartThatHoldsTheLock) {
     fs::path left;
     {
         PageChild child({opener.string()}, tmp, "", home);
         ASSERT_EQ(child.firstLine(), "ready");
         left = page();
         ASSERT_FALSE(left.empty());
+        {
+            PageChild second({opener.string(), "--no-click"}, tmp, "", home);
+            ASSERT_EQ(second.firstLine(), "ready");
+            EXPECT_TRUE(fs::exists(left)) << "the lock is the first run's";
+            second.write("end\n");
+            second.ended();
+        }
         child.signal(SIGKILL);
         child.ended();
     }
     ASSERT_TRUE(fs::exists(left)) << "nothing could remove it";
-    // A minute and more later.
-    struct timespec then {};
-    ::clock_gettime(CLOCK_REALTIME, &then);
-    then.tv_sec -= 120;
-    const struct timespec times[2] = {then, then};
-    for (const fs::path& p : {left, left.parent_path()})
-        ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    {
+        PageChild elsewhere({opener.string(), "--no-click"}, tmp, "", home, "other-windows");
+        ASSERT_EQ(elsewhere.firstLine(), "ready");
+        elsewhere.write("end\n");
+        elsewhere.ended();
+    }
+    EXPECT_TRUE(fs::exists(left)) << "a run under another lock may still need it";
 
     PageChild next({opener.string(), "--no-click"}, tmp, "", home);
     ASSERT_EQ(next.firstLine(), "ready");

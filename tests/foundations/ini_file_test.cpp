@@ -23,7 +23,7 @@ class IniFile : public testing::Test {
     }
 
     std::string fileText() const {
-        auto bytes = platform::readFile(path);
+        auto bytes = platform::readFile(path, platform::FileOrigin::Own);
         return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
     }
 
@@ -68,7 +68,7 @@ TEST_F(IniFile, RoundTripsTextAndStoresItInGbk) {
 
 TEST_F(IniFile, MissingFileSectionOrKeyGivesEmptyText) {
     EXPECT_EQ(ini.GetIniKey("1", "a"), "");
-    EXPECT_FALSE(platform::fileExists(path));  // reading creates nothing
+    EXPECT_FALSE(platform::fileExists(path, platform::FileOrigin::Own));  // reading creates nothing
     ini.WriteIniKey("1", "a", "x");
     EXPECT_EQ(ini.GetIniKey("2", "a"), "");
     EXPECT_EQ(ini.GetIniKey("1", "b"), "");

@@ -65,7 +65,7 @@ TEST_F(Md5Files, DigestsWholeFiles) {
     EXPECT_EQ(Md5HexOfFile(file("empty.xml", "")), kEmptyDigest);
     const std::string missing = platform::joinPath(dir, "missing.xml");
     EXPECT_EQ(Md5HexOfFile(missing), kEmptyDigest);
-    EXPECT_FALSE(platform::fileExists(missing));  // not created
+    EXPECT_FALSE(platform::fileExists(missing, platform::FileOrigin::Own));  // not created
     std::string big(200000, '\0');
     for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
     EXPECT_EQ(Md5HexOfFile(file("big.bin", big)), Md5HexOfBytes(200000, bytesOf(big)));

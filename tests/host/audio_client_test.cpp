@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/client.h"
 #include "audio_files.h"
 #include "host/sdl_audio.h"
+#include "media/effects.h"
 #include "media/sound.h"
 #include "support/fakes.h"
 #include "support/temp_dir.h"
@@ -38,6 +40,40 @@ TEST(SdlAudioClient, TheSoundRoutinesOnTheRealOutput) {
     media::StopWav(c);
     media::StopMusic(c);
     EXPECT_TRUE(c.media.g_bSound);
+}
+
+// The lobby may install its sounds (the common folder beside the program folder) as links:
+// they load and play through the links, the program's sounds, its effects and the phrase voices
+// alike.
+TEST(SdlAudioClient, SoundsInstalledAsLinksPlay) {
+    namespace fs = std::filesystem;
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const support::TempDir folder("ravolt-audio");
+    const fs::path home = fs::path(folder.path) / "game", common = fs::path(folder.path) / "common";
+    for (const char* sub : {"music", "pk"}) fs::create_directories(common / sub);
+    fs::create_directories(home);
+    fs::create_symlink(audio_files::writeWav(folder.path, "stereo.wav", 2),
+                       common / "music" / "majiang.wav");
+    fs::create_symlink("../music/majiang.wav", common / "pk" / "sys020.wav");
+    fs::create_symlink(audio_files::voice(), common / "pk" / "v2010105.mp3");
+    host::SdlAudio audio;
+    TestClient t(RealServices{.audio = &audio});
+    app::Client& c = t.client;
+    ::setenv("RAVOLT_HOME", home.c_str(), 1);
+    media::InitSoundFiles(c);
+    ::unsetenv("RAVOLT_HOME");
+    media::InitDirectSound(c);
+    ASSERT_TRUE(c.media.g_bSound);
+
+    media::PlayProgramSound(c, 1, media::kFullWavVolume);
+    EXPECT_TRUE(c.media.wav.g_EffectBuffer) << "a link to a file";
+    media::StopWav(c);
+    media::PlaySoundFile(c, c.media.g_PkSoundDir + "sys020.wav", media::kFullWavVolume);
+    EXPECT_TRUE(c.media.wav.g_EffectBuffer) << "a relative link to a link";
+    media::PlayMp3(c, c.media.g_PkSoundDir + "v2010105.mp3", 3, 0);
+    EXPECT_TRUE(c.media.mp3.g_Mp3Audio[3]) << "a voice";
+    media::StopWav(c);
+    media::StopMusic(c);
 }
 
 }  // namespace

@@ -180,7 +180,7 @@ TEST_F(SdlAudioTest, OpensPlaysAndCloses) {
     EXPECT_TRUE(audio.loadWav(3, mono));
     EXPECT_TRUE(audio.setWavVolume(3, -800));
     EXPECT_TRUE(audio.playWav(3, false));
-    ASSERT_TRUE(platform::fileExists(voice()));
+    ASSERT_TRUE(platform::fileExists(voice(), platform::FileOrigin::Installed));
     EXPECT_TRUE(audio.loadMp3(2, voice()));
     EXPECT_TRUE(audio.setMp3Volume(2, 0));
     EXPECT_TRUE(audio.playMp3(2));

@@ -122,7 +122,8 @@ TEST_F(LobbyBaseFolder, CatalogueInGbkWithTheSitePrice) {
     o.site = 9;
     ASSERT_TRUE(lobby::prepareBaseFolder(o, error)) << error;
     EXPECT_TRUE(std::filesystem::is_directory(o.base + "/res"));
-    auto bytes = platform::readFile(o.base + "/site9/iteminfo.xml");
+    auto bytes =
+        platform::readFile(o.base + "/site9/iteminfo.xml", platform::FileOrigin::Installed);
     ASSERT_TRUE(bytes);
     std::string raw(bytes->begin(), bytes->end());
     EXPECT_EQ(raw.find("香烟"), std::string::npos);  // GBK, not UTF-8
@@ -141,7 +142,7 @@ TEST_F(LobbyBaseFolder, CatalogueInGbkWithTheSitePrice) {
 TEST_F(LobbyBaseFolder, TheGameFolderHoldsTheQuickPhrasesInGbk) {
     ASSERT_TRUE(lobby::prepareBaseFolder(o, error)) << error;
     const std::string path = lobby::gameFolder(o) + "/chat.ini";
-    auto bytes = platform::readFile(path);
+    auto bytes = platform::readFile(path, platform::FileOrigin::Own);
     ASSERT_TRUE(bytes);
     std::string raw(bytes->begin(), bytes->end());
     const auto phrases = lobby::chatPhrases();
@@ -157,7 +158,7 @@ TEST_F(LobbyBaseFolder, TheGameFolderHoldsTheQuickPhrasesInGbk) {
 
 TEST_F(LobbyBaseFolder, TheRulesInGbkForTheClientsRulesWindow) {
     ASSERT_TRUE(lobby::prepareBaseFolder(o, error)) << error;
-    auto bytes = platform::readFile(lobby::gameFolder(o) + "/rule.ini");
+    auto bytes = platform::readFile(lobby::gameFolder(o) + "/rule.ini", platform::FileOrigin::Own);
     ASSERT_TRUE(bytes);
     const std::string raw(bytes->begin(), bytes->end());
     EXPECT_EQ(raw, platform::toGbk(lobby::rulesText()));

@@ -78,11 +78,15 @@ TEST(LobbySounds, TheClientFindsThemBesideItsGameFolder) {
         platform::joinPath(platform::programFolder(), "\\..\\common\\pk\\sys020.wav");
     ::unsetenv("RAVOLT_HOME");
     const auto& m = tc.client.media;
-    for (int i = 1; i <= 6; ++i) EXPECT_TRUE(platform::fileExists(m.SoundPath[i])) << i;
-    EXPECT_TRUE(platform::fileExists(m.g_GameSoundDir + "tuolaji.wav"));
-    EXPECT_TRUE(platform::fileExists(sys020));
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_TRUE(platform::fileExists(m.SoundPath[i], platform::FileOrigin::Installed)) << i;
+    EXPECT_TRUE(
+        platform::fileExists(m.g_GameSoundDir + "tuolaji.wav", platform::FileOrigin::Installed));
+    EXPECT_TRUE(platform::fileExists(sys020, platform::FileOrigin::Installed));
     for (const auto& v : lobby::phraseVoices())
-        EXPECT_TRUE(platform::fileExists(m.g_PkSoundDir + v.path.substr(3))) << v.path;
+        EXPECT_TRUE(platform::fileExists(m.g_PkSoundDir + v.path.substr(3),
+                                         platform::FileOrigin::Installed))
+            << v.path;
     // Without the build's sounds the copy says so.
     EXPECT_FALSE(lobby::copyCommonSounds(o.base + "/nowhere", o.base, error));
 }

@@ -49,12 +49,12 @@ TEST(MatchConfigHttp, EveryBadAnswerEndsAndTheNextFileIsFetched) {
                              "/headers/match.xml", "/location/match.xml"}) {
         SCOPED_TRACE(path);
         download(path);
-        EXPECT_FALSE(platform::fileExists(home + "/match.xml"));
+        EXPECT_FALSE(platform::fileExists(home + "/match.xml", platform::FileOrigin::Own));
         EXPECT_FALSE(c.matches.g_bMatchConfigOK);
     }
     download("/cfg/match.xml");
     EXPECT_EQ(server.requests().size(), 6u);
-    EXPECT_EQ(platform::readFile(home + "/match.xml"), body);
+    EXPECT_EQ(platform::readFile(home + "/match.xml", platform::FileOrigin::Own), body);
     EXPECT_TRUE(c.matches.g_bMatchConfigOK);
     EXPECT_EQ(c.matches.AllMatchNum, 1);
 

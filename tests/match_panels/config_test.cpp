@@ -194,8 +194,8 @@ TEST_F(MatchTest, TheDownloadedFileIsCheckedRenamedAndLoaded) {
     EXPECT_EQ(tc.http.calls[0].limits.maxBytes, matches::State::kMatchFileMaxBytes);
     tc.http.succeed(body);
     tc.rt.pump();
-    EXPECT_TRUE(platform::fileExists(home + "/match.xml"));
-    EXPECT_FALSE(platform::fileExists(home + "/match.xml.part"));
+    EXPECT_TRUE(platform::fileExists(home + "/match.xml", platform::FileOrigin::Own));
+    EXPECT_FALSE(platform::fileExists(home + "/match.xml.part", platform::FileOrigin::Own));
     EXPECT_TRUE(c.matches.g_bMatchOn);
     EXPECT_TRUE(c.matches.g_bMatchConfigOK);
     EXPECT_EQ(c.matches.AllMatchNum, 1);
@@ -210,8 +210,8 @@ TEST_F(MatchTest, ADownloadWithAnotherDigestStoresNothing) {
     ASSERT_EQ(tc.http.calls.size(), 1u);
     tc.http.succeed(body);
     tc.rt.pump();
-    EXPECT_FALSE(platform::fileExists(home + "/match.xml"));
-    EXPECT_FALSE(platform::fileExists(home + "/match.xml.part"));
+    EXPECT_FALSE(platform::fileExists(home + "/match.xml", platform::FileOrigin::Own));
+    EXPECT_FALSE(platform::fileExists(home + "/match.xml.part", platform::FileOrigin::Own));
     EXPECT_FALSE(c.matches.g_bMatchOn);
     EXPECT_EQ(c.matches.AllMatchNum, 0);
 }

@@ -221,7 +221,7 @@ TEST_F(Settings, CancelUndoesWhatWasToggledAnOddNumberOfTimes) {
     EXPECT_EQ(tc.plugInCalls(), Calls{"rec_state 1 true"});
     EXPECT_EQ(c.media.OptionChanged, (std::array<bool, 4>{}));
     // Nothing is saved by Cancel.
-    EXPECT_FALSE(platform::fileExists(file()));
+    EXPECT_FALSE(platform::fileExists(file(), platform::FileOrigin::Own));
 }
 
 TEST_F(Settings, CancelRestartsOrStopsTheLoop) {
@@ -246,7 +246,7 @@ TEST_F(Settings, OkKeepsTheChangesForThisRunOnly) {
     EXPECT_FALSE(c.media.g_bMusic);
     EXPECT_FALSE(c.media.g_bSound);
     EXPECT_TRUE(c.media.g_bBackRepaint);
-    EXPECT_FALSE(platform::fileExists(file()));  // nothing is written
+    EXPECT_FALSE(platform::fileExists(file(), platform::FileOrigin::Own));  // nothing is written
     // A Cancel after the OK undoes nothing.
     cancel();
     EXPECT_FALSE(c.media.g_bMusic);
@@ -293,7 +293,7 @@ TEST_F(StartUpSound, ASoundSectionInTheFileIsNeitherReadNorTouched) {
     c.VosSet().Command2[0].Click();
     c.VosSet().Command1[0].Click();
     EXPECT_FALSE(c.media.g_bMusic);
-    const auto after = platform::readFile(path);
+    const auto after = platform::readFile(path, platform::FileOrigin::Own);
     ASSERT_TRUE(after);
     EXPECT_EQ(std::string(after->begin(), after->end()), text);
 }

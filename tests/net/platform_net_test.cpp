@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -341,6 +342,35 @@ TEST(InstanceLock, OnlyOneHolderAtATime) {
     EXPECT_EQ(second.acquire(), Result::HeldElsewhere);
     first.reset();
     EXPECT_EQ(second.acquire(), Result::Acquired);
+}
+
+// The held lock's tag names its lock file: the same however the folder is spelled and for the
+// next holder, another for another folder; none before the lock is held.
+TEST(InstanceLock, TheTagNamesTheLockFile) {
+    nettest::TempDir dir;
+    using Result = platform::InstanceLock::Result;
+    const std::string folder = dir.path + "/w";
+    ASSERT_EQ(::symlink(dir.path.c_str(), (dir.path + "/alias").c_str()), 0);
+    std::string first;
+    {
+        platform::FileInstanceLock lock(folder), waiting(dir.path + "/alias/w");
+        EXPECT_EQ(lock.tag(), "");
+        ASSERT_EQ(lock.acquire(), Result::Acquired);
+        first = lock.tag();
+        ASSERT_EQ(first.size(), platform::InstanceLock::kTagLength);
+        EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos) << first;
+        ASSERT_EQ(waiting.acquire(), Result::HeldElsewhere);
+        EXPECT_EQ(waiting.tag(), "");
+    }
+    for (const std::string& same : {folder, dir.path + "/alias/w"}) {
+        platform::FileInstanceLock next(same);
+        ASSERT_EQ(next.acquire(), Result::Acquired);
+        EXPECT_EQ(next.tag(), first) << same;
+    }
+    platform::FileInstanceLock other(dir.path + "/v");
+    ASSERT_EQ(other.acquire(), Result::Acquired);
+    EXPECT_NE(other.tag(), first);
+    EXPECT_EQ(other.tag().size(), platform::InstanceLock::kTagLength);
 }
 
 // A folder that cannot be trusted, or a lock file that is a link or a folder, is a problem of

@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -45,8 +47,8 @@ TEST(Files, IsFileNamedComparesTheExactName) {
     removeFile(path);
 }
 
-// A file from outside is read only when it is a regular file within its cap: a FIFO does not
-// block, an endless device is not read, a folder is refused.
+// A file is read only when it is a regular file within its cap, whatever its origin: a FIFO
+// does not block, an endless device is not read, a folder is refused.
 TEST(Files, ReadsOnlyRegularFilesWithinTheirCap) {
     const support::TempDir made("ravolt-files");
     const std::string& dir = made.path;
@@ -64,12 +66,16 @@ TEST(Files, ReadsOnlyRegularFilesWithinTheirCap) {
         bool read;
     } rows[] = {{regular, true}, {fifo, false},  {zero, false},
                 {folder, false}, {large, false}, {joinPath(dir, "missing.xml"), false}};
-    for (const auto& row : rows) EXPECT_EQ(readFile(row.path).has_value(), row.read) << row.path;
-    EXPECT_EQ(readFile(large, big.size())->size(), big.size()) << "a larger cap takes it";
+    for (FileOrigin origin : {FileOrigin::Own, FileOrigin::Installed}) {
+        for (const auto& row : rows)
+            EXPECT_EQ(readFile(row.path, origin).has_value(), row.read) << row.path;
+        EXPECT_EQ(readFile(large, origin, big.size())->size(), big.size())
+            << "a larger cap takes it";
+    }
 }
 
-// A link at a file's name reads as no file, whatever it points to; the folders on the way are
-// still followed.
+// A link at the name of an own file reads as no file, whatever it points to; the folders on the
+// way are still followed.
 TEST(Files, ALinkAtTheNameReadsAsNoFile) {
     const support::TempDir made("ravolt-files");
     const std::string& dir = made.path;
@@ -87,15 +93,54 @@ TEST(Files, ALinkAtTheNameReadsAsNoFile) {
         SCOPED_TRACE(row.name);
         ::unlink(link.c_str());
         ASSERT_EQ(::symlink(row.target.c_str(), link.c_str()), 0);
-        EXPECT_FALSE(readFile(link));
-        EXPECT_FALSE(readFileHead(link, 4));
-        EXPECT_EQ(openRegularFile(link), -1);
-        EXPECT_FALSE(fileExists(link));
+        EXPECT_FALSE(readFile(link, FileOrigin::Own));
+        EXPECT_FALSE(readFileHead(link, FileOrigin::Own, 4));
+        EXPECT_EQ(openRegularFile(link, FileOrigin::Own), -1);
+        EXPECT_FALSE(fileExists(link, FileOrigin::Own));
         EXPECT_FALSE(IsFileNamed(link, "info.qv"));
     }
     const std::string through = joinPath(folderLink, "info.qv");
-    const auto bytes = readFile(through);
+    const auto bytes = readFile(through, FileOrigin::Own);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "[juNum:2]");
-    EXPECT_TRUE(fileExists(through));
+    EXPECT_TRUE(fileExists(through, FileOrigin::Own));
+}
+
+// Data others installed is read through a link at its name, as any program reads its data; what
+// the link leads to must still be a regular file. For an own file the same links read as no file.
+TEST(Files, InstalledDataIsReadThroughLinks) {
+    const support::TempDir made("ravolt-files");
+    const std::string& dir = made.path;
+    const std::string data = joinPath(dir, "data.wav"), link = joinPath(dir, "sound.wav");
+    ASSERT_TRUE(writeFile(data, "RIFF", 4));
+    ASSERT_EQ(::symlink("data.wav", joinPath(dir, "chain.wav").c_str()), 0);
+    ASSERT_EQ(::mkdir(joinPath(dir, "folder").c_str(), 0700), 0);
+    ASSERT_EQ(::mkfifo(joinPath(dir, "fifo").c_str(), 0600), 0);
+    struct Row {
+        const char* name;
+        std::string target;
+        bool read;  // as installed data
+    } rows[] = {{"to a file", data, true},
+                {"relative", "data.wav", true},
+                {"to a link to a file", "chain.wav", true},
+                {"dangling", "missing.wav", false},
+                {"to a folder", "folder", false},
+                {"to a FIFO", "fifo", false},
+                {"to an endless device", "/dev/zero", false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ::unlink(link.c_str());
+        ASSERT_EQ(::symlink(row.target.c_str(), link.c_str()), 0);
+        const auto bytes = readFile(link, FileOrigin::Installed);
+        EXPECT_EQ(bytes, row.read ? std::optional(std::vector<std::uint8_t>{'R', 'I', 'F', 'F'})
+                                  : std::nullopt);
+        EXPECT_EQ(readFileHead(link, FileOrigin::Installed, 2).has_value(), row.read);
+        EXPECT_EQ(fileExists(link, FileOrigin::Installed), row.read);
+        const int fd = openRegularFile(link, FileOrigin::Installed);
+        EXPECT_EQ(fd >= 0, row.read);
+        if (fd >= 0)
+            ::close(fd);
+        EXPECT_FALSE(readFile(link, FileOrigin::Own));
+        EXPECT_FALSE(fileExists(link, FileOrigin::Own));
+    }
 }

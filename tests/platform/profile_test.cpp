@@ -20,7 +20,7 @@ using namespace platform;
 namespace {
 
 std::string slurp(const std::string& path) {
-    auto bytes = readFile(path, std::size_t{64} << 20);
+    auto bytes = readFile(path, FileOrigin::Own, std::size_t{64} << 20);
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<missing>");
 }
 
@@ -169,19 +169,19 @@ TEST_F(Profile, NewKeysGoAfterTheSectionsLastLineInTheFilesOwnLineBreaks) {
 TEST_F(Profile, DeletingFromAMissingFileCreatesNothing) {
     EXPECT_TRUE(writeProfileString("s", "k", std::nullopt, path));
     EXPECT_TRUE(writeProfileString("s", std::nullopt, std::nullopt, path));
-    EXPECT_FALSE(fileExists(path));
+    EXPECT_FALSE(fileExists(path, FileOrigin::Own));
 }
 
 TEST_F(Profile, AnUnwritableFileReportsFailureAndChangesNothing) {
     std::string inMissingDir = joinPath(dir, "no/such/dir.ini");
     EXPECT_FALSE(writeProfileString("s", "k", "v", inMissingDir));
-    EXPECT_FALSE(fileExists(inMissingDir));
+    EXPECT_FALSE(fileExists(inMissingDir, FileOrigin::Own));
 }
 
 TEST_F(Profile, AFileThatCannotBeReadIsNotOverwritten) {
     put(path, "[s]\r\nk=v\r\n");
     ASSERT_EQ(chmod(path.c_str(), 0200), 0);  // write-only
-    if (readFile(path))
+    if (readFile(path, FileOrigin::Own))
         GTEST_SKIP() << "running with rights that read any file";
     EXPECT_FALSE(writeProfileString("s", "k2", "v2", path));
     ASSERT_EQ(chmod(path.c_str(), 0600), 0);

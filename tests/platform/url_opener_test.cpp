@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/instance_lock.h"
 #include "platform/virtual_runtime.h"
 #include "support/temp_dir.h"
 
@@ -246,83 +247,210 @@ TEST_F(Opener, RemoveEveryPageTakesThePagesOfEveryOpener) {
     EXPECT_TRUE(pages().empty());
 }
 
-// What a killed run left: its outlived pages and its emptied folders go at the next start;
-// anything else (fresh pages of a run still going, links, other names, folders open to others
-// or holding other files) stays.
-TEST_F(Opener, LeftoversOfAKilledRunGoAtTheNextStart) {
-    const fs::path tmpDir = dir / "tmp", runDir = dir / "run", elsewhere = dir / "elsewhere";
-    for (const fs::path& p : {tmpDir, runDir, elsewhere}) {
-        fs::create_directory(p);
-        fs::permissions(p, fs::perms::owner_all);
-    }
-    const ScopedEnv tmp("TMPDIR", tmpDir.string());
-    const ScopedEnv runtime("XDG_RUNTIME_DIR", runDir.string());
-    const int old = platform::XdgUrlOpener::kPageLifetimeMs / 1000 + 60;
-    auto file = [&](const fs::path& p, int ageSeconds) {
-        std::ofstream(p) << "page";
-        age(p, ageSeconds);
-    };
-    auto folder = [&](const fs::path& p, fs::perms perms) {
-        fs::create_directory(p);
-        fs::permissions(p, perms);
-    };
-    std::ofstream(elsewhere / "target.html") << "kept";
-    age(elsewhere / "target.html", old);
-    file(elsewhere / "ravolt-page-Elsewh.html", old);
-    // In the runtime folder.
-    file(runDir / "ravolt-page-Old001.html", old);
-    file(runDir / "ravolt-page-Fresh1.html", 0);
-    fs::create_symlink(elsewhere / "target.html", runDir / "ravolt-page-Link01.html");
-    age(runDir / "ravolt-page-Link01.html", old);
-    file(runDir / "notes.html", old);
-    file(runDir / "ravolt-page-Old002.htm", old);
-    // Folders of pages in the temporary folder.
-    folder(tmpDir / "ravolt-pages-Killed", fs::perms::owner_all);
-    file(tmpDir / "ravolt-pages-Killed" / "ravolt-page-Old003.html", old);
-    folder(tmpDir / "ravolt-pages-Empty1", fs::perms::owner_all);
-    age(tmpDir / "ravolt-pages-Empty1", old);
-    folder(tmpDir / "ravolt-pages-JustMd", fs::perms::owner_all);
-    folder(tmpDir / "ravolt-pages-Mixed1", fs::perms::owner_all);
-    file(tmpDir / "ravolt-pages-Mixed1" / "ravolt-page-Old004.html", old);
-    file(tmpDir / "ravolt-pages-Mixed1" / "other.txt", old);
-    folder(tmpDir / "ravolt-pages-Living", fs::perms::owner_all);
-    file(tmpDir / "ravolt-pages-Living" / "ravolt-page-Fresh2.html", 0);
-    folder(tmpDir / "ravolt-pages-Opened", fs::perms::owner_all | fs::perms::group_read |
-                                               fs::perms::group_exec | fs::perms::others_read |
-                                               fs::perms::others_exec);
-    file(tmpDir / "ravolt-pages-Opened" / "ravolt-page-Old005.html", old);
-    age(tmpDir / "ravolt-pages-Opened", old);
-    fs::create_directory_symlink(elsewhere, tmpDir / "ravolt-pages-Linked");
-    folder(tmpDir / "ravolt-Other1", fs::perms::owner_all);
-    age(tmpDir / "ravolt-Other1", old);
+// The page the stand-in opener was last given.
+fs::path lastPage(const fs::path& dir) {
+    const std::string argv = support::fileText(dir / "argv");
+    return argv.substr(0, argv.size() - 1);
+}
 
-    platform::XdgUrlOpener opener(rt, script.string());
-    opener.removeLeftovers();
+// Whether the page at `p`, and the folder of the opener's own it stands in (if it does), have
+// the names of ones made under the lock of `tag` ("" for none known).
+bool madeUnder(const std::string& tag, const fs::path& p) {
+    const std::string mark = tag.empty() ? "" : tag + "-";
+    auto named = [&](const std::string& name, const std::string& prefix,
+                     const std::string& suffix) {
+        return name.rfind(prefix + mark, 0) == 0 &&
+               name.size() == prefix.size() + mark.size() + 6 + suffix.size() &&
+               name.ends_with(suffix);
+    };
+    const std::string folder = p.parent_path().filename().string();
+    return named(p.filename().string(), "ravolt-page-", ".html") &&
+           (folder.rfind("ravolt-pages-", 0) != 0 || named(folder, "ravolt-pages-", ""));
+}
 
+// What runs left, as the next start under a lock finds it: pages and folders of pages made
+// under this lock (of any age: one made a second ago as well as old ones), under another lock
+// (another window folder's run, which may be going), and under none known (by a run before it
+// knew its lock, or an older program: young or outlived), in the runtime folder and in the
+// temporary folder; beside what is not the opener's (links, other names, a malformed tag,
+// folders open to others or holding other files, a link to a folder).
+class Leftovers : public Opener {
+  protected:
     struct Row {
         fs::path path;
-        bool stays;
-    } rows[] = {
-        {runDir / "ravolt-page-Old001.html", false},
-        {runDir / "ravolt-page-Fresh1.html", true},
-        {runDir / "ravolt-page-Link01.html", true},
-        {runDir / "notes.html", true},
-        {runDir / "ravolt-page-Old002.htm", true},
-        {tmpDir / "ravolt-pages-Killed", false},
-        {tmpDir / "ravolt-pages-Empty1", false},
-        {tmpDir / "ravolt-pages-JustMd", true},
-        {tmpDir / "ravolt-pages-Mixed1" / "ravolt-page-Old004.html", false},
-        {tmpDir / "ravolt-pages-Mixed1" / "other.txt", true},
-        {tmpDir / "ravolt-pages-Living" / "ravolt-page-Fresh2.html", true},
-        {tmpDir / "ravolt-pages-Opened" / "ravolt-page-Old005.html", true},
-        {tmpDir / "ravolt-pages-Linked", true},
-        {elsewhere / "ravolt-page-Elsewh.html", true},
-        {elsewhere / "target.html", true},
-        {tmpDir / "ravolt-Other1", true},
+        bool staysWithTheLock;
     };
+    // Plants the folders' contents, names made under the lock of `ours` and of `theirs` as
+    // well as under none; the rows to check once the leftovers went.
+    std::vector<Row> plant(const std::string& ours, const std::string& theirs) {
+        for (const fs::path& p : {tmpDir, runDir, elsewhere}) {
+            fs::create_directory(p);
+            fs::permissions(p, fs::perms::owner_all);
+        }
+        const int old = platform::XdgUrlOpener::kPageLifetimeMs / 1000 + 60;
+        auto file = [&](const fs::path& p, int ageSeconds) {
+            std::ofstream(p) << "page";
+            age(p, ageSeconds);
+        };
+        auto folder = [&](const fs::path& p, fs::perms perms) {
+            fs::create_directory(p);
+            fs::permissions(p, perms);
+        };
+        // The name of a page or folder made under the lock of `tag`.
+        auto page = [](const std::string& tag, const std::string& rest) {
+            return "ravolt-page-" + (tag.empty() ? "" : tag + "-") + rest;
+        };
+        auto pages = [](const std::string& tag, const std::string& rest) {
+            return "ravolt-pages-" + (tag.empty() ? "" : tag + "-") + rest;
+        };
+        std::ofstream(elsewhere / "target.html") << "kept";
+        file(elsewhere / page(ours, "Elsewh.html"), old);
+        // In the runtime folder.
+        file(runDir / page(ours, "Old001.html"), old);
+        file(runDir / page(ours, "Fresh1.html"), 1);
+        file(runDir / page("", "Old002.html"), old);
+        file(runDir / page("", "Fresh2.html"), 1);
+        file(runDir / page(theirs, "Old003.html"), old);
+        file(runDir / page(theirs, "Fresh3.html"), 1);
+        fs::create_symlink(elsewhere / "target.html", runDir / page(ours, "Link01.html"));
+        file(runDir / "notes.html", old);
+        file(runDir / page(ours, "Old004.htm"), old);
+        file(runDir / page("G" + ours.substr(1), "Old005.html"), old);
+        // Folders of pages in the temporary folder.
+        folder(tmpDir / pages(ours, "Killed"), fs::perms::owner_all);
+        file(tmpDir / pages(ours, "Killed") / page(ours, "Fresh4.html"), 1);
+        folder(tmpDir / pages(ours, "Empty1"), fs::perms::owner_all);
+        folder(tmpDir / pages(ours, "Mixed1"), fs::perms::owner_all);
+        file(tmpDir / pages(ours, "Mixed1") / page(ours, "Old006.html"), old);
+        file(tmpDir / pages(ours, "Mixed1") / "other.txt", old);
+        folder(tmpDir / pages(ours, "Opened"), fs::perms::owner_all | fs::perms::group_read |
+                                                   fs::perms::group_exec | fs::perms::others_read |
+                                                   fs::perms::others_exec);
+        file(tmpDir / pages(ours, "Opened") / page(ours, "Old007.html"), old);
+        fs::create_directory_symlink(elsewhere, tmpDir / pages(ours, "Linked"));
+        folder(tmpDir / pages(theirs, "Live01"), fs::perms::owner_all);
+        file(tmpDir / pages(theirs, "Live01") / page(theirs, "Old008.html"), old);
+        folder(tmpDir / pages(theirs, "Empty2"), fs::perms::owner_all);
+        age(tmpDir / pages(theirs, "Empty2"), old);
+        folder(tmpDir / pages("", "Killed"), fs::perms::owner_all);
+        file(tmpDir / pages("", "Killed") / page("", "Old009.html"), old);
+        folder(tmpDir / pages("", "Empty3"), fs::perms::owner_all);
+        age(tmpDir / pages("", "Empty3"), old);
+        folder(tmpDir / pages("", "JustMd"), fs::perms::owner_all);
+        folder(tmpDir / pages("", "Recent"), fs::perms::owner_all);
+        file(tmpDir / pages("", "Recent") / page("", "Fresh5.html"), 1);
+        folder(tmpDir / "ravolt-Other1", fs::perms::owner_all);
+        return {
+            {runDir / page(ours, "Old001.html"), false},
+            {runDir / page(ours, "Fresh1.html"), false},
+            {runDir / page("", "Old002.html"), false},
+            {runDir / page("", "Fresh2.html"), true},
+            {runDir / page(theirs, "Old003.html"), true},
+            {runDir / page(theirs, "Fresh3.html"), true},
+            {runDir / page(ours, "Link01.html"), true},
+            {runDir / "notes.html", true},
+            {runDir / page(ours, "Old004.htm"), true},
+            {runDir / page("G" + ours.substr(1), "Old005.html"), true},
+            {tmpDir / pages(ours, "Killed"), false},
+            {tmpDir / pages(ours, "Empty1"), false},
+            {tmpDir / pages(ours, "Mixed1") / page(ours, "Old006.html"), false},
+            {tmpDir / pages(ours, "Mixed1") / "other.txt", true},
+            {tmpDir / pages(ours, "Opened") / page(ours, "Old007.html"), true},
+            {tmpDir / pages(ours, "Linked"), true},
+            {tmpDir / pages(theirs, "Live01") / page(theirs, "Old008.html"), true},
+            {tmpDir / pages(theirs, "Empty2"), true},
+            {tmpDir / pages("", "Killed"), false},
+            {tmpDir / pages("", "Empty3"), false},
+            {tmpDir / pages("", "JustMd"), true},
+            {tmpDir / pages("", "Recent") / page("", "Fresh5.html"), true},
+            {elsewhere / page(ours, "Elsewh.html"), true},
+            {elsewhere / "target.html", true},
+            {tmpDir / "ravolt-Other1", true},
+        };
+    }
+
+    const fs::path tmpDir = dir / "tmp", runDir = dir / "run", elsewhere = dir / "elsewhere",
+                   locks = dir / "locks", otherLocks = dir / "other-locks";
+    const ScopedEnv tmp{"TMPDIR", tmpDir.string()};
+    const ScopedEnv runtime{"XDG_RUNTIME_DIR", runDir.string()};
+};
+
+// Holding the instance lock, the start is the only run under it: every page and folder made
+// under the lock goes at once, whatever its age, as does one made under none that outlived a
+// page's lifetime; what another lock's run made stays, as does anything else and the pages
+// this run's opener made, before it knew its lock (without a tag) and after (with it).
+TEST_F(Leftovers, WhatRunsUnderTheLockLeftGoesOnceTheStartHoldsIt) {
+    platform::FileInstanceLock lock(locks.string()), another(otherLocks.string());
+    ASSERT_EQ(another.acquire(), platform::InstanceLock::Result::Acquired);
+    ASSERT_EQ(lock.acquire(), platform::InstanceLock::Result::Acquired);
+    ASSERT_NE(lock.tag(), another.tag());
+    std::vector<Row> rows = plant(lock.tag(), another.tag());
+    platform::XdgUrlOpener opener(rt, script.string());
+    ASSERT_TRUE(opener.openSecret("https://p.test/?z=1"));
+    ASSERT_TRUE(ranOnce());
+    const fs::path before = lastPage(dir);
+    ASSERT_EQ(before.parent_path(), runDir);
+    EXPECT_TRUE(madeUnder("", before)) << before;
+    rows.push_back({before, true});
+
+    opener.removeLeftovers(lock);
     for (const Row& row : rows)
-        EXPECT_EQ(fs::exists(fs::symlink_status(row.path)), row.stays) << row.path;
+        EXPECT_EQ(fs::exists(fs::symlink_status(row.path)), row.staysWithTheLock) << row.path;
     EXPECT_EQ(support::fileText(elsewhere / "target.html"), "kept");
+
+    ASSERT_TRUE(opener.openSecret("https://p.test/?z=2"));
+    ASSERT_TRUE(ranOnce());
+    const fs::path after = lastPage(dir);
+    EXPECT_TRUE(madeUnder(lock.tag(), after)) << after;
+    opener.removeLeftovers(lock);
+    EXPECT_TRUE(fs::exists(before));
+    EXPECT_TRUE(fs::exists(after));
+}
+
+// Without the lock another run may still own any page: nothing is removed, neither while
+// another run holds the lock nor before this one has taken it.
+TEST_F(Leftovers, WithoutTheLockNothingGoes) {
+    platform::FileInstanceLock other(locks.string()), ours(locks.string());
+    ASSERT_EQ(other.acquire(), platform::InstanceLock::Result::Acquired);
+    const std::vector<Row> rows = plant(other.tag(), "0123456789abcdef");
+    platform::XdgUrlOpener opener(rt, script.string());
+    opener.removeLeftovers(ours);  // not taken yet
+    ASSERT_EQ(ours.acquire(), platform::InstanceLock::Result::HeldElsewhere);
+    opener.removeLeftovers(ours);
+    for (const Row& row : rows) EXPECT_TRUE(fs::exists(fs::symlink_status(row.path))) << row.path;
+}
+
+// Two runs under two window folders, each holding its own lock, share the runtime folder (or
+// the temporary folder): the sweep of either leaves the other's pages and folder, whatever
+// their age.
+TEST_F(Leftovers, RunsUnderOtherLocksKeepTheirPages) {
+    for (const std::string& runtimeFolder : {runDir.string(), std::string()}) {
+        SCOPED_TRACE("runtime folder '" + runtimeFolder + "'");
+        const ScopedEnv inRuntime("XDG_RUNTIME_DIR", runtimeFolder);
+        fs::create_directory(tmpDir);
+        fs::create_directory(runDir);
+        fs::permissions(runDir, fs::perms::owner_all);
+        platform::FileInstanceLock lockA(locks.string()), lockB(otherLocks.string());
+        ASSERT_EQ(lockA.acquire(), platform::InstanceLock::Result::Acquired);
+        ASSERT_EQ(lockB.acquire(), platform::InstanceLock::Result::Acquired);
+        platform::XdgUrlOpener a(rt, script.string()), b(rt, script.string());
+        a.removeLeftovers(lockA);
+        b.removeLeftovers(lockB);
+        ASSERT_TRUE(a.openSecret("https://p.test/?z=a"));
+        ASSERT_TRUE(ranOnce());
+        const fs::path pageA = lastPage(dir);
+        ASSERT_TRUE(b.openSecret("https://p.test/?z=b"));
+        ASSERT_TRUE(ranOnce());
+        const fs::path pageB = lastPage(dir);
+        ASSERT_TRUE(madeUnder(lockA.tag(), pageA)) << pageA;
+        ASSERT_TRUE(madeUnder(lockB.tag(), pageB)) << pageB;
+        age(pageA, platform::XdgUrlOpener::kPageLifetimeMs / 1000 + 60);
+        age(pageB, platform::XdgUrlOpener::kPageLifetimeMs / 1000 + 60);
+        a.removeLeftovers(lockA);
+        b.removeLeftovers(lockB);
+        EXPECT_TRUE(fs::exists(pageA));
+        EXPECT_TRUE(fs::exists(pageB));
+    }
 }
 
 }  // namespace

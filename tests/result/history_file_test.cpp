@@ -23,7 +23,7 @@ using namespace resulttest;
 using Lines = std::vector<std::string>;
 
 std::string fileText(const std::string& path) {
-    const auto bytes = platform::readFile(path);
+    const auto bytes = platform::readFile(path, platform::FileOrigin::Own);
     EXPECT_TRUE(bytes);
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }

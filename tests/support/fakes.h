@@ -139,7 +139,12 @@ struct LobbyLink : platform::LobbyLink {
 
 struct InstanceLock : platform::InstanceLock {
     Result result = Result::Acquired;
-    Result acquire() override { return result; }
+    bool acquired = false;
+    Result acquire() override {
+        acquired = acquired || result == Result::Acquired;
+        return result;
+    }
+    bool held() const override { return acquired; }
     std::string problem() const override { return "the window folder is open to others"; }
 };
 
@@ -356,6 +361,8 @@ struct HttpClient : platform::HttpClient {
 struct UrlOpener : platform::UrlOpener {
     std::vector<std::string> opened;
     std::vector<std::string> secret;
+    // The leftover clearings asked for, each with whether the lock was held then.
+    std::vector<bool> leftoversRemoved;
     bool open(const std::string& url) override {
         opened.push_back(url);
         return true;
@@ -364,6 +371,9 @@ struct UrlOpener : platform::UrlOpener {
         opened.push_back(url);
         secret.push_back(url);
         return true;
+    }
+    void removeLeftovers(const platform::InstanceLock& lock) override {
+        leftoversRemoved.push_back(lock.held());
     }
 };
 

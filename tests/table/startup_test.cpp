@@ -329,6 +329,16 @@ TEST_F(TableTest, FewFieldsUsuallyEndAtTheCatalogue) {
     EXPECT_EQ(tc.msgbox.shown[0].title, "警告");
 }
 
+// The lobby may install its catalogue as a link: the start reads the goods through it.
+TEST_F(TableTest, ACatalogueInstalledAsALinkIsRead) {
+    const std::string installed = base + "/installed.xml", name = base + "/site5/iteminfo.xml";
+    std::filesystem::rename(name, installed);
+    std::filesystem::create_symlink("../installed.xml", name);
+    start(join(fields()));
+    EXPECT_TRUE(tc.msgbox.shown.empty());
+    EXPECT_EQ(client().economy.GoodsNum, 2);
+}
+
 TEST_F(TableTest, SpectatorLineStoresItsNumber) {
     writeCatalogue(1234);
     start("a$b$c$1234$" + base + "$77");
@@ -489,6 +499,22 @@ TEST_F(TableTest, RefusalsEndStartUp) {
         EXPECT_EQ(local.lobby.posted.size(), row.lobbyRestored ? 1u : 0u);
         EXPECT_EQ(local.socket.connects, row.connects);
         EXPECT_FALSE(local.client.MainForm().Visible) << "ended before the window was shown";
+    }
+}
+
+// Holding the instance lock, the start clears what killed runs left for the browser; a start
+// that does not get the lock clears nothing.
+TEST_F(TableTest, TheStartThatHoldsTheLockClearsTheBrowsersLeftovers) {
+    start(join(fields()));
+    EXPECT_EQ(tc.urls.leftoversRemoved, std::vector<bool>{true});
+    for (auto refused : {platform::InstanceLock::Result::HeldElsewhere,
+                         platform::InstanceLock::Result::Unusable}) {
+        TestClient local;
+        local.lobby.windows = {"Ossberg山庄"};
+        local.lock.result = refused;
+        local.client.table.CommandLine = join(fields());
+        EXPECT_THROW(table::Form_Load(local.client), platform::ProgramEnded);
+        EXPECT_TRUE(local.urls.leftoversRemoved.empty());
     }
 }
 

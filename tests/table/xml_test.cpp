@@ -36,7 +36,8 @@ TEST(Xml, RefusedTexts) {
     EXPECT_FALSE(platform::loadXml("<?xml version=\"1.0\" encoding=\"big5\"?><a/>", doc));
     const char withZero[] = "<?xml version=\"1.0\" encoding=\"GBK\"?><a>\0</a>";
     EXPECT_FALSE(platform::loadXml(std::string(withZero, sizeof withZero - 1), doc));
-    EXPECT_FALSE(platform::loadXmlFile("/nonexistent/iteminfo.xml", doc));
+    EXPECT_FALSE(
+        platform::loadXmlFile("/nonexistent/iteminfo.xml", platform::FileOrigin::Installed, doc));
     // No root element.
     EXPECT_FALSE(platform::loadXml("<?xml version=\"1.0\"?><!-- nothing -->", doc));
 }

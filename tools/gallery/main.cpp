@@ -235,7 +235,7 @@ class Gallery {
 
 // Writes every frame of a GIF file as the animated GIF control composes it.
 int dumpGifFrames(const std::string& file, const std::string& outDir) {
-    if (!platform::readFile(file, media::kMaxGifFileBytes)) {
+    if (!platform::readFile(file, platform::FileOrigin::Installed, media::kMaxGifFileBytes)) {
         std::printf("error: cannot read %s\n", file.c_str());
         return 1;
     }
