@@ -124,9 +124,12 @@ void SdlAudio::resetChannels() {
 void SdlAudio::startWork(State work) {
     state_ = work;
     workerDone_.store(false, std::memory_order_relaxed);
+    outcomeKnown_.store(false, std::memory_order_relaxed);
     worker_ = std::thread([this, work] {
         if (work == State::Opening) {
             workerOpened_ = openMixer(kChannels);
+            outcomeKnown_.store(true, std::memory_order_release);
+            outcomeKnown_.notify_all();
             if (!workerOpened_)
                 endSdlAudio();
         } else {
@@ -163,15 +166,30 @@ void SdlAudio::takeWork() {
         closed();
 }
 
+void SdlAudio::awaitOpening() {
+    if (state_ != State::Opening)
+        return;
+    outcomeKnown_.wait(false, std::memory_order_acquire);
+    if (workerOpened_)
+        return takeWork();
+    // Ending SDL's audio after the failure goes on on the worker, as a closing.
+    state_ = State::Closing;
+    openingFailed();
+}
+
+void SdlAudio::openingFailed() {
+    // The sounds asked for meanwhile are dropped; the next sound tries again.
+    for (Channel& channel : channels_) {
+        channel.file.reset();
+        channel.playWhenOpen.reset();
+    }
+    sayPlayingSilent("no sound device");
+}
+
 void SdlAudio::opened(bool ok) {
     if (!ok) {
-        // The sounds asked for meanwhile are dropped; the next sound tries again.
         state_ = State::Closed;
-        for (Channel& channel : channels_) {
-            channel.file.reset();
-            channel.playWhenOpen.reset();
-        }
-        sayPlayingSilent("no sound device");
+        openingFailed();
         return;
     }
     state_ = State::Open;
@@ -226,12 +244,13 @@ bool SdlAudio::openDevice() {
     if (open_)
         return true;
     // What closeDevice() left closing ends first; then the opening is started, unless the
-    // background one runs or already opened the device, and its outcome taken.
+    // background one runs or already opened the device, and its outcome taken. A failed
+    // opening is not waited for further: SDL's audio part ends on the worker meanwhile.
     if (state_ == State::Closing)
         settle();
     if (state_ == State::Closed)
         startWork(State::Opening);
-    settle();
+    awaitOpening();
     open_ = state_ == State::Open;
     return open_;
 }

@@ -100,6 +100,10 @@ class SdlAudio : public platform::Audio {
     void onWorkerSignal();
     // Joins the worker, done or not, and moves on from its outcome.
     void takeWork();
+    // Waits for the outcome of the opening under way, not for what the worker does after a
+    // failure (ending SDL's audio part, which waits on SDL's device watch).
+    void awaitOpening();
+    void openingFailed();
     void opened(bool ok);
     void closed();
     // A sound wants the device: it opens, now or once the closing under way is over.
@@ -116,7 +120,8 @@ class SdlAudio : public platform::Audio {
     platform::WatchId doneWatch_ = 0;
     std::thread worker_;
     std::atomic<bool> workerDone_{false};
-    bool workerOpened_ = false;  // written by the worker before it is done
+    std::atomic<bool> outcomeKnown_{false};  // the opening's outcome is in workerOpened_
+    bool workerOpened_ = false;              // written by the worker before the outcome is known
     State state_ = State::Closed;
     bool open_ = false;    // openDevice() succeeded and closeDevice() has not been called
     bool reopen_ = false;  // a sound asked for the device while it was closing

@@ -59,14 +59,21 @@ class Gate {
         held_ = nullptr;
         cv_.notify_all();
     }
+    // Whether a worker waits in the hold now.
+    bool holding() {
+        const std::lock_guard lock(m_);
+        return holding_;
+    }
     void pass(const char* name) {
         std::unique_lock lock(m_);
         if (!held_ || std::strcmp(held_, name) != 0 || std::this_thread::get_id() == testThread)
             return;
         arrived_ = true;
+        holding_ = true;
         cv_.notify_all();
         // A caller that waits for the worker would wait for ever: the hold ends by itself.
         cv_.wait_for(lock, kHang, [&] { return held_ == nullptr; });
+        holding_ = false;
     }
 
   private:
@@ -74,6 +81,7 @@ class Gate {
     std::condition_variable cv_;
     const char* held_ = nullptr;
     bool arrived_ = false;
+    bool holding_ = false;
 };
 Gate gate;
 
@@ -321,6 +329,23 @@ TEST_F(SdlAudioWake, PlaysWhatWokeItOnceOpenWithoutSdlOnTheCallersThread) {
     }
     EXPECT_EQ(seam::overlaps.load(), 0);
     EXPECT_EQ(seam::onTestThread.load(), 0);
+}
+
+// Without a device the opening's outcome comes as soon as it is known: ending SDL's audio part
+// afterwards (which waits on SDL's device watch) goes on on the worker, and the program with it.
+TEST_F(SdlAudioWake, AFailedOpeningIsNotWaitedForWhileSdlEnds) {
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    seam::gate.holdAt("SDL_Quit");
+    EXPECT_FALSE(audio.openDevice());
+    ASSERT_TRUE(seam::gate.waitArrived());
+    EXPECT_TRUE(seam::gate.holding()) << "openDevice() waited for the end of SDL's audio";
+    seam::gate.release();
+    audio.settle();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_FALSE(audio.loadWav(0, card));
+    EXPECT_EQ(seam::overlaps.load(), 0);
+    EXPECT_EQ(seam::onTestThread.load(), 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 // The program's start: the drivers are asked for while the device opens in the background.
