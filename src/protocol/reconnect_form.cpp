@@ -101,7 +101,9 @@ void frmReconnect_TimerCount_Timer(app::Client& c) {
         p.hooks.ExitProp(c, 0);
     c.MainForm().setWindowState(ui::WindowState::Minimized);
     RestoreHall(c);
-    p.hooks.LeaveAndClearTable(c);
+    // Another leave that came while the reset waited owns what follows: no notice then.
+    if (!p.hooks.LeaveAndClearTable(c))
+        return;
     c.frmReconnect.unload();
 
     auto& main = c.MainForm();

@@ -66,7 +66,8 @@ void DecodeKickOut(app::Client& c, const foundations::Frame& message) {
     result::ClearHeroTotals(c);
     c.MainForm().setWindowState(ui::WindowState::Minimized);
     protocol::RestoreHall(c);
-    LeaveAndClearTable(c);
+    // The last step: nothing follows that another leave would own.
+    static_cast<void>(LeaveAndClearTable(c));
 }
 
 }  // namespace table
