@@ -1,5 +1,5 @@
-// Shared small operations: suit and seat flags, waits that keep events running, and text
-// helpers for list boxes and captions.
+// Shared small operations: suit and seat flags, waits that keep events running, text helpers
+// for list boxes and captions, and placing a window over the main window.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include "app/client_fwd.h"
 #include "platform/files.h"
 #include "ui/control.h"
+#include "ui/form.h"
 
 namespace foundations {
 
@@ -34,6 +35,18 @@ std::string PadSpaces(const std::string& text, int width);
 std::string trimBlanks(std::string_view text);
 // The first n characters of text when it is longer than n.
 std::string CutString(const std::string& text, int n);
+
+// Where a window of the given size stands centred over the main window, or over the table
+// (the main window's Pic1), by their current places and sizes. A window larger than the area
+// overhangs it equally on both sides; nothing keeps it on the screen.
+struct WindowPlace {
+    double left = 0, top = 0;
+};
+WindowPlace CentredOverMainWindow(app::Client& c, double width, double height);
+WindowPlace CentredOverTable(app::Client& c, double width, double height);
+// The window moved there.
+void CentreOverMainWindow(app::Client& c, ui::Form& window);
+void CentreOverTable(app::Client& c, ui::Form& window);
 
 // True when path names a regular file whose own name is exactly `name`.
 using platform::IsFileNamed;

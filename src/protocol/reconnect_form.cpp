@@ -1,6 +1,7 @@
 #include "protocol/reconnect_form.h"
 
 #include "app/client.h"
+#include "foundations/helpers.h"
 #include "foundations/pictures.h"
 #include "protocol/leave.h"
 #include "protocol/login.h"
@@ -106,12 +107,13 @@ void frmReconnect_TimerCount_Timer(app::Client& c) {
         return;
     c.frmReconnect.unload();
 
-    auto& main = c.MainForm();
     auto& notice = c.frmOtherExit();
     notice.Label1.Caption = kReconnectGiveUpText;
     notice.TopMost = true;
-    notice.Left = main.Left + (main.Width - notice.Width) / 2;
-    notice.Top = main.Top + (main.Height - notice.Height) / 2;
+    // The notice is the table's window: only its place and size are touched here.
+    const auto place = foundations::CentredOverMainWindow(c, notice.Width, notice.Height);
+    notice.Left = place.left;
+    notice.Top = place.top;
     notice.Visible = true;
 }
 

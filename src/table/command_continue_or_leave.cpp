@@ -99,8 +99,7 @@ void leaveShortOfCoins(app::Client& c, const ContinueOrLeave& frame) {
     auto& main = c.MainForm();
     if (main.windowState != ui::WindowState::Minimized) {
         notice.TopMost = true;
-        notice.Left = (main.Width - notice.Width) / 2 + main.Left;
-        notice.Top = (main.Height - notice.Height) / 2 + main.Top;
+        foundations::CentreOverMainWindow(c, notice);
         notice.Visible = true;
         notice.requestRaise();
     }
