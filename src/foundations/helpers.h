@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/client_fwd.h"
 #include "platform/files.h"
@@ -33,6 +34,9 @@ void AddWrappedText(ui::ListBox& list, const std::string& text, int width);
 std::string PadSpaces(const std::string& text, int width);
 // The text without leading and trailing blanks (spaces; tabs are kept).
 std::string trimBlanks(std::string_view text);
+// The text cut at every `sep`: n separators give n + 1 pieces, so an empty text gives one empty
+// piece and a trailing separator an empty last piece.
+std::vector<std::string> splitOn(std::string_view text, char sep);
 // The first n characters of text when it is longer than n.
 std::string CutString(const std::string& text, int n);
 

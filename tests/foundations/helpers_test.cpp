@@ -117,6 +117,39 @@ TEST(PadSpacesAndCutString, CountCharacters) {
     }
 }
 
+TEST(SplitOn, CutsAtEverySeparator) {
+    using V = std::vector<std::string>;
+    struct Row {
+        std::string text;
+        char sep;
+        V pieces;
+    };
+    const Row rows[] = {
+        {"", ';', {""}},
+        {"a", ';', {"a"}},
+        {"a;b", ';', {"a", "b"}},
+        {"a;", ';', {"a", ""}},
+        {";a", ';', {"", "a"}},
+        {";", ';', {"", ""}},
+        {"a;;b", ';', {"a", "", "b"}},
+        {"a;b", ',', {"a;b"}},
+        {" a | b ", '|', {" a ", " b "}},  // blanks stay
+        {"中文$字$", '$', {"中文", "字", ""}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text + " at " + r.sep);
+        EXPECT_EQ(splitOn(r.text, r.sep), r.pieces);
+    }
+}
+
+TEST(TrimBlanks, DropsSpacesAtBothEnds) {
+    const std::pair<std::string, std::string> rows[] = {
+        {"", ""},     {"   ", ""},         {"a", "a"},         {"  a b  ", "a b"}, {"a  ", "a"},
+        {"  a", "a"}, {"\ta\t ", "\ta\t"}, {" 中文 ", "中文"}, {"\n x", "\n x"},
+    };
+    for (const auto& [text, trimmed] : rows) EXPECT_EQ(trimBlanks(text), trimmed) << text;
+}
+
 TEST(CentreOver, TheMainWindowAndTheTable) {
     struct Rect {
         double left, top, width, height;
