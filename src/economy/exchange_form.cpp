@@ -5,6 +5,7 @@
 
 #include "app/client.h"
 #include "economy/portal.h"
+#include "foundations/helpers.h"
 #include "foundations/pictures.h"
 
 namespace economy {
@@ -311,9 +312,7 @@ void ImgJadeExch_MouseUp(app::Client& c) {
         w.Hide();
         return;
     }
-    auto& main = c.MainForm();
-    w.Top = (main.Height - w.Height) / 2 + main.Top;
-    w.Left = (main.Width - w.Width) / 2 + main.Left;
+    foundations::CentreOverMainWindow(c, w);
     w.Show();
 }
 

@@ -7,6 +7,7 @@
 #include "economy/goods.h"
 #include "economy/goods_pictures.h"
 #include "economy/portal.h"
+#include "foundations/helpers.h"
 #include "foundations/pictures.h"
 
 namespace economy {
@@ -388,9 +389,7 @@ void Bank_Click(app::Client& c) {
     ShowMyGoodsPage(c, page);
     // The first opening places the window over the middle of the main window.
     if (!w.m_bPlaced) {
-        auto& f = c.MainForm();
-        w.Left = f.Left + (f.Width - w.Width) / 2;
-        w.Top = f.Top + (f.Height - w.Height) / 2;
+        foundations::CentreOverMainWindow(c, w);
         w.m_bPlaced = true;
     }
     w.Show();

@@ -8,6 +8,7 @@
 #include "app/client.h"
 #include "economy/goods_form.h"
 #include "economy/prizes.h"
+#include "foundations/helpers.h"
 #include "foundations/pictures.h"
 #include "platform/files.h"
 #include "platform/xml.h"
@@ -133,11 +134,7 @@ std::optional<JadeTaskRec> readTask(const pugi::xml_node& e) {
     t.id = *idv;
     t.des = *des;
     t.des2 = *des2;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t semi = prize->find(';', from);
-        const std::string pair =
-            prize->substr(from, semi == std::string::npos ? semi : semi - from);
+    for (const std::string& pair : foundations::splitOn(*prize, ';')) {
         const std::size_t colon = pair.find(':');
         if (colon == std::string::npos)
             return std::nullopt;
@@ -149,9 +146,6 @@ std::optional<JadeTaskRec> readTask(const pugi::xml_node& e) {
             return std::nullopt;
         t.prize1.push_back(*a);
         t.prize2.push_back(*b);
-        if (semi == std::string::npos)
-            break;
-        from = semi + 1;
     }
     t.count = static_cast<std::int16_t>(t.prize1.size());
     return t;

@@ -7,6 +7,7 @@
 #include "economy/box_numbers.h"
 #include "economy/prizes.h"
 #include "foundations/frame.h"
+#include "foundations/helpers.h"
 #include "matches/matches.h"
 
 namespace economy {
@@ -172,9 +173,11 @@ void RefreshMyPrize(app::Client& c) {
             e.g_bMyPrizeAni = false;
             e.g_bJadePrize = false;
             if (e.g_bJadeTimer) {
+                // The board is the result's window: only its place and size are touched here.
                 auto& board = c.Score();
-                board.Top = f.Top + f.Pic1.Top + (f.Pic1.Height - board.Height) / 2;
-                board.Left = f.Left + f.Pic1.Left + (f.Pic1.Width - board.Width) / 2;
+                const auto place = foundations::CentredOverTable(c, board.Width, board.Height);
+                board.Left = place.left;
+                board.Top = place.top;
                 board.Show();
                 e.g_bJadeTimer = false;
             }

@@ -44,19 +44,6 @@ void layChests(app::Client& c, int group, bool clickable) {
     }
 }
 
-std::vector<std::string> splitBars(const std::string& text) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t bar = text.find('|', from);
-        parts.push_back(
-            text.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
-        if (bar == std::string::npos)
-            return parts;
-        from = bar + 1;
-    }
-}
-
 std::string joinLines(const std::vector<std::string>& lines, const char* between) {
     std::string out;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -98,7 +85,7 @@ void prepareResult(app::Client& c) {
             n += 2;
         }
         if (!e.PropScoreInfo[s][1].empty()) {
-            p.PropResultLines = splitBars(e.PropScoreInfo[s][1]);
+            p.PropResultLines = foundations::splitOn(e.PropScoreInfo[s][1], '|');
             for (const std::string& part : p.PropResultLines) {
                 ++n;
                 longest = std::max<int>(longest, GetAnsiLen(part));
@@ -148,7 +135,7 @@ void finalLines(app::Client& c) {
             lines.push_back(line);
         }
         if (!e.PropScoreInfo[s][1].empty()) {
-            p.PropResultLines = splitBars(e.PropScoreInfo[s][1]);
+            p.PropResultLines = foundations::splitOn(e.PropScoreInfo[s][1], '|');
             for (const std::string& part : p.PropResultLines) {
                 lines.push_back(part);
                 addToHistory(c, part);

@@ -99,10 +99,48 @@ std::string trimBlanks(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
+std::vector<std::string> splitOn(std::string_view text, char sep) {
+    std::vector<std::string> pieces;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t at = text.find(sep, from);
+        if (at == std::string_view::npos) {
+            pieces.emplace_back(text.substr(from));
+            return pieces;
+        }
+        pieces.emplace_back(text.substr(from, at - from));
+        from = at + 1;
+    }
+}
+
 std::string CutString(const std::string& text, int n) {
     if (n <= 0)
         return {};
     return platform::leftChars(text, static_cast<std::size_t>(n));
+}
+
+WindowPlace CentredOverMainWindow(app::Client& c, double width, double height) {
+    const auto& main = c.MainForm();
+    return {main.Left + (main.Width - width) / 2, main.Top + (main.Height - height) / 2};
+}
+
+WindowPlace CentredOverTable(app::Client& c, double width, double height) {
+    const auto& main = c.MainForm();
+    const auto& table = main.Pic1;
+    return {main.Left + table.Left + (table.Width - width) / 2,
+            main.Top + table.Top + (table.Height - height) / 2};
+}
+
+void CentreOverMainWindow(app::Client& c, ui::Form& window) {
+    const WindowPlace place = CentredOverMainWindow(c, window.Width, window.Height);
+    window.Left = place.left;
+    window.Top = place.top;
+}
+
+void CentreOverTable(app::Client& c, ui::Form& window) {
+    const WindowPlace place = CentredOverTable(c, window.Width, window.Height);
+    window.Left = place.left;
+    window.Top = place.top;
 }
 
 }  // namespace foundations

@@ -1,14 +1,16 @@
-// Shared small operations: suit and seat flags, waits that keep events running, and text
-// helpers for list boxes and captions.
+// Shared small operations: suit and seat flags, waits that keep events running, text helpers
+// for list boxes and captions, and placing a window over the main window.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/client_fwd.h"
 #include "platform/files.h"
 #include "ui/control.h"
+#include "ui/form.h"
 
 namespace foundations {
 
@@ -32,8 +34,23 @@ void AddWrappedText(ui::ListBox& list, const std::string& text, int width);
 std::string PadSpaces(const std::string& text, int width);
 // The text without leading and trailing blanks (spaces; tabs are kept).
 std::string trimBlanks(std::string_view text);
+// The text cut at every `sep`: n separators give n + 1 pieces, so an empty text gives one empty
+// piece and a trailing separator an empty last piece.
+std::vector<std::string> splitOn(std::string_view text, char sep);
 // The first n characters of text when it is longer than n.
 std::string CutString(const std::string& text, int n);
+
+// Where a window of the given size stands centred over the main window, or over the table
+// (the main window's Pic1), by their current places and sizes. A window larger than the area
+// overhangs it equally on both sides; nothing keeps it on the screen.
+struct WindowPlace {
+    double left = 0, top = 0;
+};
+WindowPlace CentredOverMainWindow(app::Client& c, double width, double height);
+WindowPlace CentredOverTable(app::Client& c, double width, double height);
+// The window moved there.
+void CentreOverMainWindow(app::Client& c, ui::Form& window);
+void CentreOverTable(app::Client& c, ui::Form& window);
 
 // True when path names a regular file whose own name is exactly `name`.
 using platform::IsFileNamed;

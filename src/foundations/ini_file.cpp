@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundations/helpers.h"
 #include "platform/gbk.h"
 #include "platform/profile.h"
 
@@ -20,11 +21,10 @@ constexpr std::size_t kValueBuffer = 1024;
 
 // The text of a buffer of blanks the profile function wrote a value into: trimming the blanks
 // at both ends drops the filler behind the NUL, and the NULs left go too.
-std::string bufferText(std::string buffer) {
-    const auto first = buffer.find_first_not_of(' ');
-    if (first == std::string::npos)
+std::string bufferText(std::string_view filled) {
+    std::string buffer = trimBlanks(filled);
+    if (buffer.empty())
         return {};
-    buffer = buffer.substr(first, buffer.find_last_not_of(' ') - first + 1);
     buffer.erase(std::remove(buffer.begin(), buffer.end(), '\0'), buffer.end());
     return platform::fromGbk(buffer);
 }
@@ -36,7 +36,7 @@ std::string classIniFile::GetIniKey(const std::string& strSection,
     std::string buffer(kValueBuffer, ' ');
     platform::getProfileString(platform::toGbk(strSection), platform::toGbk(strKey), "",
                                buffer.data(), buffer.size(), path_);
-    return bufferText(std::move(buffer));
+    return bufferText(buffer);
 }
 
 void classIniFile::WriteIniKeys(const std::string& strSection,
@@ -56,7 +56,7 @@ IniSection classIniFile::ReadIniSection(const std::string& strSection) const {
 std::string IniSection::GetIniKey(const std::string& strKey) const {
     std::string buffer(kValueBuffer, ' ');
     section_.getString(platform::toGbk(strKey), "", buffer.data(), buffer.size());
-    return bufferText(std::move(buffer));
+    return bufferText(buffer);
 }
 
 void classIniFile::DelIniKey(const std::string& SectionName, const std::string& KeyWord) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/client.h"
+#include "foundations/helpers.h"
 #include "matches/match_commands.h"
 #include "matches/match_frame.h"
 #include "matches/matches.h"
@@ -16,13 +17,6 @@ struct MatchConfigFrame {
     std::string url;
     std::optional<double> roombase;  // none when the address left no room for it
 };
-
-std::string Trimmed(const std::string& t) {
-    const std::size_t a = t.find_first_not_of(' ');
-    if (a == std::string::npos)
-        return {};
-    return t.substr(a, t.find_last_not_of(' ') - a + 1);
-}
 
 MatchConfigFrame ReadMatchConfig(const Frame& frame) {
     MatchConfigFrame s;
@@ -55,12 +49,12 @@ void DecodeMatchConfig(app::Client& c, const Frame& frame) {
     m.MatchFileUrl.clear();
     if (s.roombase)
         c.economy.roombase = *s.roombase;
-    m.MatchFileUrl = Trimmed(s.url);
+    m.MatchFileUrl = foundations::trimBlanks(s.url);
     if (m.MatchFileUrl.empty()) {
         MatchesOffForPlayer(c);
         return;
     }
-    m.Md5_Server = Trimmed(s.md5);
+    m.Md5_Server = foundations::trimBlanks(s.md5);
     if (m.Md5_Server.empty()) {
         MatchesOffForPlayer(c);
         return;

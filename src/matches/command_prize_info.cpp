@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/client.h"
+#include "foundations/helpers.h"
 #include "foundations/sysmsg.h"
 #include "matches/match_commands.h"
 #include "matches/match_frame.h"
@@ -16,11 +17,9 @@ namespace {
 
 // A decimal number, blanks around it allowed; anything else is not one.
 std::optional<double> NumberOf(const std::string& text) {
-    const std::size_t a = text.find_first_not_of(' ');
-    if (a == std::string::npos)
+    const std::string t = foundations::trimBlanks(text);
+    if (t.empty())
         return std::nullopt;
-    const std::size_t b = text.find_last_not_of(' ');
-    const std::string t = text.substr(a, b - a + 1);
     if (t.find_first_not_of("0123456789+-.eE") != std::string::npos)
         return std::nullopt;
     char* end = nullptr;
@@ -28,15 +27,6 @@ std::optional<double> NumberOf(const std::string& text) {
     if (end != t.c_str() + t.size() || !std::isfinite(v))
         return std::nullopt;
     return v;
-}
-
-std::vector<std::string> Split(const std::string& text, char sep) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    for (std::size_t at; (at = text.find(sep, from)) != std::string::npos; from = at + 1)
-        parts.push_back(text.substr(from, at - from));
-    parts.push_back(text.substr(from));
-    return parts;
 }
 
 struct PrizeInfoFrame {
@@ -64,7 +54,7 @@ std::optional<PrizeInfoFrame> ReadPrizeInfo(const Frame& frame) {
             return std::nullopt;
         s.amount = *amount;
     } else if (s.type == 7) {
-        const std::vector<std::string> parts = Split(s.text, ';');
+        const std::vector<std::string> parts = foundations::splitOn(s.text, ';');
         if (parts.size() < 4)
             return std::nullopt;
         const auto prize = NumberOf(parts[1]);

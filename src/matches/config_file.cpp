@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/client.h"
+#include "foundations/helpers.h"
 #include "foundations/md5.h"
 #include "foundations/xml_fields.h"
 #include "matches/config.h"
@@ -34,7 +35,7 @@ T lenient(const pugi::xml_node& node, const char* name) {
 // A number that must be the whole attribute, blanks around it allowed.
 template <class T>
 T strict(const pugi::xml_node& node, const char* name) {
-    const std::string text = trimSpaces(xmlAttribute(node, name));
+    const std::string text = foundations::trimBlanks(xmlAttribute(node, name));
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         ++i;
@@ -60,7 +61,7 @@ std::int16_t count(const pugi::xml_node& node) {
 }
 
 std::string matchFilePath(const State& m) {
-    return platform::joinPath(platform::programFolder(), trimSpaces(m.MatchFileName));
+    return platform::joinPath(platform::programFolder(), foundations::trimBlanks(m.MatchFileName));
 }
 
 }  // namespace
@@ -129,7 +130,7 @@ bool GetMatchFileName(app::Client& c) {
         const std::size_t slash = m.MatchFileUrl.rfind('/');
         const std::string last =
             slash == std::string::npos ? m.MatchFileUrl : m.MatchFileUrl.substr(slash + 1);
-        m.MatchFileName = trimSpaces(last);
+        m.MatchFileName = foundations::trimBlanks(last);
         // Only a plain name of an XML file is stored in the program folder.
         if (!m.MatchFileName.empty() && !IsMatchFileName(m.MatchFileName))
             m.MatchFileName.clear();
@@ -171,7 +172,8 @@ bool GetAllMatch(app::Client& c) {
         m.hooks.GetAllGoods(c);
     m.AllMatchNum = 0;
     m.AllMatch.assign(1, AllMatchRec{});
-    if (trimSpaces(m.MatchFileName).empty() || !IsMatchFileName(trimSpaces(m.MatchFileName)))
+    if (foundations::trimBlanks(m.MatchFileName).empty() ||
+        !IsMatchFileName(foundations::trimBlanks(m.MatchFileName)))
         return false;
     const std::string path = matchFilePath(m);
     if (!platform::fileExists(path, platform::FileOrigin::Own))

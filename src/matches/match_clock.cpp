@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/client.h"
+#include "foundations/helpers.h"
 #include "foundations/pictures.h"
 #include "matches/clock.h"
 #include "matches/matches.h"
@@ -149,8 +150,10 @@ void turnTicker(app::Client& c, std::int64_t now) {
         std::string prize;
         if (m.AllMatchNum >= 1 && m.AllMatch.size() > 1 && !m.AllMatch[1].PrizeLines[1].empty())
             prize = m.AllMatch[1].PrizeLines[1][0];
-        lines = {title, trimSpaces(prize).empty() ? "奖励丰富" : firstCodePoints(prize, 7) + "...",
-                 "点击报名"};
+        lines = {
+            title,
+            foundations::trimBlanks(prize).empty() ? "奖励丰富" : firstCodePoints(prize, 7) + "...",
+            "点击报名"};
     } else {
         keep = true;
     }

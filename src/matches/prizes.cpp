@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/client.h"
+#include "foundations/helpers.h"
 #include "matches/matches.h"
 #include "matches/text_util.h"
 
@@ -41,11 +42,11 @@ std::vector<GoodsName> CatalogueNames(app::Client& c) {
 
 std::string FeeTextOf(std::string_view ex, const std::vector<GoodsName>& goods) {
     std::string text;
-    for (const std::string& raw : splitOn(ex, ';')) {
-        const std::string piece = trimSpaces(raw);
+    for (const std::string& raw : foundations::splitOn(ex, ';')) {
+        const std::string piece = foundations::trimBlanks(raw);
         if (piece.empty())
             break;
-        const std::vector<std::string> kv = splitOn(piece, ':');
+        const std::vector<std::string> kv = foundations::splitOn(piece, ':');
         if (kv.size() != 2)
             break;
         if (kv[0] == "g") {
@@ -61,13 +62,13 @@ PrizeTable PrizeLinesOf(std::string_view pz, const std::vector<GoodsName>& goods
     PrizeTable t;
     if (pz.empty())
         return t;
-    const std::vector<std::string> ranks = splitOn(pz, '|');
+    const std::vector<std::string> ranks = foundations::splitOn(pz, '|');
     for (auto& row : t) row.assign(ranks.size(), std::string());
     for (std::size_t j = 0; j < ranks.size(); ++j) {
-        const std::string rank = trimSpaces(ranks[j]);
+        const std::string rank = foundations::trimBlanks(ranks[j]);
         if (rank.empty())
             break;
-        const std::vector<std::string> fields = splitOn(rank, ';');
+        const std::vector<std::string> fields = foundations::splitOn(rank, ';');
         if (fields.size() < 2 || fields[0].empty())
             break;
         t[0][j] = "第" + fields[0] + "名";
@@ -75,7 +76,7 @@ PrizeTable PrizeLinesOf(std::string_view pz, const std::vector<GoodsName>& goods
             break;
         std::string& prize = t[1][j];
         for (std::size_t k = 1; k < fields.size(); ++k) {
-            const std::vector<std::string> kv = splitOn(fields[k], ':');
+            const std::vector<std::string> kv = foundations::splitOn(fields[k], ':');
             if (kv.size() != 2)
                 break;
             if (leadingNumber(kv[1]) <= 0)
@@ -106,7 +107,8 @@ bool PlaceTextCovers(std::string_view placeText, std::int32_t place) {
         ++first;
     std::size_t last = placeText.size() - 1;
     while (last > 0 && (static_cast<unsigned char>(placeText[last]) & 0xC0) == 0x80) --last;
-    const std::vector<std::string> parts = splitOn(placeText.substr(first, last - first), '-');
+    const std::vector<std::string> parts =
+        foundations::splitOn(placeText.substr(first, last - first), '-');
     if (parts.size() == 1)
         return leadingNumber(parts[0]) == place;
     if (parts.size() == 2)

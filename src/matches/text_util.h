@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace matches {
 
@@ -15,10 +14,6 @@ double leadingNumber(std::string_view text);
 // The leading number as a whole number, truncated and held within [lo, hi].
 std::int64_t leadingInt(std::string_view text, std::int64_t lo = INT32_MIN,
                         std::int64_t hi = INT32_MAX);
-// The text cut at every `sep` (an empty text gives one empty piece).
-std::vector<std::string> splitOn(std::string_view text, char sep);
-// Spaces removed from both ends.
-std::string trimSpaces(std::string_view text);
 // The number of code points of a UTF-8 text, and its first n code points.
 std::size_t codePoints(std::string_view text);
 std::string firstCodePoints(std::string_view text, std::size_t n);

@@ -3,18 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundations/helpers.h"
+
 namespace media {
 
 namespace {
 
 constexpr ui::Color kRed = 0x0000FF;
-
-std::string trimSpaces(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 }  // namespace
 
@@ -78,7 +73,7 @@ int MoveWord::waiting() const {
 
 double MoveWord::Add(const std::string& text, ui::Color foreColor, ui::Color shadeColor,
                      std::uint8_t Pri) {
-    const std::string trimmed = trimSpaces(text);
+    const std::string trimmed = foundations::trimBlanks(text);
     if (trimmed.empty())
         return 0;
     sequence_ += 1;

@@ -32,7 +32,8 @@ struct Hooks {
     // A result is being shown (a player's leaving waits behind it); a login ends it.
     bool (*ResultShowing)(const app::Client&) = nullptr;
     void (*EndResultShowing)(app::Client&) = nullptr;
-    // Leaving the table and clearing it; false when another leave came meanwhile.
+    // Leaving the table and clearing it; false when another leave came meanwhile, and the
+    // caller then stops: what follows belongs to that leave.
     bool (*LeaveAndClearTable)(app::Client&) = nullptr;
     // Leaving the table: the countdowns stop, play stops before the socket closes, the seats'
     // emoticons and the seat-change offer end, and after the close the table and what chat,

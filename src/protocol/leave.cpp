@@ -55,11 +55,15 @@ void exitBianma(app::Client& c) {
     c.protocol.hooks.EndShuffleOffer(c);
 }
 
+void StopWatchdogAndLeave(app::Client& c) {
+    StopWatchdog(c);
+    exitBianma(c);
+}
+
 void TellServerLeaving(app::Client& c) {
     if (c.svc.socket.State() != platform::SocketState::Connected)
         return;
-    StopWatchdog(c);
-    exitBianma(c);
+    StopWatchdogAndLeave(c);
 }
 
 void ResetOnLeave(app::Client& c) {

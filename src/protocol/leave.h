@@ -10,8 +10,10 @@ namespace protocol {
 foundations::Frame LeaveFrame(const app::Client& c);
 // Sends the leave frame at once when connected, stops the link's activity and pauses.
 void exitBianma(app::Client& c);
-// Tells the server the player leaves, when connected: the watchdog stops first (the coming close
-// is no lost connection), then the leave frame goes out and the link pauses.
+// The watchdog stops (the coming close is no lost connection), then exitBianma: the leave frame
+// goes out when connected, the link's activity stops and it pauses.
+void StopWatchdogAndLeave(app::Client& c);
+// Tells the server the player leaves, when connected: StopWatchdogAndLeave; nothing otherwise.
 void TellServerLeaving(app::Client& c);
 // Takes the program back to its state before login; also stops a reconnection under way.
 void ResetOnLeave(app::Client& c);

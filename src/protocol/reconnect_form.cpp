@@ -1,6 +1,7 @@
 #include "protocol/reconnect_form.h"
 
 #include "app/client.h"
+#include "foundations/helpers.h"
 #include "foundations/pictures.h"
 #include "protocol/leave.h"
 #include "protocol/login.h"
@@ -101,15 +102,18 @@ void frmReconnect_TimerCount_Timer(app::Client& c) {
         p.hooks.ExitProp(c, 0);
     c.MainForm().setWindowState(ui::WindowState::Minimized);
     RestoreHall(c);
-    p.hooks.LeaveAndClearTable(c);
+    // Another leave that came while the reset waited owns what follows: no notice then.
+    if (!p.hooks.LeaveAndClearTable(c))
+        return;
     c.frmReconnect.unload();
 
-    auto& main = c.MainForm();
     auto& notice = c.frmOtherExit();
     notice.Label1.Caption = kReconnectGiveUpText;
     notice.TopMost = true;
-    notice.Left = main.Left + (main.Width - notice.Width) / 2;
-    notice.Top = main.Top + (main.Height - notice.Height) / 2;
+    // The notice is the table's window: only its place and size are touched here.
+    const auto place = foundations::CentredOverMainWindow(c, notice.Width, notice.Height);
+    notice.Left = place.left;
+    notice.Top = place.top;
     notice.Visible = true;
 }
 

@@ -2,6 +2,7 @@
 #include "result/board_windows.h"
 
 #include "app/client.h"
+#include "foundations/helpers.h"
 #include "foundations/pictures.h"
 
 namespace result {
@@ -21,21 +22,9 @@ void HideScoreAndHero(app::Client& c) {
     c.Hero().Hide();
 }
 
-namespace {
-
-void centreHero(app::Client& c, HeroForm& hero) {
-    auto& main = c.MainForm();
-    hero.Top = (main.Height - hero.Height) / 2 + main.Top;
-    hero.Left = (main.Width - hero.Width) / 2 + main.Left;
-}
-
-}  // namespace
-
 void ShowScoreCentred(app::Client& c) {
     auto& board = c.Score();
-    auto& main = c.MainForm();
-    board.Top = (main.Pic1.Height - board.Height) / 2 + main.Top + main.Pic1.Top;
-    board.Left = (main.Pic1.Width - board.Width) / 2 + main.Left + main.Pic1.Left;
+    foundations::CentreOverTable(c, board);
     board.requestRaise();
     board.Show();
 }
@@ -46,7 +35,7 @@ void SetScoreNameColor(app::Client& c, int seat, ui::Color colour) {
 
 void ShowHeroCentred(app::Client& c) {
     auto& hero = c.Hero();
-    centreHero(c, hero);
+    foundations::CentreOverMainWindow(c, hero);
     hero.Visible = true;
     hero.Show();
 }
@@ -56,7 +45,7 @@ void ToggleHeroList(app::Client& c) {
     if (hero.Visible) {
         hero.Hide();
     } else {
-        centreHero(c, hero);
+        foundations::CentreOverMainWindow(c, hero);
         hero.Show();
     }
 }

@@ -1,6 +1,7 @@
 // The hero list window: its fixed layout, its load, the glyphs that hide it, the clicks that keep
 // its five lists on one row and the double click that shows a hand again on the score board.
 #include "app/client.h"
+#include "foundations/helpers.h"
 #include "foundations/pictures.h"
 #include "result/hero_form.h"
 #include "result/result.h"
@@ -99,7 +100,7 @@ void Hero_Form_Load(app::Client& c, HeroForm& f) {
     foundations::LoadResGif(c, kDesignHeroList, kDesignType, f);
     f.Alpha = 200;
     f.setWindowState(ui::WindowState::Normal);
-    CentreOverMainWindow(c, f);
+    foundations::CentreOverMainWindow(c, f);
     for (int s = 0; s < 4; ++s) {
         ui::ListBox& list = f.Grade[s];
         if (list.ListCount() > 0)
@@ -174,7 +175,7 @@ void Hero_DblClick(app::Client& c, int index) {
         const auto amount = ParseNumber(f.Grade[s].List(row));
         board.ID[s].ForeColor = amount && *amount > 0 ? kRed : kYellow;
     }
-    CentreOverMainWindow(c, board);
+    foundations::CentreOverMainWindow(c, board);
     board.requestRaise();
     board.Visible = true;
 }

@@ -236,10 +236,7 @@ bool showResult(app::Client& c, const HandResult& hand) {
             if (!stillAtTable())
                 return false;
             // Centred over the table; the prize check shows it a little later.
-            auto& main = c.MainForm();
-            ScoreForm& placed = c.Score();
-            placed.Left = main.Left + main.Pic1.Left + (main.Pic1.Width - placed.Width) / 2;
-            placed.Top = main.Top + main.Pic1.Top + (main.Pic1.Height - placed.Height) / 2;
+            foundations::CentreOverTable(c, c.Score());
             economy::StartJadeTimer(c);
         }
     }

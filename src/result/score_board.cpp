@@ -1,6 +1,7 @@
 // The score board window: its fixed layout, its load (translucent, centred over the main
 // window), dragging by its background and the glyphs that hide it.
 #include "app/client.h"
+#include "foundations/helpers.h"
 #include "foundations/pictures.h"
 #include "result/score_form.h"
 
@@ -58,16 +59,10 @@ ScoreForm::ScoreForm(ui::Desktop& desktop) : ui::Form(desktop, "Score") {
     Image1[1].Visible = true;
 }
 
-void CentreOverMainWindow(app::Client& c, ui::Form& window) {
-    const auto& main = c.MainForm();
-    window.Left = main.Left + (main.Width - window.Width) / 2;
-    window.Top = main.Top + (main.Height - window.Height) / 2;
-}
-
 void Score_Form_Load(app::Client& c, ScoreForm& f) {
     foundations::LoadResGif(c, kDesignScoreBoard, kDesignType, f);
     f.Alpha = 200;
-    CentreOverMainWindow(c, f);
+    foundations::CentreOverMainWindow(c, f);
     f.MouseDown = [&f](int button, int, double, double) { Score_Form_MouseDown(f, button); };
     f.Image1.Click = [&f](int index) { Score_Image1_Click(f, index); };
 }

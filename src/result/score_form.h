@@ -33,7 +33,4 @@ void Score_Form_MouseDown(ScoreForm& f, int button);
 // Either glyph hides the window; its lines stay.
 void Score_Image1_Click(ScoreForm& f, int index);
 
-// Places a window centred over the main window (no attempt to keep it on the screen).
-void CentreOverMainWindow(app::Client& c, ui::Form& window);
-
 }  // namespace result

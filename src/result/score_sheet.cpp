@@ -41,18 +41,12 @@ void addEmpty(Lines& sheet, int n) {
 // Returns the number of lines written; the last valid colour of the parts colours the sheet.
 int addPropLines(Lines& sheet, Colour& colour, const std::string& text) {
     int lines = 0;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t bar = text.find('|', from);
-        const std::string part = text.substr(from, bar == std::string::npos ? bar : bar - from);
+    for (const std::string& part : foundations::splitOn(text, '|')) {
         if (auto c = PartColour(part))
             colour = *c;
         const std::size_t chars = platform::charCount(part);
         sheet.push_back(chars >= 8 ? platform::leftChars(part, chars - 8) : part);
         ++lines;
-        if (bar == std::string::npos)
-            break;
-        from = bar + 1;
     }
     sheet.push_back("");
     return lines + 1;
@@ -73,11 +67,11 @@ std::string AmountText(double amount) {
     return buf;
 }
 
-std::optional<double> ParseNumber(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
+std::optional<double> ParseNumber(std::string_view untrimmed) {
+    const std::string trimmed = foundations::trimBlanks(untrimmed);
+    if (trimmed.empty())
         return std::nullopt;
-    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    const std::string_view text = trimmed;
     // Only plain decimal notation: sign, digits, a point, an exponent.
     std::size_t i = 0;
     const bool negative = text[i] == '-';

@@ -99,8 +99,7 @@ void leaveShortOfCoins(app::Client& c, const ContinueOrLeave& frame) {
     auto& main = c.MainForm();
     if (main.windowState != ui::WindowState::Minimized) {
         notice.TopMost = true;
-        notice.Left = (main.Width - notice.Width) / 2 + main.Left;
-        notice.Top = (main.Height - notice.Height) / 2 + main.Top;
+        foundations::CentreOverMainWindow(c, notice);
         notice.Visible = true;
         notice.requestRaise();
     }
@@ -113,12 +112,10 @@ void leaveShortOfCoins(app::Client& c, const ContinueOrLeave& frame) {
     if (c.matches.G_MatchType <= 1 && keepAlive.Enabled())
         keepAlive.setEnabled(false);
     cards::StopReadyCountdown(c);
-    // The coming close is no lost connection for the watchdog.
-    protocol::StopWatchdog(c);
     t.g_bPlaying = false;
     t.g_bReady = false;
-
-    protocol::exitBianma(c);
+    // Also when the server has closed already: the close is then no lost connection either.
+    protocol::StopWatchdogAndLeave(c);
 
     if (e.g_PropResultState == 1)
         e.g_bPropExitPending = true;

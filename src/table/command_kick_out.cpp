@@ -27,13 +27,6 @@ KickOut readKickOut(const foundations::Frame& m) {
     return {DbcsText(m, 16, 216, true)};
 }
 
-template <class Window>
-void centreOverMainWindow(app::Client& c, Window& w) {
-    auto& main = c.MainForm();
-    w.Top = (main.Height - w.Height) / 2 + main.Top;
-    w.Left = (main.Width - w.Width) / 2 + main.Left;
-}
-
 }  // namespace
 
 void DecodeKickOut(app::Client& c, const foundations::Frame& message) {
@@ -56,7 +49,7 @@ void DecodeKickOut(app::Client& c, const foundations::Frame& message) {
     auto& notice = c.frmOtherExit();
     notice.Label1.Caption = frame.text;
     notice.TopMost = true;
-    centreOverMainWindow(c, notice);
+    foundations::CentreOverMainWindow(c, notice);
     notice.Visible = true;
 
     // Events keep running while the notice is up; its buttons may leave the table meanwhile.
@@ -66,7 +59,8 @@ void DecodeKickOut(app::Client& c, const foundations::Frame& message) {
     result::ClearHeroTotals(c);
     c.MainForm().setWindowState(ui::WindowState::Minimized);
     protocol::RestoreHall(c);
-    LeaveAndClearTable(c);
+    // The last step: nothing follows that another leave would own.
+    static_cast<void>(LeaveAndClearTable(c));
 }
 
 }  // namespace table

@@ -3,6 +3,7 @@
 #include "app/client.h"
 #include "chat/windows.h"
 #include "economy/props.h"
+#include "foundations/helpers.h"
 #include "media/settings_window.h"
 #include "protocol/link_updates.h"
 #include "protocol/login.h"
@@ -63,8 +64,7 @@ void escape(app::Client& c, bool onTable) {
         return;
     }
     ExitForm& e = c.frmExit();
-    e.Top = (f.Height - e.Height) / 2 + f.Top;
-    e.Left = (f.Width - e.Width) / 2 + f.Left;
+    foundations::CentreOverMainWindow(c, e);
     const ExitWarning warning = EscExitWarning(t.g_bStartAni, t.g_bPlaying, t.g_bSpectator,
                                                t.g_bRoundDone, t.g_JuNum, onTable);
     if (warning != ExitWarning::StartSoon && warning != ExitWarning::Playing) {

@@ -8,17 +8,7 @@
 namespace table {
 
 std::vector<std::string> splitPieces(std::string_view line) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (;;) {
-        auto j = line.find('$', start);
-        if (j == std::string_view::npos) {
-            out.emplace_back(line.substr(start));
-            return out;
-        }
-        out.emplace_back(line.substr(start, j - start));
-        start = j + 1;
-    }
+    return foundations::splitOn(line, '$');
 }
 
 namespace {

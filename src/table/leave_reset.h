@@ -17,7 +17,7 @@ void ClearTableOnLeave(app::Client& c);
 // Leaves the table and clears it: the ready flag down, the link reset, the cards and the table
 // cleared. False when another leave came while the reset waited: what follows belongs to that
 // one, and the caller stops too.
-bool LeaveAndClearTable(app::Client& c);
+[[nodiscard]] bool LeaveAndClearTable(app::Client& c);
 // The own player is playing a hand.
 bool Playing(const app::Client& c);
 // Connecting again: the ready button up and the turn clock hidden.

@@ -1,5 +1,6 @@
 // The rules window: the text of rule.ini, read when the window loads.
 #include "app/client.h"
+#include "foundations/helpers.h"
 #include "foundations/pictures.h"
 #include "platform/files.h"
 #include "table/around.h"
@@ -11,9 +12,7 @@ void rule_Form_Load(app::Client& c, RuleForm& f) {
     // The window stays opaque: its dark text reads on its light sheet.
     foundations::LoadResGif(c, kRuleBackground, kDesignType, f);
     f.setWindowState(ui::WindowState::Normal);
-    auto& main = c.MainForm();
-    f.Top = main.Top + (main.Height - f.Height) / 2;
-    f.Left = main.Left + (main.Width - f.Width) / 2;
+    foundations::CentreOverMainWindow(c, f);
     f.Label1.Caption = "规则";
     const std::string path = platform::joinPath(platform::programFolder(), "\\rule.ini");
     if (!platform::fileExists(path, platform::FileOrigin::Own))

@@ -8,6 +8,7 @@
 #include "economy/props.h"
 #include "economy/stakes.h"
 #include "foundations/frame.h"
+#include "foundations/helpers.h"
 #include "foundations/pictures.h"
 #include "media/settings_window.h"
 #include "protocol/link_queries.h"
@@ -27,13 +28,6 @@ constexpr double kTwips = 15;
 void tellBankState(app::Client& c) {
     if (economy::PropsLoaded(c))
         economy::setbankstate(c, 2);
-}
-
-template <class Window>
-void centreOverMainWindow(app::Client& c, Window& w) {
-    auto& main = c.MainForm();
-    w.Top = (main.Height - w.Height) / 2 + main.Top;
-    w.Left = (main.Width - w.Width) / 2 + main.Left;
 }
 
 // Button 0: the typed line goes out as a chat frame (while in the room).
@@ -145,7 +139,7 @@ void exitWindow(app::Client& c) {
     if (f.Visible) {
         f.Hide();
     } else {
-        centreOverMainWindow(c, f);
+        foundations::CentreOverMainWindow(c, f);
         ShowExitWarning(
             c, f,
             ToolbarExitWarning(t.g_bPlaying, t.g_bSpectator, t.g_LevelState, t.g_bNotYetLevel),

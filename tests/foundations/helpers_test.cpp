@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_client.h"
+
 using namespace foundations;
 
 namespace {
@@ -112,5 +114,98 @@ TEST(PadSpacesAndCutString, CountCharacters) {
         SCOPED_TRACE(r.text + "/" + std::to_string(r.n));
         EXPECT_EQ(PadSpaces(r.text, r.n), r.padded);
         EXPECT_EQ(CutString(r.text, r.n), r.cut);
+    }
+}
+
+TEST(SplitOn, CutsAtEverySeparator) {
+    using V = std::vector<std::string>;
+    struct Row {
+        std::string text;
+        char sep;
+        V pieces;
+    };
+    const Row rows[] = {
+        {"", ';', {""}},
+        {"a", ';', {"a"}},
+        {"a;b", ';', {"a", "b"}},
+        {"a;", ';', {"a", ""}},
+        {";a", ';', {"", "a"}},
+        {";", ';', {"", ""}},
+        {"a;;b", ';', {"a", "", "b"}},
+        {"a;b", ',', {"a;b"}},
+        {" a | b ", '|', {" a ", " b "}},  // blanks stay
+        {"中文$字$", '$', {"中文", "字", ""}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text + " at " + r.sep);
+        EXPECT_EQ(splitOn(r.text, r.sep), r.pieces);
+    }
+}
+
+TEST(TrimBlanks, DropsSpacesAtBothEnds) {
+    const std::pair<std::string, std::string> rows[] = {
+        {"", ""},     {"   ", ""},         {"a", "a"},         {"  a b  ", "a b"}, {"a  ", "a"},
+        {"  a", "a"}, {"\ta\t ", "\ta\t"}, {" 中文 ", "中文"}, {"\n x", "\n x"},
+    };
+    for (const auto& [text, trimmed] : rows) EXPECT_EQ(trimBlanks(text), trimmed) << text;
+}
+
+TEST(CentreOver, TheMainWindowAndTheTable) {
+    struct Rect {
+        double left, top, width, height;
+    };
+    struct Row {
+        const char* name;
+        Rect main, table;
+        double width, height;
+        double overMainLeft, overMainTop, overTableLeft, overTableTop;
+    };
+    const Row rows[] = {
+        {"smaller, odd height",
+         {100, 50, 1040, 796},
+         {8, 20, 1024, 768},
+         320,
+         179,
+         460,
+         358.5,
+         460,
+         364.5},
+        {"the same size", {10, 10, 500, 400}, {0, 0, 500, 400}, 500, 400, 10, 10, 10, 10},
+        {"larger than the main window",
+         {0, 0, 800, 600},
+         {0, 0, 800, 600},
+         1000,
+         700,
+         -100,
+         -50,
+         -100,
+         -50},
+        {"the main window off the screen's corner",
+         {-30, -40, 1040, 796},
+         {8, 20, 1024, 768},
+         278,
+         200,
+         351,
+         258,
+         351,
+         264},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TestClient tc;
+        app::Client& c = tc.client;
+        auto& main = c.MainForm();
+        main.Move(r.main.left, r.main.top, r.main.width, r.main.height);
+        main.Pic1.Move(r.table.left, r.table.top, r.table.width, r.table.height);
+        ui::Form window(c.desktop, "window");
+        window.Move(7, 9, r.width, r.height);
+        CentreOverMainWindow(c, window);
+        EXPECT_EQ(window.Left, r.overMainLeft);
+        EXPECT_EQ(window.Top, r.overMainTop);
+        EXPECT_EQ(window.Width, r.width) << "the size stays";
+        EXPECT_EQ(window.Height, r.height);
+        CentreOverTable(c, window);
+        EXPECT_EQ(window.Left, r.overTableLeft);
+        EXPECT_EQ(window.Top, r.overTableTop);
     }
 }

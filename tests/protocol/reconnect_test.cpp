@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "link_fixture.h"
 #include "protocol/login.h"
 
@@ -110,6 +112,40 @@ TEST_F(Reconnect, GivesUpAfter2001AttemptsAndCanStartAgainLater) {
     loseConnection();
     tc.rt.advance(3'100);
     EXPECT_EQ(attempts(), 1);
+}
+
+// Lets the lobby's leave in while the give-up's reset runs, as a leave that arrives while the
+// reset waits for the socket to close: the first hook the reset calls after counting its own
+// leave hands the lobby's message on, once.
+struct LeaveDuringTheReset {
+    static inline fakes::LobbyLink* lobby = nullptr;
+    static inline void (*stopPlaying)(app::Client&) = nullptr;
+    static void arm(app::Client& c, fakes::LobbyLink& l) {
+        lobby = &l;
+        stopPlaying = std::exchange(c.protocol.hooks.StopPlaying, &hook);
+    }
+    static void hook(app::Client& c) {
+        stopPlaying(c);
+        if (fakes::LobbyLink* l = std::exchange(lobby, nullptr))
+            l->receive(WM_HALL_LEAVE);
+    }
+};
+
+TEST_F(Reconnect, AGiveUpEndsAtTheResetWhenAnotherLeaveCameDuringIt) {
+    loseConnection();
+    p.reconnect.g_ReconnectTries = 2001;  // the attempts are spent: the next round gives up
+    LeaveDuringTheReset::arm(c, tc.lobby);
+    const auto leaves = p.link.leaveCount;
+    tc.rt.advance(3'100);
+    EXPECT_EQ(attempts(), 0);
+    EXPECT_EQ(p.link.leaveCount, leaves + 2) << "the give-up's leave and the lobby's";
+    EXPECT_FALSE(c.frmReconnect.loaded());
+    EXPECT_FALSE(c.MainForm().TimerBong.Enabled());
+    EXPECT_FALSE(c.frmOtherExit.loaded() && c.frmOtherExit->Visible)
+        << "the notice belongs to a give-up that was not overtaken";
+    if (c.frmOtherExit.loaded()) {
+        EXPECT_NE(c.frmOtherExit->Label1.Caption, kReconnectGiveUpText);
+    }
 }
 
 TEST_F(Reconnect, LeavingStopsTheReconnection) {

@@ -315,6 +315,24 @@ TEST_F(Leaving, TheOwnSeatShortOfCoinsSendsTheExactLeaveFrame) {
     EXPECT_TRUE(c.foundations.Detail[1].voice.empty());
 }
 
+TEST_F(Leaving, TheOwnSeatShortOfCoinsAfterTheServerClosedIsNoLostConnection) {
+    login();
+    seatOthers();
+    seatOwn();
+    tc.socket.state = platform::SocketState::Closed;
+    ASSERT_TRUE(p.link.g_bCanReconnect);
+    p.pump.Disconnect_Flag = true;
+    tc.socket.sent.clear();
+    const std::int64_t start = tc.rt.nowMs();
+    decode(MakeFrame(16, {{6, 0x0C}, {11, 4}, {15, 5}}));
+    EXPECT_TRUE(sentFrames().empty()) << "no socket to send the leave frame on";
+    EXPECT_GE(tc.rt.nowMs() - start, 400) << "the leave's pause all the same";
+    EXPECT_FALSE(p.pump.Disconnect_Flag);
+    EXPECT_FALSE(p.link.g_bCanReconnect);
+    ticks(4);
+    EXPECT_FALSE(c.frmReconnect.loaded()) << "no reconnection starts";
+}
+
 TEST_F(Leaving, AnotherSeatShortOfCoinsOnlyShowsItsLine) {
     seatOthers();
     tc.socket.state = platform::SocketState::Connected;
