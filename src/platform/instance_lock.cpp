@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/lobby_link_unix.h"
+#include "platform/md5.h"
 
 namespace platform {
 
@@ -18,22 +18,14 @@ namespace {
 
 constexpr const char* kLockFile = "ravolt.lock";
 
-// The tag of the lock file in `folder`: 64-bit FNV-1a of its full path, in hex; "" when the
-// path cannot be resolved.
+// The tag of the lock file in `folder`: the first hex digits of the MD5 of its full path; ""
+// when the path cannot be resolved.
 std::string tagOf(const std::string& folder) {
     char resolved[PATH_MAX];
     if (!::realpath(folder.c_str(), resolved))
         return {};
     const std::string path = std::string(resolved) + "/" + kLockFile;
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const char ch : path) {
-        hash ^= static_cast<unsigned char>(ch);
-        hash *= 0x100000001b3ull;
-    }
-    static const char* kHex = "0123456789abcdef";
-    std::string tag(InstanceLock::kTagLength, '0');
-    for (std::size_t i = tag.size(); i-- > 0; hash >>= 4) tag[i] = kHex[hash & 15];
-    return tag;
+    return md5Hex(path.data(), path.size()).substr(0, InstanceLock::kTagLength);
 }
 
 }  // namespace
