@@ -129,13 +129,17 @@ int main(int argc, char** argv) {
     platform::UnixLobbyLink link(rt);
     lobby::Lobby lobbyWindow(link, o, std::cout);
     if (!lobbyWindow.open()) {
-        // Why: the window folder cannot be used, or another lobby holds the caption.
-        std::string why;
-        if (!platform::prepareWindowFolder(platform::windowFolder(), &why))
-            std::cerr << "ravolt-lobby: " << why << " (RAVOLT_WINDOW_DIR may name another)\n";
-        else
+        // Why, as the link found it: the window folder cannot be used, another lobby holds
+        // the caption, or the window's socket cannot be had or bound.
+        using Failure = platform::UnixLobbyLink::BindFailure;
+        if (link.bindFailure() == Failure::CaptionTaken)
             std::cerr << "ravolt-lobby: another lobby (another run?) has a window with that "
                          "caption open\n";
+        else if (link.bindFailure() == Failure::Folder)
+            std::cerr << "ravolt-lobby: " << link.bindProblem()
+                      << " (RAVOLT_WINDOW_DIR may name another)\n";
+        else
+            std::cerr << "ravolt-lobby: " << link.bindProblem() << "\n";
         return 1;
     }
 

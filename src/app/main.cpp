@@ -218,6 +218,12 @@ int main(int argc, char** argv) {
 
     client.table.CommandLine = std::move(line);
     table::Form_Load(client);
+    // The lobby's messages come to the window bound at the start; when it could not be bound
+    // the client still runs (its own messages to the lobby go), and says why the lobby cannot
+    // reach it.
+    if (!lobby.bindProblem().empty())
+        std::fprintf(stderr, "ravolt: the lobby cannot reach this window: %s\n",
+                     lobby.bindProblem().c_str());
 
     renderer.sync();
     traceSystemMessages(client, rt);

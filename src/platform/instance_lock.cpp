@@ -41,11 +41,15 @@ FileInstanceLock::~FileInstanceLock() {
 FileInstanceLock::Result FileInstanceLock::acquire() {
     if (fd_ >= 0)
         return Result::Acquired;
-    if (!prepareWindowFolder(folder_, &problem_))
+    const WindowFolder folder(folder_);
+    if (!folder.open()) {
+        problem_ = folder.why();
         return Result::Unusable;
+    }
     const std::string path = folder_ + "/" + kLockFile;
-    // O_NOFOLLOW: a link planted in place of the lock file is refused, as is a folder.
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Opened in the folder that passed the checks. O_NOFOLLOW: a link planted in place of the
+    // lock file is refused, as is a folder.
+    int fd = ::openat(folder.fd(), kLockFile, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         problem_ = "the lock file " + path + " cannot be opened: " + std::strerror(errno);
         return Result::Unusable;

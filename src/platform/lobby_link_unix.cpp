@@ -1,5 +1,6 @@
 #include "platform/lobby_link_unix.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -18,10 +19,13 @@ namespace platform {
 
 namespace {
 
+// The longest path a socket's address holds (its last byte ends the text).
+constexpr std::size_t kAddressRoom = sizeof(sockaddr_un::sun_path) - 1;
+
 bool makeAddress(const std::string& path, sockaddr_un& addr) {
     addr = {};
     addr.sun_family = AF_UNIX;
-    if (path.size() >= sizeof addr.sun_path)
+    if (path.empty() || path.size() > kAddressRoom)
         return false;
     std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
     return true;
@@ -31,28 +35,44 @@ int datagramSocket() {
     return loopSocket(AF_UNIX, SOCK_DGRAM);
 }
 
-// The address of `path` and a fresh datagram socket to use with it; -1 when the path is too
-// long or no socket can be had.
-int socketFor(const std::string& path, sockaddr_un& addr) {
-    return makeAddress(path, addr) ? datagramSocket() : -1;
+std::string errorText(int err) {
+    return std::strerror(err);
 }
 
-// True when a socket is bound at `path` and takes datagrams (a connect to a stale name is
-// refused; nothing is sent).
-bool socketAlive(const std::string& path) {
+// What holds a window's name when a bind finds it in use.
+enum class Holder {
+    Live,       // a socket that takes datagrams: a window is open under it
+    Stale,      // a socket no process listens on any more, or nothing now
+    NotSocket,  // a file, a folder or a link: nothing the link made
+    Unknown,    // it cannot be checked (errno in `err`)
+};
+
+Holder holderOf(const WindowFolder& folder, const std::string& name, const std::string& address,
+                int& err) {
+    struct stat st {};
+    if (::fstatat(folder.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        err = errno;
+        return err == ENOENT ? Holder::Stale : Holder::Unknown;
+    }
+    if (!S_ISSOCK(st.st_mode))
+        return Holder::NotSocket;
     sockaddr_un addr;
-    if (!makeAddress(path, addr))
-        return false;
+    if (!makeAddress(address, addr)) {
+        err = ENAMETOOLONG;
+        return Holder::Unknown;
+    }
     const int fd = datagramSocket();
     if (fd < 0) {
-        // No descriptor to check with: a bound name is taken for a live window rather than
-        // reported gone, which would end the program.
-        struct stat st {};
-        return ::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+        err = errno;
+        return Holder::Unknown;
     }
-    bool alive = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    // A connect to a name no socket is bound to is refused; nothing is sent.
+    const int rc = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    err = errno;
     ::close(fd);
-    return alive;
+    if (rc == 0)
+        return Holder::Live;
+    return err == ECONNREFUSED || err == ENOENT ? Holder::Stale : Holder::Unknown;
 }
 
 template <class T>
@@ -78,31 +98,96 @@ std::string windowFolder() {
     return "/tmp/ravolt-windows-" + std::to_string(::getuid());
 }
 
-bool prepareWindowFolder(const std::string& folder, std::string* why) {
-    auto refuse = [&](const std::string& reason) {
-        if (why)
-            *why = "the window folder " + folder + " " + reason;
-        return false;
+WindowFolder::WindowFolder(std::string path) : path_(std::move(path)) {
+    const std::string refused = openChecked();
+    if (refused.empty())
+        return;
+    why_ = "the window folder " + path_ + " " + refused;
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+std::string WindowFolder::openChecked() {
+    auto failed = [&](const char* what) {
+        error_ = errno;
+        return what + errorText(error_);
     };
-    if (folder.empty())
-        return refuse("is not named");
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return refuse(std::string("cannot be made: ") + std::strerror(errno));
+    if (path_.empty())
+        return "is not named";
+    if (::mkdir(path_.c_str(), 0700) != 0 && errno != EEXIST)
+        return failed("cannot be made: ");
+    // O_NOFOLLOW with O_DIRECTORY: a symbolic link planted in place of the folder is refused.
+    fd_ = ::open(path_.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd_ < 0 && (errno == ENOTDIR || errno == ELOOP))
+        return "is not a folder (a link or a file)";
+    if (fd_ < 0)
+        return failed("cannot be opened: ");
     struct stat st {};
-    // lstat: a symbolic link planted in place of the folder is refused as well.
-    if (::lstat(folder.c_str(), &st) != 0)
-        return refuse(std::string("cannot be read: ") + std::strerror(errno));
+    if (::fstat(fd_, &st) != 0)
+        return failed("cannot be read: ");
     if (!S_ISDIR(st.st_mode))
-        return refuse("is not a folder (a link or a file)");
+        return "is not a folder (a link or a file)";
     if (st.st_uid != ::geteuid())
-        return refuse("belongs to another user");
+        return "belongs to another user";
     if ((st.st_mode & 077) != 0)
-        return refuse("is open to other users");
-    return true;
+        return "is open to other users";
+    dev_ = st.st_dev;
+    ino_ = st.st_ino;
+    // The descriptor's entry in /proc names the folder whatever its path: a short address.
+    struct stat viaProc {};
+    proc_ = ::stat(("/proc/self/fd/" + std::to_string(fd_)).c_str(), &viaProc) == 0 &&
+            viaProc.st_dev == dev_ && viaProc.st_ino == ino_;
+    return {};
+}
+
+WindowFolder::~WindowFolder() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool WindowFolder::current() const {
+    if (fd_ < 0)
+        return false;
+    struct stat st {};
+    if (::lstat(path_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_dev != dev_ ||
+        st.st_ino != ino_)
+        return false;
+    return ::fstat(fd_, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+std::string WindowFolder::address(const std::string& name, std::string* why) const {
+    return windowAddress(path_, fd_, proc_, name, why);
+}
+
+std::string windowAddress(const std::string& path, int fd, bool proc, const std::string& name,
+                          std::string* why) {
+    if (proc)
+        return "/proc/self/fd/" + std::to_string(fd) + "/" + name;
+    std::string plain = path + "/" + name;
+    if (plain.size() <= kAddressRoom)
+        return plain;
+    if (why)
+        *why = "the window folder " + path + " is too long a path for a socket's address (" +
+               std::to_string(plain.size()) + " bytes with the window's name, " +
+               std::to_string(kAddressRoom) + " at most), and /proc/self/fd, which would reach " +
+               "it by a short one, cannot be used";
+    return {};
+}
+
+bool prepareWindowFolder(const std::string& folder, std::string* why) {
+    WindowFolder f(folder);
+    if (!f.open() && why)
+        *why = f.why();
+    return f.open();
+}
+
+std::string windowName(std::string_view caption) {
+    return md5Hex(caption.data(), caption.size());
 }
 
 std::string windowSocketPath(const std::string& folder, std::string_view caption) {
-    return folder + "/" + md5Hex(caption.data(), caption.size());
+    return folder + "/" + windowName(caption);
 }
 
 std::optional<WindowMessage> parseWindowMessage(std::string_view text) {
@@ -129,42 +214,107 @@ std::string formatWindowMessage(int msg, long wParam, long lParam) {
 }
 
 UnixLobbyLink::UnixLobbyLink(Runtime& rt, std::string folder)
-    : rt_(rt), folder_(folder.empty() ? windowFolder() : std::move(folder)) {}
+    : rt_(rt), folderPath_(folder.empty() ? windowFolder() : std::move(folder)) {}
 
 UnixLobbyLink::~UnixLobbyLink() {
     unbind();
 }
 
-bool UnixLobbyLink::folderUsable() {
-    return prepareWindowFolder(folder_);
+std::shared_ptr<WindowFolder> UnixLobbyLink::usableFolder(std::string* why, int* error) {
+    if (!folder_ || !folder_->current()) {
+        folder_.reset();
+        auto opened = std::make_shared<WindowFolder>(folderPath_);
+        if (!opened->open()) {
+            if (why)
+                *why = opened->why();
+            if (error)
+                *error = opened->error();
+            return nullptr;
+        }
+        folder_ = std::move(opened);
+    }
+    return folder_;
 }
 
 void UnixLobbyLink::unbind() {
     closeWatched(rt_, watch_, fd_);
-    if (!boundPath_.empty())
-        ::unlink(boundPath_.c_str());
-    boundPath_.clear();
+    if (boundFolder_ && !boundName_.empty())
+        ::unlinkat(boundFolder_->fd(), boundName_.c_str(), 0);
+    boundFolder_.reset();
+    boundName_.clear();
+    boundAddress_.clear();
 }
 
 bool UnixLobbyLink::bindWindow(const std::string& caption) {
     unbind();
-    if (!folderUsable())
+    failure_ = BindFailure::None;
+    problem_.clear();
+    auto fail = [&](const std::string& why, BindFailure failure = BindFailure::Socket) {
+        problem_ = why;
+        failure_ = failure;
         return false;
-    std::string path = windowSocketPath(folder_, caption);
+    };
+    std::string why;
+    std::shared_ptr<WindowFolder> folder = usableFolder(&why);
+    if (!folder)
+        return fail(why, BindFailure::Folder);
+    const std::string window = "the window \"" + caption + "\"";
+    const std::string name = windowName(caption);
+    const std::string address = folder->address(name, &why);
     sockaddr_un addr;
-    int fd = socketFor(path, addr);
+    if (!makeAddress(address, addr))
+        return fail(why, BindFailure::Folder);
+    const int fd = datagramSocket();
     if (fd < 0)
-        return false;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        // A name left behind by a process that ended is taken over; a live window keeps it.
-        if (errno != EADDRINUSE || socketAlive(path) || ::unlink(path.c_str()) != 0 ||
-            ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        return fail("no socket for " + window + ": " + errorText(errno));
+    auto bindFails = [&] {
+        return ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0;
+    };
+    if (bindFails()) {
+        int err = errno;
+        std::string problem;
+        BindFailure failure = BindFailure::Socket;
+        if (err == EADDRINUSE) {
+            // A name left behind by a process that ended is taken over; a live window keeps
+            // it, and whatever else holds the name is left alone.
+            int checkErr = 0;
+            switch (holderOf(*folder, name, address, checkErr)) {
+                case Holder::Live:
+                    failure = BindFailure::CaptionTaken;
+                    problem = "another window has the caption \"" + caption + "\" in " +
+                              folder->path() + " (its name " + name + ")";
+                    break;
+                case Holder::NotSocket:
+                    problem = "the name " + name + " of " + window + " in " + folder->path() +
+                              " is taken by a file that is no window";
+                    break;
+                case Holder::Unknown:
+                    problem = "the name " + name + " of " + window + " in " + folder->path() +
+                              " is in use and cannot be checked: " + errorText(checkErr);
+                    break;
+                case Holder::Stale:
+                    if (::unlinkat(folder->fd(), name.c_str(), 0) != 0 && errno != ENOENT) {
+                        problem = "the name " + name + " left in " + folder->path() +
+                                  " by an ended window cannot be removed: " + errorText(errno);
+                    } else if (bindFails()) {
+                        err = errno;
+                    } else {
+                        err = 0;
+                    }
+                    break;
+            }
+        }
+        if (err != 0 || !problem.empty()) {
             ::close(fd);
-            return false;
+            if (problem.empty())
+                problem = window + " cannot be opened in " + folder->path() + ": " + errorText(err);
+            return fail(problem, failure);
         }
     }
     fd_ = fd;
-    boundPath_ = path;
+    boundFolder_ = std::move(folder);
+    boundName_ = name;
+    boundAddress_ = address;
     watch_ = rt_.watchFd(fd_, false, [this](bool readable, bool) {
         if (readable)
             receive();
@@ -186,10 +336,11 @@ void UnixLobbyLink::receive() {
             return;
         }
         // A message from the program's own window (its caption equals the lobby's) would make
-        // it answer itself for ever.
+        // it answer itself for ever. The sender's address is the one it bound to, as this
+        // process spelled it.
         if (fromLen > offsetof(sockaddr_un, sun_path)) {
             const std::size_t size = fromLen - offsetof(sockaddr_un, sun_path);
-            if (std::string_view(from.sun_path, ::strnlen(from.sun_path, size)) == boundPath_)
+            if (std::string_view(from.sun_path, ::strnlen(from.sun_path, size)) == boundAddress_)
                 continue;
         }
         auto m = parseWindowMessage(std::string_view(buf, static_cast<std::size_t>(n)));
@@ -199,16 +350,34 @@ void UnixLobbyLink::receive() {
 }
 
 bool UnixLobbyLink::windowExists(const std::string& caption) {
-    if (!folderUsable())
-        return false;
-    return socketAlive(windowSocketPath(folder_, caption));
+    int error = 0;
+    std::shared_ptr<WindowFolder> folder = usableFolder(nullptr, &error);
+    const std::string name = windowName(caption);
+    if (!folder) {
+        // No descriptor to open the folder with: a bound name is taken for a live window
+        // rather than reported gone, which would end the program.
+        struct stat st {};
+        return (error == EMFILE || error == ENFILE) &&
+               ::lstat((folderPath_ + "/" + name).c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+    }
+    int err = 0;
+    switch (holderOf(*folder, name, folder->address(name), err)) {
+        case Holder::Live:
+            return true;
+        case Holder::Unknown:
+            // Likewise when no socket can be had to check with.
+            return err == EMFILE || err == ENFILE;
+        default:
+            return false;
+    }
 }
 
 bool UnixLobbyLink::post(const std::string& caption, int msg, long wParam, long lParam) {
-    if (!folderUsable())
+    std::shared_ptr<WindowFolder> folder = usableFolder();
+    if (!folder)
         return false;
     sockaddr_un addr;
-    if (!makeAddress(windowSocketPath(folder_, caption), addr))
+    if (!makeAddress(folder->address(windowName(caption)), addr))
         return false;
     std::string text = formatWindowMessage(msg, wParam, lParam);
     int fd = fd_;

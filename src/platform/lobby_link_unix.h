@@ -3,6 +3,9 @@
 // ASCII text "<msg> <wParam> <lParam>" in decimal.
 #pragma once
 
+#include <sys/types.h>
+
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,11 +19,54 @@ namespace platform {
 // /tmp/ravolt-windows-<uid>.
 std::string windowFolder();
 
-// Creates the folder (mode 0700) when missing. False when it cannot be created, is not a
-// directory, belongs to another user or is open to group or others.
+// The window folder, open. The checks are made on the descriptor, and the windows are bound
+// and reached through it, so they are the checks of the folder in use whatever its path turns
+// into, and a folder of any path length holds windows (a socket's address holds 107 bytes).
+class WindowFolder {
+  public:
+    // Opens `path`, made with mode 0700 when missing. Refused (open() false, why() says why)
+    // when it cannot be made or opened, is not a folder (a link in its place included),
+    // belongs to another user or is open to group or others.
+    explicit WindowFolder(std::string path);
+    ~WindowFolder();
+    WindowFolder(const WindowFolder&) = delete;
+    WindowFolder& operator=(const WindowFolder&) = delete;
+
+    bool open() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    const std::string& path() const { return path_; }
+    const std::string& why() const { return why_; }
+    // The errno of a failed opening (0 when refused for what the folder is).
+    int error() const { return error_; }
+    // Whether the path still names this folder and the folder still passes the checks.
+    bool current() const;
+    // The socket address of the entry `name`; "" with `why` set when it has none.
+    std::string address(const std::string& name, std::string* why = nullptr) const;
+
+  private:
+    // Opens and checks the folder; "" when it can be used, else what is wrong with it.
+    std::string openChecked();
+
+    std::string path_;
+    std::string why_;
+    int error_ = 0;
+    int fd_ = -1;
+    dev_t dev_ = 0;
+    ino_t ino_ = 0;
+    bool proc_ = false;  // /proc/self/fd/<fd> names this folder
+};
+
+// The socket address of `name` in the folder open as `fd` at `path`: through /proc/self/fd
+// when `proc` (the descriptor can be reached there), else the path itself when it fits. ""
+// with `why` set when neither can be used.
+std::string windowAddress(const std::string& path, int fd, bool proc, const std::string& name,
+                          std::string* why = nullptr);
+
+// Opens the folder as WindowFolder does and closes it again; false with `why` set when refused.
 bool prepareWindowFolder(const std::string& folder, std::string* why = nullptr);
 
-// The socket path of the window with this caption inside `folder`.
+// The name of the window with this caption inside the window folder, and its path.
+std::string windowName(std::string_view caption);
 std::string windowSocketPath(const std::string& folder, std::string_view caption);
 
 struct WindowMessage {
@@ -40,25 +86,43 @@ class UnixLobbyLink : public LobbyLink {
     UnixLobbyLink(const UnixLobbyLink&) = delete;
     UnixLobbyLink& operator=(const UnixLobbyLink&) = delete;
 
-    // Binds the caption's socket; false when the folder is refused or a live window holds
-    // the caption. A stale socket left by an ended process is replaced.
+    // Binds the caption's socket; false when the folder is refused, a live window holds the
+    // caption or the socket cannot be had or bound: bindProblem() then says which. A stale
+    // socket left by an ended process is replaced.
     bool bindWindow(const std::string& caption) override;
     bool windowExists(const std::string& caption) override;
     // Sent from the own window's socket when one is bound, so the receiver can answer.
     bool post(const std::string& caption, int msg, long wParam, long lParam) override;
 
-    const std::string& folder() const { return folder_; }
+    const std::string& folder() const { return folderPath_; }
+    // What stopped the last bindWindow, and why in a line; None and "" after one that bound.
+    enum class BindFailure {
+        None,
+        Folder,        // the window folder cannot be made, opened or used
+        CaptionTaken,  // a live window holds the caption
+        Socket,        // the socket cannot be had or bound, or its name is held otherwise
+    };
+    BindFailure bindFailure() const { return failure_; }
+    const std::string& bindProblem() const { return problem_; }
 
   private:
     void unbind();
     void receive();
-    bool folderUsable();
+    // The window folder, opened again when its path names another folder now; null with
+    // `why` set when refused (`error` then has the errno of a failed opening, else 0).
+    std::shared_ptr<WindowFolder> usableFolder(std::string* why = nullptr, int* error = nullptr);
 
     Runtime& rt_;
-    std::string folder_;
+    std::string folderPath_;
+    std::shared_ptr<WindowFolder> folder_;
     int fd_ = -1;
     WatchId watch_ = 0;
-    std::string boundPath_;
+    // Where the bound window's name is, the name, and the address the socket is bound to.
+    std::shared_ptr<WindowFolder> boundFolder_;
+    std::string boundName_;
+    std::string boundAddress_;
+    BindFailure failure_ = BindFailure::None;
+    std::string problem_;
 };
 
 }  // namespace platform
