@@ -1,9 +1,7 @@
-// The real platform services on loopback: the poll runtime, the TCP socket, the lobby link
-// and the instance lock.
+// The real platform services on loopback: the poll runtime, the TCP socket and the instance
+// lock.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <functional>
@@ -12,7 +10,6 @@
 
 #include "net/net_support.h"
 #include "platform/instance_lock.h"
-#include "platform/lobby_link_unix.h"
 #include "platform/poll_runtime.h"
 #include "platform/posix_socket.h"
 
@@ -191,146 +188,6 @@ TEST(PosixSocket, CloseFromInsideDataArrivalStopsDelivery) {
     ASSERT_TRUE(rig.connect());
 }
 
-TEST(LobbyLink, MessagesTravelBetweenTwoWindowsBothWays) {
-    nettest::TempDir dir;
-    std::string folder = dir.path + "/windows";
-    PollRuntime rt;
-    platform::UnixLobbyLink lobby(rt, folder), client(rt, folder);
-    std::vector<std::string> atLobby, atClient;
-    lobby.onMessage = [&](int m, long w, long l) {
-        atLobby.push_back(platform::formatWindowMessage(m, w, l));
-    };
-    client.onMessage = [&](int m, long w, long l) {
-        atClient.push_back(platform::formatWindowMessage(m, w, l));
-    };
-
-    EXPECT_FALSE(client.windowExists("Ossberg山庄"));
-    EXPECT_FALSE(client.post("Ossberg山庄", 22, 0, 0));
-    ASSERT_TRUE(lobby.bindWindow("Ossberg山庄"));
-    ASSERT_TRUE(client.bindWindow("Ravolt"));
-    struct stat st {};
-    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
-
-    EXPECT_TRUE(client.windowExists("Ossberg山庄"));
-    EXPECT_FALSE(client.windowExists("Ossberg"));
-    EXPECT_TRUE(client.post("Ossberg山庄", 771, 0, 0));
-    EXPECT_TRUE(client.post("Ossberg山庄", 274, 61728, 0));
-    EXPECT_TRUE(lobby.post("Ravolt", 1024, 0, -5));
-    ASSERT_TRUE(rt.runUntil([&] { return atLobby.size() == 2 && atClient.size() == 1; }, kLimitMs));
-    EXPECT_EQ(atLobby, (std::vector<std::string>{"771 0 0", "274 61728 0"}));
-    EXPECT_EQ(atClient, (std::vector<std::string>{"1024 0 -5"}));
-}
-
-// A window that posts to its own caption (a lobby caption equal to the program's) does not
-// hear itself; other windows still reach it.
-TEST(LobbyLink, AWindowIgnoresItsOwnMessages) {
-    nettest::TempDir dir;
-    PollRuntime rt;
-    platform::UnixLobbyLink self(rt, dir.path + "/w"), other(rt, dir.path + "/w");
-    std::vector<int> heard;
-    self.onMessage = [&](int m, long, long) { heard.push_back(m); };
-    ASSERT_TRUE(self.bindWindow("Same"));
-    ASSERT_TRUE(other.bindWindow("Other"));
-    EXPECT_TRUE(self.post("Same", 22, 0, 0));
-    EXPECT_TRUE(other.post("Same", 771, 0, 0));
-    rt.runUntil([&] { return !heard.empty(); }, 1000);
-    rt.runUntil([] { return false; }, 50);
-    EXPECT_EQ(heard, std::vector<int>{771});
-}
-
-TEST(LobbyLink, AStaleNameIsTakenOverAndALiveOneIsNot) {
-    nettest::TempDir dir;
-    PollRuntime rt;
-    {
-        platform::UnixLobbyLink first(rt, dir.path);
-        ASSERT_TRUE(first.bindWindow("Ravolt"));
-        platform::UnixLobbyLink second(rt, dir.path);
-        EXPECT_FALSE(second.bindWindow("Ravolt"));
-    }
-    // A socket file left behind by a process that died.
-    std::string path = platform::windowSocketPath(dir.path, "Ravolt");
-    int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ::close(fd);
-    platform::UnixLobbyLink again(rt, dir.path);
-    EXPECT_FALSE(again.windowExists("Ravolt"));
-    EXPECT_TRUE(again.bindWindow("Ravolt"));
-    EXPECT_TRUE(again.windowExists("Ravolt"));
-}
-
-TEST(LobbyLink, AFolderOpenToOthersIsRefused) {
-    nettest::TempDir dir;
-    for (mode_t mode : {0755, 0770, 0703}) {
-        std::string folder = dir.path + "/w" + std::to_string(mode);
-        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
-        ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
-        PollRuntime rt;
-        platform::UnixLobbyLink link(rt, folder);
-        EXPECT_FALSE(link.bindWindow("Ravolt")) << std::oct << mode;
-        EXPECT_FALSE(link.windowExists("Ravolt"));
-        EXPECT_FALSE(link.post("Ravolt", 22, 0, 0));
-        platform::FileInstanceLock lock(folder);
-        EXPECT_EQ(lock.acquire(), platform::InstanceLock::Result::Unusable);
-        EXPECT_EQ(lock.problem(), "the window folder " + folder + " is open to other users");
-    }
-    // A symbolic link in place of the folder is refused too.
-    std::string target = dir.path + "/target";
-    ASSERT_EQ(::mkdir(target.c_str(), 0700), 0);
-    std::string link = dir.path + "/link";
-    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
-    EXPECT_FALSE(platform::prepareWindowFolder(link));
-    EXPECT_TRUE(platform::prepareWindowFolder(target));
-}
-
-TEST(LobbyLink, ParsesOnlyThreeDecimalNumbers) {
-    struct Row {
-        std::string text;
-        bool ok;
-        int msg;
-        long w, l;
-    };
-    const std::vector<Row> rows = {
-        {"22 0 0", true, 22, 0, 0},
-        {"274 61728 0", true, 274, 61728, 0},
-        {"1024 -1 7", true, 1024, -1, 7},
-        {"22 0", false, 0, 0, 0},
-        {"22  0 0", false, 0, 0, 0},
-        {"22 0 0 ", false, 0, 0, 0},
-        {"x 0 0", false, 0, 0, 0},
-        {"22 0 0x", false, 0, 0, 0},
-        {"99999999999 0 0", false, 0, 0, 0},
-        {"", false, 0, 0, 0},
-        {std::string("22 0 0\0", 7), false, 0, 0, 0},
-    };
-    for (const auto& r : rows) {
-        auto m = platform::parseWindowMessage(r.text);
-        ASSERT_EQ(m.has_value(), r.ok) << r.text;
-        if (!m)
-            continue;
-        EXPECT_EQ(m->msg, r.msg);
-        EXPECT_EQ(m->wParam, r.w);
-        EXPECT_EQ(m->lParam, r.l);
-    }
-}
-
-TEST(LobbyLink, TheFolderComesFromTheEnvironment) {
-    const char* saved = std::getenv("RAVOLT_WINDOW_DIR");
-    std::string keep = saved ? saved : "";
-    ::setenv("RAVOLT_WINDOW_DIR", "/some/where", 1);
-    EXPECT_EQ(platform::windowFolder(), "/some/where");
-    ::unsetenv("RAVOLT_WINDOW_DIR");
-    ::setenv("XDG_RUNTIME_DIR", "/run/user/5", 1);
-    EXPECT_EQ(platform::windowFolder(), "/run/user/5/ravolt-windows");
-    ::unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(platform::windowFolder(), "/tmp/ravolt-windows-" + std::to_string(::getuid()));
-    if (saved)
-        ::setenv("RAVOLT_WINDOW_DIR", keep.c_str(), 1);
-}
-
 TEST(InstanceLock, OnlyOneHolderAtATime) {
     nettest::TempDir dir;
     std::string folder = dir.path + "/w";
@@ -429,35 +286,6 @@ TEST(PollRuntimeDeathTest, EndProgramRunsTheHookThenExitsWithTheCode) {
             rt.endProgram(3, "refused");
         },
         ::testing::ExitedWithCode(3), "ending 3 refused");
-}
-
-}  // namespace
-
-namespace {
-
-// With no descriptor left, a window cannot be checked for: that is not a missing window (which
-// would end the program); a post fails as it cannot be sent.
-TEST(LobbyLink, NoDescriptorLeftIsNotAMissingWindow) {
-    nettest::TempDir dir;
-    PollRuntime rt;
-    platform::UnixLobbyLink lobby(rt, dir.path + "/w"), client(rt, dir.path + "/w");
-    ASSERT_TRUE(lobby.bindWindow("Hall"));
-    ASSERT_TRUE(client.windowExists("Hall"));
-    // A low limit, filled up.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-    rlimit low = saved;
-    low.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 256);
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
-    std::vector<int> held;
-    for (int fd; (fd = ::dup(0)) >= 0;) held.push_back(fd);
-    ASSERT_EQ(errno, EMFILE);
-    EXPECT_TRUE(client.windowExists("Hall"));
-    EXPECT_FALSE(client.windowExists("Nobody"));
-    EXPECT_FALSE(client.post("Hall", 22, 0, 0));
-    for (int fd : held) ::close(fd);
-    ::setrlimit(RLIMIT_NOFILE, &saved);
-    EXPECT_TRUE(client.post("Hall", 22, 0, 0));
 }
 
 }  // namespace

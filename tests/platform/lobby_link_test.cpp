@@ -1,0 +1,353 @@
+// The lobby link between real windows in a window folder of a short path and in one too long
+// for a socket's address, and what every failure to open a window says.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/instance_lock.h"
+#include "platform/lobby_link_unix.h"
+#include "platform/poll_runtime.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+using platform::PollRuntime;
+using platform::UnixLobbyLink;
+using Failure = platform::UnixLobbyLink::BindFailure;
+
+namespace {
+
+constexpr std::int64_t kLimitMs =
+    5000;  // upper bound of every wait; never reached when all is well
+
+// A socket's address holds 107 bytes of path.
+constexpr std::size_t kAddressRoom = sizeof(sockaddr_un::sun_path) - 1;
+
+// The window folder of a test: "windows" in its temporary folder, or under two more folders
+// of 70 characters each, a path no socket's address can hold.
+class WindowFolderOf : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override {
+        std::string parent = dir.path;
+        if (GetParam())
+            parent += "/" + std::string(70, 'p') + "/" + std::string(70, 'q');
+        fs::create_directories(parent);
+        folder = parent + "/windows";
+        EXPECT_GT(folder.size(), GetParam() ? 150u : 0u);
+        EXPECT_EQ(platform::windowSocketPath(folder, "Ravolt").size() > kAddressRoom, GetParam());
+    }
+
+    const support::TempDir dir{"ravolt-link"};
+    std::string folder;
+    PollRuntime rt;
+};
+
+std::string errorText(int err) {
+    return std::strerror(err);
+}
+
+TEST_P(WindowFolderOf, MessagesTravelBetweenTwoWindowsBothWays) {
+    UnixLobbyLink lobby(rt, folder), client(rt, folder);
+    std::vector<std::string> atLobby, atClient;
+    lobby.onMessage = [&](int m, long w, long l) {
+        atLobby.push_back(platform::formatWindowMessage(m, w, l));
+    };
+    client.onMessage = [&](int m, long w, long l) {
+        atClient.push_back(platform::formatWindowMessage(m, w, l));
+    };
+
+    EXPECT_FALSE(client.windowExists("Ossberg山庄"));
+    EXPECT_FALSE(client.post("Ossberg山庄", 22, 0, 0));
+    ASSERT_TRUE(lobby.bindWindow("Ossberg山庄")) << lobby.bindProblem();
+    ASSERT_TRUE(client.bindWindow("Ravolt")) << client.bindProblem();
+    EXPECT_EQ(lobby.bindFailure(), Failure::None);
+    EXPECT_EQ(lobby.bindProblem(), "");
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    // The names are in the folder itself.
+    ASSERT_EQ(::lstat(platform::windowSocketPath(folder, "Ossberg山庄").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+
+    EXPECT_TRUE(client.windowExists("Ossberg山庄"));
+    EXPECT_FALSE(client.windowExists("Ossberg"));
+    EXPECT_TRUE(client.post("Ossberg山庄", 771, 0, 0));
+    EXPECT_TRUE(client.post("Ossberg山庄", 274, 61728, 0));
+    EXPECT_TRUE(lobby.post("Ravolt", 1024, 0, -5));
+    ASSERT_TRUE(rt.runUntil([&] { return atLobby.size() == 2 && atClient.size() == 1; }, kLimitMs));
+    EXPECT_EQ(atLobby, (std::vector<std::string>{"771 0 0", "274 61728 0"}));
+    EXPECT_EQ(atClient, (std::vector<std::string>{"1024 0 -5"}));
+}
+
+// A window that posts to its own caption (a lobby caption equal to the program's) does not
+// hear itself; other windows still reach it.
+TEST_P(WindowFolderOf, AWindowIgnoresItsOwnMessages) {
+    UnixLobbyLink self(rt, folder), other(rt, folder);
+    std::vector<int> heard;
+    self.onMessage = [&](int m, long, long) { heard.push_back(m); };
+    ASSERT_TRUE(self.bindWindow("Same"));
+    ASSERT_TRUE(other.bindWindow("Other"));
+    EXPECT_TRUE(self.post("Same", 22, 0, 0));
+    EXPECT_TRUE(other.post("Same", 771, 0, 0));
+    EXPECT_TRUE(other.post("Same", 1024, 0, 0));
+    // Datagrams of one socket keep their order: the last one heard ends the wait.
+    ASSERT_TRUE(rt.runUntil([&] { return !heard.empty() && heard.back() == 1024; }, kLimitMs));
+    EXPECT_EQ(heard, (std::vector<int>{771, 1024}));
+}
+
+// A name left by a process that ended is taken over; a window that closes takes its name
+// away; the instance lock is held in the same folder.
+TEST_P(WindowFolderOf, AStaleNameIsTakenOverAndAClosedWindowLeavesNone) {
+    const std::string name = platform::windowSocketPath(folder, "Ravolt");
+    {
+        UnixLobbyLink first(rt, folder);
+        ASSERT_TRUE(first.bindWindow("Ravolt"));
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(name)));
+    // A socket bound and closed without its name removed, as a killed process leaves it.
+    {
+        platform::WindowFolder open(folder);
+        ASSERT_TRUE(open.open()) << open.why();
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const std::string address = open.address(platform::windowName("Ravolt"));
+        ASSERT_LE(address.size(), kAddressRoom);
+        std::memcpy(addr.sun_path, address.c_str(), address.size() + 1);
+        const int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        ::close(fd);
+    }
+    ASSERT_TRUE(fs::is_socket(fs::symlink_status(name)));
+    UnixLobbyLink again(rt, folder);
+    EXPECT_FALSE(again.windowExists("Ravolt"));
+    EXPECT_TRUE(again.bindWindow("Ravolt")) << again.bindProblem();
+    EXPECT_TRUE(again.windowExists("Ravolt"));
+
+    using Result = platform::InstanceLock::Result;
+    platform::FileInstanceLock lock(folder), second(folder);
+    EXPECT_EQ(lock.acquire(), Result::Acquired) << lock.problem();
+    EXPECT_EQ(second.acquire(), Result::HeldElsewhere);
+    EXPECT_TRUE(fs::is_regular_file(folder + "/ravolt.lock"));
+}
+
+// Every failure to open a window says its cause, and only a live window holding the caption
+// is one; the folder's refusals stop finding and posting as well, and whatever holds the name
+// and is no window is left alone.
+TEST_P(WindowFolderOf, EveryFailureToOpenAWindowSaysItsCause) {
+    const std::string caption = "Ravolt";
+    const std::string name = platform::windowName(caption);
+    struct Row {
+        const char* name;
+        // Prepares the folder; may hold a live window in `holder`.
+        std::function<void(std::unique_ptr<UnixLobbyLink>& holder)> make;
+        Failure failure;
+        std::string problem;
+        bool rootOnly = false;
+    };
+    std::vector<Row> rows;
+    for (mode_t mode : {0755, 0770, 0703})
+        rows.push_back({"open to others",
+                        [&, mode](auto&) {
+                            ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+                            ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
+                        },
+                        Failure::Folder,
+                        "the window folder " + folder + " is open to other users"});
+    rows.push_back({"a link in place of the folder",
+                    [&](auto&) {
+                        ASSERT_EQ(::mkdir((folder + "-target").c_str(), 0700), 0);
+                        ASSERT_EQ(::symlink((folder + "-target").c_str(), folder.c_str()), 0);
+                    },
+                    Failure::Folder,
+                    "the window folder " + folder + " is not a folder (a link or a file)"});
+    rows.push_back({"a file in place of the folder", [&](auto&) { std::ofstream(folder) << "x"; },
+                    Failure::Folder,
+                    "the window folder " + folder + " is not a folder (a link or a file)"});
+    rows.push_back({"a missing parent",
+                    [&](auto&) { fs::remove_all(fs::path(folder).parent_path()); }, Failure::Folder,
+                    "the window folder " + folder + " cannot be made: " + errorText(ENOENT)});
+    rows.push_back({"another user's folder",
+                    [&](auto&) {
+                        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+                        ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+                    },
+                    Failure::Folder, "the window folder " + folder + " belongs to another user",
+                    /*rootOnly=*/true});
+    rows.push_back(
+        {"a live window of the caption",
+         [&](std::unique_ptr<UnixLobbyLink>& holder) {
+             holder = std::make_unique<UnixLobbyLink>(rt, folder);
+             ASSERT_TRUE(holder->bindWindow(caption));
+         },
+         Failure::CaptionTaken,
+         "another window has the caption \"Ravolt\" in " + folder + " (its name " + name + ")"});
+    for (const char* kind : {"file", "folder"})
+        rows.push_back({kind,
+                        [&, kind](auto&) {
+                            ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+                            const std::string at = folder + "/" + name;
+                            if (std::string(kind) == "file")
+                                std::ofstream(at) << "mine";
+                            else
+                                ASSERT_EQ(::mkdir(at.c_str(), 0700), 0);
+                        },
+                        Failure::Socket,
+                        "the name " + name + " of the window \"Ravolt\" in " + folder +
+                            " is taken by a file that is no window"});
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.rootOnly && ::geteuid() != 0)
+            continue;
+        fs::create_directories(fs::path(folder).parent_path());
+        std::unique_ptr<UnixLobbyLink> holder;
+        row.make(holder);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        UnixLobbyLink link(rt, folder);
+        EXPECT_FALSE(link.bindWindow(caption));
+        EXPECT_EQ(link.bindFailure(), row.failure);
+        EXPECT_EQ(link.bindProblem(), row.problem);
+        if (row.failure == Failure::Folder) {
+            EXPECT_FALSE(link.windowExists(caption));
+            EXPECT_FALSE(link.post(caption, 22, 0, 0));
+            platform::FileInstanceLock lock(folder);
+            EXPECT_EQ(lock.acquire(), platform::InstanceLock::Result::Unusable);
+            EXPECT_EQ(lock.problem(), row.problem);
+        } else if (row.failure == Failure::CaptionTaken) {
+            EXPECT_TRUE(link.windowExists(caption));
+        } else {
+            EXPECT_FALSE(link.windowExists(caption));
+            EXPECT_TRUE(fs::exists(fs::symlink_status(folder + "/" + name)));
+        }
+        holder.reset();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+        fs::remove_all(folder + "-target", ec);
+    }
+}
+
+// With no descriptor left, a window cannot be checked for: that is not a missing window (which
+// would end the program); a post fails as it cannot be sent, and a window cannot be opened,
+// for the reason it has.
+TEST_P(WindowFolderOf, NoDescriptorLeftIsNotAMissingWindow) {
+    UnixLobbyLink lobby(rt, folder), client(rt, folder);
+    ASSERT_TRUE(lobby.bindWindow("Hall"));
+    ASSERT_TRUE(client.windowExists("Hall"));
+    // A low limit, filled up.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 256);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> held;
+    for (int fd; (fd = ::dup(0)) >= 0;) held.push_back(fd);
+    const int filled = errno;
+    const bool exists = client.windowExists("Hall");
+    const bool nobody = client.windowExists("Nobody");
+    const bool posted = client.post("Hall", 22, 0, 0);
+    const bool bound = client.bindWindow("Ravolt");
+    for (int fd : held) ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    ASSERT_EQ(filled, EMFILE);
+    EXPECT_TRUE(exists);
+    EXPECT_FALSE(nobody);
+    EXPECT_FALSE(posted);
+    EXPECT_FALSE(bound);
+    EXPECT_EQ(client.bindFailure(), Failure::Socket);
+    EXPECT_EQ(client.bindProblem(), "no socket for the window \"Ravolt\": " + errorText(EMFILE));
+    EXPECT_TRUE(client.post("Hall", 22, 0, 0));
+    EXPECT_TRUE(client.bindWindow("Ravolt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, WindowFolderOf, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Long" : "Short"; });
+
+// A window's address reaches the folder through its descriptor in /proc, else by its path
+// when that fits a socket's address; else there is none, and the reason says so.
+TEST(LobbyLink, AnAddressReachesTheFolderThroughItsDescriptorOrItsPath) {
+    const std::string name(32, 'a');
+    const std::string fits(kAddressRoom - name.size() - 1, 'f');  // exactly 107 with the name
+    const std::string over = fits + "o";
+    struct Row {
+        std::string path;
+        bool proc;
+        std::string address;
+        std::string why;
+    };
+    const Row rows[] = {
+        {over, true, "/proc/self/fd/7/" + name, ""},
+        {"/w", true, "/proc/self/fd/7/" + name, ""},
+        {"/w", false, "/w/" + name, ""},
+        {fits, false, fits + "/" + name, ""},
+        {over, false, "",
+         "the window folder " + over + " is too long a path for a socket's address (108 bytes " +
+             "with the window's name, 107 at most), and /proc/self/fd, which would reach it by " +
+             "a short one, cannot be used"},
+    };
+    for (const Row& row : rows) {
+        std::string why;
+        EXPECT_EQ(platform::windowAddress(row.path, 7, row.proc, name, &why), row.address)
+            << row.path << " " << row.proc;
+        EXPECT_EQ(why, row.why);
+    }
+}
+
+TEST(LobbyLink, ParsesOnlyThreeDecimalNumbers) {
+    struct Row {
+        std::string text;
+        bool ok;
+        int msg;
+        long w, l;
+    };
+    const std::vector<Row> rows = {
+        {"22 0 0", true, 22, 0, 0},
+        {"274 61728 0", true, 274, 61728, 0},
+        {"1024 -1 7", true, 1024, -1, 7},
+        {"22 0", false, 0, 0, 0},
+        {"22  0 0", false, 0, 0, 0},
+        {"22 0 0 ", false, 0, 0, 0},
+        {"x 0 0", false, 0, 0, 0},
+        {"22 0 0x", false, 0, 0, 0},
+        {"99999999999 0 0", false, 0, 0, 0},
+        {"", false, 0, 0, 0},
+        {std::string("22 0 0\0", 7), false, 0, 0, 0},
+    };
+    for (const auto& r : rows) {
+        auto m = platform::parseWindowMessage(r.text);
+        ASSERT_EQ(m.has_value(), r.ok) << r.text;
+        if (!m)
+            continue;
+        EXPECT_EQ(m->msg, r.msg);
+        EXPECT_EQ(m->wParam, r.w);
+        EXPECT_EQ(m->lParam, r.l);
+    }
+}
+
+TEST(LobbyLink, TheFolderComesFromTheEnvironment) {
+    const char* saved = std::getenv("RAVOLT_WINDOW_DIR");
+    std::string keep = saved ? saved : "";
+    ::setenv("RAVOLT_WINDOW_DIR", "/some/where", 1);
+    EXPECT_EQ(platform::windowFolder(), "/some/where");
+    ::unsetenv("RAVOLT_WINDOW_DIR");
+    ::setenv("XDG_RUNTIME_DIR", "/run/user/5", 1);
+    EXPECT_EQ(platform::windowFolder(), "/run/user/5/ravolt-windows");
+    ::unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(platform::windowFolder(), "/tmp/ravolt-windows-" + std::to_string(::getuid()));
+    if (saved)
+        ::setenv("RAVOLT_WINDOW_DIR", keep.c_str(), 1);
+}
+
+}  // namespace
