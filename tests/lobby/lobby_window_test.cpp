@@ -1,0 +1,164 @@
+// The lobby program opens its window in a window folder of any path, and when it cannot, it
+// says why: another lobby only when a live one holds the caption.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/lobby_link_unix.h"
+#include "platform/poll_runtime.h"
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCaption = "Ossberg山庄";
+
+struct LobbyRun {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs the lobby, with no client, on the window folder `windows` with "quit" on its standard
+// input; its caption is the default one.
+LobbyRun runLobby(const std::string& work, const std::string& windows) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string v = *e;
+        if (v.rfind("RAVOLT_WINDOW_DIR=", 0) != 0 && v.rfind("RAVOLT_HOME=", 0) != 0)
+            env.push_back(v);
+    }
+    env.push_back("RAVOLT_WINDOW_DIR=" + windows);
+    env.push_back("RAVOLT_HOME=" + work + "/home");
+    std::vector<std::string> args = {RAVOLT_LOBBY_PATH, "--base", work + "/base", "--sounds", "",
+                                     "--pictures",      ""};
+    std::vector<char*> envp, argv;
+    for (auto& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    std::ofstream(work + "/quit.txt") << "quit\n";
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, STDIN_FILENO, (work + "/quit.txt").c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, STDOUT_FILENO, (work + "/out.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, (work + "/err.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    LobbyRun run;
+    pid_t pid = -1;
+    const int rc = ::posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0)
+        return run;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        run.status = WEXITSTATUS(status);
+    run.out = support::fileText(work + "/out.txt");
+    run.err = support::fileText(work + "/err.txt");
+    return run;
+}
+
+// A window folder of a short path, or of one no socket's address can hold.
+class LobbyWindowIn : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override {
+        std::string parent = dir.path;
+        if (GetParam())
+            parent += "/" + std::string(80, 'p') + "/" + std::string(80, 'q');
+        fs::create_directories(parent);
+        windows = parent + "/windows";
+        EXPECT_GT(windows.size(), GetParam() ? 150u : 0u);
+    }
+
+    const support::TempDir dir{"ravolt-lobby-window"};
+    std::string windows;
+    platform::PollRuntime rt;
+};
+
+TEST_P(LobbyWindowIn, TheLobbyOpensItsWindowOrSaysWhyNot) {
+    const std::string name = platform::windowName(kCaption);
+    struct Row {
+        const char* name;
+        std::function<void(std::unique_ptr<platform::UnixLobbyLink>& holder)> make;
+        int status;
+        std::string err;  // all of standard error
+    };
+    const Row rows[] = {
+        {"a free folder", [](auto&) {}, 0, ""},
+        {"a name left by a lobby that was killed",
+         [&](auto&) {
+             platform::WindowFolder open(windows);
+             ASSERT_TRUE(open.open()) << open.why();
+             sockaddr_un addr{};
+             addr.sun_family = AF_UNIX;
+             const std::string address = open.address(name);
+             ASSERT_LT(address.size(), sizeof addr.sun_path);
+             std::memcpy(addr.sun_path, address.c_str(), address.size() + 1);
+             const int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+             ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+             ::close(fd);
+         },
+         0, ""},
+        {"another lobby's window",
+         [&](std::unique_ptr<platform::UnixLobbyLink>& holder) {
+             holder = std::make_unique<platform::UnixLobbyLink>(rt, windows);
+             ASSERT_TRUE(holder->bindWindow(kCaption)) << holder->bindProblem();
+         },
+         1, "ravolt-lobby: another lobby (another run?) has a window with that caption open\n"},
+        {"a file of the window's name",
+         [&](auto&) {
+             ASSERT_EQ(::mkdir(windows.c_str(), 0700), 0);
+             std::ofstream(windows + "/" + name) << "mine";
+         },
+         1,
+         "ravolt-lobby: the name " + name + " of the window \"" + kCaption + "\" in " + windows +
+             " is taken by a file that is no window\n"},
+        {"a folder open to others",
+         [&](auto&) {
+             ASSERT_EQ(::mkdir(windows.c_str(), 0700), 0);
+             ASSERT_EQ(::chmod(windows.c_str(), 0750), 0);
+         },
+         1,
+         "ravolt-lobby: the window folder " + windows +
+             " is open to other users (RAVOLT_WINDOW_DIR may name another)\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string work = dir.path + "/work";
+        fs::create_directories(work + "/home");
+        std::unique_ptr<platform::UnixLobbyLink> holder;
+        row.make(holder);
+        if (HasFatalFailure())
+            return;
+        const LobbyRun run = runLobby(work, windows);
+        EXPECT_EQ(run.status, row.status) << run.out << run.err;
+        EXPECT_EQ(run.err, row.err);
+        const std::string opened = "lobby window \"" + std::string(kCaption) + "\" open\n";
+        EXPECT_EQ(run.out.find(opened) != std::string::npos, row.status == 0) << run.out;
+        holder.reset();
+        fs::remove_all(work);
+        fs::remove_all(windows);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, LobbyWindowIn, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Long" : "Short"; });
+
+}  // namespace
