@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "net/process_support.h"
+#include "platform/lobby_link_unix.h"
 #include "platform/poll_runtime.h"
 #include "support/temp_dir.h"
 
@@ -270,6 +272,33 @@ TEST_F(ClientAlone, NoServerListeningEndsTheClient) {
     ASSERT_EQ(based.size(), 1u);
     const fs::path base = based[0].substr(std::string("base folder ").size());
     EXPECT_TRUE(rt.runUntil([&] { return !fs::exists(base); }, 5000)) << base;
+    lobby.stop();
+}
+
+// In a window folder whose path no socket's address could hold, the client and the lobby
+// still meet. The client's own window cannot be opened there (a file holds its name): it says
+// so, naming the cause, and goes on reaching the lobby as far as it can.
+TEST_F(ClientAlone, MeetsTheLobbyInALongWindowFolderAndSaysWhyItsWindowCannotOpen) {
+    const fs::path windows = folder / std::string(80, 'p') / std::string(80, 'q') / "windows";
+    fs::create_directories(windows.parent_path());
+    ASSERT_EQ(::mkdir(windows.c_str(), 0700), 0);
+    const std::string name = platform::windowName("Ravolt");
+    std::ofstream(windows / name) << "not a window";
+    ::setenv("RAVOLT_WINDOW_DIR", windows.c_str(), 1);
+    fs::create_directory(folder / "home");
+    ::setenv("RAVOLT_HOME", (folder / "home").c_str(), 1);
+    const int port = nettest::freeLowPort();  // nothing listens there: the client ends by itself
+    ASSERT_TRUE(lobby.start({RAVOLT_LOBBY_PATH, "--client", RAVOLT_CLIENT_PATH, "--server",
+                             "127.0.0.1", "--port", std::to_string(port)},
+                            /*withStderr=*/true));
+    ASSERT_TRUE(rt.runUntil([&] { return lobby.hasLine("client ended"); }, 20000)) << lobby.output;
+    EXPECT_TRUE(lobby.hasLine("ravolt: the lobby cannot reach this window: the name " + name +
+                              " of the window \"Ravolt\" in " + windows.string() +
+                              " is taken by a file that is no window\n"))
+        << lobby.output;
+    EXPECT_EQ(lobby.lines("received 22 ").size(), 2u) << lobby.output;
+    EXPECT_TRUE(lobby.hasLine("received 274 61728 0")) << lobby.output;
+    EXPECT_TRUE(lobby.hasLine("client ended with code 1")) << lobby.output;
     lobby.stop();
 }
 
