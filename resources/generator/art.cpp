@@ -1222,7 +1222,9 @@ void goldFrame(QPainter& p, const QRectF& r, double rad, double width) {
     p.drawRoundedRect(r.adjusted(width / 2, width / 2, -width / 2, -width / 2), rad, rad);
 }
 
-QImage drawPanel(int w, int h, const QString& title, const QString& kind) {
+// titleHeight: the height of a window's title bar, when the window's first controls leave it
+// less than the usual tenth of the height (0: the usual).
+QImage drawPanel(int w, int h, const QString& title, const QString& kind, double titleHeight) {
     QImage img = canvas(w, h);
     QPainter p(&img);
     setup(p);
@@ -1253,7 +1255,7 @@ QImage drawPanel(int w, int h, const QString& title, const QString& kind) {
     if (kind != "summary") {
         // A strip panel's title lies in its top 16 pixels, above the window's list.
         const bool strip = kind == "strip";
-        double th = strip ? 13.0 : std::min(36.0, h * 0.1);
+        double th = strip ? 13.0 : (titleHeight > 0 ? titleHeight : std::min(36.0, h * 0.1));
         QRectF bar = strip ? QRectF(10, 2, w - 20, th) : QRectF(8, 6, w - 16, th);
         QLinearGradient bg(bar.topLeft(), bar.bottomLeft());
         bg.setColorAt(0, QColor(0x3d, 0x6c, 0xb0));
@@ -2074,7 +2076,7 @@ Drawing drawPicture(const Row& row) {
         one(drawMatchPanel(w, h, row.caption, k.value(1) == "ranking"));
     } else if (kind == "panel") {
         d.matte = pal::panelMatte.rgb();
-        one(drawPanel(w, h, row.caption, k.value(1)));
+        one(drawPanel(w, h, row.caption, k.value(1), k.value(2).toDouble()));
     } else if (kind == "table") {
         one(drawTable(w, h, k.value(1) == "blue"));
     } else if (kind == "bar") {
