@@ -1222,7 +1222,9 @@ void goldFrame(QPainter& p, const QRectF& r, double rad, double width) {
     p.drawRoundedRect(r.adjusted(width / 2, width / 2, -width / 2, -width / 2), rad, rad);
 }
 
-QImage drawPanel(int w, int h, const QString& title, const QString& kind) {
+// titleHeight: the height of a window's title bar, when the window's first controls leave it
+// less than the usual tenth of the height (0: the usual).
+QImage drawPanel(int w, int h, const QString& title, const QString& kind, double titleHeight) {
     QImage img = canvas(w, h);
     QPainter p(&img);
     setup(p);
@@ -1253,7 +1255,7 @@ QImage drawPanel(int w, int h, const QString& title, const QString& kind) {
     if (kind != "summary") {
         // A strip panel's title lies in its top 16 pixels, above the window's list.
         const bool strip = kind == "strip";
-        double th = strip ? 13.0 : std::min(36.0, h * 0.1);
+        double th = strip ? 13.0 : (titleHeight > 0 ? titleHeight : std::min(36.0, h * 0.1));
         QRectF bar = strip ? QRectF(10, 2, w - 20, th) : QRectF(8, 6, w - 16, th);
         QLinearGradient bg(bar.topLeft(), bar.bottomLeft());
         bg.setColorAt(0, QColor(0x3d, 0x6c, 0xb0));
@@ -1262,16 +1264,48 @@ QImage drawPanel(int w, int h, const QString& title, const QString& kind) {
         p.drawRoundedRect(bar, 6, 6);
         fitText(p, strip ? bar.adjusted(10, 0, -10, 0) : bar.adjusted(10, 2, -10, -2), title,
                 strip ? 11.0 : th * 0.7, pal::goldLight, QColor(0x10, 0x1c, 0x30), true, 2);
-        if (kind == "match") {
-            p.setPen(QPen(QColor(255, 255, 255, 30), 1));
-            for (double y = th + 40; y < h - 20; y += 52)
-                p.drawLine(QPointF(16, y), QPointF(w * 0.55, y));
-            p.setPen(QPen(QColor(0xf0, 0xb4, 0x29, 90), 1));
-            p.drawLine(QPointF(w * 0.56, th + 16), QPointF(w * 0.56, h - 16));
-        }
     } else {
         p.setPen(QPen(QColor(0xf0, 0xb4, 0x29, 120), 1));
         p.drawLine(QPointF(12, h * 0.55), QPointF(w - 12, h * 0.55));
+    }
+    return img;
+}
+
+// The match list's and the ranking's panel. Their top band carries the panel's own controls (the
+// list's title button and clock, the match name and the signed-up stamp, the ranking's clock,
+// the close button), so nothing is written there but the ranking's title at the left, where
+// that panel has nothing. A gold rule closes the band; the list's rows or the ranking's
+// heading lie left of the divider, the detail or the rules right of it.
+QImage drawMatchPanel(int w, int h, const QString& title, bool ranking) {
+    QImage img = canvas(w, h);
+    QPainter p(&img);
+    setup(p);
+    QLinearGradient g(0, 0, 0, h);
+    g.setColorAt(0, QColor(0x2c, 0x4a, 0x7c));
+    g.setColorAt(1, QColor(0x14, 0x24, 0x44));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(0, 0, w, h), 10, 10);
+    goldFrame(p, QRectF(0, 0, w, h), 10, 3);
+    const double band = 48, divider = 347;
+    p.setPen(QPen(QColor(0xf0, 0xb4, 0x29, 110), 1));
+    p.drawLine(QPointF(12, band + 0.5), QPointF(w - 12, band + 0.5));
+    p.setPen(QPen(QColor(0xf0, 0xb4, 0x29, 90), 1));
+    p.drawLine(QPointF(divider + 0.5, band + 8), QPointF(divider + 0.5, h - 16));
+    if (ranking) {
+        if (!title.isEmpty())
+            fitText(p, QRectF(16, 8, 150, 34), title, 24, pal::goldLight, QColor(0x10, 0x1c, 0x30),
+                    true, 2);
+        // A rule under the heading row of the list (heading at 68, rows of 28 pixels).
+        p.setPen(QPen(QColor(255, 255, 255, 40), 1));
+        p.drawLine(QPointF(20, 96.5), QPointF(300, 96.5));
+    } else {
+        // Faint rules between the five rows (from 55, 52 high, every 65 pixels).
+        p.setPen(QPen(QColor(255, 255, 255, 30), 1));
+        for (int k = 1; k < 5; ++k) {
+            const double y = 55 + 65 * k - 6.5;
+            p.drawLine(QPointF(16, y), QPointF(339, y));
+        }
     }
     return img;
 }
@@ -1904,10 +1938,10 @@ void columnPanel(QPainter& p, const QRectF& r) {
     p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
 }
 
-// A window: navy with a gold frame, its title at the top left and the minimise and close
-// glyphs in their rectangles.
-QImage windowBackground(int w, int h, const QString& title, const QRectF& minimise,
-                        const QRectF& close) {
+// A window: navy with a gold frame inside its client area (client x client, which may be a
+// pixel short of the picture), its title at the top left.
+QImage windowBackground(int w, int h, const QSizeF& client, const QString& title,
+                        double titleHeight) {
     QImage img = canvas(w, h, QColor(0x1b, 0x2b, 0x4a));
     QPainter p(&img);
     setup(p);
@@ -1915,20 +1949,29 @@ QImage windowBackground(int w, int h, const QString& title, const QRectF& minimi
     g.setColorAt(0, QColor(0x2c, 0x4a, 0x7c));
     g.setColorAt(1, QColor(0x14, 0x24, 0x44));
     p.fillRect(QRectF(0, 0, w, h), g);
-    goldFrame(p, QRectF(0, 0, w, h), 4, 3);
-    fitText(p, QRectF(10, 2, 160, minimise.top() + minimise.height() - 6), title, 15,
-            pal::goldLight, QColor(0x10, 0x1c, 0x30), true, 2);
+    goldFrame(p, QRectF(QPointF(0, 0), client), 4, 3);
+    fitText(p, QRectF(10, 2, 160, titleHeight), title, 15, pal::goldLight, QColor(0x10, 0x1c, 0x30),
+            true, 2);
+    return img;
+}
+
+// The frame again and the minimise and close glyphs, drawn last so that no panel covers them;
+// each glyph fills its rectangle.
+void windowGlyphs(QPainter& p, const QSizeF& client, const QRectF& minimise, const QRectF& close) {
+    goldFrame(p, QRectF(QPointF(0, 0), client), 4, 3);
     p.drawImage(minimise.topLeft(),
                 drawIcon(int(minimise.width()), int(minimise.height()), "minimise", "normal"));
     p.drawImage(close.topLeft(),
                 drawIcon(int(close.width()), int(close.height()), "close", "normal"));
-    return img;
 }
 
 // The score board: four columns, each a panel for the avatar and name, a tall one for the
 // sheet and a short one for the final line.
+// The window's client area is 639 pixels wide, one short of the picture: the frame and the
+// close glyph (whose area starts at 616) end at the client's edge.
 QImage drawScoreBoard(int w, int h) {
-    QImage img = windowBackground(w, h, "战绩板", QRectF(592, 8, 25, 25), QRectF(616, 8, 25, 25));
+    const QSizeF client(std::min(w, 639), h);
+    QImage img = windowBackground(w, h, client, "战绩板", 27);
     QPainter p(&img);
     setup(p);
     const double left[] = {8, 168, 328, 488};
@@ -1938,25 +1981,28 @@ QImage drawScoreBoard(int w, int h) {
         columnPanel(p, QRectF(column.left(), 84, column.width(), 334));
         columnPanel(p, QRectF(column.left() - 1, 420, column.width() + 3, 56));
     }
+    windowGlyphs(p, client, QRectF(593, 9, 21, 21), QRectF(client.width() - 3 - 21, 9, 21, 21));
     return img;
 }
 
 // The hero list: the hand numbers' column and four player columns, each with a header panel,
 // a tall panel for the rows and a panel for the running total.
 QImage drawHeroList(int w, int h) {
-    QImage img = windowBackground(w, h, "英雄榜", QRectF(600, 8, 25, 17), QRectF(624, 8, 25, 17));
+    QImage img = windowBackground(w, h, QSizeF(w, h), "英雄榜", 19);
     QPainter p(&img);
     setup(p);
     struct Column {
         double left, width;
     };
+    // The header panels start below the glyphs (8 to 25), which lie over the last column.
     const Column columns[] = {{8, 121}, {137, 121}, {264, 121}, {392, 129}, {528, 121}};
     for (const Column& c : columns) {
         const double x = c.left - 3, cw = c.width + 6;
-        columnPanel(p, QRectF(x, 22, cw, 46));
+        columnPanel(p, QRectF(x, 27, cw, 41));
         columnPanel(p, QRectF(x, 69, cw, 318));
         columnPanel(p, QRectF(x, 400, cw, 40));
     }
+    windowGlyphs(p, QSizeF(w, h), QRectF(600, 8, 25, 17), QRectF(624, 8, 25, 17));
     return img;
 }
 
@@ -2025,9 +2071,12 @@ Drawing drawPicture(const Row& row) {
         one(drawStamp(w, h, row.caption, k.value(1)));
     } else if (kind == "banner") {
         one(drawBanner(w, h, row.caption, k.value(1)));
+    } else if (kind == "panel" && (k.value(1) == "matchlist" || k.value(1) == "ranking")) {
+        d.matte = pal::panelMatte.rgb();
+        one(drawMatchPanel(w, h, row.caption, k.value(1) == "ranking"));
     } else if (kind == "panel") {
         d.matte = pal::panelMatte.rgb();
-        one(drawPanel(w, h, row.caption, k.value(1)));
+        one(drawPanel(w, h, row.caption, k.value(1), k.value(2).toDouble()));
     } else if (kind == "table") {
         one(drawTable(w, h, k.value(1) == "blue"));
     } else if (kind == "bar") {

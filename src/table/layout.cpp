@@ -160,6 +160,10 @@ void LayoutSeatControls(app::Client& client) {
 
     f.imgBaopai.Visible = false;
     f.Img_MingxiKuang.Visible = false;
+    // The detail box's frame reaches from its place (800, 88) to the table's right edge, at
+    // either scale.
+    f.Img_MingxiKuang.Stretch = true;
+    scaled.size(f.Img_MingxiKuang, 224, 150);
     f.Img_BaopaiHS[0].Visible = false;
     f.Img_BaopaiHS[1].Visible = false;
     for (int i = 0; i <= 3; ++i) f.lblMingXi[i].Visible = false;

@@ -18,6 +18,7 @@
 #include "match_fixture.h"
 #include "matches/panels.h"
 #include "resources/embedded.h"
+#include "support/screen_checks.h"
 
 namespace {
 
@@ -157,6 +158,7 @@ TEST(MatchScreens, TheListDetailAndRankingPanelsAtBothScales) {
         QImage list = panelShot(renderer, f, f.Pic_matchDetail);
         save(list, "match-list-" + tag);
         EXPECT_GT(colours(list), 50);
+        EXPECT_EQ(screens::outside(f.Pic_matchDetail, 620, 400), std::vector<std::string>{});
 
         // The detail of the not-started match in the fourth row.
         matches::LblMathStart_Click(c, 3);
@@ -174,6 +176,22 @@ TEST(MatchScreens, TheListDetailAndRankingPanelsAtBothScales) {
         QImage ranking = panelShot(renderer, f, f.Pic_sortDetail);
         save(ranking, "match-ranking-" + tag);
         EXPECT_GT(colours(ranking), 50);
+        EXPECT_EQ(screens::outside(f.Pic_sortDetail, 620, 400), std::vector<std::string>{});
+
+        // Where the panels print their clocks and the match's name, their backgrounds carry
+        // nothing written across.
+        for (const ui::Control* printed : std::initializer_list<const ui::Control*>{
+                 &f.LblServerTime, &f.LblShowName, &f.LblSortTime}) {
+            SCOPED_TRACE(printed->Name);
+            ASSERT_GT(printed->Width.get(), 20);
+            const ui::PictureBox& panel =
+                printed == &f.LblSortTime ? f.Pic_sortDetail : f.Pic_matchDetail;
+            QImage background;
+            const auto& bytes = panel.picture().bytes;
+            ASSERT_TRUE(bytes &&
+                        background.loadFromData(bytes->data(), static_cast<int>(bytes->size())));
+            EXPECT_TRUE(screens::plainRows(background, screens::rectOf(*printed), 12));
+        }
 
         // The whole table with the buttons.
         f.Pic_sortDetail.Visible = false;

@@ -169,6 +169,10 @@ TEST_P(Reset, EmptyTableTwiceInARow) {
     EXPECT_TRUE(f.imgDeFen[5].Stretch);
     EXPECT_EQ(f.lblMingXi[1].Top, box.Top + 34 * s);
     EXPECT_EQ(f.Img_BaopaiHS[1].Left, box.Left + 161 * s);
+    // The box's frame ends at the table's right edge and holds both rows.
+    EXPECT_DOUBLE_EQ(box.Left + box.Width, 1024 * s);
+    EXPECT_LE(f.imgDeFen[23].Left + f.imgDeFen[23].Width, box.Left + box.Width);
+    EXPECT_LE(f.imgDeFen[23].Top + f.imgDeFen[23].Height, box.Top + box.Height);
     // Declaration cards below their anchor.
     const double below = (full ? 60 : 75) * s;
     EXPECT_EQ(f.imgBaopai.Left, f.Tou[3].Left + 235 * s);
