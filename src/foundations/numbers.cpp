@@ -143,6 +143,11 @@ std::optional<double> WholeNumber(std::string_view text, const NumberRules& rule
     return s->value;
 }
 
+double BoxNumber(std::string_view text) {
+    constexpr double kCap = 1e9;
+    return std::clamp(LeadingNumber(text, {.blanks = " \t"}), -kCap, kCap);
+}
+
 std::string AmountText(double value) {
     if (!std::isfinite(value))
         return "0";

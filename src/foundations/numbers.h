@@ -36,6 +36,11 @@ double LeadingNumber(std::string_view text, const NumberRules& rules = {});
 // with anything else in it. Out-of-range values as for ReadLeadingNumber.
 std::optional<double> WholeNumber(std::string_view text, const NumberRules& rules = {});
 
+// The number a text box holds as the player typed it: its leading number (spaces and tabs in
+// front skipped; a sign, digits and a fraction), 0 when none, held within -10^9..10^9 so that
+// counts made from it stay in range.
+double BoxNumber(std::string_view text);
+
 // An amount as text: at most 15 significant digits, no grouping, "-" when negative (never
 // "-0"); whole values below 10^15 as plain digits, larger or tinier ones with an exponent
 // ("1e+15"). A value that is not finite gives "0".
