@@ -19,7 +19,9 @@ bool IsWholeNumberText(std::string_view text);
 // A whole number as plain decimal digits, a leading minus when negative; the value is truncated
 // toward zero first. Never an exponent, never grouping.
 std::string WholeText(double value);
-// An amount as text: at most 15 significant digits, the digits of a whole amount below 10^15.
-using foundations::AmountText;
+// An amount as the prize digits show it: its shortest decimal text, never an exponent.
+inline std::string AmountText(double value) {
+    return foundations::DigitsText(value);
+}
 
 }  // namespace economy

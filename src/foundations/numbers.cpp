@@ -159,6 +159,16 @@ std::string AmountText(double value) {
     return ec == std::errc{} ? std::string(buf, end) : "0";
 }
 
+std::string DigitsText(double value) {
+    if (!std::isfinite(value))
+        return "0";
+    if (value == 0)
+        return "0";
+    char buf[400];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    return ec == std::errc{} ? std::string(buf, end) : "0";
+}
+
 std::string DecimalText(double value, int maxDecimals) {
     if (!std::isfinite(value))
         return "0";

@@ -45,6 +45,9 @@ double BoxNumber(std::string_view text);
 // "-0"); whole values below 10^15 as plain digits, larger or tinier ones with an exponent
 // ("1e+15"). A value that is not finite gives "0".
 std::string AmountText(double value);
+// A value as its shortest decimal text that reads back exactly, never with an exponent (the
+// digits of a whole value, however large); never "-0". A value that is not finite gives "0".
+std::string DigitsText(double value);
 // A value in fixed notation with at most `maxDecimals` decimals, rounded to the nearest (ties
 // as the binary value lies), trailing zeros and a bare "." dropped; never an exponent, never
 // "-0". A value that is not finite gives "0".

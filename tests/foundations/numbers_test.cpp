@@ -138,6 +138,10 @@ TEST(Numbers, AmountAndDecimalTexts) {
         EXPECT_EQ(foundations::AmountText(c.value), c.amount);
         EXPECT_EQ(foundations::DecimalText(c.value, 2), c.twoDecimals);
     }
+    EXPECT_EQ(foundations::DigitsText(1e20), "100000000000000000000");
+    EXPECT_EQ(foundations::DigitsText(0.1 + 0.2), "0.30000000000000004");
+    EXPECT_EQ(foundations::DigitsText(-2.5), "-2.5");
+    EXPECT_EQ(foundations::DigitsText(-0.0), "0");
     EXPECT_EQ(foundations::DecimalText(2.75, 0), "3");
     EXPECT_EQ(foundations::DecimalText(-2.75, 0), "-3");
 }
