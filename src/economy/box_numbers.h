@@ -5,18 +5,23 @@
 #include <string>
 #include <string_view>
 
+#include "foundations/numbers.h"
+
 namespace economy {
 
 // The number a box's text begins with (leading blanks skipped, a sign, digits and a fraction);
 // 0 when it begins with none. Capped at +-1e9 so that counts stay in range.
-double BoxValue(std::string_view text);
+inline double BoxValue(std::string_view text) {
+    return foundations::BoxNumber(text);
+}
 // Whether the whole text (blanks around it allowed) is one such number.
 bool IsWholeNumberText(std::string_view text);
 // A whole number as plain decimal digits, a leading minus when negative; the value is truncated
 // toward zero first. Never an exponent, never grouping.
 std::string WholeText(double value);
-// An amount as its shortest decimal text: the digits of a whole amount, the shortest fixed
-// form otherwise; never an exponent. "0" for a value that is not finite.
-std::string AmountText(double value);
+// An amount as the prize digits show it: its shortest decimal text, never an exponent.
+inline std::string AmountText(double value) {
+    return foundations::DigitsText(value);
+}
 
 }  // namespace economy

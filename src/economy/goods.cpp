@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <pugixml.hpp>
@@ -14,6 +13,7 @@
 #include "economy/goods_pictures.h"
 #include "economy/props.h"
 #include "foundations/helpers.h"
+#include "foundations/numbers.h"
 #include "foundations/xml_fields.h"
 #include "platform/files.h"
 #include "platform/xml.h"
@@ -35,21 +35,10 @@ T leading(const pugi::xml_node& node, const char* name) {
 // The attribute as a number as a whole, rounded half to even; anything else is a format error.
 template <class T>
 T whole(const pugi::xml_node& node, const char* name) {
-    const std::string text = foundations::trimBlanks(xmlAttribute(node, name));
-    double v = 0;
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    bool negative = false;
-    if (first != last && (*first == '+' || *first == '-')) {
-        negative = *first == '-';
-        ++first;
-    }
-    if (first == last || !((*first >= '0' && *first <= '9') || *first == '.'))
+    const auto v = foundations::WholeNumber(xmlAttribute(node, name), {.exponent = true});
+    if (!v || !std::isfinite(*v))
         throw FormatError(std::string(node.name()) + " " + name + " is not a number");
-    const auto [end, ec] = std::from_chars(first, last, v);
-    if (ec != std::errc{} || end != last)
-        throw FormatError(std::string(node.name()) + " " + name + " is not a number");
-    return xmlFit<T>(std::nearbyint(negative ? -v : v), node, name);
+    return xmlFit<T>(std::nearbyint(*v), node, name);
 }
 
 // The count "n" of a table: not negative.

@@ -1,6 +1,6 @@
 #include "economy/goods_form.h"
 
-#include <charconv>
+#include <climits>
 #include <string>
 
 #include "app/client.h"
@@ -8,6 +8,7 @@
 #include "economy/goods_pictures.h"
 #include "economy/portal.h"
 #include "foundations/helpers.h"
+#include "foundations/numbers.h"
 #include "foundations/pictures.h"
 
 namespace economy {
@@ -23,18 +24,10 @@ const ui::Color kCountColor = ui::rgb(191, 205, 219);  // the system's inactive-
 const ui::Color kDescriptionColor = ui::rgb(254, 255, 255);
 const ui::Color kTypingColor = ui::rgb(128, 64, 0);
 
-// The leading whole number of a text; 0 when it starts with none.
+// The leading whole number of a text; 0 when it starts with none or with one beyond an int.
 int leadingInt(const std::string& text) {
-    std::size_t at = text.find_first_not_of(' ');
-    if (at == std::string::npos)
-        return 0;
-    int v = 0;
-    const char* first = text.data() + at;
-    const char* last = text.data() + text.size();
-    if (*first == '+')
-        ++first;
-    std::from_chars(first, last, v);
-    return v;
+    const double v = foundations::LeadingNumber(text, {.fraction = false});
+    return v > INT_MAX || v < INT_MIN ? 0 : static_cast<int>(v);
 }
 
 void loadGif(app::Client& c, int number, ui::Image& image) {

@@ -1,5 +1,4 @@
 // The jade levels and tasks, the hidden jade task panel and the jade reward's controls.
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <pugixml.hpp>
@@ -9,6 +8,7 @@
 #include "economy/goods_form.h"
 #include "economy/prizes.h"
 #include "foundations/helpers.h"
+#include "foundations/numbers.h"
 #include "foundations/pictures.h"
 #include "platform/files.h"
 #include "platform/xml.h"
@@ -17,62 +17,10 @@ namespace economy {
 
 namespace {
 
-bool isDigitIn(char c, int base) {
-    if (base == 16)
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    if (base == 8)
-        return c >= '0' && c <= '7';
-    return c >= '0' && c <= '9';
-}
-
-// Reads a number at the start of `t`; returns how many characters it took (0: none).
-std::size_t scan(const std::string& t, double& value) {
-    value = 0;
-    if (t.size() >= 2 && t[0] == '&' &&
-        (t[1] == 'H' || t[1] == 'h' || t[1] == 'O' || t[1] == 'o')) {
-        const int base = (t[1] == 'H' || t[1] == 'h') ? 16 : 8;
-        std::size_t i = 2;
-        double v = 0;
-        while (i < t.size() && isDigitIn(t[i], base)) {
-            const char c = t[i];
-            const int d = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
-            v = v * base + d;
-            ++i;
-        }
-        if (i == 2)
-            return 0;
-        value = v;
-        return i;
-    }
-    std::size_t i = 0;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-        ++i;
-    const std::size_t digitsFrom = i;
-    while (i < t.size() && isDigitIn(t[i], 10)) ++i;
-    if (i < t.size() && t[i] == '.') {
-        ++i;
-        while (i < t.size() && isDigitIn(t[i], 10)) ++i;
-    }
-    const std::size_t mantissa = i - digitsFrom;
-    if (mantissa == 0 || (mantissa == 1 && t[digitsFrom] == '.'))
-        return 0;
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < t.size() && (t[j] == '+' || t[j] == '-'))
-            ++j;
-        if (j < t.size() && isDigitIn(t[j], 10)) {
-            while (j < t.size() && isDigitIn(t[j], 10)) ++j;
-            i = j;
-        }
-    }
-    const char* first = t.data() + digitsFrom;
-    double v = 0;
-    const auto [end, ec] = std::from_chars(first, t.data() + i, v);
-    if (ec != std::errc{} || end != t.data() + i || !std::isfinite(v))
-        return 0;
-    value = t[0] == '-' ? -v : v;
-    return i;
-}
+// Blanks, tabs and line feeds anywhere are ignored; a sign, digits, a fraction and an
+// exponent, or &H and &O numbers.
+constexpr foundations::NumberRules kLeading{
+    .blanks = " \t\n\r", .blanksInside = true, .exponent = true, .radixPrefix = true};
 
 // A rounded number (halves to even) that fits T; nullopt otherwise.
 template <class T>
@@ -159,22 +107,14 @@ std::unique_ptr<media::SpriteSheet> makeSheet(app::Client& c, const std::string&
 }  // namespace
 
 double JadeLeadingNumber(std::string_view text) {
-    std::string t;
-    for (char c : text)
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
-            t += c;
-    double v = 0;
-    return scan(t, v) > 0 ? v : 0;
+    const double v = foundations::LeadingNumber(text, kLeading);
+    return std::isfinite(v) ? v : 0;
 }
 
 std::optional<double> JadeWholeNumber(std::string_view text) {
-    const std::size_t from = text.find_first_not_of(" \t");
-    if (from == std::string_view::npos)
-        return std::nullopt;
-    const std::size_t to = text.find_last_not_of(" \t");
-    const std::string t(text.substr(from, to - from + 1));
-    double v = 0;
-    if (scan(t, v) != t.size())
+    const auto v =
+        foundations::WholeNumber(text, {.blanks = " \t", .exponent = true, .radixPrefix = true});
+    if (!v || !std::isfinite(*v))
         return std::nullopt;
     return v;
 }

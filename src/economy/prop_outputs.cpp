@@ -1,13 +1,12 @@
 // The main timer's pump of the props plug-in's outputs: each output shows a text, sends a
 // frame, or acts on the table as the player would.
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <system_error>
 
 #include "app/client.h"
 #include "economy/props.h"
+#include "foundations/numbers.h"
 #include "protocol/rings.h"
 
 namespace economy {
@@ -81,24 +80,8 @@ bool PumpPropOutputs(app::Client& c) {
 }
 
 double LeadingNumber(const std::string& text) {
-    // Parsed by hand and with from_chars: no hexadecimal, no "inf", and no dependence on the
-    // process locale (the host sets it from the environment, which can make ',' the point).
-    std::size_t at = text.find_first_not_of(" \t\r\n");
-    if (at == std::string::npos)
-        return 0;
-    bool negative = false;
-    if (text[at] == '+' || text[at] == '-') {
-        negative = text[at] == '-';
-        ++at;
-    }
-    if (at >= text.size() ||
-        !(std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == '.'))
-        return 0;
-    double v = 0;
-    const auto [end, ec] = std::from_chars(text.data() + at, text.data() + text.size(), v);
-    if (ec != std::errc{} || end == text.data() + at || !std::isfinite(v))
-        return 0;
-    return std::nearbyint(negative ? -v : v);
+    const double v = foundations::LeadingNumber(text, {.blanks = " \t\r\n", .exponent = true});
+    return std::isfinite(v) ? std::nearbyint(v) : 0;
 }
 
 }  // namespace economy

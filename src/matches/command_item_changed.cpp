@@ -1,8 +1,8 @@
 // Command 86: the count of one owned item changed.
-#include <cstdlib>
 #include <optional>
 
 #include "app/client.h"
+#include "foundations/numbers.h"
 #include "matches/command_items.h"
 #include "matches/match_commands.h"
 #include "matches/match_frame.h"
@@ -34,11 +34,6 @@ std::int32_t ItemNum(app::Client& c, std::int32_t id) {
     return h.GetMyItemNum ? h.GetMyItemNum(c, id) : 0;
 }
 
-// The stake box's number as the program reads it: its leading number, 0 when none.
-double BoxNumber(const std::string& text) {
-    return std::strtod(text.c_str(), nullptr);
-}
-
 }  // namespace
 
 void DecodeItemChanged(app::Client& c, const Frame& frame) {
@@ -68,7 +63,7 @@ void DecodeItemChanged(app::Client& c, const Frame& frame) {
     if (s->id == kCigarette) {
         const double saved = h.LoadUserChip ? h.LoadUserChip(c) : 0;
         const std::int32_t owned = ItemNum(c, kCigarette);
-        const double box = BoxNumber(f.Txt_chip.Text);
+        const double box = foundations::BoxNumber(f.Txt_chip.Text.get());
         if ((old > owned && box > owned) || (old < owned && box != saved)) {
             if (h.ApplyStake)
                 h.ApplyStake(c, false);

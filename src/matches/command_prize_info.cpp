@@ -1,12 +1,12 @@
 // Command 95: prize-pool news: the pool's amount, system messages, coloured broadcasts, the
 // player's own prize and the wealth odds.
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
 #include "app/client.h"
 #include "foundations/helpers.h"
+#include "foundations/numbers.h"
 #include "foundations/sysmsg.h"
 #include "matches/match_commands.h"
 #include "matches/match_frame.h"
@@ -15,16 +15,10 @@ namespace matches {
 
 namespace {
 
-// A decimal number, blanks around it allowed; anything else is not one.
+// A decimal number (an exponent allowed), blanks around it allowed; anything else is not one.
 std::optional<double> NumberOf(const std::string& text) {
-    const std::string t = foundations::trimBlanks(text);
-    if (t.empty())
-        return std::nullopt;
-    if (t.find_first_not_of("0123456789+-.eE") != std::string::npos)
-        return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(t.c_str(), &end);
-    if (end != t.c_str() + t.size() || !std::isfinite(v))
+    const auto v = foundations::WholeNumber(text, {.exponent = true});
+    if (!v || !std::isfinite(*v))
         return std::nullopt;
     return v;
 }

@@ -10,6 +10,7 @@
 #include "app/client.h"
 #include "foundations/helpers.h"
 #include "foundations/md5.h"
+#include "foundations/numbers.h"
 #include "foundations/xml_fields.h"
 #include "matches/config.h"
 #include "matches/matches.h"
@@ -35,22 +36,10 @@ T lenient(const pugi::xml_node& node, const char* name) {
 // A number that must be the whole attribute, blanks around it allowed.
 template <class T>
 T strict(const pugi::xml_node& node, const char* name) {
-    const std::string text = foundations::trimBlanks(xmlAttribute(node, name));
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    bool digits = false, dot = false;
-    for (; i < text.size(); ++i) {
-        if (text[i] >= '0' && text[i] <= '9')
-            digits = true;
-        else if (text[i] == '.' && !dot)
-            dot = true;
-        else
-            throw FormatError(std::string(node.name()) + " " + name + " is not a number");
-    }
-    if (!digits)
+    const auto v = foundations::WholeNumber(xmlAttribute(node, name));
+    if (!v || !std::isfinite(*v))
         throw FormatError(std::string(node.name()) + " " + name + " is not a number");
-    return xmlFit<T>(std::nearbyint(leadingNumber(text)), node, name);
+    return xmlFit<T>(std::nearbyint(*v), node, name);
 }
 
 std::int16_t count(const pugi::xml_node& node) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/client.h"
+#include "foundations/numbers.h"
 #include "matches/match_commands.h"
 #include "matches/matches.h"
 
@@ -116,18 +117,8 @@ void ShowRankButton(app::Client& c) {
 }
 
 std::int16_t TagNumber(const std::string& tag) {
-    std::size_t i = 0;
-    while (i < tag.size() && tag[i] == ' ') ++i;
-    bool negative = false;
-    if (i < tag.size() && (tag[i] == '-' || tag[i] == '+'))
-        negative = tag[i++] == '-';
-    long v = 0;
-    for (; i < tag.size() && tag[i] >= '0' && tag[i] <= '9'; ++i) {
-        v = v * 10 + (tag[i] - '0');
-        if (v > 32767)
-            return 0;
-    }
-    return static_cast<std::int16_t>(negative ? -v : v);
+    const double v = foundations::LeadingNumber(tag, {.fraction = false});
+    return v > 32767 || v < -32767 ? 0 : static_cast<std::int16_t>(v);
 }
 
 bool MatchPanelOpen(app::Client& c) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/client.h"
+#include "foundations/numbers.h"
 #include "matches/match_commands.h"
 #include "platform/gbk.h"
 
@@ -11,19 +12,8 @@ namespace matches {
 namespace {
 
 // The leading whole number of a text, as the program reads numbers from labels; 0 when none.
-long LeadingNumber(std::string_view t) {
-    std::size_t i = 0;
-    while (i < t.size() && t[i] == ' ') ++i;
-    bool negative = false;
-    if (i < t.size() && (t[i] == '-' || t[i] == '+'))
-        negative = t[i++] == '-';
-    long v = 0;
-    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
-        if (v > 100000000)
-            break;
-        v = v * 10 + (t[i] - '0');
-    }
-    return negative ? -v : v;
+double LeadingNumber(std::string_view t) {
+    return foundations::LeadingNumber(t, {.fraction = false});
 }
 
 }  // namespace

@@ -2,40 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "foundations/numbers.h"
 
 namespace matches {
 
 double leadingNumber(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    double v = 0;
-    double scale = 0;
-    bool any = false;
-    for (; i < text.size(); ++i) {
-        const char ch = text[i];
-        if (ch >= '0' && ch <= '9') {
-            any = true;
-            if (scale == 0) {
-                v = v * 10 + (ch - '0');
-            } else {
-                v += (ch - '0') * scale;
-                scale /= 10;
-            }
-        } else if (ch == '.' && scale == 0) {
-            scale = 0.1;
-        } else {
-            break;
-        }
-    }
-    if (!any || !std::isfinite(v))
-        return 0;
-    return negative ? -v : v;
+    const double v = foundations::LeadingNumber(text, {.blanks = " \t"});
+    return std::isfinite(v) ? v : 0;
 }
 
 std::int64_t leadingInt(std::string_view text, std::int64_t lo, std::int64_t hi) {
@@ -66,21 +40,7 @@ std::string firstCodePoints(std::string_view text, std::size_t n) {
 }
 
 std::string NumberText(double v) {
-    if (!std::isfinite(v))
-        return "0";
-    char buf[400];
-    if (std::fabs(v) < 9e18 && v == std::trunc(v)) {
-        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
-        return buf;
-    }
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    std::string s = buf;
-    if (s.find('.') != std::string::npos) {
-        while (!s.empty() && s.back() == '0') s.pop_back();
-        if (!s.empty() && s.back() == '.')
-            s.pop_back();
-    }
-    return s;
+    return foundations::DecimalText(v, 2);
 }
 
 }  // namespace matches

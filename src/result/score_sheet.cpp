@@ -1,9 +1,7 @@
 #include "result/score_sheet.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "foundations/helpers.h"
 #include "platform/gbk.h"
@@ -59,52 +57,12 @@ int RelativeSeat(std::uint8_t seatFlag, std::uint8_t ownSeatFlag) {
     return ((d % 4) + 4) % 4;
 }
 
-std::string AmountText(double amount) {
-    if (amount == 0)
-        amount = 0;  // no "-0"
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", amount);
-    return buf;
-}
-
-std::optional<double> ParseNumber(std::string_view untrimmed) {
-    const std::string trimmed = foundations::trimBlanks(untrimmed);
-    if (trimmed.empty())
+std::optional<double> ParseNumber(std::string_view text) {
+    // A number too large for a double counts as none.
+    const auto v = foundations::WholeNumber(text, {.exponent = true});
+    if (!v || !std::isfinite(*v))
         return std::nullopt;
-    const std::string_view text = trimmed;
-    // Only plain decimal notation: sign, digits, a point, an exponent.
-    std::size_t i = 0;
-    const bool negative = text[i] == '-';
-    if (text[i] == '+' || text[i] == '-')
-        ++i;
-    const std::size_t start = i;
-    auto digits = [&] {
-        const std::size_t from = i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-        return i - from;
-    };
-    std::size_t mantissa = digits();
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        mantissa += digits();
-    }
-    if (mantissa == 0)
-        return std::nullopt;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-            ++i;
-        if (digits() == 0)
-            return std::nullopt;
-    }
-    if (i != text.size())
-        return std::nullopt;
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data() + start, text.data() + text.size(), value);
-    // A number too large (or too small) for a double counts as none.
-    if (end != text.data() + text.size() || ec != std::errc())
-        return std::nullopt;
-    return negative ? -value : value;
+    return v;
 }
 
 double RoundHalfEven(double v) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundations/numbers.h"
 #include "result/hand_result.h"
 
 namespace result {
@@ -61,7 +62,7 @@ ScoreSheet BuildScoreSheet(const HandResult& hand, const SheetContext& context);
 int RelativeSeat(std::uint8_t seatFlag, std::uint8_t ownSeatFlag);
 
 // A floating-point amount as text: at most 15 significant digits, no grouping.
-std::string AmountText(double amount);
+using foundations::AmountText;
 // A decimal number written as text, blanks around it allowed; nullopt for anything else
 // (an empty text, letters, "inf", hexadecimal).
 std::optional<double> ParseNumber(std::string_view text);

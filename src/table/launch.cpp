@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "foundations/helpers.h"
+#include "foundations/numbers.h"
 
 namespace table {
 
@@ -17,43 +18,10 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Reads [sign] digits [. digits] from the start of s; the number of characters used, 0 when
-// there is no digit.
-std::size_t scanNumber(std::string_view s, double& value) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        negative = s[i++] == '-';
-    double v = 0;
-    int digits = 0;
-    while (i < s.size() && isDigit(s[i])) {
-        v = v * 10 + (s[i++] - '0');
-        ++digits;
-    }
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        double scale = 0.1;
-        while (i < s.size() && isDigit(s[i])) {
-            v += (s[i++] - '0') * scale;
-            scale /= 10;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return 0;
-    value = negative ? -v : v;
-    return i;
-}
-
 }  // namespace
 
 std::optional<double> parseNumber(std::string_view text) {
-    std::string t = foundations::trimBlanks(text);
-    double v = 0;
-    std::size_t used = scanNumber(t, v);
-    if (used == 0 || used != t.size())
-        return std::nullopt;
-    return v;
+    return foundations::WholeNumber(text);
 }
 
 std::int16_t toInt16(std::string_view text) {
@@ -82,12 +50,7 @@ std::uint16_t toPort(std::string_view text, int lowest) {
 }
 
 double leadingValue(std::string_view text) {
-    std::string t;
-    for (char c : text)
-        if (c != ' ' && c != '\t')
-            t += c;
-    double v = 0;
-    return scanNumber(t, v) ? v : 0;
+    return foundations::LeadingNumber(text, {.blanks = " \t", .blanksInside = true});
 }
 
 }  // namespace table

@@ -1,7 +1,6 @@
 #include "table/seat_rules.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "foundations/helpers.h"
 #include "platform/gbk.h"
@@ -62,12 +61,6 @@ int TakeVoiceSlot(std::array<bool, 4>& taken, int drawn) {
 
 std::string VoiceText(int slot) {
     return std::to_string((slot + 1) * 10);
-}
-
-std::string AmountText(double amount) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", amount);
-    return buf;
 }
 
 std::string ClockText(double secondsSinceMidnight) {

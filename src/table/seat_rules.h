@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundations/numbers.h"
 #include "ui/control.h"
 
 namespace table {
@@ -32,7 +33,7 @@ int TakeVoiceSlot(std::array<bool, 4>& taken, int drawn);
 std::string VoiceText(int slot);
 
 // A count of coins as text: at most 15 significant digits, no grouping.
-std::string AmountText(double amount);
+using foundations::AmountText;
 // The time of day as hour:minute:second, each without leading zeros ("9:5:7").
 std::string ClockText(double secondsSinceMidnight);
 // The departure line of a player.

@@ -1,9 +1,10 @@
 #include "table/window_rules.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "foundations/helpers.h"
+#include "foundations/numbers.h"
 #include "platform/gbk.h"
 #include "table/seat_rules.h"
 
@@ -15,22 +16,17 @@ using W = BossWindow;
 
 // The number a whole text reads as (blanks around it allowed); none for anything else.
 std::optional<double> wholeNumber(const std::string& text) {
-    const std::string t = foundations::trimBlanks(text);
-    if (t.empty())
-        return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(t.c_str(), &end);
-    if (end != t.c_str() + t.size() || !std::isfinite(v))
+    const auto v = foundations::WholeNumber(text, {.exponent = true});
+    if (!v || !std::isfinite(*v))
         return std::nullopt;
     return v;
 }
 
-// The whole number a text begins with, 0 when it begins with none.
+// The whole number a text begins with (white space in front skipped), 0 when it begins with
+// none; held within +-10^9.
 long leadingWhole(const std::string& text) {
-    const std::string t = foundations::trimBlanks(text);
-    char* end = nullptr;
-    const long v = std::strtol(t.c_str(), &end, 10);
-    return end == t.c_str() ? 0 : v;
+    const double v = foundations::LeadingNumber(text, {.blanks = " \t\n\v\f\r", .fraction = false});
+    return static_cast<long>(std::clamp(v, -1e9, 1e9));
 }
 
 }  // namespace

@@ -1,0 +1,158 @@
+#include "foundations/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace {
+
+using foundations::NumberRules;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The rules the program's readers use.
+const NumberRules plain{};                         // " ", sign, digits, fraction
+const NumberRules withExponent{.exponent = true};  // and an exponent
+const NumberRules wholeDigits{.fraction = false};  // sign and digits only
+const NumberRules tabs{.blanks = " \t"};           // spaces and tabs in front
+const NumberRules anywhere{.blanks = " \t", .blanksInside = true, .exponent = true};
+const NumberRules basic{
+    .blanks = " \t\r\n", .blanksInside = true, .exponent = true, .radixPrefix = true};
+
+struct LeadingCase {
+    const char* text;
+    const NumberRules* rules;
+    std::optional<double> want;
+};
+
+TEST(Numbers, LeadingNumber) {
+    const std::string nines(400, '9');
+    const LeadingCase cases[] = {
+        {"12.5", &plain, 12.5},
+        {"12.5abc", &plain, 12.5},
+        {"  -3.25 coins", &plain, -3.25},
+        {"+7", &plain, 7},
+        {".5", &plain, 0.5},
+        {"5.", &plain, 5},
+        {"1.2.3", &plain, 1.2},
+        {"12,5", &plain, 12},  // a comma is never a decimal point
+        {"", &plain, std::nullopt},
+        {"   ", &plain, std::nullopt},
+        {"abc", &plain, std::nullopt},
+        {".", &plain, std::nullopt},
+        {"-", &plain, std::nullopt},
+        {"+-5", &plain, std::nullopt},
+        {"\t5", &plain, std::nullopt},  // only the rules' blanks are skipped
+        {"\t5", &tabs, 5},
+        {"1 2", &plain, 1},
+        {"1e3", &plain, 1},
+        {"1e3", &withExponent, 1000},
+        {"2.5E-1x", &withExponent, 0.25},
+        {"1e", &withExponent, 1},  // an exponent without digits ends before the "e"
+        {"1e+", &withExponent, 1},
+        {".e5", &withExponent, std::nullopt},
+        {"inf", &withExponent, std::nullopt},
+        {"0x10", &withExponent, 0},
+        {"12.9", &wholeDigits, 12},
+        {"-0042", &wholeDigits, -42},
+        {"1 2 3.5", &anywhere, 123.5},
+        {" - 1 e 2", &anywhere, -100},
+        {"1\n2", &anywhere, 1},
+        {"1\n2", &basic, 12},
+        {"&H1F", &basic, 31},
+        {"&h ff", &basic, 255},
+        {"&O17", &basic, 15},
+        {"&H", &basic, std::nullopt},
+        {"&O8", &basic, std::nullopt},
+        {"&H10", &plain, std::nullopt},
+        {"1e400", &withExponent, kInf},
+        {"-1e400", &withExponent, -kInf},
+        {"1e-400", &withExponent, 0},
+        {"0.000e999999999999999999999", &withExponent, 0},
+        {nines.c_str(), &plain, kInf},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(foundations::ReadLeadingNumber(c.text, *c.rules), c.want);
+        EXPECT_EQ(foundations::LeadingNumber(c.text, *c.rules), c.want.value_or(0));
+    }
+}
+
+TEST(Numbers, WholeNumber) {
+    const LeadingCase cases[] = {
+        {"12.5", &plain, 12.5},
+        {"  12.5  ", &plain, 12.5},
+        {"-0.25", &plain, -0.25},
+        {"+3", &plain, 3},
+        {"5.", &plain, 5},
+        {".5", &plain, 0.5},
+        {"", &plain, std::nullopt},
+        {"  ", &plain, std::nullopt},
+        {"12.5abc", &plain, std::nullopt},
+        {"12,5", &plain, std::nullopt},
+        {"1 2", &plain, std::nullopt},
+        {"\t12\t", &plain, std::nullopt},
+        {"\t12\t", &tabs, 12},
+        {"1e3", &plain, std::nullopt},
+        {"1e3", &withExponent, 1000},
+        {"1e", &withExponent, std::nullopt},
+        {"0x10", &withExponent, std::nullopt},
+        {"inf", &withExponent, std::nullopt},
+        {"nan", &withExponent, std::nullopt},
+        {"12.5", &wholeDigits, std::nullopt},
+        {"&H1F", &basic, 31},
+        {"1e999", &withExponent, kInf},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(foundations::WholeNumber(c.text, *c.rules), c.want);
+    }
+}
+
+TEST(Numbers, AmountAndDecimalTexts) {
+    const struct {
+        double value;
+        const char* amount;
+        const char* twoDecimals;
+    } cases[] = {
+        {0, "0", "0"},
+        {-0.0, "0", "0"},
+        {2.5, "2.5", "2.5"},
+        {-2.5, "-2.5", "-2.5"},
+        {12345678, "12345678", "12345678"},
+        {123456789012345, "123456789012345", "123456789012345"},
+        {1e15, "1e+15", "1000000000000000"},
+        {0.1 + 0.2, "0.3", "0.3"},
+        {1.0 / 3, "0.333333333333333", "0.33"},
+        {2.999, "2.999", "3"},
+        {-0.001, "-0.001", "0"},
+        {1e-5, "1e-05", "0"},
+        {kInf, "0", "0"},
+        {std::nan(""), "0", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        EXPECT_EQ(foundations::AmountText(c.value), c.amount);
+        EXPECT_EQ(foundations::DecimalText(c.value, 2), c.twoDecimals);
+    }
+    EXPECT_EQ(foundations::DigitsText(1e20), "100000000000000000000");
+    EXPECT_EQ(foundations::DigitsText(0.1 + 0.2), "0.30000000000000004");
+    EXPECT_EQ(foundations::DigitsText(-2.5), "-2.5");
+    EXPECT_EQ(foundations::DigitsText(-0.0), "0");
+    EXPECT_EQ(foundations::DecimalText(2.75, 0), "3");
+    EXPECT_EQ(foundations::DecimalText(-2.75, 0), "-3");
+}
+
+// What the readers and writers give does not depend on the process locale, whatever it is
+// (the comma-locale run of this program sets one that writes "2,5").
+TEST(Numbers, SameUnderTheProcessLocale) {
+    EXPECT_EQ(foundations::WholeNumber("12.5"), 12.5);
+    EXPECT_EQ(foundations::LeadingNumber("2.5 coins"), 2.5);
+    EXPECT_EQ(foundations::AmountText(2.5), "2.5");
+    EXPECT_EQ(foundations::DecimalText(2.5, 2), "2.5");
+}
+
+}  // namespace
