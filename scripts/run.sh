@@ -6,12 +6,20 @@
 #
 # --match FILE plays a match script after the login (peers/server/scripts/match.txt),
 # --prizes keeps the server's prize desk, --server-option passes one more word to the server
-# (ravolt-server --help lists them); the other arguments go to the lobby (ravolt-lobby --help
-# lists them). The exit status is the client's.
+# (ravolt-server --help lists them); the other options go to the lobby, each with its value
+# (ravolt-lobby --help lists them): --account NAME, --props FILE puts a props plug-in into
+# the client's folder and lets the table settle each hand for it ("sample": the one the
+# build makes), --caption TEXT, --base DIR, ... A relative FILE or DIR is taken from where
+# run.sh was started. The exit status is the client's.
 #
 # A run stops at once, touching nothing, when another run holds its port or writes its server
-# log; the lobby's and the server's options are checked (ravolt-lobby --check, ravolt-server
-# --check) before the log moves or anything starts.
+# log. After the build, every option and its value is checked (ravolt-lobby --check,
+# ravolt-server --check), and so is the lobby window's caption in the window folder, before
+# the log moves, the sounds are copied or anything starts: a wrong one stops the run with one
+# line saying which, and what chooses another.
+#
+# The server this run starts ends when the run's lobby ends, however the run itself ended
+# (even killed): nothing is left holding the port or the log.
 #
 #   RAVOLT_PORT        the server's port (default 4000)
 #   RAVOLT_BUILD       the build folder (default build)
@@ -24,6 +32,9 @@
 #                      players (the format is in peers/server/README.md; "none": no table)
 #   RAVOLT_SEED        the stand-in table's shuffles (default: new ones each run)
 #   RAVOLT_TURN_SECONDS  the stand-in table's countdowns (default 15)
+#   RAVOLT_WINDOW_DIR  the window folder, where the lobby's and the client's windows are
+#                      found by caption (default $XDG_RUNTIME_DIR/ravolt-windows); one
+#                      client runs in each, so a second run at once needs another
 #
 # The lobby's base folder is <build>/run, kept from run to run (the pictures downloaded, the
 # rules, the sounds), and the client's program folder <build>/run/ravolt (its settings, the
@@ -33,54 +44,84 @@ set -euo pipefail
 caller_dir=$PWD
 cd "$(dirname "$0")/.."
 
-case "${1:-}" in
--h | --help)
+show_help() {
     sed -n '2,/^set -euo/p' "$0" | sed -e '$d' -e 's/^# \{0,1\}//'
-    exit 0
-    ;;
-esac
-
-# The client is a desktop program: without a display it cannot open its window.
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-    echo "run.sh: no display (DISPLAY is not set); run it on a desktop, or without one: scripts/install-deps.sh && xvfb-run -a scripts/run.sh" >&2
-    exit 1
-fi
+}
 
 # A relative path is taken from where run.sh was started, when it names a file there.
 from_caller() {
-    if [ "${1#/}" = "$1" ] && [ -e "$caller_dir/$1" ]; then
+    if [ -n "$1" ] && [ "${1#/}" = "$1" ] && [ -e "$caller_dir/$1" ]; then
         echo "$caller_dir/$1"
     else
         echo "$1"
     fi
 }
 
+# Every option but --prizes takes one value, the lobby's as well (ravolt-lobby --help): they
+# are taken in pairs, so that no option is ever taken for the value of the one before it. An
+# option left without a value goes to the lobby, whose check refuses it.
 server_extra=()
 lobby_args=()
+props=""
 while [ $# -gt 0 ]; do
     case "$1" in
-    --match | --server-option)
-        if [ $# -lt 2 ]; then
-            echo "run.sh: $1 needs a value" >&2
-            exit 2
-        fi
-        if [ "$1" = "--match" ]; then
-            server_extra+=(--match "$(from_caller "$2")")
-        else
-            server_extra+=("$2")
-        fi
-        shift 2
+    -h | --help)
+        show_help
+        exit 0
         ;;
     --prizes)
         server_extra+=(--prizes)
         shift
         ;;
+    --check)
+        echo "run.sh: --check is the lobby's own; run.sh checks every option before it starts anything" >&2
+        exit 2
+        ;;
+    --*)
+        if [ $# -lt 2 ]; then
+            case "$1" in
+            --match | --server-option)
+                echo "run.sh: $1 needs a value" >&2
+                exit 2
+                ;;
+            esac
+            # The lobby's check says which of its options has no value.
+            lobby_args+=("$1")
+            shift
+            continue
+        fi
+        case "$1" in
+        --match) server_extra+=(--match "$(from_caller "$2")") ;;
+        --server-option) server_extra+=("$2") ;;
+        --props)
+            props=$2
+            [ "$props" = sample ] || props=$(from_caller "$props")
+            lobby_args+=(--props "$props")
+            ;;
+        --client | --sounds | --pictures) lobby_args+=("$1" "$(from_caller "$2")") ;;
+        --base)
+            case "$2" in
+            /* | "") lobby_args+=(--base "$2") ;;
+            *) lobby_args+=(--base "$caller_dir/$2") ;;
+            esac
+            ;;
+        *) lobby_args+=("$1" "$2") ;;
+        esac
+        shift 2
+        ;;
     *)
+        # Not an option: the lobby's check refuses it, after the build.
         lobby_args+=("$1")
         shift
         ;;
     esac
 done
+
+# The client is a desktop program: without a display it cannot open its window.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "run.sh: no display (DISPLAY is not set); run it on a desktop, or without one: scripts/install-deps.sh && xvfb-run -a scripts/run.sh" >&2
+    exit 1
+fi
 
 build=${RAVOLT_BUILD:-build}
 port=${RAVOLT_PORT:-4000}
@@ -122,9 +163,10 @@ cmake --build "$build" -j "$(nproc)" --target ravolt ravolt-client ravolt-lobby 
 base=$(in_full "$build/run")
 lobby=("$build/peers/ravolt-lobby" --client "$build/src/app/ravolt" --server 127.0.0.1
     --port "$port" --base "$base" "${lobby_args[@]}")
-# The lobby checks its options before the log moves or the server starts: a wrong one stops
-# the run here, with the lobby's line saying which.
-"${lobby[@]}" --check || exit $?
+# The lobby checks its options, the files they name and its caption before the log moves or
+# the server starts: a wrong one stops the run here, with the lobby's line saying which.
+# --check comes first, so that no option can take it for its value.
+"${lobby[0]}" --check "${lobby[@]:1}" || exit $?
 
 script=${RAVOLT_SERVER_SCRIPT:-}
 if [ -n "$script" ] && [ "$script" != "none" ]; then
@@ -142,16 +184,23 @@ if [ -z "$script" ]; then
     fi
     # With a props plug-in for the client (the lobby's --props) the table settles each hand
     # for it.
-    for arg in "${lobby_args[@]}"; do
-        if [ "$arg" = "--props" ]; then
-            server_args+=(--props)
-        fi
-    done
+    if [ -n "$props" ]; then
+        server_args+=(--props)
+    fi
 elif [ "$script" != "none" ]; then
     server_args+=(--script "$script")
 fi
 # So does the server, its scripts read: a wrong option or script line stops the run here.
 "$build/peers/ravolt-server" "${server_args[@]}" --check || exit $?
+
+# The server ends once nobody holds the write end of a pipe that only this script and the
+# lobby hold (the lobby's client does not inherit it): it goes with the lobby, however this
+# script ends, even killed.
+pipe_dir=$(mktemp -d "${TMPDIR:-/tmp}/ravolt-run-XXXXXX")
+mkfifo "$pipe_dir/pipe"
+exec {hold}<>"$pipe_dir/pipe" {watch}<"$pipe_dir/pipe"
+rm -rf "$pipe_dir"
+server_args+=(--until-closed "$watch")
 
 # The previous run's log stays beside the new one (one generation): its seed line replays it.
 kept=""
@@ -165,17 +214,18 @@ if [ -z "$script" ]; then
     else
         echo "The stand-in server plays its table; its frame log goes to $log$kept"
     fi
-    "$build/peers/ravolt-server" "${server_args[@]}" &
+    "$build/peers/ravolt-server" "${server_args[@]}" {hold}>&- &
 else
     if [ "$log" = "-" ]; then
         echo "The stand-in server logs to this terminal."
-        "$build/peers/ravolt-server" "${server_args[@]}" &
+        "$build/peers/ravolt-server" "${server_args[@]}" {hold}>&- &
     else
         echo "The stand-in server logs to $log$kept"
-        "$build/peers/ravolt-server" "${server_args[@]}" >"$log" 2>&1 &
+        "$build/peers/ravolt-server" "${server_args[@]}" {hold}>&- >"$log" 2>&1 &
     fi
 fi
 server=$!
+exec {watch}<&-
 # The server goes with the script, and with it its hold on the log's lock; the status stays
 # the script's.
 stop_server() {

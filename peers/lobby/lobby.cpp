@@ -1,5 +1,6 @@
 #include "lobby.h"
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,8 +68,11 @@ std::string usage() {
            "unless --base names one), opens the lobby window, starts the client that --client\n"
            "names with its command line and ends with the client, with the client's exit\n"
            "status. Without --client it starts no client, says so, and runs until quit.\n"
-           "--check only checks the options: status 0 when they are good, else 2 with the\n"
-           "reason; nothing is started or made.\n"
+           "--check only checks the options and what they name (the client, the folders, the\n"
+           "props plug-in) and that no other lobby has a window with the caption in the window\n"
+           "folder (RAVOLT_WINDOW_DIR): status 0 when all is good, else 2 with the reason (1\n"
+           "when the caption is taken); nothing is started or made. A lobby started without\n"
+           "--check makes the same checks before it makes or starts anything.\n"
            "The base folder gets the sounds made at build time (--sounds names another folder\n"
            "holding a \"common\" folder; \"\" for none), and the client the game folder <base>/"
            "ravolt\nbeside them as its program folder, unless RAVOLT_HOME names one.\n"
@@ -188,6 +192,95 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
     return o;
+}
+
+std::string noServerLine(const std::string& server, int port) {
+    return "no server answered at " + server + ":" + std::to_string(port) +
+           " (the game server's address: --server and --port)";
+}
+
+namespace {
+
+// What `path` is, for the option that names it: "" when it is `wanted` (S_IFDIR, S_IFREG),
+// else why not.
+std::string notA(const std::string& path, mode_t wanted) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::strerror(errno);
+    if ((st.st_mode & S_IFMT) != wanted)
+        return wanted == S_IFDIR ? "not a folder" : "not a file";
+    return "";
+}
+
+// Whether the library loads and has the plug-in's factory: what the client does with it,
+// short of creating the object.
+std::string notAPlugin(const std::string& path) {
+    // dlopen searches a bare name along the library path; the client loads its copy by path.
+    const std::string full = std::filesystem::absolute(path).string();
+    void* handle = ::dlopen(full.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* why = ::dlerror();
+        return std::string("not a library the client can load (") + (why ? why : "") + ")";
+    }
+    const bool factory = ::dlsym(handle, platform::kPropsFactory) != nullptr;
+    ::dlclose(handle);
+    return factory ? "" : std::string("not a props plug-in (no ") + platform::kPropsFactory + ")";
+}
+
+}  // namespace
+
+bool checkOptions(const Options& o, std::string& error) {
+    auto refuse = [&](const char* option, const std::string& value, const std::string& why) {
+        error = std::string(option) + " " + value + ": " + why;
+        return false;
+    };
+    if (!o.client.empty()) {
+        if (std::string why = notA(o.client, S_IFREG); !why.empty())
+            return refuse("--client", o.client, why);
+        if (::access(o.client.c_str(), X_OK) != 0)
+            return refuse("--client", o.client, std::strerror(errno));
+    }
+    if (!o.base.empty()) {
+        // The lobby makes the base folder itself, but not the folders above it.
+        struct stat st {};
+        if (::stat(o.base.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return refuse("--base", o.base, "not a folder");
+        } else {
+            std::filesystem::path path = std::filesystem::absolute(o.base).lexically_normal();
+            if (!path.has_filename())  // "dir/"
+                path = path.parent_path();
+            const std::string parent = path.parent_path().string();
+            if (std::string why = notA(parent, S_IFDIR); !why.empty())
+                return refuse("--base", o.base, parent + ": " + why);
+        }
+    }
+    if (!o.sounds.empty())
+        if (std::string why = notA(platform::joinPath(o.sounds, "common"), S_IFDIR); !why.empty())
+            return refuse("--sounds", o.sounds, "no \"common\" folder in it: " + why);
+    if (!o.pictures.empty())
+        if (std::string why = notA(o.pictures, S_IFDIR); !why.empty())
+            return refuse("--pictures", o.pictures, why);
+    if (!o.props.empty()) {
+        std::string why = notA(o.props, S_IFREG);
+        if (why.empty())
+            why = notAPlugin(o.props);
+        if (!why.empty())
+            return refuse("--props", o.props, why);
+    }
+    return true;
+}
+
+bool captionFree(platform::LobbyLink& link, const std::string& caption, const std::string& folder,
+                 std::string& error) {
+    if (!link.windowExists(caption))
+        return true;
+    // The client's single-instance lock is in the window folder too: another caption would
+    // not do, another folder does.
+    error = "another lobby (another run?) has its window \"" + caption +
+            "\" open in the window folder " + folder +
+            ": end that run, or set RAVOLT_WINDOW_DIR to another folder";
+    return false;
 }
 
 namespace {
@@ -386,13 +479,20 @@ bool Lobby::open() {
         // after leaving the table (its window minimised) or on its way out.
         if (msg == WM_SYSCOMMAND && w == SC_RESTORE && ++clientRestores_ > 1 &&
             !options_.client.empty())
-            out_ << kBackAtTheLobby << std::endl;
+            out_ << (connecting_ ? noServerLine(options_.server, options_.port)
+                                 : std::string(kBackAtTheLobby))
+                 << std::endl;
     };
     out_ << "lobby window \"" << options_.caption << "\" open" << std::endl;
     return true;
 }
 
 void Lobby::onMessage(int msg, long wParam, long lParam) {
+    // The client posts its connect before it connects, and its login once connected.
+    if (msg == 22)
+        connecting_ = true;
+    else if (msg == 771)
+        connecting_ = false;
     out_ << "received " << msg << " " << wParam << " " << lParam;
     std::string name = messageName(msg);
     if (!name.empty())

@@ -21,6 +21,9 @@ inline constexpr const char* kNoClient =
 inline constexpr const char* kBackAtTheLobby =
     "the client is back at the lobby (its table left, its window minimised): type 22 and "
     "Enter to sit down again, quit to end";
+// The line printed instead when the client went back to the lobby because its connection to
+// the game server did not come up (it posted its connect and no login after it).
+std::string noServerLine(const std::string& server, int port);
 
 struct Options {
     std::string client;  // the client executable; empty: do not start one
@@ -65,6 +68,15 @@ void takePassword(Options& o);
 
 // Reads the program's options; nullopt with `error` set on a bad or unknown option.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+// Checks what the options name, before anything is made or started: the client is a program
+// this user may start, the base folder is a folder or can be made in an existing one, the
+// sounds' folder holds a "common" folder, the pictures' folder is a folder and the props
+// plug-in is a library with the plug-in's factory. False with `error` naming the option.
+bool checkOptions(const Options& o, std::string& error);
+// Whether the lobby window's caption is free in the window folder `link` uses: false with
+// `error` saying which variable chooses another folder when a live window holds it.
+bool captionFree(platform::LobbyLink& link, const std::string& caption, const std::string& folder,
+                 std::string& error);
 std::string usage();
 // The operator's commands on standard input, one line each.
 std::string commandsHelp();
@@ -124,6 +136,9 @@ class Lobby {
     int restores_ = 0;
     int minimises_ = 0;
     int clientRestores_ = 0;  // restores the client asked for
+    // The client posted its connect and has not posted its login since: no server answered
+    // yet.
+    bool connecting_ = false;
 };
 
 }  // namespace lobby

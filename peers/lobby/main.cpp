@@ -2,6 +2,7 @@
 // the client with its command line and relays the operator's requests typed on standard input.
 // Ends when the client ends or on "quit".
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -36,8 +37,38 @@ int main(int argc, char** argv) {
         return 2;
     }
     lobby::Options& o = *options;
+#ifdef RAVOLT_LOBBY_PROPS
+    if (o.props == "sample")
+        o.props = RAVOLT_LOBBY_PROPS;
+#endif
+    // Everything the options name is checked before anything is made or started, in a run
+    // as with --check.
+    if (!lobby::checkOptions(o, error)) {
+        std::cerr << "ravolt-lobby: " << error << "\n";
+        return 2;
+    }
+    platform::PollRuntime rt;
+    // So is the caption, in a window folder that is there already (none yet: it is free, and
+    // --check makes nothing).
+    if (const std::string folder = platform::windowFolder(); ::access(folder.c_str(), F_OK) == 0) {
+        std::string why;
+        if (!platform::prepareWindowFolder(folder, &why)) {
+            std::cerr << "ravolt-lobby: " << why << " (RAVOLT_WINDOW_DIR may name another)\n";
+            return 1;
+        }
+        platform::UnixLobbyLink probe(rt, folder);
+        if (!lobby::captionFree(probe, o.caption, folder, error)) {
+            std::cerr << "ravolt-lobby: " << error << "\n";
+            return 1;
+        }
+    }
     if (o.checkOnly)
         return 0;
+    // Descriptors inherited from whoever started the lobby stay with the lobby: the client
+    // gets only the standard three. (A run's server ends when the last holder of such a
+    // descriptor goes, and that must be the lobby, not a client it left behind.)
+    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0)
+        for (int fd = 3; fd < 1024; ++fd) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     lobby::takePassword(o);
 #ifdef RAVOLT_LOBBY_SOUNDS
     if (std::find(args.begin(), args.end(), "--sounds") == args.end())
@@ -47,7 +78,6 @@ int main(int argc, char** argv) {
     if (std::find(args.begin(), args.end(), "--pictures") == args.end())
         o.pictures = RAVOLT_LOBBY_PICTURES;
 #endif
-    platform::PollRuntime rt;
     // The picture server first: the catalogue names its port.
     std::unique_ptr<lobby::PictureServer> pictures;
     if (!o.pictures.empty()) {
@@ -111,10 +141,6 @@ int main(int argc, char** argv) {
     }
     if (const char* home = std::getenv("RAVOLT_HOME"); home == nullptr || *home == '\0')
         ::setenv("RAVOLT_HOME", lobby::gameFolder(o).c_str(), 1);
-#ifdef RAVOLT_LOBBY_PROPS
-    if (o.props == "sample")
-        o.props = RAVOLT_LOBBY_PROPS;
-#endif
     // The props plug-in goes where the client looks for it: its program folder's plugin/tools/.
     if (!o.props.empty()) {
         if (lobby::installProps(o.props, std::getenv("RAVOLT_HOME"), error)) {

@@ -1,8 +1,11 @@
 // ravolt-server: the stand-in game server on 127.0.0.1.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -22,7 +25,7 @@ const char* const kUsage =
     "       ravolt-server --table [--port N] [--seed S] [--turn-seconds T] [--hands N]\n"
     "                     [--random-drops MS] [--props] [--match FILE] [--prizes]\n"
     "                     [--log FILE] [--commands]\n"
-    "       ravolt-server ... --check\n"
+    "       ravolt-server ... [--until-closed FD] [--check]\n"
     "The stand-in game server on 127.0.0.1 (port 0: any free port). It answers the login\n"
     "(1 logged in, 2 start failed, 3 refused) and the reconnect frame, keeps the connection,\n"
     "and prints \"listening <port>\" and then one line per frame received, frame sent and\n"
@@ -54,6 +57,9 @@ const char* const kUsage =
     "output in table mode too).\n"
     "Lines on standard input, read when it is a terminal (or with --commands): \"drop\"\n"
     "closes every client connection, \"quit\" ends the server.\n"
+    "--until-closed FD ends the server once no process holds the write end of the pipe\n"
+    "whose read end is its descriptor FD: whoever holds it keeps the server, however that\n"
+    "holder ends.\n"
     "--check only reads the options and the script files: status 0 when they are good, else\n"
     "2 with the line that says why; nothing starts and no file is written.\n";
 
@@ -101,6 +107,14 @@ int main(int argc, char** argv) {
             return 2;
         }
         options.match = std::move(match);
+    }
+    if (options.untilClosed >= 0) {
+        struct stat st {};
+        if (::fstat(options.untilClosed, &st) != 0 || !S_ISFIFO(st.st_mode)) {
+            std::fprintf(stderr, "ravolt-server: --until-closed %d: not a pipe's end\n",
+                         options.untilClosed);
+            return 2;
+        }
     }
     if (checkOnly)
         return 0;
@@ -161,6 +175,23 @@ int main(int argc, char** argv) {
                     rt.quit();
                 else if (!server.command(line))
                     std::printf("unknown command %s\n", line.c_str());
+            }
+        });
+    }
+    // The pipe's end: its last writer gone, the server goes too.
+    platform::WatchId holder = 0;
+    if (options.untilClosed >= 0) {
+        const int fd = options.untilClosed;
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        holder = rt.watchFd(fd, false, [&rt, &holder, fd](bool, bool) {
+            char buf[64];
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+                rt.unwatchFd(holder);
+                std::printf(
+                    "no process holds the write end of --until-closed any more: the server ends\n");
+                rt.quit();
             }
         });
     }

@@ -92,6 +92,8 @@ bool parseOptions(int argc, char** argv, ServerOptions& out, std::string& error)
             ok = value(v) && !v.empty();
             if (ok)
                 out.logPath = std::string(v);
+        } else if (arg == "--until-closed") {
+            ok = value(v) && toInt(v, 0, 1'000'000, out.untilClosed);
         } else if (arg == "--echo") {
             int a = 0, b = 0;
             auto comma = std::string_view::npos;

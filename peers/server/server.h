@@ -47,6 +47,9 @@ struct ServerOptions {
     std::shared_ptr<const MatchScript> match;
     bool prizes = false;    // --prizes: the prize desk serves cigarettes, stakes and prizes
     bool commands = false;  // --commands: read commands from standard input, terminal or not
+    // --until-closed: the read end of a pipe; the server ends once no process holds its write
+    // end any more (-1: none).
+    int untilClosed = -1;
 };
 
 // Parses the command line; on a bad option returns false with a message in `error`.

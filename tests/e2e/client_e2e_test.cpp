@@ -268,6 +268,8 @@ TEST_F(ClientAlone, NoServerListeningEndsTheClient) {
         << lobby.output;
     EXPECT_EQ(lobby.lines("received 22 ").size(), 2u) << "the login step's, and the refusal's";
     EXPECT_TRUE(lobby.hasLine("received 274 61728 0")) << "the lobby restored";
+    EXPECT_TRUE(lobby.hasLine("no server answered at 127.0.0.1:" + std::to_string(port)))
+        << lobby.output;
     const auto based = lobby.lines("base folder ");
     ASSERT_EQ(based.size(), 1u);
     const fs::path base = based[0].substr(std::string("base folder ").size());

@@ -1,6 +1,7 @@
 # The lobby program as a person meets it: --help says what starts the client and what happens
-# without --client; --check takes or refuses the options and starts or makes nothing; started
-# without --client it prints one line saying no client was started, and ends on "quit".
+# without --client; --check takes or refuses the options and what they name, and starts or
+# makes nothing; started without --client it prints one line saying no client was started,
+# and ends on "quit".
 #   -DLOBBY=path -DWORK=folder
 cmake_policy(SET CMP0007 NEW)
 file(REMOVE_RECURSE ${WORK})
@@ -20,22 +21,32 @@ foreach(part "[--check]" "starts the client that --client\nnames"
     endif()
 endforeach()
 
-# --check: the status and the one line of the reason, and nothing made.
+# --check: the status and the one line of the reason (its start), and nothing made. The
+# values are checked too: a missing one, a client that is not there, a props plug-in that is
+# not there or is no library; the sample plug-in the build makes passes.
 foreach(case "0||--check;--port;4011;--account;bob"
-        "0||--client;/no/such/client;--check;--base;${WORK}/base"
-        "2|unknown option --bogus|--port;4011;--check;--bogus"
-        "2|bad number for --port: x|--check;--port;x"
-        "2|missing value for --site|--check;--site")
+        "0||--check;--props;sample;--base;${WORK}/base"
+        "2|unknown option --bogus (try --help)|--port;4011;--check;--bogus"
+        "2|bad number for --port: x (try --help)|--check;--port;x"
+        "2|missing value for --site (try --help)|--check;--site"
+        "2|missing value for --props (try --help)|--check;--props"
+        "2|--client /no/such/client: |--client;/no/such/client;--check;--base;${WORK}/base"
+        "2|--props nosuch: |--check;--props;nosuch"
+        "2|--props ${CMAKE_CURRENT_LIST_FILE}: not a library the client can load|--check;--props;${CMAKE_CURRENT_LIST_FILE}")
     string(REPLACE "|" ";" fields "${case}")
     list(POP_FRONT fields status reason)
     execute_process(COMMAND ${env} ${LOBBY} ${fields} RESULT_VARIABLE rc OUTPUT_VARIABLE out
         ERROR_VARIABLE err TIMEOUT 20)
-    if(reason STREQUAL "")
-        set(expected "")
-    else()
-        set(expected "ravolt-lobby: ${reason} (try --help)\n")
+    string(FIND "${err}" "ravolt-lobby: ${reason}" at)
+    string(REGEX MATCHALL "\n" ends "${err}")
+    list(LENGTH ends lines)
+    set(said FALSE)
+    if(reason STREQUAL "" AND err STREQUAL "")
+        set(said TRUE)
+    elseif(NOT reason STREQUAL "" AND at EQUAL 0 AND lines EQUAL 1 AND err MATCHES "\n$")
+        set(said TRUE)
     endif()
-    if(NOT rc EQUAL status OR NOT out STREQUAL "" OR NOT err STREQUAL expected)
+    if(NOT rc EQUAL status OR NOT out STREQUAL "" OR NOT said)
         message(FATAL_ERROR "ravolt-lobby ${fields}: status ${rc}, output:\n${out}${err}")
     endif()
     file(GLOB made ${WORK}/*)

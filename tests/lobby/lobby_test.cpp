@@ -4,13 +4,20 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "foundations/ini_file.h"
 #include "platform/files.h"
 #include "platform/gbk.h"
+#include "platform/lobby_link_unix.h"
+#include "platform/poll_runtime.h"
 #include "platform/xml.h"
 #include "sounds.h"
 #include "support/fakes.h"
@@ -212,34 +219,120 @@ TEST(LobbyWindow, PrintsAnswersAndPosts) {
 }
 
 // The client restores the lobby as it starts; each later restore means it went back to the
-// lobby, and the lobby says what to type next (typed restores do not count).
-TEST(LobbyWindow, SaysWhatToTypeWhenTheClientComesBack) {
-    fakes::LobbyLink link;
-    lobby::Options o;
-    o.client = "/bin/true";
-    std::ostringstream out;
-    lobby::Lobby l(link, o, out);
-    ASSERT_TRUE(l.open());
-    auto hints = [&] {
-        const std::string text = out.str();
-        int n = 0;
-        for (auto at = text.find(lobby::kBackAtTheLobby); at != std::string::npos;
-             at = text.find(lobby::kBackAtTheLobby, at + 1))
-            ++n;
-        return n;
+// lobby, and the lobby says why: no server answered its connect (posted before it connects,
+// with no login after it), or it left the table, and then what to type next. Typed restores
+// do not count.
+TEST(LobbyWindow, SaysWhyTheClientCameBackAndWhatToType) {
+    constexpr int restore = -1, minimise = -2, typedRestore = -3;
+    const std::string back = lobby::kBackAtTheLobby;
+    const std::string noServer = lobby::noServerLine("127.0.0.1", 4321);
+    struct Case {
+        std::vector<int> messages;  // from the client (restore, minimise) or typed
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{restore, 22, restore}, {noServer}},
+        {{restore, 22, 771, minimise, typedRestore, restore}, {back}},
+        {{restore, 22, 771, restore, 22, restore, restore}, {back, noServer, noServer}},
+        {{restore, 22, 1126, 771, restore, 22, 771, restore}, {back, back}},
+        {{restore, typedRestore, 22}, {}},
     };
-    link.receive(274, 61728, 0);
-    l.command("restore");
-    link.receive(274, 61472, 0);
-    EXPECT_EQ(hints(), 0);
-    link.receive(274, 61728, 0);
-    EXPECT_EQ(hints(), 1);
-    EXPECT_NE(out.str().find("lobby restored\n" + std::string(lobby::kBackAtTheLobby) + "\n"),
-              std::string::npos);
-    link.receive(274, 61728, 0);
-    EXPECT_EQ(hints(), 2);
-    EXPECT_NE(std::string(lobby::kBackAtTheLobby).find("type 22"), std::string::npos);
-    EXPECT_NE(std::string(lobby::kBackAtTheLobby).find("quit"), std::string::npos);
+    for (const Case& c : cases) {
+        fakes::LobbyLink link;
+        lobby::Options o;
+        o.client = "/bin/true";
+        o.port = 4321;
+        std::ostringstream out;
+        lobby::Lobby l(link, o, out);
+        ASSERT_TRUE(l.open());
+        for (int m : c.messages) {
+            if (m == restore)
+                link.receive(274, 61728, 0);
+            else if (m == minimise)
+                link.receive(274, 61472, 0);
+            else if (m == typedRestore)
+                l.command("restore");
+            else
+                link.receive(m);
+        }
+        std::vector<std::string> lines;
+        std::istringstream text(out.str());
+        for (std::string line; std::getline(text, line);)
+            if (line == back || line == noServer)
+                lines.push_back(line);
+        EXPECT_EQ(lines, c.lines) << out.str();
+    }
+    EXPECT_NE(back.find("type 22"), std::string::npos);
+    EXPECT_NE(back.find("quit"), std::string::npos);
+    EXPECT_EQ(noServer,
+              "no server answered at 127.0.0.1:4321 (the game server's address: --server and "
+              "--port)");
+}
+
+// What the options name is checked before anything is made: each wrong value is refused with
+// the option and the value in the reason, and the checks make nothing.
+TEST(LobbyOptions, TheCheckCoversWhatTheValuesName) {
+    const support::TempDir folder("ravolt-lobbycheck");
+    std::filesystem::create_directories(folder / "sounds/common");
+    std::filesystem::create_directories(folder / "pictures");
+    const std::string text = folder / "notes.txt";
+    std::ofstream(text) << "not a library\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string reason;  // the start of the reason; "" when the options are good
+    } cases[] = {
+        {{"--client", "/bin/sh", "--base", folder / "base", "--sounds", folder / "sounds",
+          "--pictures", folder / "pictures", "--sounds", ""},
+         ""},
+        {{"--base", folder.path + "/"}, ""},
+        {{"--client", folder / "nosuch"}, "--client " + folder / "nosuch" + ": "},
+        {{"--client", text}, "--client " + text + ": "},
+        {{"--client", folder.path}, "--client " + folder.path + ": not a file"},
+        {{"--base", text}, "--base " + text + ": not a folder"},
+        {{"--base", folder / "no/base"}, "--base " + folder / "no/base" + ": " + folder / "no"},
+        {{"--sounds", folder / "pictures"}, "--sounds " + folder / "pictures" + ": no \"common\""},
+        {{"--pictures", text}, "--pictures " + text + ": not a folder"},
+        {{"--props", folder / "nosuch"}, "--props " + folder / "nosuch" + ": "},
+        {{"--props", folder / "sounds"}, "--props " + folder / "sounds" + ": not a file"},
+        {{"--props", text}, "--props " + text + ": not a library the client can load"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto o = lobby::parseOptions(c.args, error);
+        ASSERT_TRUE(o) << error;
+        const bool good = lobby::checkOptions(*o, error);
+        EXPECT_EQ(good, c.reason.empty()) << c.args[0] << " " << c.args[1] << ": " << error;
+        if (!c.reason.empty()) {
+            EXPECT_EQ(error.rfind(c.reason, 0), 0u) << error;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "base"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "no"));
+}
+
+// The caption is taken while a live window holds it, not by the name an ended one left; the
+// refusal names the variable that chooses another window folder.
+TEST(LobbyOptions, TheCaptionIsFreeUnlessALiveWindowHoldsIt) {
+    const support::TempDir folder("ravolt-lobbycaption");
+    platform::PollRuntime rt;
+    platform::UnixLobbyLink other(rt, folder.path), probe(rt, folder.path);
+    std::string error;
+    EXPECT_TRUE(lobby::captionFree(probe, "Ossberg山庄", folder.path, error)) << error;
+    ASSERT_TRUE(other.bindWindow("Ossberg山庄"));
+    EXPECT_FALSE(lobby::captionFree(probe, "Ossberg山庄", folder.path, error));
+    EXPECT_NE(error.find("\"Ossberg山庄\""), std::string::npos) << error;
+    EXPECT_NE(error.find("RAVOLT_WINDOW_DIR"), std::string::npos) << error;
+    EXPECT_NE(error.find(folder.path), std::string::npos) << error;
+    EXPECT_TRUE(lobby::captionFree(probe, "another", folder.path, error)) << error;
+    // A name left behind by a window that ended without removing it.
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string stale = platform::windowSocketPath(folder.path, "stale");
+    ASSERT_LT(stale.size(), sizeof addr.sun_path);
+    std::memcpy(addr.sun_path, stale.c_str(), stale.size() + 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(fd);
+    EXPECT_TRUE(lobby::captionFree(probe, "stale", folder.path, error)) << error;
 }
 
 // The client starts from the line and the folder the lobby makes.

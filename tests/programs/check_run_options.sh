@@ -2,8 +2,9 @@
 # run.sh on a free port while another run goes on (it holds its port, its server log and the
 # log's lock): it stops at once, before building anything, and the other run's log and the
 # one kept before it stay as they are. Once no other run goes on, a wrong lobby option stops
-# it before the log moves or the server starts, with the lobby's line saying which option.
-# So does a wrong server option. The lobby is the real one (its --check), and so is the
+# it before the log moves or the server starts, with the lobby's line saying which option:
+# an unknown one, a wrong value, a missing value or a props plug-in that is not there or is no
+# library. So does a wrong server option. The lobby is the real one (its --check), and so is the
 # server's check; the build and the started server are stand-ins: cmake does nothing, the
 # server notes that it started.
 #   check_run_options.sh RUN_SH RAVOLT_LOBBY RAVOLT_SERVER
@@ -11,8 +12,10 @@ script=$1
 check="run.sh"
 source "$(dirname "$0")/run_fixture.sh"
 
-mkdir -p "$work/bin" "$work/build/peers"
+mkdir -p "$work/bin" "$work/build/peers" "$work/build/src/app"
 printf '#!/bin/sh\nexit 0\n' >"$work/bin/cmake"
+printf '#!/bin/sh\nexit 0\n' >"$work/build/src/app/ravolt"
+chmod +x "$work/build/src/app/ravolt"
 cat >"$work/build/peers/ravolt-server" <<EOF
 #!/bin/sh
 for arg; do [ "\$arg" = --check ] && exec "$3" "\$@"; done
@@ -54,3 +57,8 @@ end_other_run
 run 2 '^ravolt-lobby: unknown option --bogus \(try --help\)$' --bogus
 run 2 '^ravolt-lobby: bad number for --site: x ' --account bob --site x
 run 2 '^ravolt-server: .*--bogus' --server-option --bogus
+# A value is checked too, and a missing one is never taken from the next word.
+run 2 '^ravolt-lobby: missing value for --props \(try --help\)$' --props
+run 2 '^ravolt-lobby: --props nosuch: No such file' --props nosuch
+run 2 '^ravolt-lobby: --props .*check_run_options.sh: not a library the client can load' \
+    --props "$0"
