@@ -11,11 +11,12 @@
 // opening fails, the calls fail (so the callers learn that the sound is gone) until a later
 // load or play opens the device again.
 //
-// Given a runtime, the caller's thread never reads or decodes a sound file: a file is decoded
-// once, on a thread of the output's own, and the sound is kept while the file stays the same
-// (the same device, inode, size and modification time), so the next load of it is ready at once. A
-// sound loaded for the first time (or changed) plays a moment late, once decoded; one that
-// turns out to be no sound plays nothing, and the next load of it fails at once.
+// Given a runtime, the caller's thread never reads or decodes a sound file: a file is read and
+// decoded on a thread of the output's own, once while it stays the same (the same device,
+// inode, size and modification time), so the next load of it is ready at once. A sound loaded
+// for the first time (or changed) plays a moment late, once decoded; one that turns out to be
+// no sound plays nothing, and the next load of it fails at once. Without a runtime there is no
+// loop to hold, and a load decodes its file at once.
 //
 // Opening and closing the device and decoding run on that thread, one at a time, and SDL is
 // used by one thread at a time: while that thread works, the caller's calls touch no SDL. What
@@ -68,14 +69,15 @@ class SdlAudio : public platform::Audio {
     void stopMusic() override;
     void closeMusic() override;
 
-    // Closes the device and frees every sound; opening again is allowed. An opening under way
-    // is waited for first.
+    // Closes the device and frees every sound; opening again is allowed. The worker's work
+    // under way (an opening, a decoding) is waited for first.
     void closeDevice();
     // Whether the device is open at this moment (it may be resting closed while usable).
     bool deviceOpen() const { return state_ == State::Open; }
 
-    // Waits for the opening or closing under way, if any, and takes its outcome as the loop
-    // does when told: the device is then open, or SDL's audio part has ended.
+    // Waits for the worker's work under way, if any (an opening, a closing, the decodings
+    // that follow), and takes its outcome as the loop does when told: the device is then open
+    // with every file loaded decoded, or SDL's audio part has ended.
     void settle();
 
     static constexpr int kChannels = kWavBuffers + kMp3Channels;
