@@ -5,9 +5,11 @@
 #include <alsa/error.h>
 #include <strings.h>
 #include <sys/eventfd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,6 +27,11 @@ namespace {
 // Short sounds only: a file beyond this is refused rather than decoded into memory.
 constexpr std::size_t kMaxSoundFileBytes = std::size_t{32} << 20;
 
+// The decoded sounds kept for their next loads: at most this many, of at most this many bytes
+// together, but for the one decoded last, whatever its size.
+constexpr std::size_t kCachedSounds = 32;
+constexpr std::size_t kCachedBytes = std::size_t{64} << 20;
+
 // The device's one format; SDL converts it for the hardware.
 constexpr int kRate = 44100;
 constexpr Uint16 kFormat = AUDIO_S16SYS;
@@ -35,30 +42,41 @@ constexpr int kChunkSamples = 1024;
 // them. The mixer is one per process, and so are these.
 Mix_Chunk headers[SdlAudio::kChannels];
 
-// The output says once per run why it plays silent.
-void sayPlayingSilent(const std::string& why) {
-    static bool told = false;
-    if (!told)
-        std::fprintf(stderr, "%s: playing silent\n", why.c_str());
-    told = true;
-}
-
 // ALSA prints its complaints (no card, no configuration for it) on standard error itself; the
-// program says in one line that it plays silent instead.
+// program says in one line why it plays silent instead.
 extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
-// Starts SDL's audio part and opens the mixer on the device; false when there is no usable
-// device. On failure the caller ends SDL's audio all the same.
-bool openMixer(int channels) {
+// SDL's text of the last failure on this thread (the mixer's are SDL's too).
+std::string sdlError() {
+    const char* text = SDL_GetError();
+    return text && *text ? text : "no reason given";
+}
+
+// Starts SDL's audio part and opens the mixer on the device; false with the reason when there is
+// no usable device. On failure the caller ends SDL's audio all the same. `warning` tells what
+// could not be set up besides (the mp3 decoder).
+bool openMixer(int channels, std::string& failure, std::string& warning) {
     static const bool quiet = snd_lib_error_set_handler(quietAlsa) == 0;
     (void)quiet;
     // The program handles its own signals; SDL must not turn them into events nobody reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudioDevice(kRate, kFormat, kSpeakers, kChunkSamples, nullptr, 0) != 0)
+    SDL_ClearError();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        failure = "SDL's audio: " + sdlError();
         return false;
-    Mix_Init(MIX_INIT_MP3);
-    Mix_AllocateChannels(channels);
+    }
+    if (Mix_OpenAudioDevice(kRate, kFormat, kSpeakers, kChunkSamples, nullptr, 0) != 0) {
+        failure = "the mixer's device: " + sdlError();
+        return false;
+    }
+    SDL_ClearError();
+    if (Mix_AllocateChannels(channels) != channels) {
+        failure = "the mixer's channels: " + sdlError();
+        return false;
+    }
+    SDL_ClearError();
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
+        warning = "no mp3 decoder (" + sdlError() + "): the voices play silent";
     return true;
 }
 
@@ -85,6 +103,21 @@ const std::vector<std::string>& audioDrivers() {
         return list;
     }();
     return names;
+}
+
+// The whole of a file of at most the cap; false when it cannot be read or is larger.
+bool readCapped(int fd, std::vector<std::uint8_t>& bytes) {
+    std::uint8_t chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n == 0;
+        if (bytes.size() + static_cast<std::size_t>(n) > kMaxSoundFileBytes)
+            return false;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
 }
 
 }  // namespace
@@ -121,20 +154,11 @@ void SdlAudio::resetChannels() {
     for (Channel& channel : channels_) channel.volume = MIX_MAX_VOLUME;
 }
 
-void SdlAudio::startWork(State work) {
-    state_ = work;
+void SdlAudio::runWorker(std::function<void()> job) {
     workerDone_.store(false, std::memory_order_relaxed);
     outcomeKnown_.store(false, std::memory_order_relaxed);
-    worker_ = std::thread([this, work] {
-        if (work == State::Opening) {
-            workerOpened_ = openMixer(kChannels);
-            outcomeKnown_.store(true, std::memory_order_release);
-            outcomeKnown_.notify_all();
-            if (!workerOpened_)
-                endSdlAudio();
-        } else {
-            endSdlAudio();
-        }
+    worker_ = std::thread([this, job = std::move(job)] {
+        job();
         SDL_TLSCleanup();  // what SDL keeps for this thread (its error text) goes with it
         workerDone_.store(true, std::memory_order_release);
         if (doneFd_ >= 0) {
@@ -142,6 +166,37 @@ void SdlAudio::startWork(State work) {
             // Cannot fail but on a counter full of unread signals, which tells all the same.
             [[maybe_unused]] const ssize_t written = ::write(doneFd_, &one, sizeof one);
         }
+    });
+}
+
+void SdlAudio::startWork(State work) {
+    state_ = work;
+    if (work != State::Opening)
+        return runWorker(endSdlAudio);
+    runWorker([this] {
+        workerFailure_.clear();
+        workerWarning_.clear();
+        workerOpened_ = openMixer(kChannels, workerFailure_, workerWarning_);
+        outcomeKnown_.store(true, std::memory_order_release);
+        outcomeKnown_.notify_all();
+        if (!workerOpened_)
+            endSdlAudio();
+    });
+}
+
+void SdlAudio::startDecoding() {
+    decodings_.clear();
+    for (int c = 0; c < kChannels; ++c) {
+        Channel& channel = channels_[static_cast<std::size_t>(c)];
+        if (!channel.file.empty() && !channel.handedOver) {
+            channel.handedOver = true;
+            decodings_.push_back({c, channel.load, channel.file});
+        }
+    }
+    decoding_ = true;
+    runWorker([this] {
+        decoded_.clear();
+        for (const Decoding& job : decodings_) decoded_.push_back(decodeFile(job));
     });
 }
 
@@ -154,16 +209,22 @@ void SdlAudio::onWorkerSignal() {
 }
 
 void SdlAudio::settle() {
-    // A closing may go on into an opening: both are waited for.
+    // A closing may go on into an opening, and an opening into decoding: all are waited for.
     while (worker_.joinable()) takeWork();
 }
 
 void SdlAudio::takeWork() {
     worker_.join();
-    if (state_ == State::Opening)
+    if (std::exchange(decoding_, false)) {
+        for (const Decoded& done : decoded_) takeDecoded(done);
+        decoded_.clear();
+        catchUp();
+        decodePending();
+    } else if (state_ == State::Opening) {
         opened(workerOpened_);
-    else
+    } else {
         closed();
+    }
 }
 
 void SdlAudio::awaitOpening() {
@@ -177,13 +238,23 @@ void SdlAudio::awaitOpening() {
     openingFailed();
 }
 
+void SdlAudio::tell(const std::string& why) {
+    if (why == told_)
+        return;
+    told_ = why;
+    std::fprintf(stderr, "%s: playing silent\n", why.c_str());
+}
+
 void SdlAudio::openingFailed() {
-    // The sounds asked for meanwhile are dropped; the next sound tries again.
+    // The sounds asked for meanwhile are dropped; the decoded ones stay for the next opening.
     for (Channel& channel : channels_) {
-        channel.file.reset();
-        channel.playWhenOpen.reset();
+        channel.file.clear();
+        channel.handedOver = false;
+        channel.playWhenReady.reset();
     }
-    sayPlayingSilent("no sound device");
+    // After a rest the callers learn of it from their next calls; a load or a play tries again.
+    lost_ = open_;
+    tell("no sound device (" + workerFailure_ + ")");
 }
 
 void SdlAudio::opened(bool ok) {
@@ -193,15 +264,13 @@ void SdlAudio::opened(bool ok) {
         return;
     }
     state_ = State::Open;
+    lost_ = false;
+    told_.clear();
     playedSinceCheck_ = false;
-    for (int c = 0; c < kChannels; ++c) {
-        Channel& channel = channels_[static_cast<std::size_t>(c)];
-        if (channel.file && !decode(c, *std::exchange(channel.file, std::nullopt)))
-            channel.playWhenOpen.reset();
-        Mix_Volume(c, channel.volume);
-        if (const auto loop = std::exchange(channel.playWhenOpen, std::nullopt))
-            start(c, *loop);
-    }
+    if (!workerWarning_.empty() && !std::exchange(warned_, true))
+        std::fprintf(stderr, "%s\n", workerWarning_.c_str());
+    catchUp();
+    decodePending();
     if (rt_)
         startRestChecks();
 }
@@ -212,11 +281,38 @@ void SdlAudio::closed() {
         startWork(State::Opening);
 }
 
+void SdlAudio::catchUp() {
+    for (int c = 0; c < kChannels; ++c) {
+        Channel& channel = channels_[static_cast<std::size_t>(c)];
+        if (std::exchange(channel.halt, false)) {
+            Mix_HaltChannel(c);
+            channel.inMixer.reset();
+        }
+        Mix_Volume(c, channel.volume);
+        // A sound still to decode plays once decoded.
+        if (channel.playWhenReady && channel.file.empty())
+            start(c, *std::exchange(channel.playWhenReady, std::nullopt));
+    }
+}
+
 void SdlAudio::wake() {
     if (state_ == State::Closed)
         startWork(State::Opening);
     else if (state_ == State::Closing)
         reopen_ = true;
+}
+
+void SdlAudio::decodePending() {
+    const bool pending = std::any_of(channels_.begin(), channels_.end(), [](const Channel& c) {
+        return !c.file.empty() && !c.handedOver;
+    });
+    if (!pending)
+        return;
+    // Decoding needs the device open; an opening or decoding under way takes them up after.
+    if (sdlFree())
+        startDecoding();
+    else
+        wake();
 }
 
 void SdlAudio::startRestChecks() {
@@ -231,12 +327,16 @@ void SdlAudio::openInBackground() {
 }
 
 void SdlAudio::stopMixer() {
-    if (state_ != State::Open)
+    if (!sdlFree())
         return;
     if (rt_ && restTimer_)
         rt_->stopTimer(restTimer_);
     // The mixer lets go of every sound's samples now: the device closes on the worker.
     Mix_HaltChannel(-1);
+    for (Channel& channel : channels_) {
+        channel.inMixer.reset();
+        channel.halt = false;
+    }
     startWork(State::Closing);
 }
 
@@ -256,7 +356,7 @@ bool SdlAudio::openDevice() {
 }
 
 void SdlAudio::restCheck() {
-    if (state_ != State::Open)
+    if (!sdlFree())
         return;
     // Closed only after a whole check interval with nothing started and nothing sounding.
     if (playedSinceCheck_ || Mix_Playing(-1) > 0) {
@@ -274,23 +374,79 @@ void SdlAudio::closeDevice() {
     stopMixer();
     resetChannels();
     open_ = false;
+    lost_ = false;
 }
 
-// The bytes are a file's, neither empty nor beyond an int's size.
-bool SdlAudio::decode(int channel, const std::vector<std::uint8_t>& bytes) {
+SdlAudio::Decoded SdlAudio::decodeFile(const Decoding& job) {
+    Decoded out{job.channel, job.load, std::nullopt, nullptr};
+    // The sounds are the lobby's, installed in the common folder beside the program folder:
+    // read through links.
+    const int fd = platform::openRegularFile(job.path, platform::FileOrigin::Installed);
+    if (fd < 0)
+        return out;
+    struct stat st {};
+    std::vector<std::uint8_t> bytes;
+    const bool read = ::fstat(fd, &st) == 0 && readCapped(fd, bytes);
+    ::close(fd);
+    // A file that changed while read is taken for none; its next load reads it again.
+    if (!read || bytes.size() != static_cast<std::uint64_t>(st.st_size))
+        return out;
+    out.id = FileId{st.st_dev, st.st_ino, static_cast<std::uint64_t>(st.st_size), st.st_mtim.tv_sec,
+                    st.st_mtim.tv_nsec};
+    if (bytes.empty())
+        return out;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw)
-        return false;
+        return out;
     // The stream is closed here: the mixer does not close it on every path that refuses data.
     Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
     SDL_RWclose(rw);
     if (!chunk)
-        return false;
+        return out;
     // The samples are kept in the device's format; the mixer's copy goes at once.
-    channels_[static_cast<std::size_t>(channel)].samples.emplace(chunk->abuf,
-                                                                 chunk->abuf + chunk->alen);
+    out.samples = std::make_shared<const Samples>(chunk->abuf, chunk->abuf + chunk->alen);
     Mix_FreeChunk(chunk);
-    return true;
+    return out;
+}
+
+const SdlAudio::Cached* SdlAudio::cached(const FileId& id) {
+    for (Cached& entry : cache_) {
+        if (entry.id == id) {
+            entry.used = ++uses_;
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+void SdlAudio::keep(const FileId& id, std::shared_ptr<const Samples> samples) {
+    std::erase_if(cache_, [&](const Cached& entry) { return entry.id == id; });
+    cache_.push_back({id, std::move(samples), ++uses_});
+    // The least used go first, never the one just decoded.
+    auto bytes = [&] {
+        std::size_t total = 0;
+        for (const Cached& entry : cache_) total += entry.samples ? entry.samples->size() : 0;
+        return total;
+    };
+    while (cache_.size() > 1 && (cache_.size() > kCachedSounds || bytes() > kCachedBytes)) {
+        cache_.erase(
+            std::min_element(cache_.begin(), cache_.end() - 1,
+                             [](const Cached& a, const Cached& b) { return a.used < b.used; }));
+    }
+}
+
+void SdlAudio::takeDecoded(const Decoded& done) {
+    if (done.id)
+        keep(*done.id, done.samples);
+    Channel& channel = channels_[static_cast<std::size_t>(done.channel)];
+    // Released or loaded again meanwhile: not this file's any more.
+    if (channel.load != done.load || !channel.handedOver)
+        return;
+    channel.file.clear();
+    channel.handedOver = false;
+    channel.samples = done.samples;
+    if (!channel.samples)
+        channel.playWhenReady.reset();
 }
 
 bool SdlAudio::load(int channel, const std::string& path) {
@@ -299,49 +455,69 @@ bool SdlAudio::load(int channel, const std::string& path) {
     release(channel);
     if (!open_)
         return false;
-    // The sounds are the lobby's, installed in the common folder beside the program folder:
-    // read through links.
-    auto bytes = platform::readFile(path, platform::FileOrigin::Installed, kMaxSoundFileBytes);
-    if (!bytes || bytes->empty() || bytes->size() > INT_MAX)
+    if (lost_) {
+        wake();
+        return false;
+    }
+    // What the file is, without reading it (through links, as it is read).
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+        static_cast<std::uint64_t>(st.st_size) > kMaxSoundFileBytes)
         return false;
     Channel& held = channels_[static_cast<std::size_t>(channel)];
-    if (state_ == State::Open) {
-        if (!decode(channel, *bytes))
+    const FileId id{st.st_dev, st.st_ino, static_cast<std::uint64_t>(st.st_size), st.st_mtim.tv_sec,
+                    st.st_mtim.tv_nsec};
+    if (const Cached* known = cached(id)) {
+        if (!known->samples)
             return false;
-        Mix_Volume(channel, MIX_MAX_VOLUME);
+        held.samples = known->samples;
+    } else if (!rt_) {
+        // No loop to hold: decoded here and now.
+        const Decoded done = decodeFile({channel, held.load, path});
+        if (done.id)
+            keep(*done.id, done.samples);
+        if (!done.samples)
+            return false;
+        held.samples = done.samples;
     } else {
-        // Decoded once the device is open.
-        held.file = std::move(*bytes);
-        wake();
+        held.file = path;
+        decodePending();
     }
     // A new sound starts at full volume.
     held.volume = MIX_MAX_VOLUME;
+    if (sdlFree())
+        Mix_Volume(channel, MIX_MAX_VOLUME);
     return true;
 }
 
 bool SdlAudio::play(int channel, bool loop) {
     if (!open_ || channel < 0 || channel >= kChannels)
         return false;
-    Channel& held = channels_[static_cast<std::size_t>(channel)];
-    if (!held.samples && !held.file)
+    if (lost_) {
+        wake();
         return false;
-    if (state_ == State::Open)
+    }
+    Channel& held = channels_[static_cast<std::size_t>(channel)];
+    if (!held.samples && held.file.empty())
+        return false;
+    if (sdlFree() && held.file.empty())
         return start(channel, loop);
-    held.playWhenOpen = loop;
+    held.playWhenReady = loop;
     wake();
     return true;
 }
 
 bool SdlAudio::start(int channel, bool loop) {
-    const auto& samples = channels_[static_cast<std::size_t>(channel)].samples;
-    if (!samples)
+    Channel& held = channels_[static_cast<std::size_t>(channel)];
+    if (!held.samples)
         return false;
     playedSinceCheck_ = true;
     // The channel lets go of its header before the header changes.
     Mix_HaltChannel(channel);
+    held.inMixer = held.samples;
     Mix_Chunk& header = headers[channel];
-    header = Mix_Chunk{0, const_cast<Uint8*>(samples->data()), static_cast<Uint32>(samples->size()),
-                       MIX_MAX_VOLUME};
+    header = Mix_Chunk{0, const_cast<Uint8*>(held.samples->data()),
+                       static_cast<Uint32>(held.samples->size()), MIX_MAX_VOLUME};
     return Mix_PlayChannel(channel, &header, loop ? -1 : 0) == channel;
 }
 
@@ -349,21 +525,27 @@ bool SdlAudio::release(int channel) {
     if (channel < 0 || channel >= kChannels)
         return false;
     Channel& held = channels_[static_cast<std::size_t>(channel)];
-    // The mixer lets go of the samples before they are freed; a device not open holds none.
-    if (held.samples && state_ == State::Open)
+    // The mixer lets go of the samples before they are freed: now, or once SDL is free.
+    if (held.inMixer && sdlFree()) {
         Mix_HaltChannel(channel);
+        held.inMixer.reset();
+    } else if (held.inMixer) {
+        held.halt = true;
+    }
     held.samples.reset();
-    held.file.reset();
-    held.playWhenOpen.reset();
+    held.file.clear();
+    held.handedOver = false;
+    ++held.load;
+    held.playWhenReady.reset();
     return true;
 }
 
 bool SdlAudio::volume(int channel, int hundredthsDb) {
-    if (!open_ || channel < 0 || channel >= kChannels)
+    if (!open_ || lost_ || channel < 0 || channel >= kChannels)
         return false;
     const int v = platform::mixerVolume(hundredthsDb, MIX_MAX_VOLUME);
     channels_[static_cast<std::size_t>(channel)].volume = v;
-    if (state_ == State::Open)
+    if (sdlFree())
         Mix_Volume(channel, v);
     return true;
 }
@@ -377,18 +559,21 @@ bool SdlAudio::playWav(int buffer, bool loop) {
 }
 
 bool SdlAudio::stopWav(int buffer) {
-    if (!open_ || buffer < 0 || buffer >= kWavBuffers)
+    if (!open_ || lost_ || buffer < 0 || buffer >= kWavBuffers)
         return false;
     // A halted channel starts its sound from the beginning when played again; a device not
     // open plays nothing, and what was to play once it opens does not.
-    channels_[static_cast<std::size_t>(buffer)].playWhenOpen.reset();
-    if (state_ == State::Open)
+    Channel& held = channels_[static_cast<std::size_t>(buffer)];
+    held.playWhenReady.reset();
+    if (sdlFree())
         Mix_HaltChannel(buffer);
+    else if (held.inMixer)
+        held.halt = true;
     return true;
 }
 
 bool SdlAudio::releaseWav(int buffer) {
-    return buffer >= 0 && buffer < kWavBuffers && release(buffer);
+    return buffer >= 0 && buffer < kWavBuffers && !lost_ && release(buffer);
 }
 
 bool SdlAudio::setWavVolume(int buffer, int hundredthsDb) {
@@ -404,7 +589,7 @@ bool SdlAudio::playMp3(int channel) {
 }
 
 bool SdlAudio::releaseMp3(int channel) {
-    return channel >= 0 && channel < kMp3Channels && release(kWavBuffers + channel);
+    return channel >= 0 && channel < kMp3Channels && !lost_ && release(kWavBuffers + channel);
 }
 
 bool SdlAudio::setMp3Volume(int channel, int hundredthsDb) {
@@ -433,7 +618,7 @@ bool SdlAudio::openMusic() {
 }
 
 void SdlAudio::stopMusic() {
-    if (state_ == State::Open)
+    if (sdlFree())
         Mix_HaltMusic();
 }
 

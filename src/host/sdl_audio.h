@@ -1,26 +1,37 @@
 // The sound output on SDL2_mixer (SDL's audio part only): mixer channel 0 is the effect
-// buffer, 1..4 the seat channels, 5..8 the mp3 channels. Files are read whole and decoded into
-// memory when loaded, so playing never waits on a file. Without a usable audio device opening
-// fails, one line says so on standard error (ALSA's own complaints are kept quiet) and the
-// program stays silent.
+// buffer, 1..4 the seat channels, 5..8 the mp3 channels. A sound is decoded into memory before
+// it plays, so playing never waits on a file. Without a usable audio device opening fails, one
+// line says why on standard error (ALSA's own complaints are kept quiet) and the program stays
+// silent.
 //
 // An open device keeps SDL's mixing thread (and with ALSA its device watch) busy even when
 // nothing sounds. Given a runtime, the output closes the device and ends SDL's audio part once
 // everything has been silent for a few seconds, so no SDL thread runs at rest, and starts them
-// again for the next sound; the decoded sounds and the volumes stay as they were.
+// again for the next sound; the decoded sounds and the volumes stay as they were. When that
+// opening fails, the calls fail (so the callers learn that the sound is gone) until a later
+// load or play opens the device again.
 //
-// Opening and closing the device run on a thread of their own, one at a time, and SDL is used
-// by one thread at a time: while that thread works, the caller's calls touch no SDL. What is
-// loaded or played while the device opens (or has yet to finish closing) is kept and plays once
-// it is open, so the sound that woke the device is heard a moment late rather than not at all.
-// The worker tells the runtime's loop that it finished through a descriptor the loop watches.
-// The device is opened in one fixed format (SDL converts for the hardware), so every sound
-// decoded once fits every later opening.
+// Given a runtime, the caller's thread never reads or decodes a sound file: a file is read and
+// decoded on a thread of the output's own, once while it stays the same (the same device,
+// inode, size and modification time), so the next load of it is ready at once. A sound loaded
+// for the first time (or changed) plays a moment late, once decoded; one that turns out to be
+// no sound plays nothing, and the next load of it fails at once. Without a runtime there is no
+// loop to hold, and a load decodes its file at once.
+//
+// Opening and closing the device and decoding run on that thread, one at a time, and SDL is
+// used by one thread at a time: while that thread works, the caller's calls touch no SDL. What
+// is loaded, played, stopped or turned down meanwhile is kept and done once the thread is
+// done, so the sound that woke the device is heard a moment late rather than not at all. The
+// worker tells the runtime's loop that it finished through a descriptor the loop watches. The
+// device is opened in one fixed format (SDL converts for the hardware), so every sound decoded
+// once fits every later opening.
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -58,14 +69,15 @@ class SdlAudio : public platform::Audio {
     void stopMusic() override;
     void closeMusic() override;
 
-    // Closes the device and frees every sound; opening again is allowed. An opening under way
-    // is waited for first.
+    // Closes the device and frees every sound; opening again is allowed. The worker's work
+    // under way (an opening, a decoding) is waited for first.
     void closeDevice();
     // Whether the device is open at this moment (it may be resting closed while usable).
     bool deviceOpen() const { return state_ == State::Open; }
 
-    // Waits for the opening or closing under way, if any, and takes its outcome as the loop
-    // does when told: the device is then open, or SDL's audio part has ended.
+    // Waits for the worker's work under way, if any (an opening, a closing, the decodings
+    // that follow), and takes its outcome as the loop does when told: the device is then open
+    // with every file loaded decoded, or SDL's audio part has ended.
     void settle();
 
     static constexpr int kChannels = kWavBuffers + kMp3Channels;
@@ -74,28 +86,72 @@ class SdlAudio : public platform::Audio {
     // The device as the caller's thread sees it. While opening or closing, the worker alone
     // uses SDL.
     enum class State { Closed, Opening, Open, Closing };
+    using Samples = std::vector<std::uint8_t>;
+    // A file as the system knows it: while these stay the same, so do its bytes.
+    struct FileId {
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t modifiedSec = 0, modifiedNsec = 0;
+        bool operator==(const FileId&) const = default;
+    };
     struct Channel {
-        // The decoded samples, in the device's format.
-        std::optional<std::vector<std::uint8_t>> samples;
-        // A file loaded while the device was not open, decoded once it is.
-        std::optional<std::vector<std::uint8_t>> file;
-        // Asked to play (looped or not) while the device was not open.
-        std::optional<bool> playWhenOpen;
+        // The decoded samples of the sound loaded, in the device's format.
+        std::shared_ptr<const Samples> samples;
+        // The samples the mixer's header of the channel points at, kept until it is halted.
+        std::shared_ptr<const Samples> inMixer;
+        // A file loaded and not decoded yet, and whether the worker has it.
+        std::string file;
+        bool handedOver = false;
+        // Counts the loads, so that the decoding of a file replaced meanwhile is dropped.
+        std::uint64_t load = 0;
+        // Asked to play (looped or not) while it could not start.
+        std::optional<bool> playWhenReady;
+        // Asked to stop while SDL was the worker's.
+        bool halt = false;
         int volume = 0;
+    };
+    // A file for the worker to decode, and what came of it.
+    struct Decoding {
+        int channel = 0;
+        std::uint64_t load = 0;
+        std::string path;
+    };
+    struct Decoded {
+        int channel = 0;
+        std::uint64_t load = 0;
+        std::optional<FileId> id;                // none when the file could not be read
+        std::shared_ptr<const Samples> samples;  // none when it is no sound
+    };
+    // A decoded file kept for its next loads; no samples when it is no sound.
+    struct Cached {
+        FileId id;
+        std::shared_ptr<const Samples> samples;
+        std::uint64_t used = 0;
     };
     // How often a resting check runs while the device is open.
     static constexpr int kRestCheckMs = 4000;
 
     bool load(int channel, const std::string& path);
-    bool decode(int channel, const std::vector<std::uint8_t>& bytes);
     bool play(int channel, bool loop);
     bool start(int channel, bool loop);
     bool release(int channel);
     bool volume(int channel, int hundredthsDb);
     void resetChannels();
+    // Whether the caller's thread may use SDL now: the device is open and the worker idle.
+    bool sdlFree() const { return state_ == State::Open && !decoding_; }
+
+    // Reads and decodes a file; on the worker, or without a runtime on the caller's thread.
+    static Decoded decodeFile(const Decoding& job);
+    const Cached* cached(const FileId& id);
+    void keep(const FileId& id, std::shared_ptr<const Samples> samples);
+    // Takes a decoded file into its channel (when not replaced since) and the cache.
+    void takeDecoded(const Decoded& done);
+    // The files loaded and not decoded yet go to the worker, now or once SDL is free.
+    void decodePending();
 
     // Opens the device or closes it on the worker; only while no worker runs.
     void startWork(State work);
+    void startDecoding();
+    void runWorker(std::function<void()> job);
     // Told by the worker's descriptor: takes the outcome once the worker is done.
     void onWorkerSignal();
     // Joins the worker, done or not, and moves on from its outcome.
@@ -106,12 +162,17 @@ class SdlAudio : public platform::Audio {
     void openingFailed();
     void opened(bool ok);
     void closed();
+    // Once SDL is free: what the caller asked for meanwhile (halts, volumes, plays).
+    void catchUp();
     // A sound wants the device: it opens, now or once the closing under way is over.
     void wake();
-    // Halts every channel and closes the device on the worker; only while open.
+    // Halts every channel and closes the device on the worker; only while SDL is free.
     void stopMixer();
     void restCheck();
     void startRestChecks();
+    // Says on standard error why the device cannot be used, unless that was the last thing
+    // said and no opening has worked since.
+    void tell(const std::string& why);
 
     platform::Runtime* rt_;
     platform::TimerId restTimer_ = 0;
@@ -121,12 +182,23 @@ class SdlAudio : public platform::Audio {
     std::thread worker_;
     std::atomic<bool> workerDone_{false};
     std::atomic<bool> outcomeKnown_{false};  // the opening's outcome is in workerOpened_
-    bool workerOpened_ = false;              // written by the worker before the outcome is known
+    // Written by the worker before the outcome is known (the opening's) or before it is done.
+    bool workerOpened_ = false;
+    std::string workerFailure_;  // why the opening failed
+    std::string workerWarning_;  // what the opening could not set up besides the device
+    std::vector<Decoding> decodings_;
+    std::vector<Decoded> decoded_;
     State state_ = State::Closed;
-    bool open_ = false;    // openDevice() succeeded and closeDevice() has not been called
-    bool reopen_ = false;  // a sound asked for the device while it was closing
+    bool decoding_ = false;  // the worker decodes (the device open)
+    bool open_ = false;      // openDevice() succeeded and closeDevice() has not been called
+    bool reopen_ = false;    // a sound asked for the device while it was closing
+    bool lost_ = false;      // the last opening after a rest failed
     bool playedSinceCheck_ = false;
     bool music_ = false;
+    std::string told_;  // the last failure said, until an opening works
+    bool warned_ = false;
+    std::vector<Cached> cache_;
+    std::uint64_t uses_ = 0;
     // The audio drivers SDL was built with, listed before any worker starts.
     const std::vector<std::string>& drivers_;
     std::array<Channel, kChannels> channels_{};

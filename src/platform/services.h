@@ -132,7 +132,9 @@ class Audio {
     // Opens the output device for the program (again: true at once).
     virtual bool openDevice() = 0;
     // Loads a wav file into the buffer, ending and replacing what it held; false (and the
-    // buffer empty) when there is no device or the file is missing or not a sound.
+    // buffer empty) when there is no device or the file is missing, too large or known to be
+    // no sound. A file may be decoded after the load returned: one that is no sound then plays
+    // nothing. Every call fails once the device is lost.
     virtual bool loadWav(int buffer, const std::string& path) = 0;
     // Plays the buffer's sound from its start, looped or once.
     virtual bool playWav(int buffer, bool loop) = 0;

@@ -10,6 +10,7 @@
 #include "host/sdl_audio.h"
 #include "media/effects.h"
 #include "media/sound.h"
+#include "platform/virtual_runtime.h"
 #include "support/fakes.h"
 #include "support/temp_dir.h"
 #include "support/test_client.h"
@@ -74,6 +75,34 @@ TEST(SdlAudioClient, SoundsInstalledAsLinksPlay) {
     EXPECT_TRUE(c.media.mp3.g_Mp3Audio[3]) << "a voice";
     media::StopWav(c);
     media::StopMusic(c);
+}
+
+// Resting, the device cannot be opened again for the next sound: that sound is dropped, the
+// routines' next calls fail and g_bSound is cleared, as for any device failure.
+TEST(SdlAudioClient, ADeviceLostAfterARestClearsTheSoundFlag) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const support::TempDir folder("ravolt-audio");
+    platform::VirtualRuntime rt;
+    host::SdlAudio audio(&rt);
+    TestClient t(RealServices{.audio = &audio});
+    app::Client& c = t.client;
+    media::InitDirectSound(c);
+    ASSERT_TRUE(c.media.g_bSound);
+    media::PlayWav(c, audio_files::writeWav(folder.path, "event.wav", 1), 0);
+    audio.settle();
+    media::StopWav(c);
+    rt.advance(20'000);  // rests
+    audio.settle();
+    ASSERT_FALSE(audio.deviceOpen());
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    media::PlayWav(c, audio_files::writeWav(folder.path, "card.wav", 1), 0);
+    media::SetWavVolume(c, media::kFullWavVolume);
+    EXPECT_TRUE(c.media.g_bSound);  // the device's outcome comes later
+    audio.settle();
+    media::PlayWav(c, audio_files::writeWav(folder.path, "card.wav", 1), 0);
+    EXPECT_FALSE(c.media.g_bSound);
+    audio.settle();
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 }  // namespace

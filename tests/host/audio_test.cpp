@@ -30,14 +30,19 @@
 #include "support/temp_dir.h"
 
 // The output's calls into SDL pass through these wrappers (the test program is linked with
-// --wrap=NAME for each): they count the threads inside SDL at once, count the openings and
-// closings made on the test's own thread, and can hold a worker at one of them until the test
-// lets it go.
+// --wrap=NAME for each): they count the threads inside SDL at once, the calls made on the
+// test's own thread and the decodings, can hold a worker at one of them until the test lets it
+// go, and can make the mixer's set-up fail.
 namespace seam {
 
 std::atomic<int> inside{0};
-std::atomic<int> overlaps{0};      // a call while another thread was inside SDL
-std::atomic<int> onTestThread{0};  // an opening or closing call made on the test's thread
+std::atomic<int> overlaps{0};         // a call while another thread was inside SDL
+std::atomic<int> onTestThread{0};     // an opening or closing call made on the test's thread
+std::atomic<int> callsOnTest{0};      // any call made on the test's thread
+std::atomic<int> decodes{0};          // files decoded, on any thread
+std::atomic<int> decodesOnTest{0};    // files decoded on the test's thread
+std::atomic<bool> noChannels{false};  // the mixer cannot allocate its channels
+std::atomic<bool> noMp3{false};       // the mixer has no mp3 decoder
 const std::thread::id testThread = std::this_thread::get_id();
 constexpr auto kHang = std::chrono::seconds(20);  // what no step here takes unless broken
 
@@ -89,8 +94,14 @@ struct InSdl {
     InSdl(const char* name, bool opensOrCloses) {
         if (inside.fetch_add(1) > 0)
             ++overlaps;
-        if (opensOrCloses && std::this_thread::get_id() == testThread)
+        const bool onTest = std::this_thread::get_id() == testThread;
+        callsOnTest += onTest;
+        if (opensOrCloses && onTest)
             ++onTestThread;
+        if (std::strcmp(name, "Mix_LoadWAV_RW") == 0) {
+            ++decodes;
+            decodesOnTest += onTest;
+        }
         gate.pass(name);
     }
     ~InSdl() { --inside; }
@@ -101,6 +112,10 @@ struct InSdl {
 void reset() {
     overlaps = 0;
     onTestThread = 0;
+    decodes = 0;
+    decodesOnTest = 0;
+    noChannels = false;
+    noMp3 = false;
 }
 
 }  // namespace seam
@@ -115,7 +130,25 @@ RAVOLT_SEAM(int, SDL_InitSubSystem, (Uint32 flags), (flags), true)
 RAVOLT_SEAM(int, Mix_OpenAudioDevice,
             (int rate, Uint16 format, int channels, int chunk, const char* device, int changes),
             (rate, format, channels, chunk, device, changes), true)
-RAVOLT_SEAM(int, Mix_AllocateChannels, (int channels), (channels), true)
+// These two fail when the test says so, with a reason as the mixer gives one.
+extern "C" int __real_Mix_AllocateChannels(int channels);
+extern "C" int __wrap_Mix_AllocateChannels(int channels) {
+    const seam::InSdl in("Mix_AllocateChannels", true);
+    const int got = __real_Mix_AllocateChannels(channels);
+    if (!seam::noChannels)
+        return got;
+    SDL_SetError("no memory for the channels");
+    return channels - 1;
+}
+extern "C" int __real_Mix_Init(int flags);
+extern "C" int __wrap_Mix_Init(int flags) {
+    const seam::InSdl in("Mix_Init", true);
+    const int got = __real_Mix_Init(flags);
+    if (!seam::noMp3)
+        return got;
+    SDL_SetError("no mp3 library");
+    return got & ~MIX_INIT_MP3;
+}
 RAVOLT_SEAM(void, Mix_CloseAudio, (void), (), true)
 RAVOLT_SEAM(void, Mix_Quit, (void), (), true)
 RAVOLT_SEAM(void, SDL_Quit, (void), (), true)
@@ -242,6 +275,7 @@ TEST(SdlAudioRest, ClosesWhenSilentAndOpensForTheNextSound) {
         ASSERT_TRUE(audio.openDevice());
         EXPECT_TRUE(sdlAudioRuns(audio));
         EXPECT_TRUE(audio.loadWav(1, path));
+        audio.settle();  // decoded
         EXPECT_TRUE(audio.playWav(1, true));
         rt.advance(20'000);
         EXPECT_TRUE(audio.deviceOpen());  // still sounding
@@ -262,6 +296,7 @@ TEST(SdlAudioRest, ClosesWhenSilentAndOpensForTheNextSound) {
         EXPECT_EQ(Mix_Playing(1), 1);
         EXPECT_EQ(Mix_Volume(1, -1), platform::mixerVolume(-800, MIX_MAX_VOLUME));
         EXPECT_TRUE(audio.loadMp3(0, voice()));
+        audio.settle();
         // A second rest and wake: the same again.
         EXPECT_TRUE(audio.stopWav(1));
         rt.advance(20'000);
@@ -277,9 +312,9 @@ TEST(SdlAudioRest, ClosesWhenSilentAndOpensForTheNextSound) {
 }
 
 // Resting, then woken by a card sound, a voice and a volume change: the calls return at once
-// while the worker is still inside SDL, closing the device or opening it again, and touch no
-// SDL meanwhile; every opening and closing runs off the caller's thread, and what woke the
-// device plays once it is open, at the volume set meanwhile.
+// while the worker is inside SDL, closing the device or opening it again, and touch no SDL
+// meanwhile; every opening and closing runs off the caller's thread, and what woke the device
+// plays once it is open, at the volume set meanwhile.
 struct SdlAudioWake : ::testing::Test {
     SdlAudioWake() {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -303,23 +338,32 @@ TEST_F(SdlAudioWake, PlaysWhatWokeItOnceOpenWithoutSdlOnTheCallersThread) {
     };
     ASSERT_TRUE(audio.openDevice());
     ASSERT_TRUE(audio.loadMp3(1, voice()));
-    for (const Case& c : {Case{"SDL_Quit", false}, Case{"SDL_InitSubSystem", true}}) {
-        SCOPED_TRACE(std::string("held in ") + c.heldAt);
-        seam::gate.holdAt(c.heldAt);
-        rt.advance(20'000);  // rests
-        EXPECT_FALSE(audio.deviceOpen());
-        if (c.restDone)
-            audio.settle();
-        // What a card and a voice do: load, turn down, play.
+    audio.settle();
+    // What a card and a voice do: load, turn down, play.
+    auto sounds = [&] {
         EXPECT_TRUE(audio.loadWav(2, card));
         EXPECT_TRUE(audio.setWavVolume(2, -800));
         EXPECT_TRUE(audio.playWav(2, false));
         EXPECT_TRUE(audio.playMp3(1));
         EXPECT_TRUE(audio.openMusic());
-        ASSERT_TRUE(seam::gate.waitArrived());
+    };
+    // The card is decoded after the first wake and known at the second.
+    for (const Case& c : {Case{"SDL_Quit", false}, Case{"SDL_InitSubSystem", true}}) {
+        SCOPED_TRACE(std::string("held in ") + c.heldAt);
+        seam::gate.holdAt(c.heldAt);
+        rt.advance(20'000);  // rests: the channels halted on this thread, the device closing
         EXPECT_FALSE(audio.deviceOpen());
+        if (c.restDone)
+            audio.settle();
+        const int calls = seam::callsOnTest;
+        sounds();
+        ASSERT_TRUE(seam::gate.waitArrived());
+        sounds();  // again, the worker surely inside SDL
+        EXPECT_FALSE(audio.deviceOpen());
+        EXPECT_EQ(seam::callsOnTest - calls, 0) << "an SDL call on the caller's thread";
         seam::gate.release();
         ASSERT_TRUE(opens());
+        audio.settle();
         // A fresh opening holds no sound on any channel but those started in it.
         EXPECT_NE(Mix_GetChunk(2), nullptr);
         EXPECT_NE(Mix_GetChunk(host::SdlAudio::kWavBuffers + 1), nullptr);
@@ -329,6 +373,158 @@ TEST_F(SdlAudioWake, PlaysWhatWokeItOnceOpenWithoutSdlOnTheCallersThread) {
     }
     EXPECT_EQ(seam::overlaps.load(), 0);
     EXPECT_EQ(seam::onTestThread.load(), 0);
+    EXPECT_EQ(seam::decodes.load(), 2);  // the voice and the card, once each
+    EXPECT_EQ(seam::decodesOnTest.load(), 0);
+}
+
+// A file is read and decoded on the worker, once while it stays the same: what the caller asks
+// for meanwhile (a stop, a volume, a play) touches no SDL and is done once it is decoded; the
+// next loads of the same file, through a link too, are ready at once, and a changed file is
+// decoded anew. What is no sound plays nothing, and its next load fails at once.
+TEST_F(SdlAudioWake, DecodesOffTheCallersThreadOnceWhileTheFileStaysTheSame) {
+    ASSERT_TRUE(audio.openDevice());
+    const std::string loop = writeWav(folder.path, "loop.wav", 2);
+    ASSERT_TRUE(audio.loadWav(1, loop));
+    audio.settle();
+    ASSERT_TRUE(audio.playWav(1, true));
+
+    seam::gate.holdAt("Mix_LoadWAV_RW");
+    const int calls = seam::callsOnTest;
+    EXPECT_TRUE(audio.loadWav(0, card));
+    ASSERT_TRUE(seam::gate.waitArrived());
+    EXPECT_TRUE(audio.stopWav(1));
+    EXPECT_TRUE(audio.playWav(0, false));
+    EXPECT_TRUE(audio.setWavVolume(0, -800));
+    rt.advance(20'000);  // no rest while decoding
+    EXPECT_TRUE(audio.deviceOpen());
+    EXPECT_EQ(seam::callsOnTest - calls, 0) << "an SDL call on the caller's thread";
+    seam::gate.release();
+    ASSERT_TRUE(rt.deliverUntil([&] { return seam::decodes == 2 && !seam::gate.holding(); }));
+    audio.settle();
+    EXPECT_EQ(Mix_Playing(1), 0);
+    EXPECT_EQ(Mix_Playing(0), 1);
+    EXPECT_EQ(Mix_Volume(0, -1), platform::mixerVolume(-800, MIX_MAX_VOLUME));
+
+    namespace fs = std::filesystem;
+    fs::create_symlink(card, folder.path + "/link.wav");
+    const std::string text = folder.path + "/text.wav";
+    ASSERT_TRUE(platform::writeFile(text, "not a sound", 11));
+    struct Row {
+        const char* what;
+        std::function<std::string()> file;  // prepares the file, gives its path
+        bool decoded;                       // decoded anew, not known
+        bool plays;
+    };
+    const Row rows[] = {
+        {"the same file", [&] { return card; }, false, true},
+        {"a link to it", [&] { return folder.path + "/link.wav"; }, false, true},
+        {"the file written anew", [&] { return writeWav(folder.path, "card.wav", 2); }, true, true},
+        {"no sound", [&] { return text; }, true, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const std::string path = r.file();
+        const int decodes = seam::decodes;
+        EXPECT_TRUE(audio.loadWav(3, path));
+        EXPECT_TRUE(audio.playWav(3, false));
+        if (!r.decoded) {
+            EXPECT_EQ(Mix_Playing(3), 1) << "known: plays at once";
+        }
+        audio.settle();
+        EXPECT_EQ(seam::decodes - decodes, r.decoded ? 1 : 0);
+        EXPECT_EQ(Mix_Playing(3), r.plays ? 1 : 0);
+        EXPECT_EQ(audio.loadWav(3, path), r.plays) << "loaded again";
+        audio.settle();
+        EXPECT_EQ(seam::decodes - decodes, r.decoded ? 1 : 0);
+        Mix_HaltChannel(-1);
+    }
+    EXPECT_EQ(seam::overlaps.load(), 0);
+    EXPECT_EQ(seam::decodesOnTest.load(), 0);
+}
+
+// A device that cannot be opened, at the start or after a rest, is said on standard error with
+// SDL's or the mixer's reason, once while the failure stays the same. After a rest the calls
+// then fail, so the callers learn that the sound is gone; a load or a play tries the device
+// again, and once it opens everything works again.
+TEST(SdlAudioFailure, SaysWhyAndTheCallsFailUntilTheDeviceOpens) {
+    struct Case {
+        const char* what;
+        std::function<void(bool)> fail;  // makes the next openings fail, or no more
+        const char* reason;              // what the line says
+    };
+    const Case cases[] = {
+        {"no driver",
+         [](bool on) { ::setenv("SDL_AUDIODRIVER", on ? "no-such-driver" : "dummy", 1); },
+         "no sound device (SDL's audio: "},
+        {"no channels", [](bool on) { seam::noChannels = on; },
+         "no sound device (the mixer's channels: no memory for the channels): playing silent\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        seam::reset();
+        const support::TempDir folder("ravolt-audio");
+        const std::string path = writeWav(folder.path, "a.wav", 1);
+        WatchingRuntime rt;
+        host::SdlAudio audio(&rt);
+        {
+            host::SdlAudio atStart(&rt);
+            c.fail(true);
+            ::testing::internal::CaptureStderr();
+            EXPECT_FALSE(atStart.openDevice());
+            atStart.settle();
+            EXPECT_NE(::testing::internal::GetCapturedStderr().find(c.reason), std::string::npos);
+            c.fail(false);
+        }
+        ASSERT_TRUE(audio.openDevice());
+        ASSERT_TRUE(audio.loadWav(0, path));
+        audio.settle();
+        rt.advance(20'000);
+        audio.settle();
+        ASSERT_FALSE(audio.deviceOpen());
+
+        c.fail(true);
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(audio.playWav(0, false));  // wakes the device: its failure comes later
+        audio.settle();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        EXPECT_FALSE(audio.stopWav(0));
+        EXPECT_FALSE(audio.setWavVolume(0, 0));
+        EXPECT_FALSE(audio.releaseWav(0));
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(audio.loadWav(0, path));  // tries again, and fails again
+        audio.settle();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "the same failure again";
+        EXPECT_FALSE(audio.playWav(0, false));  // and so does a play
+        audio.settle();
+
+        c.fail(false);
+        EXPECT_FALSE(audio.loadWav(0, path));  // tries again
+        audio.settle();
+        EXPECT_TRUE(audio.deviceOpen());
+        EXPECT_TRUE(audio.loadWav(0, path));
+        EXPECT_TRUE(audio.playWav(0, false));
+        EXPECT_EQ(Mix_Playing(0), 1);
+        EXPECT_EQ(seam::onTestThread.load(), 0);
+    }
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// Without an mp3 decoder the device opens all the same, and one line a run says so.
+TEST(SdlAudioFailure, NoMp3DecoderIsSaidOnce) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    seam::reset();
+    seam::noMp3 = true;
+    WatchingRuntime rt;
+    host::SdlAudio audio(&rt);
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(audio.openDevice());
+    audio.closeDevice();
+    EXPECT_TRUE(audio.openDevice());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "no mp3 decoder (no mp3 library): the voices play silent\n");
+    seam::noMp3 = false;
 }
 
 // Without a device the opening's outcome comes as soon as it is known: ending SDL's audio part
@@ -367,6 +563,7 @@ TEST_F(SdlAudioWake, EveryDecodedSoundOutlivesTheRests) {
     for (int b = 0; b < host::SdlAudio::kWavBuffers; ++b)
         ASSERT_TRUE(audio.loadWav(b, writeWav(folder.path, std::to_string(b) + ".wav", 1 + b % 2)));
     for (int c = 0; c < host::SdlAudio::kMp3Channels; ++c) ASSERT_TRUE(audio.loadMp3(c, voice()));
+    audio.settle();
     for (int rest = 0; rest < 3; ++rest) {
         SCOPED_TRACE("rest " + std::to_string(rest));
         rt.advance(20'000);
@@ -408,6 +605,7 @@ TEST(SdlAudioBackground, OpeningIsTakenOrEndsWithTheOutput) {
                 EXPECT_EQ(audio.openDevice(), c.opens);
                 EXPECT_EQ(audio.deviceOpen(), c.opens);
                 EXPECT_EQ(audio.loadWav(0, path), c.opens);
+                audio.settle();  // decoded
                 EXPECT_EQ(audio.playWav(0, false), c.opens);
                 EXPECT_EQ(c.opens ? sdlThreadComes() : sdlThreads() > 0, c.opens);
                 audio.stopWav(0);
@@ -432,6 +630,11 @@ TEST_F(SdlAudioTest, RefusesWhatIsNoSound) {
     EXPECT_FALSE(audio.loadWav(5, wav("x.wav", 1)));  // no such buffer
     EXPECT_FALSE(audio.loadMp3(4, voice()));
     EXPECT_FALSE(audio.playWav(1, false));
+    // Beyond the cap of a short sound, refused unread.
+    const std::string big = dir + "/big.wav";
+    ASSERT_TRUE(platform::writeFile(big, "RIFF", 4));
+    std::filesystem::resize_file(big, std::size_t{33} << 20);
+    EXPECT_FALSE(audio.loadWav(2, big));
 }
 
 TEST_F(SdlAudioTest, WithoutADeviceEverythingFails) {
