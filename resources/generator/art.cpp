@@ -1222,36 +1222,34 @@ void goldFrame(QPainter& p, const QRectF& r, double rad, double width) {
     p.drawRoundedRect(r.adjusted(width / 2, width / 2, -width / 2, -width / 2), rad, rad);
 }
 
+// A window's board: a rounded sheet shading from `top` to `bottom`, in a gold frame.
+void framedBoard(QPainter& p, int w, int h, const QColor& top, const QColor& bottom) {
+    QLinearGradient g(0, 0, 0, h);
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(0, 0, w, h), 10, 10);
+    goldFrame(p, QRectF(0, 0, w, h), 10, 3);
+}
+
 // titleHeight: the height of a window's title bar, when the window's first controls leave it
 // less than the usual tenth of the height (0: the usual).
 QImage drawPanel(int w, int h, const QString& title, const QString& kind, double titleHeight) {
     QImage img = canvas(w, h);
     QPainter p(&img);
     setup(p);
-    QLinearGradient g(0, 0, 0, h);
     if (kind == "paper") {
         // A light sheet under dark text, in a gold frame, with a rule under the title's place.
-        g.setColorAt(0, pal::paper);
-        g.setColorAt(1, pal::paperShade);
-        p.setPen(Qt::NoPen);
-        p.setBrush(g);
-        p.drawRoundedRect(QRectF(0, 0, w, h), 10, 10);
-        goldFrame(p, QRectF(0, 0, w, h), 10, 3);
+        framedBoard(p, w, h, pal::paper, pal::paperShade);
         p.setPen(QPen(pal::goldDark, 1));
         p.drawLine(QPointF(24, 52), QPointF(w - 24, 52));
         return img;
     }
-    if (kind == "summary") {
-        g.setColorAt(0, QColor(0x14, 0x2a, 0x1c, 210));
-        g.setColorAt(1, QColor(0x0a, 0x18, 0x10, 230));
-    } else {
-        g.setColorAt(0, QColor(0x2c, 0x4a, 0x7c));
-        g.setColorAt(1, QColor(0x14, 0x24, 0x44));
-    }
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawRoundedRect(QRectF(0, 0, w, h), 10, 10);
-    goldFrame(p, QRectF(0, 0, w, h), 10, 3);
+    if (kind == "summary")
+        framedBoard(p, w, h, QColor(0x14, 0x2a, 0x1c, 210), QColor(0x0a, 0x18, 0x10, 230));
+    else
+        framedBoard(p, w, h, QColor(0x2c, 0x4a, 0x7c), QColor(0x14, 0x24, 0x44));
     if (kind != "summary") {
         // A strip panel's title lies in its top 16 pixels, above the window's list.
         const bool strip = kind == "strip";
@@ -1280,13 +1278,7 @@ QImage drawMatchPanel(int w, int h, const QString& title, bool ranking) {
     QImage img = canvas(w, h);
     QPainter p(&img);
     setup(p);
-    QLinearGradient g(0, 0, 0, h);
-    g.setColorAt(0, QColor(0x2c, 0x4a, 0x7c));
-    g.setColorAt(1, QColor(0x14, 0x24, 0x44));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawRoundedRect(QRectF(0, 0, w, h), 10, 10);
-    goldFrame(p, QRectF(0, 0, w, h), 10, 3);
+    framedBoard(p, w, h, QColor(0x2c, 0x4a, 0x7c), QColor(0x14, 0x24, 0x44));
     const double band = 48, divider = 347;
     p.setPen(QPen(QColor(0xf0, 0xb4, 0x29, 110), 1));
     p.drawLine(QPointF(12, band + 0.5), QPointF(w - 12, band + 0.5));
