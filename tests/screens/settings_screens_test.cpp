@@ -13,6 +13,7 @@
 #include "host/renderer.h"
 #include "media/settings.h"
 #include "resources/embedded.h"
+#include "support/screen_checks.h"
 #include "support/temp_dir.h"
 #include "support/test_client.h"
 
@@ -24,11 +25,6 @@ int changedIn(const QImage& a, const QImage& b, QRect r) {
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
     return n;
-}
-
-QRect rectOf(const ui::Control& c) {
-    return QRect(static_cast<int>(c.Left), static_cast<int>(c.Top), static_cast<int>(c.Width),
-                 static_cast<int>(c.Height));
 }
 
 }  // namespace
@@ -63,7 +59,7 @@ TEST(SettingsScreens, TheWindowAtBothScales) {
         QImage bare = renderer.grab(form);
         for (ui::Image* img : shown) {
             SCOPED_TRACE(img->Name + " " + std::to_string(img->Index));
-            QRect r = rectOf(*img);
+            QRect r = screens::rectOf(*img);
             EXPECT_GT(changedIn(shot, bare, r), r.width() * r.height() / 3);
         }
         // The options show their flags after the click: on, on, off.
