@@ -186,12 +186,14 @@ void SdlAudio::startWork(State work) {
 
 void SdlAudio::startDecoding() {
     decodings_.clear();
-    for (int c = 0; c < kChannels; ++c) {
-        Channel& channel = channels_[static_cast<std::size_t>(c)];
-        if (!channel.file.empty() && !channel.handedOver) {
-            channel.handedOver = true;
-            decodings_.push_back({c, channel.load, channel.file});
-        }
+    for (Channel& channel : channels_) {
+        if (channel.file.empty() || channel.handedOver)
+            continue;
+        channel.handedOver = true;
+        // Channels that loaded the same file share its one decoding.
+        if (std::none_of(decodings_.begin(), decodings_.end(),
+                         [&](const Decoding& job) { return job.wanted == channel.fileId; }))
+            decodings_.push_back({channel.fileId, channel.file});
     }
     decoding_ = true;
     runWorker([this] {
@@ -282,6 +284,7 @@ void SdlAudio::closed() {
 }
 
 void SdlAudio::catchUp() {
+    takeKnown();
     for (int c = 0; c < kChannels; ++c) {
         Channel& channel = channels_[static_cast<std::size_t>(c)];
         if (std::exchange(channel.halt, false)) {
@@ -378,7 +381,7 @@ void SdlAudio::closeDevice() {
 }
 
 SdlAudio::Decoded SdlAudio::decodeFile(const Decoding& job) {
-    Decoded out{job.channel, job.load, std::nullopt, nullptr};
+    Decoded out{job.wanted, std::nullopt, nullptr};
     // The sounds are the lobby's, installed in the common folder beside the program folder:
     // read through links.
     const int fd = platform::openRegularFile(job.path, platform::FileOrigin::Installed);
@@ -438,15 +441,29 @@ void SdlAudio::keep(const FileId& id, std::shared_ptr<const Samples> samples) {
 void SdlAudio::takeDecoded(const Decoded& done) {
     if (done.id)
         keep(*done.id, done.samples);
-    Channel& channel = channels_[static_cast<std::size_t>(done.channel)];
-    // Released or loaded again meanwhile: not this file's any more.
-    if (channel.load != done.load || !channel.handedOver)
-        return;
-    channel.file.clear();
-    channel.handedOver = false;
-    channel.samples = done.samples;
-    if (!channel.samples)
-        channel.playWhenReady.reset();
+    for (Channel& channel : channels_) {
+        if (!channel.handedOver || channel.fileId != done.wanted)
+            continue;
+        channel.file.clear();
+        channel.handedOver = false;
+        channel.samples = done.samples;
+        if (!channel.samples)
+            channel.playWhenReady.reset();
+    }
+}
+
+void SdlAudio::takeKnown() {
+    for (Channel& channel : channels_) {
+        if (channel.file.empty() || channel.handedOver)
+            continue;
+        const Cached* known = cached(channel.fileId);
+        if (!known)
+            continue;
+        channel.file.clear();
+        channel.samples = known->samples;
+        if (!channel.samples)
+            channel.playWhenReady.reset();
+    }
 }
 
 bool SdlAudio::load(int channel, const std::string& path) {
@@ -473,7 +490,7 @@ bool SdlAudio::load(int channel, const std::string& path) {
         held.samples = known->samples;
     } else if (!rt_) {
         // No loop to hold: decoded here and now.
-        const Decoded done = decodeFile({channel, held.load, path});
+        const Decoded done = decodeFile({id, path});
         if (done.id)
             keep(*done.id, done.samples);
         if (!done.samples)
@@ -481,6 +498,7 @@ bool SdlAudio::load(int channel, const std::string& path) {
         held.samples = done.samples;
     } else {
         held.file = path;
+        held.fileId = id;
         decodePending();
     }
     // A new sound starts at full volume.
@@ -535,7 +553,6 @@ bool SdlAudio::release(int channel) {
     held.samples.reset();
     held.file.clear();
     held.handedOver = false;
-    ++held.load;
     held.playWhenReady.reset();
     return true;
 }

@@ -98,27 +98,26 @@ class SdlAudio : public platform::Audio {
         std::shared_ptr<const Samples> samples;
         // The samples the mixer's header of the channel points at, kept until it is halted.
         std::shared_ptr<const Samples> inMixer;
-        // A file loaded and not decoded yet, and whether the worker has it.
+        // A file loaded and not decoded yet, what it was when loaded, and whether the worker
+        // has it (released or loaded again since, the channel waits on the worker no more).
         std::string file;
+        FileId fileId;
         bool handedOver = false;
-        // Counts the loads, so that the decoding of a file replaced meanwhile is dropped.
-        std::uint64_t load = 0;
         // Asked to play (looped or not) while it could not start.
         std::optional<bool> playWhenReady;
         // Asked to stop while SDL was the worker's.
         bool halt = false;
         int volume = 0;
     };
-    // A file for the worker to decode, and what came of it.
+    // A file for the worker to decode (once for every channel that loaded it), and what came
+    // of it.
     struct Decoding {
-        int channel = 0;
-        std::uint64_t load = 0;
+        FileId wanted;  // the file as loaded
         std::string path;
     };
     struct Decoded {
-        int channel = 0;
-        std::uint64_t load = 0;
-        std::optional<FileId> id;                // none when the file could not be read
+        FileId wanted;
+        std::optional<FileId> id;                // as read; none when the file could not be read
         std::shared_ptr<const Samples> samples;  // none when it is no sound
     };
     // A decoded file kept for its next loads; no samples when it is no sound.
@@ -143,8 +142,10 @@ class SdlAudio : public platform::Audio {
     static Decoded decodeFile(const Decoding& job);
     const Cached* cached(const FileId& id);
     void keep(const FileId& id, std::shared_ptr<const Samples> samples);
-    // Takes a decoded file into its channel (when not replaced since) and the cache.
+    // Takes a decoded file into the cache and the channels that wait on it.
     void takeDecoded(const Decoded& done);
+    // A file loaded while its first decoding ran is taken from the cache, not decoded again.
+    void takeKnown();
     // The files loaded and not decoded yet go to the worker, now or once SDL is free.
     void decodePending();
 

@@ -442,6 +442,42 @@ TEST_F(SdlAudioWake, DecodesOffTheCallersThreadOnceWhileTheFileStaysTheSame) {
     EXPECT_EQ(seam::decodesOnTest.load(), 0);
 }
 
+// A new file loaded again and again before it is decoded, on its channel and on others, is
+// decoded once: while its first decoding runs, or while the device rests. Every channel plays it.
+TEST_F(SdlAudioWake, AFileLoadedAgainBeforeItIsDecodedIsDecodedOnce) {
+    struct Case {
+        const char* what;
+        bool resting;  // the loads come while the device rests, else during the first decoding
+    };
+    ASSERT_TRUE(audio.openDevice());
+    for (const Case& c : {Case{"during its decoding", false}, Case{"while resting", true}}) {
+        SCOPED_TRACE(c.what);
+        const std::string path = writeWav(folder.path, std::string(c.what) + ".wav", 1);
+        const int decodes = seam::decodes;
+        if (c.resting) {
+            rt.advance(20'000);
+            ASSERT_FALSE(audio.deviceOpen());
+        } else {
+            seam::gate.holdAt("Mix_LoadWAV_RW");
+            ASSERT_TRUE(audio.loadWav(0, path));
+            ASSERT_TRUE(seam::gate.waitArrived());
+        }
+        // As the card sounds do: the effect buffer again and again, and every seat.
+        for (int b : {0, 0, 1, 2, 3, 4, 0}) {
+            EXPECT_TRUE(audio.loadWav(b, path));
+            EXPECT_TRUE(audio.playWav(b, false));
+        }
+        seam::gate.release();
+        audio.settle();
+        EXPECT_EQ(seam::decodes - decodes, 1);
+        for (int b = 0; b < host::SdlAudio::kWavBuffers; ++b)
+            EXPECT_EQ(Mix_Playing(b), 1) << "buffer " << b;
+        Mix_HaltChannel(-1);
+    }
+    EXPECT_EQ(seam::overlaps.load(), 0);
+    EXPECT_EQ(seam::decodesOnTest.load(), 0);
+}
+
 // A device that cannot be opened, at the start or after a rest, is said on standard error with
 // SDL's or the mixer's reason, once while the failure stays the same. After a rest the calls
 // then fail, so the callers learn that the sound is gone; a load or a play tries the device
