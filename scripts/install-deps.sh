@@ -2,15 +2,22 @@
 # Installs the Debian packages the project builds, tests and runs with, only those missing.
 #
 #   scripts/install-deps.sh [--help]
+#   scripts/install-deps.sh --comma-locale
 #
 # Asks dpkg which of the packages listed in this script are installed and, when some are
-# missing, installs them with apt-get (apt-get update first; with sudo when not root). It also
-# generates the locale de_DE.UTF-8, which the number tests run under, when it is missing. Nothing
-# else is changed; with every package present it ends at once. scripts/run.sh and
-# scripts/test.sh run it first. The exit status is 0 when every package is installed.
+# missing, installs them with apt-get (apt-get update first; with sudo when not root). Nothing
+# else is changed; with every package present it ends at once and prints nothing.
+# scripts/run.sh and scripts/test.sh run it first. The exit status is 0 when every package is
+# installed.
+#
+# --comma-locale (scripts/test.sh passes it) also makes the locale de_DE.UTF-8, which some
+# number tests run under, when it is missing (localedef; with sudo when not root). It is never
+# fatal: when the locale cannot be made, one line on stderr says those tests are skipped.
 set -euo pipefail
+comma_locale=false
 case "${1:-}" in
 "") ;;
+--comma-locale) comma_locale=true ;;
 -h | --help)
     sed -n '2,/^set -euo/p' "$0" | sed -e '$d' -e 's/^# \{0,1\}//'
     exit 0
@@ -44,12 +51,14 @@ if [ ${#missing[@]} -gt 0 ]; then
     $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-# The comma locale of the number tests, generated once when it is missing.
-if ! locale -a 2>/dev/null | grep -qx 'de_DE\.utf8'; then
-    echo "Generating the locale de_DE.UTF-8"
+# The comma locale of the number tests: made once, only for the tests; a failure only skips
+# them.
+if $comma_locale && ! locale -a 2>/dev/null | grep -qx 'de_DE\.utf8'; then
     SUDO=""
-    [ "$(id -u)" -ne 0 ] && SUDO=sudo
-    $SUDO sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-    grep -qx 'de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
-    $SUDO locale-gen
+    [ "$(id -u)" -ne 0 ] && SUDO="sudo -n"
+    # localedef's status also counts warnings; whether the locale is there afterwards decides.
+    $SUDO localedef -i de_DE -c -f UTF-8 de_DE.UTF-8 >/dev/null 2>&1 || true
+    if ! locale -a 2>/dev/null | grep -qx 'de_DE\.utf8'; then
+        echo "no comma locale: those tests are skipped" >&2
+    fi
 fi

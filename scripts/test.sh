@@ -3,10 +3,11 @@
 #
 #   scripts/test.sh [--help]
 #
-# The Debian packages come first (scripts/install-deps.sh, with sudo when not root), then a
-# Debug build of everything, tests, tools and benchmarks included, into build-test/, then ctest
-# runs every test once on the off-screen platform, no display needed; the build and the run
-# take a quarter of an hour or more. A test that passed but whose program LeakSanitizer's own
+# The Debian packages come first (scripts/install-deps.sh --comma-locale, with sudo when not
+# root; it also makes the comma locale some number tests run under, or says they are skipped),
+# then a Debug build of everything, tests, tools and benchmarks included, into build-test/,
+# then ctest runs every test once on the off-screen platform, no display needed; the build and
+# the run take a quarter of an hour or more. A test that passed but whose program LeakSanitizer's own
 # tracer crashed at its exit is run once more; any other failure fails the run. The exit
 # status is 0 when every test passed.
 #
@@ -31,7 +32,7 @@ case "${1:-}" in
 esac
 cd "$(dirname "$0")/.."
 root=$PWD
-scripts/install-deps.sh
+scripts/install-deps.sh --comma-locale
 build=${RAVOLT_TEST_BUILD:-build-test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRAVOLT_SANITIZE=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"

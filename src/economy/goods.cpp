@@ -32,10 +32,12 @@ T leading(const pugi::xml_node& node, const char* name) {
     return xmlFit<T>(LeadingNumber(xmlAttribute(node, name)), node, name);
 }
 
-// The attribute as a number as a whole, rounded half to even; anything else is a format error.
+// The attribute as a number as a whole, rounded half to even; anything else, or a number too
+// large or too small for a double, is a format error.
 template <class T>
 T whole(const pugi::xml_node& node, const char* name) {
-    const auto v = foundations::WholeNumber(xmlAttribute(node, name), {.exponent = true});
+    const auto v =
+        foundations::WholeNumber(xmlAttribute(node, name), {.exponent = true, .tinyIsNone = true});
     if (!v || !std::isfinite(*v))
         throw FormatError(std::string(node.name()) + " " + name + " is not a number");
     return xmlFit<T>(std::nearbyint(*v), node, name);

@@ -112,8 +112,8 @@ double JadeLeadingNumber(std::string_view text) {
 }
 
 std::optional<double> JadeWholeNumber(std::string_view text) {
-    const auto v =
-        foundations::WholeNumber(text, {.blanks = " \t", .exponent = true, .radixPrefix = true});
+    const auto v = foundations::WholeNumber(
+        text, {.blanks = " \t", .exponent = true, .radixPrefix = true, .tinyIsNone = true});
     if (!v || !std::isfinite(*v))
         return std::nullopt;
     return v;

@@ -60,7 +60,8 @@ JadeTables ReadJadeTasks(const pugi::xml_node& root);
 // exponent, or hexadecimal after "&H" and octal after "&O"; 0 when it begins with none. Not
 // rounded.
 double JadeLeadingNumber(std::string_view text);
-// The whole text as one such number; nullopt when it is not one (the empty text included).
+// The whole text as one such number; nullopt when it is not one (the empty text included) or
+// is too large or too small for a double.
 std::optional<double> JadeWholeNumber(std::string_view text);
 // The ready button: shows the jade won when a jade prize is pending, then arms the ready
 // command that JadeSendReady sends 2000 ms later.

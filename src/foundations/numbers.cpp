@@ -48,8 +48,10 @@ std::size_t skipDigits(std::string_view t, std::size_t i) {
 }
 
 // The value of the unsigned decimal text t (already checked), correctly rounded; a value
-// beyond the range of a double becomes an infinity or 0 by its size.
-double decimalValue(std::string_view t) {
+// beyond the range of a double becomes an infinity or 0 by its size, and `tiny` says when a
+// nonzero value became 0.
+double decimalValue(std::string_view t, bool& tiny) {
+    tiny = false;
     double v = 0;
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
     if (ec == std::errc{})
@@ -70,7 +72,10 @@ double decimalValue(std::string_view t) {
             x = *from == '-' ? -(1L << 40) : (1L << 40);
         power += x;
     }
-    return power > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    if (power > 0)
+        return std::numeric_limits<double>::infinity();
+    tiny = true;
+    return 0;
 }
 
 // A number at the start of t by the rules (blanks already dealt with).
@@ -102,7 +107,10 @@ std::optional<Scanned> scan(std::string_view t, const NumberRules& rules) {
             i = expDigits;
     }
     Scanned s;
-    s.value = decimalValue(t.substr(from, i - from));
+    bool tiny = false;
+    s.value = decimalValue(t.substr(from, i - from), tiny);
+    if (tiny && rules.tinyIsNone)
+        return std::nullopt;
     if (negative)
         s.value = -s.value;
     s.end = i;

@@ -24,11 +24,13 @@ struct NumberRules {
     bool exponent = false;
     // "&H" and hexadecimal digits, or "&O" and octal digits, in place of the sign and decimals.
     bool radixPrefix = false;
+    // A value too small for a double (not 0, yet it would read as 0) counts as no number.
+    bool tinyIsNone = false;
 };
 
 // The number the text begins with (after its leading blanks); none when it begins with no
 // number. Reading stops at the first character that cannot continue the number. A value too
-// large for a double is an infinity of its sign, one too small is 0.
+// large for a double is an infinity of its sign, one too small is 0 (none with `tinyIsNone`).
 std::optional<double> ReadLeadingNumber(std::string_view text, const NumberRules& rules = {});
 // The same, with 0 for a text that begins with no number.
 double LeadingNumber(std::string_view text, const NumberRules& rules = {});

@@ -58,8 +58,8 @@ int RelativeSeat(std::uint8_t seatFlag, std::uint8_t ownSeatFlag) {
 }
 
 std::optional<double> ParseNumber(std::string_view text) {
-    // A number too large for a double counts as none.
-    const auto v = foundations::WholeNumber(text, {.exponent = true});
+    // A number too large or too small for a double counts as none.
+    const auto v = foundations::WholeNumber(text, {.exponent = true, .tinyIsNone = true});
     if (!v || !std::isfinite(*v))
         return std::nullopt;
     return v;

@@ -64,7 +64,7 @@ int RelativeSeat(std::uint8_t seatFlag, std::uint8_t ownSeatFlag);
 // A floating-point amount as text: at most 15 significant digits, no grouping.
 using foundations::AmountText;
 // A decimal number written as text, blanks around it allowed; nullopt for anything else
-// (an empty text, letters, "inf", hexadecimal).
+// (an empty text, letters, "inf", hexadecimal, a number too large or too small for a double).
 std::optional<double> ParseNumber(std::string_view text);
 // The nearest whole number, ties to even.
 double RoundHalfEven(double v);

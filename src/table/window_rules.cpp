@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "foundations/helpers.h"
 #include "foundations/numbers.h"
@@ -14,8 +15,13 @@ namespace {
 
 using W = BossWindow;
 
-// The number a whole text reads as (blanks around it allowed); none for anything else.
-std::optional<double> wholeNumber(const std::string& text) {
+// The characters passed over in front of a number: blanks, tabs, line ends, form feeds.
+constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+
+// The number a whole text reads as (white space in front and blanks after it allowed); none
+// for anything else.
+std::optional<double> wholeNumber(std::string_view text) {
+    text.remove_prefix(std::min(text.find_first_not_of(kWhiteSpace), text.size()));
     const auto v = foundations::WholeNumber(text, {.exponent = true});
     if (!v || !std::isfinite(*v))
         return std::nullopt;
@@ -25,7 +31,7 @@ std::optional<double> wholeNumber(const std::string& text) {
 // The whole number a text begins with (white space in front skipped), 0 when it begins with
 // none; held within +-10^9.
 long leadingWhole(const std::string& text) {
-    const double v = foundations::LeadingNumber(text, {.blanks = " \t\n\v\f\r", .fraction = false});
+    const double v = foundations::LeadingNumber(text, {.blanks = kWhiteSpace, .fraction = false});
     return static_cast<long>(std::clamp(v, -1e9, 1e9));
 }
 

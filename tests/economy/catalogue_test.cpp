@@ -77,6 +77,8 @@ TEST_F(EconomyTest, CataloguesThatLoadAndCataloguesThatDoNot) {
          false, 0},
         {"a price beyond 32 bits", [&] { return with([](Item& i) { i.price = "3000000000"; }); },
          false, 0},
+        {"a quality too small for a double",
+         [&] { return with([](Item& i) { i.qlt = "1e-400"; }); }, false, 0},
         {"a quality beyond 16 bits", [&] { return with([](Item& i) { i.qlt = "40000"; }); }, false,
          0},
         {"a price that starts with a number",

@@ -35,6 +35,8 @@ TEST(JadeNumbers, LeadingAndWholeNumbers) {
         {"+.5", 0.5, 0.5},
         {"7:100", 7, std::nullopt},
         {"1e400", 0, std::nullopt},
+        {"1e-400", 0, std::nullopt},
+        {"0e-400", 0, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);

@@ -18,8 +18,8 @@ class CommaLocale : public ::testing::Environment {
             return;
         const char* name = std::setlocale(LC_ALL, "");
         if (name == nullptr || std::strcmp(std::localeconv()->decimal_point, ",") != 0)
-            GTEST_SKIP() << "no comma locale installed (scripts/install-deps.sh generates "
-                            "de_DE.UTF-8)";
+            GTEST_SKIP() << "no comma locale installed (scripts/install-deps.sh --comma-locale "
+                            "makes de_DE.UTF-8)";
     }
 };
 

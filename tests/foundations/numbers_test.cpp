@@ -21,6 +21,7 @@ const NumberRules tabs{.blanks = " \t"};           // spaces and tabs in front
 const NumberRules anywhere{.blanks = " \t", .blanksInside = true, .exponent = true};
 const NumberRules basic{
     .blanks = " \t\r\n", .blanksInside = true, .exponent = true, .radixPrefix = true};
+const NumberRules noTiny{.exponent = true, .tinyIsNone = true};  // too small is no number
 
 struct LeadingCase {
     const char* text;
@@ -71,7 +72,13 @@ TEST(Numbers, LeadingNumber) {
         {"1e400", &withExponent, kInf},
         {"-1e400", &withExponent, -kInf},
         {"1e-400", &withExponent, 0},
+        {"1e-400", &noTiny, std::nullopt},
+        {"1e-400x", &noTiny, std::nullopt},
+        {"5e-324", &noTiny, 5e-324},  // the smallest double still reads
+        {"0e-400", &noTiny, 0},
         {"0.000e999999999999999999999", &withExponent, 0},
+        {"0.000e-999999999999999999999", &noTiny, 0},
+        {"1e-999999999999999999999", &noTiny, std::nullopt},
         {nines.c_str(), &plain, kInf},
     };
     for (const auto& c : cases) {
@@ -105,6 +112,10 @@ TEST(Numbers, WholeNumber) {
         {"12.5", &wholeDigits, std::nullopt},
         {"&H1F", &basic, 31},
         {"1e999", &withExponent, kInf},
+        {"1e-400", &withExponent, 0},
+        {"1e-400", &noTiny, std::nullopt},
+        {"-1e-400", &noTiny, std::nullopt},
+        {"0e-400", &noTiny, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -565,10 +565,14 @@ TEST(MatchRankPrize, LabelsAndRanges) {
         const char* prize;
     };
     CurMatchRec r;
-    r.PrizeLines = {std::vector<std::string>{"第名", "第1名", "第2-3名", "第4-5-6名", "第7名"},
-                    {"none", "one", "two", "many", "seven"},
-                    {"", "", "", "", ""}};
-    const Case cases[] = {{1, "one"}, {2, "two"}, {3, "two"}, {5, ""}, {7, "seven"}, {8, ""}};
+    r.PrizeLines = {std::vector<std::string>{"第名", "第1名", "第2-3名", "第4-5-6名", "第7名",
+                                             "第2000000000名", "第9-12345678901名"},
+                    {"none", "one", "two", "many", "seven", "far", "rest"},
+                    {"", "", "", "", "", "", ""}};
+    // A rank is read in all its digits, however many.
+    const Case cases[] = {{1, "one"},          {2, "two"}, {3, "two"},          {5, ""},
+                          {7, "seven"},        {8, ""},    {2000000000, "far"}, {200000000, "rest"},
+                          {2147483647, "rest"}};
     for (const auto& tc : cases) {
         r.MyPlace = tc.place;
         EXPECT_EQ(matches::FindRankPrize(r), tc.prize) << tc.place;

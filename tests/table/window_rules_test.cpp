@@ -48,8 +48,10 @@ TEST(ScoreNameColor, RedForAPositiveNumberYellowOtherwise) {
         std::optional<std::string> entry;
         ui::Color colour;
     };
-    const Row rows[] = {{"500", red}, {"-300", yellow}, {"0", yellow},     {" 12 ", red},
-                        {"", yellow}, {"abc", yellow},  {"12abc", yellow}, {std::nullopt, yellow}};
+    const Row rows[] = {{"500", red},         {"-300", yellow},       {"0", yellow},
+                        {" 12 ", red},        {"", yellow},           {"abc", yellow},
+                        {"12abc", yellow},    {std::nullopt, yellow}, {"\t\n 12 ", red},
+                        {"\v\f\r2.5e1", red}, {"12\t", yellow},       {"0x10", yellow}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.entry.value_or("(missing)"));
         EXPECT_EQ(ScoreNameColor(r.entry), r.colour);
