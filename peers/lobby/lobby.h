@@ -77,6 +77,8 @@ bool checkOptions(const Options& o, std::string& error);
 // `error` saying which variable chooses another folder when a live window holds it.
 bool captionFree(platform::LobbyLink& link, const std::string& caption, const std::string& folder,
                  std::string& error);
+// The refusal when a live window holds `caption` in the window folder `folder`.
+std::string captionTaken(const std::string& caption, const std::string& folder);
 std::string usage();
 // The operator's commands on standard input, one line each.
 std::string commandsHelp();

@@ -1,15 +1,13 @@
 // The lobby program opens its window in a window folder of any path, and when it cannot, it
-// says why: another lobby only when a live one holds the caption.
+// says why: another lobby only when a live one holds the caption. What its checks refuse (the
+// caption, the folder) stops it before it makes anything.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +18,7 @@
 #include "platform/lobby_link_unix.h"
 #include "platform/poll_runtime.h"
 #include "support/temp_dir.h"
+#include "support/window_folders.h"
 
 extern char** environ;
 
@@ -76,21 +75,7 @@ LobbyRun runLobby(const std::string& work, const std::string& windows) {
 }
 
 // A window folder of a short path, or of one no socket's address can hold.
-class LobbyWindowIn : public ::testing::TestWithParam<bool> {
-  protected:
-    void SetUp() override {
-        std::string parent = dir.path;
-        if (GetParam())
-            parent += "/" + std::string(80, 'p') + "/" + std::string(80, 'q');
-        fs::create_directories(parent);
-        windows = parent + "/windows";
-        EXPECT_GT(windows.size(), GetParam() ? 150u : 0u);
-    }
-
-    const support::TempDir dir{"ravolt-lobby-window"};
-    std::string windows;
-    platform::PollRuntime rt;
-};
+class LobbyWindowIn : public support::WindowFolderOfEitherPath {};
 
 TEST_P(LobbyWindowIn, TheLobbyOpensItsWindowOrSaysWhyNot) {
     const std::string name = platform::windowName(kCaption);
@@ -99,45 +84,45 @@ TEST_P(LobbyWindowIn, TheLobbyOpensItsWindowOrSaysWhyNot) {
         std::function<void(std::unique_ptr<platform::UnixLobbyLink>& holder)> make;
         int status;
         std::string err;  // all of standard error
+        bool made;        // the base folder is made: the checks passed
     };
     const Row rows[] = {
-        {"a free folder", [](auto&) {}, 0, ""},
+        {"a free folder", [](auto&) {}, 0, "", true},
         {"a name left by a lobby that was killed",
-         [&](auto&) {
-             platform::WindowFolder open(windows);
-             ASSERT_TRUE(open.open()) << open.why();
-             sockaddr_un addr{};
-             addr.sun_family = AF_UNIX;
-             const std::string address = open.address(name);
-             ASSERT_LT(address.size(), sizeof addr.sun_path);
-             std::memcpy(addr.sun_path, address.c_str(), address.size() + 1);
-             const int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
-             ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-             ::close(fd);
-         },
-         0, ""},
+         [&](auto&) { support::leaveKilledWindow(folder, kCaption); }, 0, "", true},
         {"another lobby's window",
          [&](std::unique_ptr<platform::UnixLobbyLink>& holder) {
-             holder = std::make_unique<platform::UnixLobbyLink>(rt, windows);
+             holder = std::make_unique<platform::UnixLobbyLink>(rt, folder);
              ASSERT_TRUE(holder->bindWindow(kCaption)) << holder->bindProblem();
          },
-         1, "ravolt-lobby: another lobby (another run?) has a window with that caption open\n"},
+         1,
+         "ravolt-lobby: another lobby (another run?) has its window \"" + std::string(kCaption) +
+             "\" open in the window folder " + folder +
+             ": end that run, or set RAVOLT_WINDOW_DIR to another folder\n",
+         false},
         {"a file of the window's name",
          [&](auto&) {
-             ASSERT_EQ(::mkdir(windows.c_str(), 0700), 0);
-             std::ofstream(windows + "/" + name) << "mine";
+             ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+             std::ofstream(folder + "/" + name) << "mine";
          },
          1,
-         "ravolt-lobby: the name " + name + " of the window \"" + kCaption + "\" in " + windows +
-             " is taken by a file that is no window\n"},
+         "ravolt-lobby: the name " + name + " of the window \"" + kCaption + "\" in " + folder +
+             " is taken by a file that is no window\n",
+         true},
         {"a folder open to others",
          [&](auto&) {
-             ASSERT_EQ(::mkdir(windows.c_str(), 0700), 0);
-             ASSERT_EQ(::chmod(windows.c_str(), 0750), 0);
+             ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+             ASSERT_EQ(::chmod(folder.c_str(), 0750), 0);
          },
-         1,
-         "ravolt-lobby: the window folder " + windows +
-             " is open to other users (RAVOLT_WINDOW_DIR may name another)\n"},
+         2,
+         "ravolt-lobby: the window folder " + folder +
+             " is open to other users (RAVOLT_WINDOW_DIR may name another)\n",
+         false},
+        {"a link to nowhere in place of the folder",
+         [&](auto&) { ASSERT_EQ(::symlink((folder + "-gone").c_str(), folder.c_str()), 0); }, 2,
+         "ravolt-lobby: the window folder " + folder +
+             " is not a folder (a link or a file) (RAVOLT_WINDOW_DIR may name another)\n",
+         false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -147,18 +132,19 @@ TEST_P(LobbyWindowIn, TheLobbyOpensItsWindowOrSaysWhyNot) {
         row.make(holder);
         if (HasFatalFailure())
             return;
-        const LobbyRun run = runLobby(work, windows);
+        const LobbyRun run = runLobby(work, folder);
         EXPECT_EQ(run.status, row.status) << run.out << run.err;
         EXPECT_EQ(run.err, row.err);
         const std::string opened = "lobby window \"" + std::string(kCaption) + "\" open\n";
         EXPECT_EQ(run.out.find(opened) != std::string::npos, row.status == 0) << run.out;
+        EXPECT_EQ(fs::exists(work + "/base"), row.made);
         holder.reset();
         fs::remove_all(work);
-        fs::remove_all(windows);
+        fs::remove_all(folder);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, LobbyWindowIn, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Long" : "Short"; });
+                         support::shortOrLong);
 
 }  // namespace
