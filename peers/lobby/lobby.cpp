@@ -290,6 +290,24 @@ std::string captionTaken(const std::string& caption, const std::string& folder) 
            ": end that run, or set RAVOLT_WINDOW_DIR to another folder";
 }
 
+bool windowFolderCouldBeMade(const std::string& folder, std::string& error) {
+    std::string parent = std::filesystem::path(folder).parent_path().string();
+    if (parent.empty())
+        parent = ".";
+    struct stat st {};
+    int err = 0;
+    if (::stat(parent.c_str(), &st) != 0)
+        err = errno;
+    else if (!S_ISDIR(st.st_mode))
+        err = ENOTDIR;
+    else if (::access(parent.c_str(), W_OK | X_OK) != 0)
+        err = errno;
+    if (err == 0)
+        return true;
+    error = "the window folder " + folder + " cannot be made: " + std::strerror(err);
+    return false;
+}
+
 namespace {
 
 std::string buildLine(const Options& o, const std::string& password, const std::string& proxyPass) {

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,11 +49,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::PollRuntime rt;
-    // So are the window folder and the caption in it. --check makes nothing: a folder not
-    // there yet leaves the caption free, and whether it can be made shows in a run, which
-    // makes it here, before anything else.
-    if (const std::string folder = platform::windowFolder();
-        !o.checkOnly || ::access(folder.c_str(), F_OK) == 0) {
+    // So are the window folder and the caption in it. A run makes the folder here, before
+    // anything else; --check makes nothing: a folder not there yet leaves the caption free
+    // and is checked for whether it could be made. (Whatever is in its place, a link to
+    // nowhere included, is there.)
+    const std::string folder = platform::windowFolder();
+    struct stat there {};
+    if (o.checkOnly && ::lstat(folder.c_str(), &there) != 0) {
+        if (!lobby::windowFolderCouldBeMade(folder, error)) {
+            std::cerr << "ravolt-lobby: " << error << " (RAVOLT_WINDOW_DIR may name another)\n";
+            return 2;
+        }
+    } else {
         std::string why;
         if (!platform::prepareWindowFolder(folder, &why)) {
             std::cerr << "ravolt-lobby: " << why << " (RAVOLT_WINDOW_DIR may name another)\n";

@@ -1,6 +1,7 @@
 // The lobby program opens its window in a window folder of any path, and when it cannot, it
 // says why: another lobby only when a live one holds the caption. What its checks refuse (the
-// caption, the folder) stops it before it makes anything.
+// caption, the folder) stops it before it makes anything, and --check refuses the same with
+// the same words and status, making nothing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -8,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -34,8 +37,8 @@ struct LobbyRun {
 };
 
 // Runs the lobby, with no client, on the window folder `windows` with "quit" on its standard
-// input; its caption is the default one.
-LobbyRun runLobby(const std::string& work, const std::string& windows) {
+// input, or with --check; its caption is the default one.
+LobbyRun runLobby(const std::string& work, const std::string& windows, bool check) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string v = *e;
@@ -46,6 +49,8 @@ LobbyRun runLobby(const std::string& work, const std::string& windows) {
     env.push_back("RAVOLT_HOME=" + work + "/home");
     std::vector<std::string> args = {RAVOLT_LOBBY_PATH, "--base", work + "/base", "--sounds", "",
                                      "--pictures",      ""};
+    if (check)
+        args.push_back("--check");
     std::vector<char*> envp, argv;
     for (auto& v : env) envp.push_back(v.data());
     envp.push_back(nullptr);
@@ -83,13 +88,15 @@ TEST_P(LobbyWindowIn, TheLobbyOpensItsWindowOrSaysWhyNot) {
         const char* name;
         std::function<void(std::unique_ptr<platform::UnixLobbyLink>& holder)> make;
         int status;
-        std::string err;  // all of standard error
-        bool made;        // the base folder is made: the checks passed
+        std::string err;         // all of standard error
+        bool made;               // the base folder is made: the checks passed
+        int checkStatus;         // of --check, which says the same when it refuses
+        std::string under = "";  // the window folder in `folder`, "" for itself
     };
     const Row rows[] = {
-        {"a free folder", [](auto&) {}, 0, "", true},
+        {"a free folder", [](auto&) {}, 0, "", true, 0},
         {"a name left by a lobby that was killed",
-         [&](auto&) { support::leaveKilledWindow(folder, kCaption); }, 0, "", true},
+         [&](auto&) { support::leaveKilledWindow(folder, kCaption); }, 0, "", true, 0},
         {"another lobby's window",
          [&](std::unique_ptr<platform::UnixLobbyLink>& holder) {
              holder = std::make_unique<platform::UnixLobbyLink>(rt, folder);
@@ -99,7 +106,7 @@ TEST_P(LobbyWindowIn, TheLobbyOpensItsWindowOrSaysWhyNot) {
          "ravolt-lobby: another lobby (another run?) has its window \"" + std::string(kCaption) +
              "\" open in the window folder " + folder +
              ": end that run, or set RAVOLT_WINDOW_DIR to another folder\n",
-         false},
+         false, 1},
         {"a file of the window's name",
          [&](auto&) {
              ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
@@ -108,7 +115,7 @@ TEST_P(LobbyWindowIn, TheLobbyOpensItsWindowOrSaysWhyNot) {
          1,
          "ravolt-lobby: the name " + name + " of the window \"" + kCaption + "\" in " + folder +
              " is taken by a file that is no window\n",
-         true},
+         true, 0},
         {"a folder open to others",
          [&](auto&) {
              ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
@@ -117,12 +124,16 @@ TEST_P(LobbyWindowIn, TheLobbyOpensItsWindowOrSaysWhyNot) {
          2,
          "ravolt-lobby: the window folder " + folder +
              " is open to other users (RAVOLT_WINDOW_DIR may name another)\n",
-         false},
+         false, 2},
         {"a link to nowhere in place of the folder",
          [&](auto&) { ASSERT_EQ(::symlink((folder + "-gone").c_str(), folder.c_str()), 0); }, 2,
          "ravolt-lobby: the window folder " + folder +
              " is not a folder (a link or a file) (RAVOLT_WINDOW_DIR may name another)\n",
-         false},
+         false, 2},
+        {"a folder whose parent is missing", [](auto&) {}, 2,
+         "ravolt-lobby: the window folder " + folder + "/none/windows cannot be made: " +
+             std::strerror(ENOENT) + " (RAVOLT_WINDOW_DIR may name another)\n",
+         false, 2, "/none/windows"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -132,7 +143,16 @@ TEST_P(LobbyWindowIn, TheLobbyOpensItsWindowOrSaysWhyNot) {
         row.make(holder);
         if (HasFatalFailure())
             return;
-        const LobbyRun run = runLobby(work, folder);
+        const std::string windows = folder + row.under;
+        const bool there = fs::exists(fs::symlink_status(windows));
+        const LobbyRun check = runLobby(work, windows, true);
+        EXPECT_EQ(check.status, row.checkStatus) << check.out << check.err;
+        EXPECT_EQ(check.err, row.checkStatus == 0 ? "" : row.err);
+        EXPECT_EQ(check.out, "");
+        EXPECT_FALSE(fs::exists(work + "/base"));
+        EXPECT_EQ(fs::exists(fs::symlink_status(windows)), there);
+
+        const LobbyRun run = runLobby(work, windows, false);
         EXPECT_EQ(run.status, row.status) << run.out << run.err;
         EXPECT_EQ(run.err, row.err);
         const std::string opened = "lobby window \"" + std::string(kCaption) + "\" open\n";
