@@ -33,8 +33,9 @@
 #   RAVOLT_SEED        the stand-in table's shuffles (default: new ones each run)
 #   RAVOLT_TURN_SECONDS  the stand-in table's countdowns (default 15)
 #   RAVOLT_WINDOW_DIR  the window folder, where the lobby's and the client's windows are
-#                      found by caption (default $XDG_RUNTIME_DIR/ravolt-windows); one
-#                      client runs in each, so a second run at once needs another
+#                      found by caption (default $XDG_RUNTIME_DIR/ravolt-windows, or
+#                      /tmp/ravolt-windows-<uid> without XDG_RUNTIME_DIR); one client runs
+#                      in each, so a second run at once needs another
 #
 # The lobby's base folder is <build>/run, kept from run to run (the pictures downloaded, the
 # rules, the sounds), and the client's program folder <build>/run/ravolt (its settings, the

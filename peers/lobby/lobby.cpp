@@ -70,9 +70,11 @@ std::string usage() {
            "status. Without --client it starts no client, says so, and runs until quit.\n"
            "--check only checks the options and what they name (the client, the folders, the\n"
            "props plug-in) and that no other lobby has a window with the caption in the window\n"
-           "folder (RAVOLT_WINDOW_DIR): status 0 when all is good, else 2 with the reason (1\n"
-           "when the caption is taken); nothing is started or made. A lobby started without\n"
-           "--check makes the same checks before it makes or starts anything.\n"
+           "folder (RAVOLT_WINDOW_DIR): status 0 when all is good, 1 when the caption is taken,\n"
+           "else 2 with the reason (a window folder that cannot be used included). No program\n"
+           "is started and nothing is made; the props plug-in is loaded to check it, as the\n"
+           "client loads it, so its start-up code runs. A lobby started without --check makes\n"
+           "the same checks, with the same statuses, before it makes or starts anything.\n"
            "The base folder gets the sounds made at build time (--sounds names another folder\n"
            "holding a \"common\" folder; \"\" for none), and the client the game folder <base>/"
            "ravolt\nbeside them as its program folder, unless RAVOLT_HOME names one.\n"
@@ -216,6 +218,7 @@ std::string notA(const std::string& path, mode_t wanted) {
 // short of creating the object.
 std::string notAPlugin(const std::string& path) {
     // dlopen searches a bare name along the library path; the client loads its copy by path.
+    // Loading runs the library's start-up code, as the client's loading of it does.
     const std::string full = std::filesystem::absolute(path).string();
     void* handle = ::dlopen(full.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (handle == nullptr) {
@@ -275,11 +278,33 @@ bool captionFree(platform::LobbyLink& link, const std::string& caption, const st
                  std::string& error) {
     if (!link.windowExists(caption))
         return true;
+    error = captionTaken(caption, folder);
+    return false;
+}
+
+std::string captionTaken(const std::string& caption, const std::string& folder) {
     // The client's single-instance lock is in the window folder too: another caption would
     // not do, another folder does.
-    error = "another lobby (another run?) has its window \"" + caption +
-            "\" open in the window folder " + folder +
-            ": end that run, or set RAVOLT_WINDOW_DIR to another folder";
+    return "another lobby (another run?) has its window \"" + caption +
+           "\" open in the window folder " + folder +
+           ": end that run, or set RAVOLT_WINDOW_DIR to another folder";
+}
+
+bool windowFolderCouldBeMade(const std::string& folder, std::string& error) {
+    std::string parent = std::filesystem::path(folder).parent_path().string();
+    if (parent.empty())
+        parent = ".";
+    struct stat st {};
+    int err = 0;
+    if (::stat(parent.c_str(), &st) != 0)
+        err = errno;
+    else if (!S_ISDIR(st.st_mode))
+        err = ENOTDIR;
+    else if (::access(parent.c_str(), W_OK | X_OK) != 0)
+        err = errno;
+    if (err == 0)
+        return true;
+    error = "the window folder " + folder + " cannot be made: " + std::strerror(err);
     return false;
 }
 

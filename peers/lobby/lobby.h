@@ -77,6 +77,11 @@ bool checkOptions(const Options& o, std::string& error);
 // `error` saying which variable chooses another folder when a live window holds it.
 bool captionFree(platform::LobbyLink& link, const std::string& caption, const std::string& folder,
                  std::string& error);
+// The refusal when a live window holds `caption` in the window folder `folder`.
+std::string captionTaken(const std::string& caption, const std::string& folder);
+// Whether the window folder `folder`, which is not there, could be made: its parent is a
+// folder this user may make entries in. Nothing is made; false with `error` saying why not.
+bool windowFolderCouldBeMade(const std::string& folder, std::string& error);
 std::string usage();
 // The operator's commands on standard input, one line each.
 std::string commandsHelp();

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,13 +49,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::PollRuntime rt;
-    // So is the caption, in a window folder that is there already (none yet: it is free, and
-    // --check makes nothing).
-    if (const std::string folder = platform::windowFolder(); ::access(folder.c_str(), F_OK) == 0) {
+    // So are the window folder and the caption in it. A run makes the folder here, before
+    // anything else; --check makes nothing: a folder not there yet leaves the caption free
+    // and is checked for whether it could be made. (Whatever is in its place, a link to
+    // nowhere included, is there.)
+    const std::string folder = platform::windowFolder();
+    struct stat there {};
+    if (o.checkOnly && ::lstat(folder.c_str(), &there) != 0) {
+        if (!lobby::windowFolderCouldBeMade(folder, error)) {
+            std::cerr << "ravolt-lobby: " << error << " (RAVOLT_WINDOW_DIR may name another)\n";
+            return 2;
+        }
+    } else {
         std::string why;
         if (!platform::prepareWindowFolder(folder, &why)) {
             std::cerr << "ravolt-lobby: " << why << " (RAVOLT_WINDOW_DIR may name another)\n";
-            return 1;
+            return 2;
         }
         platform::UnixLobbyLink probe(rt, folder);
         if (!lobby::captionFree(probe, o.caption, folder, error)) {
@@ -155,17 +165,20 @@ int main(int argc, char** argv) {
     platform::UnixLobbyLink link(rt);
     lobby::Lobby lobbyWindow(link, o, std::cout);
     if (!lobbyWindow.open()) {
-        // Why, as the link found it: the window folder cannot be used, another lobby holds
-        // the caption, or the window's socket cannot be had or bound.
+        // Why, as the link found it: another lobby holds the caption or the window folder
+        // cannot be used (either may have come about since the checks above, and is said as
+        // they say it, with their status), or the window's socket cannot be had or bound.
         using Failure = platform::UnixLobbyLink::BindFailure;
-        if (link.bindFailure() == Failure::CaptionTaken)
-            std::cerr << "ravolt-lobby: another lobby (another run?) has a window with that "
-                         "caption open\n";
-        else if (link.bindFailure() == Failure::Folder)
+        if (link.bindFailure() == Failure::CaptionTaken) {
+            std::cerr << "ravolt-lobby: " << lobby::captionTaken(o.caption, link.folder()) << "\n";
+            return 1;
+        }
+        if (link.bindFailure() == Failure::Folder) {
             std::cerr << "ravolt-lobby: " << link.bindProblem()
                       << " (RAVOLT_WINDOW_DIR may name another)\n";
-        else
-            std::cerr << "ravolt-lobby: " << link.bindProblem() << "\n";
+            return 2;
+        }
+        std::cerr << "ravolt-lobby: " << link.bindProblem() << "\n";
         return 1;
     }
 

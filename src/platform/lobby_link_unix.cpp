@@ -186,10 +186,6 @@ std::string windowName(std::string_view caption) {
     return md5Hex(caption.data(), caption.size());
 }
 
-std::string windowSocketPath(const std::string& folder, std::string_view caption) {
-    return folder + "/" + windowName(caption);
-}
-
 std::optional<WindowMessage> parseWindowMessage(std::string_view text) {
     WindowMessage m;
     if (!parseNumber(text, m.msg))

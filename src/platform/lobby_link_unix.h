@@ -65,9 +65,8 @@ std::string windowAddress(const std::string& path, int fd, bool proc, const std:
 // Opens the folder as WindowFolder does and closes it again; false with `why` set when refused.
 bool prepareWindowFolder(const std::string& folder, std::string* why = nullptr);
 
-// The name of the window with this caption inside the window folder, and its path.
+// The name of the window with this caption inside the window folder.
 std::string windowName(std::string_view caption);
-std::string windowSocketPath(const std::string& folder, std::string_view caption);
 
 struct WindowMessage {
     int msg = 0;

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -23,6 +21,7 @@
 #include "support/fakes.h"
 #include "support/temp_dir.h"
 #include "support/test_client.h"
+#include "support/window_folders.h"
 #include "table/launch.h"
 #include "table/main_window.h"
 
@@ -324,14 +323,7 @@ TEST(LobbyOptions, TheCaptionIsFreeUnlessALiveWindowHoldsIt) {
     EXPECT_NE(error.find(folder.path), std::string::npos) << error;
     EXPECT_TRUE(lobby::captionFree(probe, "another", folder.path, error)) << error;
     // A name left behind by a window that ended without removing it.
-    const int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    const std::string stale = platform::windowSocketPath(folder.path, "stale");
-    ASSERT_LT(stale.size(), sizeof addr.sun_path);
-    std::memcpy(addr.sun_path, stale.c_str(), stale.size() + 1);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ::close(fd);
+    support::leaveKilledWindow(folder.path, "stale");
     EXPECT_TRUE(lobby::captionFree(probe, "stale", folder.path, error)) << error;
 }
 

@@ -1,14 +1,15 @@
 // The lobby program opens its window in a window folder of any path, and when it cannot, it
-// says why: another lobby only when a live one holds the caption.
+// says why: another lobby only when a live one holds the caption. What its checks refuse (the
+// caption, the folder) stops it before it makes anything, and --check refuses the same with
+// the same words and status, making nothing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "platform/lobby_link_unix.h"
 #include "platform/poll_runtime.h"
 #include "support/temp_dir.h"
+#include "support/window_folders.h"
 
 extern char** environ;
 
@@ -35,8 +37,8 @@ struct LobbyRun {
 };
 
 // Runs the lobby, with no client, on the window folder `windows` with "quit" on its standard
-// input; its caption is the default one.
-LobbyRun runLobby(const std::string& work, const std::string& windows) {
+// input, or with --check; its caption is the default one.
+LobbyRun runLobby(const std::string& work, const std::string& windows, bool check) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string v = *e;
@@ -47,6 +49,8 @@ LobbyRun runLobby(const std::string& work, const std::string& windows) {
     env.push_back("RAVOLT_HOME=" + work + "/home");
     std::vector<std::string> args = {RAVOLT_LOBBY_PATH, "--base", work + "/base", "--sounds", "",
                                      "--pictures",      ""};
+    if (check)
+        args.push_back("--check");
     std::vector<char*> envp, argv;
     for (auto& v : env) envp.push_back(v.data());
     envp.push_back(nullptr);
@@ -76,21 +80,7 @@ LobbyRun runLobby(const std::string& work, const std::string& windows) {
 }
 
 // A window folder of a short path, or of one no socket's address can hold.
-class LobbyWindowIn : public ::testing::TestWithParam<bool> {
-  protected:
-    void SetUp() override {
-        std::string parent = dir.path;
-        if (GetParam())
-            parent += "/" + std::string(80, 'p') + "/" + std::string(80, 'q');
-        fs::create_directories(parent);
-        windows = parent + "/windows";
-        EXPECT_GT(windows.size(), GetParam() ? 150u : 0u);
-    }
-
-    const support::TempDir dir{"ravolt-lobby-window"};
-    std::string windows;
-    platform::PollRuntime rt;
-};
+class LobbyWindowIn : public support::WindowFolderOfEitherPath {};
 
 TEST_P(LobbyWindowIn, TheLobbyOpensItsWindowOrSaysWhyNot) {
     const std::string name = platform::windowName(kCaption);
@@ -98,46 +88,52 @@ TEST_P(LobbyWindowIn, TheLobbyOpensItsWindowOrSaysWhyNot) {
         const char* name;
         std::function<void(std::unique_ptr<platform::UnixLobbyLink>& holder)> make;
         int status;
-        std::string err;  // all of standard error
+        std::string err;         // all of standard error
+        bool made;               // the base folder is made: the checks passed
+        int checkStatus;         // of --check, which says the same when it refuses
+        std::string under = "";  // the window folder in `folder`, "" for itself
     };
     const Row rows[] = {
-        {"a free folder", [](auto&) {}, 0, ""},
+        {"a free folder", [](auto&) {}, 0, "", true, 0},
         {"a name left by a lobby that was killed",
-         [&](auto&) {
-             platform::WindowFolder open(windows);
-             ASSERT_TRUE(open.open()) << open.why();
-             sockaddr_un addr{};
-             addr.sun_family = AF_UNIX;
-             const std::string address = open.address(name);
-             ASSERT_LT(address.size(), sizeof addr.sun_path);
-             std::memcpy(addr.sun_path, address.c_str(), address.size() + 1);
-             const int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
-             ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-             ::close(fd);
-         },
-         0, ""},
+         [&](auto&) { support::leaveKilledWindow(folder, kCaption); }, 0, "", true, 0},
         {"another lobby's window",
          [&](std::unique_ptr<platform::UnixLobbyLink>& holder) {
-             holder = std::make_unique<platform::UnixLobbyLink>(rt, windows);
+             holder = std::make_unique<platform::UnixLobbyLink>(rt, folder);
              ASSERT_TRUE(holder->bindWindow(kCaption)) << holder->bindProblem();
          },
-         1, "ravolt-lobby: another lobby (another run?) has a window with that caption open\n"},
+         1,
+         "ravolt-lobby: another lobby (another run?) has its window \"" + std::string(kCaption) +
+             "\" open in the window folder " + folder +
+             ": end that run, or set RAVOLT_WINDOW_DIR to another folder\n",
+         false, 1},
         {"a file of the window's name",
          [&](auto&) {
-             ASSERT_EQ(::mkdir(windows.c_str(), 0700), 0);
-             std::ofstream(windows + "/" + name) << "mine";
+             ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+             std::ofstream(folder + "/" + name) << "mine";
          },
          1,
-         "ravolt-lobby: the name " + name + " of the window \"" + kCaption + "\" in " + windows +
-             " is taken by a file that is no window\n"},
+         "ravolt-lobby: the name " + name + " of the window \"" + kCaption + "\" in " + folder +
+             " is taken by a file that is no window\n",
+         true, 0},
         {"a folder open to others",
          [&](auto&) {
-             ASSERT_EQ(::mkdir(windows.c_str(), 0700), 0);
-             ASSERT_EQ(::chmod(windows.c_str(), 0750), 0);
+             ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+             ASSERT_EQ(::chmod(folder.c_str(), 0750), 0);
          },
-         1,
-         "ravolt-lobby: the window folder " + windows +
-             " is open to other users (RAVOLT_WINDOW_DIR may name another)\n"},
+         2,
+         "ravolt-lobby: the window folder " + folder +
+             " is open to other users (RAVOLT_WINDOW_DIR may name another)\n",
+         false, 2},
+        {"a link to nowhere in place of the folder",
+         [&](auto&) { ASSERT_EQ(::symlink((folder + "-gone").c_str(), folder.c_str()), 0); }, 2,
+         "ravolt-lobby: the window folder " + folder +
+             " is not a folder (a link or a file) (RAVOLT_WINDOW_DIR may name another)\n",
+         false, 2},
+        {"a folder whose parent is missing", [](auto&) {}, 2,
+         "ravolt-lobby: the window folder " + folder + "/none/windows cannot be made: " +
+             std::strerror(ENOENT) + " (RAVOLT_WINDOW_DIR may name another)\n",
+         false, 2, "/none/windows"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -147,18 +143,28 @@ TEST_P(LobbyWindowIn, TheLobbyOpensItsWindowOrSaysWhyNot) {
         row.make(holder);
         if (HasFatalFailure())
             return;
-        const LobbyRun run = runLobby(work, windows);
+        const std::string windows = folder + row.under;
+        const bool there = fs::exists(fs::symlink_status(windows));
+        const LobbyRun check = runLobby(work, windows, true);
+        EXPECT_EQ(check.status, row.checkStatus) << check.out << check.err;
+        EXPECT_EQ(check.err, row.checkStatus == 0 ? "" : row.err);
+        EXPECT_EQ(check.out, "");
+        EXPECT_FALSE(fs::exists(work + "/base"));
+        EXPECT_EQ(fs::exists(fs::symlink_status(windows)), there);
+
+        const LobbyRun run = runLobby(work, windows, false);
         EXPECT_EQ(run.status, row.status) << run.out << run.err;
         EXPECT_EQ(run.err, row.err);
         const std::string opened = "lobby window \"" + std::string(kCaption) + "\" open\n";
         EXPECT_EQ(run.out.find(opened) != std::string::npos, row.status == 0) << run.out;
+        EXPECT_EQ(fs::exists(work + "/base"), row.made);
         holder.reset();
         fs::remove_all(work);
-        fs::remove_all(windows);
+        fs::remove_all(folder);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, LobbyWindowIn, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Long" : "Short"; });
+                         support::shortOrLong);
 
 }  // namespace

@@ -2,9 +2,7 @@
 // for a socket's address, and what every failure to open a window says.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,11 +17,9 @@
 
 #include "platform/instance_lock.h"
 #include "platform/lobby_link_unix.h"
-#include "platform/poll_runtime.h"
-#include "support/temp_dir.h"
+#include "support/window_folders.h"
 
 namespace fs = std::filesystem;
-using platform::PollRuntime;
 using platform::UnixLobbyLink;
 using Failure = platform::UnixLobbyLink::BindFailure;
 
@@ -32,27 +28,10 @@ namespace {
 constexpr std::int64_t kLimitMs =
     5000;  // upper bound of every wait; never reached when all is well
 
-// A socket's address holds 107 bytes of path.
-constexpr std::size_t kAddressRoom = sizeof(sockaddr_un::sun_path) - 1;
+using support::kAddressRoom;
 
-// The window folder of a test: "windows" in its temporary folder, or under two more folders
-// of 70 characters each, a path no socket's address can hold.
-class WindowFolderOf : public ::testing::TestWithParam<bool> {
-  protected:
-    void SetUp() override {
-        std::string parent = dir.path;
-        if (GetParam())
-            parent += "/" + std::string(70, 'p') + "/" + std::string(70, 'q');
-        fs::create_directories(parent);
-        folder = parent + "/windows";
-        EXPECT_GT(folder.size(), GetParam() ? 150u : 0u);
-        EXPECT_EQ(platform::windowSocketPath(folder, "Ravolt").size() > kAddressRoom, GetParam());
-    }
-
-    const support::TempDir dir{"ravolt-link"};
-    std::string folder;
-    PollRuntime rt;
-};
+// A window folder of a short path, or of one too long for a socket's address.
+class WindowFolderOf : public support::WindowFolderOfEitherPath {};
 
 std::string errorText(int err) {
     return std::strerror(err);
@@ -78,7 +57,7 @@ TEST_P(WindowFolderOf, MessagesTravelBetweenTwoWindowsBothWays) {
     ASSERT_EQ(::stat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     // The names are in the folder itself.
-    ASSERT_EQ(::lstat(platform::windowSocketPath(folder, "Ossberg山庄").c_str(), &st), 0);
+    ASSERT_EQ(::lstat(support::windowPath(folder, "Ossberg山庄").c_str(), &st), 0);
     EXPECT_TRUE(S_ISSOCK(st.st_mode));
 
     EXPECT_TRUE(client.windowExists("Ossberg山庄"));
@@ -110,25 +89,16 @@ TEST_P(WindowFolderOf, AWindowIgnoresItsOwnMessages) {
 // A name left by a process that ended is taken over; a window that closes takes its name
 // away; the instance lock is held in the same folder.
 TEST_P(WindowFolderOf, AStaleNameIsTakenOverAndAClosedWindowLeavesNone) {
-    const std::string name = platform::windowSocketPath(folder, "Ravolt");
+    const std::string name = support::windowPath(folder, "Ravolt");
     {
         UnixLobbyLink first(rt, folder);
         ASSERT_TRUE(first.bindWindow("Ravolt"));
     }
     EXPECT_FALSE(fs::exists(fs::symlink_status(name)));
     // A socket bound and closed without its name removed, as a killed process leaves it.
-    {
-        platform::WindowFolder open(folder);
-        ASSERT_TRUE(open.open()) << open.why();
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        const std::string address = open.address(platform::windowName("Ravolt"));
-        ASSERT_LE(address.size(), kAddressRoom);
-        std::memcpy(addr.sun_path, address.c_str(), address.size() + 1);
-        const int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
-        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-        ::close(fd);
-    }
+    support::leaveKilledWindow(folder, "Ravolt");
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(fs::is_socket(fs::symlink_status(name)));
     UnixLobbyLink again(rt, folder);
     EXPECT_FALSE(again.windowExists("Ravolt"));
@@ -273,7 +243,7 @@ TEST_P(WindowFolderOf, NoDescriptorLeftIsNotAMissingWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, WindowFolderOf, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Long" : "Short"; });
+                         support::shortOrLong);
 
 // A window's address reaches the folder through its descriptor in /proc, else by its path
 // when that fits a socket's address; else there is none, and the reason says so.
