@@ -338,6 +338,47 @@ TEST_F(Https, AnAnswerComesThroughAProxyTunnel) {
     EXPECT_EQ(proxy.connects(), std::vector<std::string>{"127.0.0.1:" + std::to_string(tlsPort_)});
 }
 
+// Good answers arrive whole however much one call into libcurl spends on them: a big picture,
+// its gzip form, each over TLS too, and through a proxy whose answer to CONNECT is long (read
+// byte by byte, in the call that then sets up TLS).
+TEST_F(Https, BigAndCompressedAnswersArriveWhole) {
+    constexpr std::size_t kSize = 3'900'000;
+    const platform::HttpLimits limits{std::size_t{4} << 20, 120'000, 60'000};
+    struct Row {
+        std::string address;
+        bool proxied;
+    };
+    std::vector<std::uint8_t> picture;
+    for (const Row& r :
+         {Row{url("/picture/3900000"), false}, Row{url("/picture-gzip/3900000"), false},
+          Row{secure("/picture/3900000"), false}, Row{secure("/picture-gzip/3900000"), false},
+          Row{secure("/picture-gzip/3900000"), true}}) {
+        SCOPED_TRACE(r.address + (r.proxied ? " through a proxy" : ""));
+        std::optional<testsupport::ConnectProxy> proxy;
+        std::optional<testsupport::ProxyInEnvironment> environment;
+        if (r.proxied) {
+            proxy.emplace(testsupport::ConnectProxy::Answer::LongTunnel);
+            ASSERT_GT(proxy->port(), 0);
+            environment.emplace(proxy->url());
+        }
+        host::CurlHttpClient fresh;  // each sets up its connection, TLS included
+        fresh.setCaFile(*folder_ / "cert.pem");
+        const auto got = fetchOn(fresh, r.address, limits, 120'000);
+        ASSERT_TRUE(got) << "no outcome";
+        ASSERT_TRUE(got->ok) << got->error;
+        EXPECT_EQ(got->status, 200);
+        ASSERT_EQ(got->body.size(), kSize);
+        if (picture.empty())
+            picture = got->body;
+        EXPECT_TRUE(got->body == picture) << "the same picture in every form";
+        if (proxy) {
+            EXPECT_EQ(proxy->connects(),
+                      std::vector<std::string>{"127.0.0.1:" + std::to_string(tlsPort_)});
+        }
+    }
+    EXPECT_EQ(std::string(picture.begin(), picture.begin() + 6), "GIF89a");
+}
+
 // Without the test's authority the server's certificate is not trusted.
 TEST_F(Https, AnUntrustedCertificateFails) {
     host::CurlHttpClient plain;
@@ -495,23 +536,31 @@ TEST_F(HostileHttp, BytesBeyondAnAnswerDoNotSpoilTheNext) {
 
 // Through a proxy (https_proxy) that misbehaves, each request ends within its own limits, by
 // the one it reaches first; a proxy that sends without end is never read on until it stops.
+// Its answer to CONNECT is read byte by byte in one call while bytes keep coming, and the
+// call's CPU time ends it; a time limit shorter than that budget is reached first (a thread
+// never spends more CPU time than the clock's time that passes).
 TEST(HttpProxy, AMisbehavingProxyEndsTheRequestWithinItsLimits) {
     app();
     using Answer = testsupport::ConnectProxy::Answer;
+    constexpr int kShortLimitMs = host::CurlHttpClient::kByteLoopBudget.count() / 2;
     struct Row {
         Answer answer;
         platform::HttpLimits limits;
         const char* error;
     };
-    for (const Row& r : {Row{Answer::EndlessRefusal,
-                             {64 << 10, 30'000},
-                             "the answer went on without a pause for too long"},
-                         Row{Answer::EndlessRefusal, {64 << 10, 300}, "the time limit passed"},
-                         // A silent server behind the tunnel: the proxy's "200 Connection
-                         // established" does not stop the headers' deadline.
-                         Row{Answer::Silent,
-                             {64 << 10, 30'000, 300},
-                             "the response headers did not arrive in time"}}) {
+    for (const Row& r :
+         {Row{Answer::EndlessRefusal,
+              {64 << 10, 30'000},
+              "the answer went on without a pause for too long"},
+          Row{Answer::EndlessHeaders,
+              {64 << 10, 30'000},
+              "the answer went on without a pause for too long"},
+          Row{Answer::EndlessRefusal, {64 << 10, kShortLimitMs}, "the time limit passed"},
+          // A silent server behind the tunnel: the proxy's "200 Connection
+          // established" does not stop the headers' deadline.
+          Row{Answer::Silent,
+              {64 << 10, 30'000, 300},
+              "the response headers did not arrive in time"}}) {
         SCOPED_TRACE(r.error);
         testsupport::ConnectProxy proxy(r.answer);
         ASSERT_GT(proxy.port(), 0);
