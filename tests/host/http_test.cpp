@@ -14,6 +14,7 @@
 #include "host/curl_http.h"
 #include "support/connect_proxy.h"
 #include "support/hostile_http.h"
+#include "support/python_server.h"
 #include "support/stalling_resolver.h"
 #include "support/temp_dir.h"
 
@@ -58,20 +59,17 @@ bool waitUntil(Done done) {
     return true;
 }
 
+bool havePython() {
+    return QFileInfo(QStringLiteral(RAVOLT_PYTHON3)).isExecutable();
+}
+
 // Starts the loopback server with `args`; its port, 0 when it did not start.
 int startServer(QProcess*& server, const QStringList& args) {
-    if (!QFileInfo(QStringLiteral(RAVOLT_PYTHON3)).isExecutable())
+    if (!havePython())
         return 0;
     server = new QProcess;
-    server->start(QStringLiteral(RAVOLT_PYTHON3),
-                  QStringList{QStringLiteral(RAVOLT_HTTP_SERVER)} + args);
-    if (!server->waitForStarted(10'000))
-        return 0;
-    // The server prints its port first.
-    QByteArray line;
-    while (!line.contains('\n') && server->waitForReadyRead(10'000))
-        line += server->readAllStandardOutput();
-    return line.trimmed().toInt();
+    return testsupport::startPythonServer(*server, QStringLiteral(RAVOLT_PYTHON3),
+                                          QStringList{QStringLiteral(RAVOLT_HTTP_SERVER)} + args);
 }
 
 void stopServer(QProcess*& server) {
@@ -94,8 +92,9 @@ class Http : public ::testing::Test {
     }
     static void TearDownTestSuite() { stopServer(server_); }
     void SetUp() override {
-        if (port_ <= 0)
+        if (!havePython())
             GTEST_SKIP() << "no Python to run the loopback server";
+        ASSERT_GT(port_, 0) << "the loopback server did not start";
     }
 
     std::string url(const std::string& path) const {
@@ -279,7 +278,7 @@ class Https : public Http {
                    {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
                     "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
                     "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert});
-        if (!make.waitForFinished(30'000) || make.exitCode() != 0)
+        if (!make.waitForFinished(120'000) || make.exitCode() != 0)
             return;
         tlsPort_ = startServer(tls_, {QStringLiteral("--tls"), cert, key});
     }
@@ -291,8 +290,11 @@ class Https : public Http {
     }
     void SetUp() override {
         Http::SetUp();
-        if (tlsPort_ <= 0)
-            GTEST_SKIP() << "no https server (python3 and openssl make it)";
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (!QFileInfo(QStringLiteral(RAVOLT_OPENSSL)).isExecutable())
+            GTEST_SKIP() << "no openssl to make the https server's certificate";
+        ASSERT_GT(tlsPort_, 0) << "the https server did not start";
         client.setCaFile(*folder_ / "cert.pem");
     }
     std::string secure(const std::string& path) const {
