@@ -35,8 +35,10 @@ constexpr int kMaxInterimAnswers = 5;
 // The header blocks of one response, its interim answers' included; a redirect's address is
 // among them.
 constexpr std::size_t kMaxHeadBytes = 64 << 10;
-// What libcurl takes from the socket at a time.
-constexpr long kReadBufferBytes = 64 << 10;
+// What libcurl takes from the socket at a time. libcurl reads at most a hundred of these in one
+// call, then comes back from the loop's next turn: 1.6 MB a call at most, which a sender that
+// never pauses makes a few tens of milliseconds (four times more with 64 KB).
+constexpr long kReadBufferBytes = 16 << 10;
 // libcurl reads most of an answer a buffer at a time, at most a hundred buffers in one call, and
 // asks the progress callback a few times a call. A proxy's answer to CONNECT (its header lines,
 // the body of a refusal) it reads one byte at a time until the socket is dry, asking after every
