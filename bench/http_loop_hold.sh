@@ -7,11 +7,13 @@
 # here): a picture over TLS, a 3.9 MB picture and its gzip form, over http and https; each is
 # to arrive whole.
 # Usage: bench/http_loop_hold.sh [--client-share PERCENT [--load SPINNERS]] [BUILD_FOLDER]
-#   (BUILD_FOLDER defaults to `build`, configured and built here)
+#   (BUILD_FOLDER defaults to `build`; a folder without a build is configured here, as
+#   RelWithDebInfo, and the program is built in it when it is this checkout's)
 # With --client-share only the good downloads run, the client limited to PERCENT of one core
 # (a cgroup: cgroup v2's cpu.max or v1's cpu quota, made under /sys/fs/cgroup when it is
 # writable; else a SIGSTOP/SIGCONT duty cycle of 100 ms), while SPINNERS busy loops (default 0)
-# load the machine. The servers are not limited.
+# load the machine, started a minute before so that the load average shows them. The servers
+# are not limited.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 share=""
@@ -24,8 +26,10 @@ while [ $# -gt 0 ]; do
     esac
 done
 build=${1:-build}
-if [ ! -f "$build/CMakeCache.txt" ] || grep -q "^CMAKE_HOME_DIRECTORY:INTERNAL=$PWD\$" "$build/CMakeCache.txt"; then
+if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+if grep -q "^CMAKE_HOME_DIRECTORY:INTERNAL=$PWD\$" "$build/CMakeCache.txt"; then
     cmake --build "$build" -j "$(nproc)" --target http_loop_hold >/dev/null
 fi
 program=$(cd "$build/bench" && pwd)/http_loop_hold
@@ -101,6 +105,7 @@ if [ -n "$share" ]; then
         (while :; do :; done) &
         spinners+=($!)
     done
+    [ "$load" -gt 0 ] && sleep 60
     echo "Good downloads, the client at $share % of a core, $load spinners, load $(cut -d' ' -f1 /proc/loadavg):"
     limited "$program" --downloads "$work/cert.pem" "${good[@]}" || true
     exit 0
