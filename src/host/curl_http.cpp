@@ -47,7 +47,9 @@ constexpr long kReadBufferBytes = 16 << 10;
 // is such a loop once it passes kLoopAsks; it ends the transfer once it has spent
 // CurlHttpClient::kByteLoopBudget. CPU time is counted, not the clock's: a machine that sets the
 // client aside does not spend the budget, and what a call spends on anything else (a TLS
-// set-up, a big or compressed answer) never ends a transfer.
+// set-up, a big or compressed answer) never ends a transfer. A proxy's own answer is a few
+// hundred bytes; one so long that reading it spends the budget (some 15 KB sent without a
+// pause, on a sanitized build) is taken for endless.
 constexpr int kLoopAsks = 1000;
 constexpr auto kAskGap = std::chrono::milliseconds(5);
 
