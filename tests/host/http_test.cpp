@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include "host/curl_http.h"
@@ -540,26 +541,24 @@ TEST_F(HostileHttp, BytesBeyondAnAnswerDoNotSpoilTheNext) {
 // the one it reaches first; a proxy that sends without end is never read on until it stops.
 // Its answer to CONNECT is read byte by byte in one call while bytes keep coming, and the
 // call's CPU time ends it; a time limit shorter than that budget is reached first (a thread
-// never spends more CPU time than the clock's time that passes).
+// never spends more CPU time than the clock's time that passes). A short limit may pass before
+// the CONNECT goes out on a busy machine: the proxy is asked once at most, then.
 TEST(HttpProxy, AMisbehavingProxyEndsTheRequestWithinItsLimits) {
     app();
     using Answer = testsupport::ConnectProxy::Answer;
     constexpr int kShortLimitMs = host::CurlHttpClient::kByteLoopBudget.count() / 2;
+    const char* const noPause = "the answer went on without a pause for too long";
     struct Row {
         Answer answer;
         platform::HttpLimits limits;
         const char* error;
     };
     for (const Row& r :
-         {Row{Answer::EndlessRefusal,
-              {64 << 10, 30'000},
-              "the answer went on without a pause for too long"},
-          Row{Answer::EndlessHeaders,
-              {64 << 10, 30'000},
-              "the answer went on without a pause for too long"},
+         {Row{Answer::EndlessRefusal, {64 << 10, 30'000}, noPause},
+          Row{Answer::EndlessHeaders, {64 << 10, 30'000}, noPause},
           Row{Answer::EndlessRefusal, {64 << 10, kShortLimitMs}, "the time limit passed"},
-          // A silent server behind the tunnel: the proxy's "200 Connection
-          // established" does not stop the headers' deadline.
+          // A silent server behind the tunnel: the proxy's "200 Connection established" does
+          // not stop the headers' deadline.
           Row{Answer::Silent,
               {64 << 10, 30'000, 300},
               "the response headers did not arrive in time"}}) {
@@ -573,7 +572,11 @@ TEST(HttpProxy, AMisbehavingProxyEndsTheRequestWithinItsLimits) {
         EXPECT_FALSE(got->ok);
         EXPECT_EQ(got->error, r.error);
         EXPECT_TRUE(got->body.empty());
-        EXPECT_EQ(proxy.connects(), std::vector<std::string>{"127.0.0.1:9"});
+        // An answer that was read was asked for, once.
+        const auto connects = proxy.connects();
+        if (std::string_view(r.error) == noPause || !connects.empty()) {
+            EXPECT_EQ(connects, std::vector<std::string>{"127.0.0.1:9"});
+        }
         EXPECT_EQ(client.pending(), 0u);
     }
 }
