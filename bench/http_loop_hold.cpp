@@ -4,9 +4,12 @@
 // time the loop was held. Prints per case that hold, when the outcome came and what it was.
 // A whole program, no Google Benchmark, on loopback only:
 //   http_loop_hold [--real-resolver]
+//   http_loop_hold --downloads CA_FILE ADDRESS...
 // The slow lookups are those of the stand-in resolver (a name under stalls.invalid, blocked
 // 10 s as by two silent name servers); with --real-resolver they are the system's own, for a
 // run in a network namespace whose resolv.conf names silent servers (bench/http_loop_hold.sh).
+// With --downloads it fetches each good address instead, on a client of its own (so each https
+// one sets up TLS, trusting CA_FILE), with the usual limits, and ends with how many arrived.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -20,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "host/curl_http.h"
 #include "support/connect_proxy.h"
@@ -102,8 +106,26 @@ void print(const char* name, const Outcome& o) {
 
 }  // namespace
 
+// Each address on a client of its own; how many arrived whole.
+int downloads(const std::string& caFile, const std::vector<std::string>& addresses) {
+    int stored = 0;
+    for (const std::string& address : addresses) {
+        host::CurlHttpClient client;
+        client.setCaFile(caFile);
+        const Outcome o = request(client, address, {});
+        stored += o.what.rfind("ok", 0) == 0 ? 1 : 0;
+        print(address.c_str(), o);
+    }
+    std::printf("stored %d of %zu\n", stored, addresses.size());
+    return stored == static_cast<int>(addresses.size()) ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (argc > 2 && std::strcmp(argv[1], "--downloads") == 0) {
+        std::printf("%-46s %11s %11s  %s\n", "address", "longest hold", "outcome at", "outcome");
+        return downloads(argv[2], std::vector<std::string>(argv + 3, argv + argc));
+    }
     namespace resolver = testsupport::stalling_resolver;
     const bool realResolver = argc > 1 && std::strcmp(argv[1], "--real-resolver") == 0;
     resolver::stallFor(std::chrono::seconds(10));
@@ -130,6 +152,12 @@ int main(int argc, char** argv) {
               request(client, "https://127.0.0.1:9/c.gif", {}));
     }
     {
+        testsupport::ConnectProxy proxy(testsupport::ConnectProxy::Answer::EndlessHeaders);
+        const testsupport::ProxyInEnvironment environment(proxy.url());
+        host::CurlHttpClient client;
+        print("proxy: header lines without end", request(client, "https://127.0.0.1:9/c.gif", {}));
+    }
+    {
         testsupport::ConnectProxy proxy(testsupport::ConnectProxy::Answer::Silent);
         const testsupport::ProxyInEnvironment environment(proxy.url());
         host::CurlHttpClient client;
@@ -139,6 +167,7 @@ int main(int argc, char** argv) {
     {
         testsupport::HostileHttpServer server;
         host::CurlHttpClient client;
+        print("a body without end, to the 4 MB cap", request(client, server.url("/close"), {}));
         print("1 MB beyond an answer: the answer", request(client, server.url("/excess"), {}));
         server.sendExcess();
         while (server.excessSent() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));

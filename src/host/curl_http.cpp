@@ -11,9 +11,9 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <limits>
 #include <map>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -35,15 +35,30 @@ constexpr int kMaxInterimAnswers = 5;
 // The header blocks of one response, its interim answers' included; a redirect's address is
 // among them.
 constexpr std::size_t kMaxHeadBytes = 64 << 10;
-// What libcurl takes from the socket at a time.
-constexpr long kReadBufferBytes = 64 << 10;
-// The longest one call into libcurl may go on before the transfer it works on is ended.
-// libcurl reads some answers in a loop that returns only once the socket is dry (a proxy's
-// answer to CONNECT, its body included, one byte at a time), so a peer that never pauses would
-// hold the loop for as long as it sends. A sound transfer spends a few milliseconds in a call
-// (at most a hundred reads of the buffer, or a TLS handshake's arithmetic); half a second
-// leaves a wide margin on a slow or sanitized build and keeps each hold well under a second.
-constexpr auto kCallBudget = std::chrono::milliseconds(500);
+// What libcurl takes from the socket at a time. libcurl reads at most a hundred of these in one
+// call, then comes back from the loop's next turn: 1.6 MB a call at most, which a sender that
+// never pauses makes a few tens of milliseconds (four times more with 64 KB).
+constexpr long kReadBufferBytes = 16 << 10;
+// libcurl reads most of an answer a buffer at a time, at most a hundred buffers in one call, and
+// asks the progress callback a few times a call. A proxy's answer to CONNECT (its header lines,
+// the body of a refusal) it reads one byte at a time until the socket is dry, asking after every
+// byte: a peer that never pauses would hold the loop for as long as it sends. A run of asks for
+// one transfer, in one call, each within kAskGap of this thread's CPU time of the one before,
+// is such a loop once it passes kLoopAsks; it ends the transfer once it has spent
+// CurlHttpClient::kByteLoopBudget. CPU time is counted, not the clock's: a machine that sets the
+// client aside does not spend the budget, and what a call spends on anything else (a TLS
+// set-up, a big or compressed answer) never ends a transfer. A proxy's own answer is a few
+// hundred bytes; one so long that reading it spends the budget (some 15 KB sent without a
+// pause, on a sanitized build) is taken for endless.
+constexpr int kLoopAsks = 1000;
+constexpr auto kAskGap = std::chrono::milliseconds(5);
+
+// This thread's CPU time.
+std::chrono::nanoseconds threadCpu() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+}
 
 const char* const kTimeLimitPassed = "the time limit passed";
 const char* const kNoPause = "the answer went on without a pause for too long";
@@ -118,6 +133,12 @@ struct CurlHttpClient::Engine {
         int interims = 0;
         bool headDone = false;  // the final header block arrived
         std::string stopped;    // why a callback stopped the response; empty otherwise
+        // The present run of progress asks: the call it is in, its length, and this thread's
+        // CPU time at its start and at its last ask.
+        std::uint64_t runCall = 0;
+        int runAsks = 0;
+        std::chrono::nanoseconds runStart{};
+        std::chrono::nanoseconds runLast{};
         QPointer<QTimer> whole;
         QPointer<QTimer> head;
         char errorText[CURL_ERROR_SIZE] = {};
@@ -169,7 +190,8 @@ struct CurlHttpClient::Engine {
     QObject context;  // owns the notifiers and timers; goes last
     CURLM* multi = nullptr;
     QTimer curlTimer;
-    std::optional<Clock::time_point> callStarted;            // while act() is inside libcurl
+    std::uint64_t calls = 0;  // the calls into libcurl made so far
+    std::uint64_t call = 0;   // the present one's number while act() is inside libcurl, else 0
     std::map<Request, std::unique_ptr<Transfer>> transfers;  // the callbacks hold their address
     std::map<curl_socket_t, Watch> watches;
     std::string caFile;
@@ -357,20 +379,29 @@ std::size_t CurlHttpClient::Engine::onHeader(char* data, std::size_t size, std::
     return bytes;
 }
 
-// libcurl calls it often while it works on the transfer, inside its read loops too: the
-// transfer ends there once its time limit has passed or the present call has used its budget.
+// libcurl calls it while it works on the transfer, inside its read loops too: the transfer ends
+// there once its time limit has passed or it is read byte by byte past the budget.
 int CurlHttpClient::Engine::onProgress(void* transfer, curl_off_t, curl_off_t, curl_off_t,
                                        curl_off_t) {
     auto& t = *static_cast<Transfer*>(transfer);
-    const auto now = Clock::now();
-    const auto& call = t.engine->callStarted;
-    if (now >= t.deadline)
+    if (Clock::now() >= t.deadline) {
         t.stopped = kTimeLimitPassed;
-    else if (call && now - *call > kCallBudget)
-        t.stopped = kNoPause;
-    else
+        return 1;  // libcurl ends the transfer
+    }
+    const std::uint64_t call = t.engine->call;
+    if (call == 0)
         return 0;
-    return 1;  // libcurl ends the transfer
+    const auto cpu = threadCpu();
+    if (t.runCall != call || cpu - t.runLast > kAskGap) {
+        t.runCall = call;
+        t.runAsks = 0;
+        t.runStart = cpu;
+    }
+    t.runLast = cpu;
+    if (++t.runAsks <= kLoopAsks || cpu - t.runStart <= kByteLoopBudget)
+        return 0;
+    t.stopped = kNoPause;
+    return 1;
 }
 
 void CurlHttpClient::Engine::watch(curl_socket_t s, int what) {
@@ -417,9 +448,9 @@ void CurlHttpClient::Engine::dropNotifier(QPointer<QSocketNotifier>& n) {
 
 void CurlHttpClient::Engine::act(curl_socket_t s, int flags) {
     int running = 0;
-    callStarted = Clock::now();
+    call = ++calls;
     curl_multi_socket_action(multi, s, flags, &running);
-    callStarted.reset();
+    call = 0;
     collect();
 }
 

@@ -1,6 +1,7 @@
 // HTTP GET on libcurl, driven by and delivered on the Qt event loop (the program's runtime).
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -15,15 +16,22 @@ namespace host {
 // ("100 Continue" and the like) a count limit, the headers have a deadline of their own and
 // the whole request, redirects included, its time limit. A proxy's answer to CONNECT is not
 // the response: the headers' deadline runs until the server's own headers. No call into
-// libcurl holds the loop for long: a transfer that keeps libcurl reading past a short budget
-// in one call ends, and giving up on a host that is still being resolved does not wait for
-// the resolver. Redirects are followed by us, only to http and https addresses, never from
+// libcurl holds the loop for long: libcurl reads an answer a bounded amount at a time, except a
+// proxy's answer to CONNECT, which it reads byte by byte while bytes keep coming; a transfer
+// read that way ends once one call has spent kByteLoopBudget of the thread's CPU time on it.
+// Nothing else a call spends (a TLS set-up, a big or compressed answer) ends a transfer, on a
+// slow or busy machine either. Giving up on a host that is still being resolved does not wait
+// for the resolver. Redirects are followed by us, only to http and https addresses, never from
 // https to http, at most 5. Connections are kept and reused; a request that failed on a
 // reused connection before any answer came is asked once more on a new connection. The
 // system's proxy settings (http_proxy, https_proxy, no_proxy), compression and HTTP/2 over
 // TLS are libcurl's. Nothing is cached and no cookies are kept.
 class CurlHttpClient : public platform::HttpClient {
   public:
+    // The CPU time one call into libcurl may spend reading an answer byte by byte before the
+    // transfer ends with "the answer went on without a pause for too long".
+    static constexpr std::chrono::milliseconds kByteLoopBudget{100};
+
     // libcurl is set up (curl_global_init, the transfers' shared state) with the first request.
     CurlHttpClient();
     ~CurlHttpClient() override;

@@ -15,6 +15,7 @@
 #include "host/qt_app.h"
 #include "host/qt_runtime.h"
 #include "support/hostile_http.h"
+#include "support/python_server.h"
 #include "support/qt_client.h"
 
 namespace economytest {
@@ -57,15 +58,11 @@ class GoodsHttp : public ::testing::Test {
         for (const auto& [name, bytes] : served)
             platform::writeFile((folder / "served" / name).string(), bytes.data(), bytes.size());
 
-        server.start(QStringLiteral(RAVOLT_PYTHON3),
-                     {QStringLiteral(RAVOLT_PICTURE_SERVER),
-                      QString::fromStdString((folder / "served").string())});
-        ASSERT_TRUE(server.waitForStarted(10'000));
-        QByteArray line;
-        while (!line.contains('\n') && server.waitForReadyRead(10'000))
-            line += server.readAllStandardOutput();
-        port = line.trimmed().toInt();
-        ASSERT_GT(port, 0);
+        port =
+            testsupport::startPythonServer(server, QStringLiteral(RAVOLT_PYTHON3),
+                                           {QStringLiteral(RAVOLT_PICTURE_SERVER),
+                                            QString::fromStdString((folder / "served").string())});
+        ASSERT_GT(port, 0) << "the picture server did not start";
     }
     void TearDown() override {
         if (server.state() != QProcess::NotRunning) {

@@ -9,11 +9,13 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include "host/curl_http.h"
 #include "support/connect_proxy.h"
 #include "support/hostile_http.h"
+#include "support/python_server.h"
 #include "support/stalling_resolver.h"
 #include "support/temp_dir.h"
 
@@ -58,20 +60,17 @@ bool waitUntil(Done done) {
     return true;
 }
 
+bool havePython() {
+    return QFileInfo(QStringLiteral(RAVOLT_PYTHON3)).isExecutable();
+}
+
 // Starts the loopback server with `args`; its port, 0 when it did not start.
 int startServer(QProcess*& server, const QStringList& args) {
-    if (!QFileInfo(QStringLiteral(RAVOLT_PYTHON3)).isExecutable())
+    if (!havePython())
         return 0;
     server = new QProcess;
-    server->start(QStringLiteral(RAVOLT_PYTHON3),
-                  QStringList{QStringLiteral(RAVOLT_HTTP_SERVER)} + args);
-    if (!server->waitForStarted(10'000))
-        return 0;
-    // The server prints its port first.
-    QByteArray line;
-    while (!line.contains('\n') && server->waitForReadyRead(10'000))
-        line += server->readAllStandardOutput();
-    return line.trimmed().toInt();
+    return testsupport::startPythonServer(*server, QStringLiteral(RAVOLT_PYTHON3),
+                                          QStringList{QStringLiteral(RAVOLT_HTTP_SERVER)} + args);
 }
 
 void stopServer(QProcess*& server) {
@@ -94,8 +93,9 @@ class Http : public ::testing::Test {
     }
     static void TearDownTestSuite() { stopServer(server_); }
     void SetUp() override {
-        if (port_ <= 0)
+        if (!havePython())
             GTEST_SKIP() << "no Python to run the loopback server";
+        ASSERT_GT(port_, 0) << "the loopback server did not start";
     }
 
     std::string url(const std::string& path) const {
@@ -279,7 +279,7 @@ class Https : public Http {
                    {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
                     "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
                     "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert});
-        if (!make.waitForFinished(30'000) || make.exitCode() != 0)
+        if (!make.waitForFinished(120'000) || make.exitCode() != 0)
             return;
         tlsPort_ = startServer(tls_, {QStringLiteral("--tls"), cert, key});
     }
@@ -291,8 +291,11 @@ class Https : public Http {
     }
     void SetUp() override {
         Http::SetUp();
-        if (tlsPort_ <= 0)
-            GTEST_SKIP() << "no https server (python3 and openssl make it)";
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (!QFileInfo(QStringLiteral(RAVOLT_OPENSSL)).isExecutable())
+            GTEST_SKIP() << "no openssl to make the https server's certificate";
+        ASSERT_GT(tlsPort_, 0) << "the https server did not start";
         client.setCaFile(*folder_ / "cert.pem");
     }
     std::string secure(const std::string& path) const {
@@ -336,6 +339,47 @@ TEST_F(Https, AnAnswerComesThroughAProxyTunnel) {
     EXPECT_EQ(got->status, 200);
     EXPECT_EQ(got->body.size(), 1000u);
     EXPECT_EQ(proxy.connects(), std::vector<std::string>{"127.0.0.1:" + std::to_string(tlsPort_)});
+}
+
+// Good answers arrive whole however much one call into libcurl spends on them: a big picture,
+// its gzip form, each over TLS too, and through a proxy whose answer to CONNECT is long (read
+// byte by byte, in the call that then sets up TLS).
+TEST_F(Https, BigAndCompressedAnswersArriveWhole) {
+    constexpr std::size_t kSize = 3'900'000;
+    const platform::HttpLimits limits{std::size_t{4} << 20, 120'000, 60'000};
+    struct Row {
+        std::string address;
+        bool proxied;
+    };
+    std::vector<std::uint8_t> picture;
+    for (const Row& r :
+         {Row{url("/picture/3900000"), false}, Row{url("/picture-gzip/3900000"), false},
+          Row{secure("/picture/3900000"), false}, Row{secure("/picture-gzip/3900000"), false},
+          Row{secure("/picture-gzip/3900000"), true}}) {
+        SCOPED_TRACE(r.address + (r.proxied ? " through a proxy" : ""));
+        std::optional<testsupport::ConnectProxy> proxy;
+        std::optional<testsupport::ProxyInEnvironment> environment;
+        if (r.proxied) {
+            proxy.emplace(testsupport::ConnectProxy::Answer::LongTunnel);
+            ASSERT_GT(proxy->port(), 0);
+            environment.emplace(proxy->url());
+        }
+        host::CurlHttpClient fresh;  // each sets up its connection, TLS included
+        fresh.setCaFile(*folder_ / "cert.pem");
+        const auto got = fetchOn(fresh, r.address, limits, 120'000);
+        ASSERT_TRUE(got) << "no outcome";
+        ASSERT_TRUE(got->ok) << got->error;
+        EXPECT_EQ(got->status, 200);
+        ASSERT_EQ(got->body.size(), kSize);
+        if (picture.empty())
+            picture = got->body;
+        EXPECT_TRUE(got->body == picture) << "the same picture in every form";
+        if (proxy) {
+            EXPECT_EQ(proxy->connects(),
+                      std::vector<std::string>{"127.0.0.1:" + std::to_string(tlsPort_)});
+        }
+    }
+    EXPECT_EQ(std::string(picture.begin(), picture.begin() + 6), "GIF89a");
 }
 
 // Without the test's authority the server's certificate is not trusted.
@@ -495,23 +539,29 @@ TEST_F(HostileHttp, BytesBeyondAnAnswerDoNotSpoilTheNext) {
 
 // Through a proxy (https_proxy) that misbehaves, each request ends within its own limits, by
 // the one it reaches first; a proxy that sends without end is never read on until it stops.
+// Its answer to CONNECT is read byte by byte in one call while bytes keep coming, and the
+// call's CPU time ends it; a time limit shorter than that budget is reached first (a thread
+// never spends more CPU time than the clock's time that passes). A short limit may pass before
+// the CONNECT goes out on a busy machine: the proxy is asked once at most, then.
 TEST(HttpProxy, AMisbehavingProxyEndsTheRequestWithinItsLimits) {
     app();
     using Answer = testsupport::ConnectProxy::Answer;
+    constexpr int kShortLimitMs = host::CurlHttpClient::kByteLoopBudget.count() / 2;
+    const char* const noPause = "the answer went on without a pause for too long";
     struct Row {
         Answer answer;
         platform::HttpLimits limits;
         const char* error;
     };
-    for (const Row& r : {Row{Answer::EndlessRefusal,
-                             {64 << 10, 30'000},
-                             "the answer went on without a pause for too long"},
-                         Row{Answer::EndlessRefusal, {64 << 10, 300}, "the time limit passed"},
-                         // A silent server behind the tunnel: the proxy's "200 Connection
-                         // established" does not stop the headers' deadline.
-                         Row{Answer::Silent,
-                             {64 << 10, 30'000, 300},
-                             "the response headers did not arrive in time"}}) {
+    for (const Row& r :
+         {Row{Answer::EndlessRefusal, {64 << 10, 30'000}, noPause},
+          Row{Answer::EndlessHeaders, {64 << 10, 30'000}, noPause},
+          Row{Answer::EndlessRefusal, {64 << 10, kShortLimitMs}, "the time limit passed"},
+          // A silent server behind the tunnel: the proxy's "200 Connection established" does
+          // not stop the headers' deadline.
+          Row{Answer::Silent,
+              {64 << 10, 30'000, 300},
+              "the response headers did not arrive in time"}}) {
         SCOPED_TRACE(r.error);
         testsupport::ConnectProxy proxy(r.answer);
         ASSERT_GT(proxy.port(), 0);
@@ -522,7 +572,11 @@ TEST(HttpProxy, AMisbehavingProxyEndsTheRequestWithinItsLimits) {
         EXPECT_FALSE(got->ok);
         EXPECT_EQ(got->error, r.error);
         EXPECT_TRUE(got->body.empty());
-        EXPECT_EQ(proxy.connects(), std::vector<std::string>{"127.0.0.1:9"});
+        // An answer that was read was asked for, once.
+        const auto connects = proxy.connects();
+        if (std::string_view(r.error) == noPause || !connects.empty()) {
+            EXPECT_EQ(connects, std::vector<std::string>{"127.0.0.1:9"});
+        }
         EXPECT_EQ(client.pending(), 0u);
     }
 }

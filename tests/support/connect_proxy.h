@@ -1,10 +1,13 @@
 // A loopback proxy for https addresses (the CONNECT method), answering as it is told:
 //   Tunnel          "200 Connection established", then the bytes both ways between the client
 //                   and the asked address, which must be 127.0.0.1 (403 for any other)
+//   LongTunnel      the same, its answer carrying 100 header lines (about 4 KB) first
 //   Silent          "200 Connection established", then nothing until the client goes
 //   EndlessRefusal  "407 Proxy Authentication Required" announcing a body of 1 TB, then bytes
 //                   without a pause until the client goes (or for 20 s, so that a client that
 //                   reads them all in one call gets out at last)
+//   EndlessHeaders  "200 Connection established", then header lines without a pause until the
+//                   client goes (or for 20 s)
 // Every CONNECT's address ("host:port") is recorded. ProxyInEnvironment points the requests
 // at it (https_proxy).
 #pragma once
@@ -29,7 +32,7 @@ namespace testsupport {
 
 class ConnectProxy : public LoopbackServer {
   public:
-    enum class Answer { Tunnel, Silent, EndlessRefusal };
+    enum class Answer { Tunnel, LongTunnel, Silent, EndlessRefusal, EndlessHeaders };
 
     explicit ConnectProxy(Answer answer) : answer_(answer) { start(); }
     ~ConnectProxy() override { stop(); }
@@ -56,24 +59,33 @@ class ConnectProxy : public LoopbackServer {
         std::uint64_t sent = 0;
         switch (answer_) {
             case Answer::Tunnel:
+            case Answer::LongTunnel:
                 return tunnel(fd, target, pending.substr(end));
             case Answer::Silent:
                 if (send(fd, "HTTP/1.1 200 Connection established\r\n\r\n", sent))
                     drainUntilClosed(fd);
                 return;
-            case Answer::EndlessRefusal: {
-                const std::string block(16384, 'p');
-                const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-                if (send(fd,
-                         "HTTP/1.1 407 Proxy Authentication Required\r\n"
-                         "Proxy-Authenticate: Basic realm=\"proxy\"\r\n"
-                         "Content-Length: 1000000000000\r\n\r\n",
-                         sent))
-                    while (std::chrono::steady_clock::now() < end && send(fd, block, sent)) {
-                    }
-                return;
+            case Answer::EndlessRefusal:
+                return endless(fd,
+                               "HTTP/1.1 407 Proxy Authentication Required\r\n"
+                               "Proxy-Authenticate: Basic realm=\"proxy\"\r\n"
+                               "Content-Length: 1000000000000\r\n\r\n",
+                               std::string(16384, 'p'));
+            case Answer::EndlessHeaders: {
+                std::string lines;
+                for (int i = 0; i < 512; ++i) lines += "X-Proxy-" + std::to_string(i) + ": p\r\n";
+                return endless(fd, "HTTP/1.1 200 Connection established\r\n", lines);
             }
         }
+    }
+
+    // Sends `head`, then `block` over and over without a pause.
+    void endless(int fd, const std::string& head, const std::string& block) {
+        std::uint64_t sent = 0;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        if (send(fd, head, sent))
+            while (std::chrono::steady_clock::now() < end && send(fd, block, sent)) {
+            }
     }
 
     // Carries the bytes between the client and 127.0.0.1:port until either side closes.
@@ -92,7 +104,11 @@ class ConnectProxy : public LoopbackServer {
                 ::close(up);
             return;
         }
-        if (send(fd, "HTTP/1.1 200 Connection established\r\n\r\n", sent) && send(up, early, sent))
+        std::string established = "HTTP/1.1 200 Connection established\r\n";
+        if (answer_ == Answer::LongTunnel)
+            for (int i = 0; i < 100; ++i)
+                established += "X-Proxy-Note-" + std::to_string(i) + ": a line of the proxy's\r\n";
+        if (send(fd, established + "\r\n", sent) && send(up, early, sent))
             relay(fd, up);
         ::close(up);
     }

@@ -12,6 +12,8 @@ under /res/. With "--tls CERT KEY" as its arguments, speaks https with that cert
   /ok                 200, a 1000-byte body starting with "GIF89a"
   /sized/N            200, N bytes, with their length announced
   /stream/N           200, N bytes, the length not announced (the connection closes)
+  /picture/N          200, N bytes of a picture ("GIF89a", then bytes that do not compress)
+  /picture-gzip/N     the same picture in its gzip form ("Content-Encoding: gzip")
   /slow               waits 5 s, then answers as /ok
   /missing            404
   /redirect/http      302 to /ok
@@ -23,14 +25,21 @@ under /res/. With "--tls CERT KEY" as its arguments, speaks https with that cert
   /chain/N            302 to /chain/N-1, and /chain/1 to /ok: N redirects before the answer
 Any other path is 400.
 """
+import gzip
 import http.server
 import os
+import random
 import ssl
 import sys
 import threading
 import time
 
 BODY = b"GIF89a" + bytes(i % 251 for i in range(994))
+
+
+def picture_bytes(n):
+    """N bytes of a picture: a GIF header, then bytes as varied as a GIF's compressed data."""
+    return (b"GIF89a" + random.Random(n).randbytes(max(0, n - 6)))[:n]
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -40,9 +49,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
-    def send_body(self, body, length=True, status=200, kind="application/octet-stream"):
+    def send_body(self, body, length=True, status=200, kind="application/octet-stream",
+                  coding=None):
         self.send_response(status)
         self.send_header("Content-Type", kind)
+        if coding:
+            self.send_header("Content-Encoding", coding)
         if length:
             self.send_header("Content-Length", str(len(body)))
         self.end_headers()
@@ -81,6 +93,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_body(BODY)
         elif p.startswith("/sized/"):
             self.send_body(b"x" * int(p[7:]))
+        elif p.startswith("/picture/"):
+            self.send_body(picture_bytes(int(p[len("/picture/"):])), kind="image/gif")
+        elif p.startswith("/picture-gzip/"):
+            body = gzip.compress(picture_bytes(int(p[len("/picture-gzip/"):])), mtime=0)
+            self.send_body(body, kind="image/gif", coding="gzip")
         elif p.startswith("/stream/"):
             self.send_body(b"y" * int(p[8:]), length=False)
         elif p == "/slow":
