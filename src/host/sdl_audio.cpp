@@ -380,6 +380,16 @@ void SdlAudio::closeDevice() {
     lost_ = false;
 }
 
+SdlAudio::FileId SdlAudio::fileIdOf(const struct stat& st) {
+    return FileId{.device = st.st_dev,
+                  .inode = st.st_ino,
+                  .size = static_cast<std::uint64_t>(st.st_size),
+                  .modifiedSec = st.st_mtim.tv_sec,
+                  .modifiedNsec = st.st_mtim.tv_nsec,
+                  .changedSec = st.st_ctim.tv_sec,
+                  .changedNsec = st.st_ctim.tv_nsec};
+}
+
 SdlAudio::Decoded SdlAudio::decodeFile(const Decoding& job) {
     Decoded out{job.wanted, std::nullopt, nullptr};
     // The sounds are the lobby's, installed in the common folder beside the program folder:
@@ -394,8 +404,7 @@ SdlAudio::Decoded SdlAudio::decodeFile(const Decoding& job) {
     // A file that changed while read is taken for none; its next load reads it again.
     if (!read || bytes.size() != static_cast<std::uint64_t>(st.st_size))
         return out;
-    out.id = FileId{st.st_dev, st.st_ino, static_cast<std::uint64_t>(st.st_size), st.st_mtim.tv_sec,
-                    st.st_mtim.tv_nsec};
+    out.id = fileIdOf(st);
     if (bytes.empty())
         return out;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -482,8 +491,7 @@ bool SdlAudio::load(int channel, const std::string& path) {
         static_cast<std::uint64_t>(st.st_size) > kMaxSoundFileBytes)
         return false;
     Channel& held = channels_[static_cast<std::size_t>(channel)];
-    const FileId id{st.st_dev, st.st_ino, static_cast<std::uint64_t>(st.st_size), st.st_mtim.tv_sec,
-                    st.st_mtim.tv_nsec};
+    const FileId id = fileIdOf(st);
     if (const Cached* known = cached(id)) {
         if (!known->samples)
             return false;

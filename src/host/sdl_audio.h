@@ -27,6 +27,8 @@
 // once fits every later opening.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -87,12 +89,15 @@ class SdlAudio : public platform::Audio {
     // uses SDL.
     enum class State { Closed, Opening, Open, Closing };
     using Samples = std::vector<std::uint8_t>;
-    // A file as the system knows it: while these stay the same, so do its bytes.
+    // A file as the system knows it: while these stay the same, so do its bytes. The change
+    // time tells a rewrite in place whose modification time was set back; no one can set it.
     struct FileId {
         std::uint64_t device = 0, inode = 0, size = 0;
         std::int64_t modifiedSec = 0, modifiedNsec = 0;
+        std::int64_t changedSec = 0, changedNsec = 0;
         bool operator==(const FileId&) const = default;
     };
+    static FileId fileIdOf(const struct stat& st);
     struct Channel {
         // The decoded samples of the sound loaded, in the device's format.
         std::shared_ptr<const Samples> samples;

@@ -3,9 +3,12 @@
 // and wakes with its device opened and closed off the caller's thread.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -377,6 +380,30 @@ TEST_F(SdlAudioWake, PlaysWhatWokeItOnceOpenWithoutSdlOnTheCallersThread) {
     EXPECT_EQ(seam::decodesOnTest.load(), 0);
 }
 
+// Changes the last byte of `path` in place, keeping its size and setting its modification time
+// back to what it was, as a copy that keeps times would; only the change time tells. Written
+// again until the change time moved, which a coarse file system clock may take a tick to do.
+std::string rewriteInPlace(const std::string& path) {
+    struct stat before {};
+    EXPECT_EQ(::stat(path.c_str(), &before), 0);
+    struct stat after = before;
+    for (int pass = 0; after.st_ctim.tv_sec == before.st_ctim.tv_sec &&
+                       after.st_ctim.tv_nsec == before.st_ctim.tv_nsec;
+         ++pass) {
+        const int fd = ::open(path.c_str(), O_WRONLY);
+        EXPECT_GE(fd, 0);
+        const char last = static_cast<char>(pass % 2 == 0 ? 0x11 : 0x22);
+        EXPECT_EQ(::pwrite(fd, &last, 1, before.st_size - 1), 1);
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        EXPECT_EQ(::futimens(fd, times), 0);
+        ::close(fd);
+        EXPECT_EQ(::stat(path.c_str(), &after), 0);
+    }
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    return path;
+}
+
 // A file is read and decoded on the worker, once while it stays the same: what the caller asks
 // for meanwhile (a stop, a volume, a play) touches no SDL and is done once it is decoded; the
 // next loads of the same file, through a link too, are ready at once, and a changed file is
@@ -419,6 +446,8 @@ TEST_F(SdlAudioWake, DecodesOffTheCallersThreadOnceWhileTheFileStaysTheSame) {
         {"the same file", [&] { return card; }, false, true},
         {"a link to it", [&] { return folder.path + "/link.wav"; }, false, true},
         {"the file written anew", [&] { return writeWav(folder.path, "card.wav", 2); }, true, true},
+        {"the same size rewritten in place, its modification time set back",
+         [&] { return rewriteInPlace(card); }, true, true},
         {"no sound", [&] { return text; }, true, false},
     };
     for (const Row& r : rows) {
