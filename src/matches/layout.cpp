@@ -198,7 +198,7 @@ void layOut(app::Client& c) {
     s4.WordWrap = true;
     auto& s3 = f.LblSortInfo[3];
     s3.AutoSize = false;
-    s3.Move(355, 365, 240, 35);  // to the panel's bottom edge
+    s3.Move(355, 365, 240, 45);  // the panel clips its last ten pixels
     s3.Align = ui::Alignment::Center;
 
     f.Pic_sortDetail.Cls();

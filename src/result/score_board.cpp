@@ -55,9 +55,9 @@ ScoreForm::ScoreForm(ui::Desktop& desktop) : ui::Form(desktop, "Score") {
         last.Move(kFinal[s], s == 2 ? 423 : 424, 145, 50);
         last.Visible = true;
     }
-    // The close area ends at the window's right edge, two pixels short of the 25 of the
-    // minimise area.
-    Image1.load(1).Move(616, 8, Width - 616, 25);
+    // The close area, 25 x 25 as the minimise area; the window clips the two pixels past its
+    // right edge.
+    Image1.load(1).Move(616, 8);
     Image1[1].Visible = true;
 }
 

@@ -158,7 +158,8 @@ TEST(MatchScreens, TheListDetailAndRankingPanelsAtBothScales) {
         QImage list = panelShot(renderer, f, f.Pic_matchDetail);
         save(list, "match-list-" + tag);
         EXPECT_GT(colours(list), 50);
-        EXPECT_EQ(screens::outside(f.Pic_matchDetail, 620, 400), std::vector<std::string>{});
+        EXPECT_EQ(screens::outside(renderer, f.Pic_matchDetail, 620, 400),
+                  std::vector<std::string>{});
 
         // The detail of the not-started match in the fourth row.
         matches::LblMathStart_Click(c, 3);
@@ -176,7 +177,8 @@ TEST(MatchScreens, TheListDetailAndRankingPanelsAtBothScales) {
         QImage ranking = panelShot(renderer, f, f.Pic_sortDetail);
         save(ranking, "match-ranking-" + tag);
         EXPECT_GT(colours(ranking), 50);
-        EXPECT_EQ(screens::outside(f.Pic_sortDetail, 620, 400), std::vector<std::string>{});
+        EXPECT_EQ(screens::outside(renderer, f.Pic_sortDetail, 620, 400),
+                  std::vector<std::string>{});
 
         // Where the panels print their clocks and the match's name, their backgrounds carry
         // nothing written across.

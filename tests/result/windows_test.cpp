@@ -62,8 +62,7 @@ TEST_F(Windows, TheScoreBoardsLayout) {
     EXPECT_EQ(board.Image1[0].Left, 592);
     EXPECT_EQ(board.Image1[1].Left, 616);
     EXPECT_EQ(board.Image1[1].Top, 8);
-    // The close area stops at the window's right edge (639).
-    EXPECT_EQ(board.Image1[1].Width, 23);
+    EXPECT_EQ(board.Image1[1].Width, 25);
     EXPECT_EQ(board.Image1[1].Height, 25);
 }
 
