@@ -8,8 +8,8 @@
 # then a Debug build of everything, tests, tools and benchmarks included, into build-test/,
 # then ctest runs every test once on the off-screen platform, no display needed; the build and
 # the run take a quarter of an hour or more. A test that passed but whose program LeakSanitizer's own
-# tracer crashed at its exit is run once more; any other failure fails the run. The exit
-# status is 0 when every test passed.
+# tracer crashed at its exit, with no leak or other report, is run once more; any other failure
+# fails the run. The exit status is 0 when every test passed.
 #
 #   RAVOLT_TEST_BUILD  the build folder (default build-test)
 #
@@ -37,15 +37,19 @@ build=${RAVOLT_TEST_BUILD:-build-test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRAVOLT_SANITIZE=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+# intercept_tls_get_addr=0: the runtime keeps no record of the thread-local blocks that
+# libraries loaded at run time get from the heap, whose size it guesses wrong now and then, and
+# the leak checker then crashes at a program's end (tests/support/sanitizer_defaults.cpp.in). The
+# test programs carry it built in; named here, it holds for the programs they start.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
 # The system libraries' own lasting allocations (tests/lsan.supp); nothing of ours is suppressed.
 # The test programs carry the list built in; named here, it holds for the programs they start.
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"
-# Every test runs once. Under a loaded machine LeakSanitizer's own tracer has been seen to crash
-# at a test program's exit after every test in it passed; such a test, and only such a test, is
-# run once more. Any other failure fails the run.
+# Every test runs once. Should LeakSanitizer's own tracer still crash at a test program's exit
+# after every test in it passed, with no leak or other sanitizer report in its output, that test,
+# and only such a test, is run once more, and must pass then. Any other failure fails the run.
 status=0
 ctest --output-on-failure -j "$(nproc)" --timeout 600 || status=$?
 if [ "$status" -ne 0 ]; then
@@ -60,8 +64,7 @@ if [ "$status" -ne 0 ]; then
             index($0, "Testing: " name) && substr($0, length($0) - length(name) + 1) == name {on = 1}
             on {print}
             on && /^<end of output>$/ {exit}' "$log")
-        if grep -qE 'LeakSanitizer has encountered a fatal error|Tracer caught signal' <<<"$output" &&
-            grep -q '^\[  PASSED  \]' <<<"$output" && ! grep -q '^\[  FAILED  \]' <<<"$output"; then
+        if "$root/scripts/tracer_crash_only.sh" <<<"$output"; then
             rerun+=("$name")
         else
             others+=("$name")
