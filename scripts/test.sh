@@ -37,13 +37,13 @@ build=${RAVOLT_TEST_BUILD:-build-test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRAVOLT_SANITIZE=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
+# Every program of the build carries these built in (tests/support/sanitizer_defaults.cpp.in);
+# named here as well, they hold for whatever program a test starts.
 # intercept_tls_get_addr=0: the runtime keeps no record of the thread-local blocks that
 # libraries loaded at run time get from the heap, whose size it guesses wrong now and then, and
-# the leak checker then crashes at a program's end (tests/support/sanitizer_defaults.cpp.in). The
-# test programs carry it built in; named here, it holds for the programs they start.
+# the leak checker then crashes at a program's end.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
 # The system libraries' own lasting allocations (tests/lsan.supp); nothing of ours is suppressed.
-# The test programs carry the list built in; named here, it holds for the programs they start.
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"
