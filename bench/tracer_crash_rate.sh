@@ -11,7 +11,7 @@
 #   (intercept_tls_get_addr=1), as the build did before it had them off. Prints one line per run
 #   and the totals: runs, tracer crashes, other failures, runs that recorded a heap block,
 #   blocks recorded, and blocks at offset 0x010 of their page (the size read from the
-#   allocator's header: the crash).
+#   allocator's header: the crash); then where in their pages the blocks began.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -51,7 +51,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=$inte
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-one() {  # run number: prints "run N: status S, crash C, blocks B, at 0x010 Z, load L"
+one() {  # run number: prints "run N: status S, crash C, blocks B, at 0x010 Z, load L, offsets O"
     local n=$1 log=$work/$1.err status=0
     shift
     (cd "$(dirname "$program")" && "$program" "$@" >"$work/$n.out" 2>"$log") || status=$?
@@ -64,7 +64,10 @@ one() {  # run number: prints "run N: status S, crash C, blocks B, at 0x010 Z, l
     # A heap block recorded: "__tls_get_addr: ARG {ID,OFFSET} => 0x6..." (ASan's heap).
     blocks=$(grep -cE '__tls_get_addr: 0x[0-9a-f]+ \{[^}]*\} => 0x6[0-9a-f]{11};' "$log" || true)
     at010=$(grep -E '__tls_get_addr: 0x[0-9a-f]+ \{[^}]*\} => 0x6[0-9a-f]{8}010;' "$log" | grep -c . || true)
-    echo "run $n: status $status, crash $crash, blocks $blocks, at 0x010 $at010, load $(cut -d' ' -f1 /proc/loadavg)"
+    # Where in their pages the heap blocks began.
+    offsets=$(grep -oE '__tls_get_addr: 0x[0-9a-f]+ \{[^}]*\} => 0x6[0-9a-f]{8}[0-9a-f]{3};' "$log" |
+        sed -E 's/.*([0-9a-f]{3});$/0x\1/' | paste -sd, || true)
+    echo "run $n: status $status, crash $crash, blocks $blocks, at 0x010 $at010, load $(cut -d' ' -f1 /proc/loadavg), offsets ${offsets:--}"
 }
 export -f one
 export work program
@@ -76,3 +79,9 @@ awk '
      if ($8 + 0 > 0) withBlocks++; blocks += $8; at010 += $11}
     END {printf "runs %d, tracer crashes %d, other failures %d, runs that recorded a heap block %d, blocks recorded %d, at offset 0x010 %d\n", n, crash, failed, withBlocks, blocks, at010}
 ' "$work/runs.txt"
+# The offsets in their pages at which the heap blocks began, most frequent first.
+awk '$NF != "-" {n = split($NF, o, ","); for (i = 1; i <= n; i++) seen[o[i]]++}
+    END {for (k in seen) print seen[k], k}' "$work/runs.txt" | sort -rn |
+    awk '{line = line (NR > 1 ? ", " : "") $2 " x" $1; distinct++}
+        END {print "block offsets in their pages: " distinct + 0 " distinct" (distinct ? ": " line : "")}'
+
