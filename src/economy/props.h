@@ -135,8 +135,9 @@ std::string ShortestAmount(double amount);
 bool PumpPropOutputs(app::Client& c);
 void ChestCountdown(app::Client& c);
 
-// The decimal number at the start of a text (0 when there is none), rounded half to even;
-// how the plug-in's outputs name a seat or a key.
+// The decimal number at the start of a text (spaces in front skipped, an exponent allowed; 0
+// when there is none or it is beyond a double's range), rounded half to even; how the plug-in's
+// outputs name a seat or a key, and how the catalogue reads its lenient attributes.
 double LeadingNumber(const std::string& text);
 
 // Commands 44 and 45 and every command that has no decoder of its own go to the plug-in while
