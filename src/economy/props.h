@@ -126,8 +126,6 @@ bool ChestTablesUsable(const PropsState& p);
 // and an alignment 0..2) can be shown.
 bool PropMessageUsable(const std::vector<std::int32_t>& rect,
                        const std::vector<std::int32_t>& params);
-// The amount in its shortest decimal form ("500", "12.5").
-std::string ShortestAmount(double amount);
 
 // Main-timer steps while the plug-in is initialised. The output pump returns false when an
 // output shut the plug-in down while more outputs were due: its loop ends there, and so does
