@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app/client.h"
+#include "foundations/numbers.h"
 #include "host/application.h"
 #include "host/curl_http.h"
 #include "host/qt_runtime.h"
@@ -50,11 +52,19 @@ constexpr std::size_t kLaunchLineCap = 64 * 1024 + 1;
 
 // The lobby's launch fields: behind `--launch-fd N` as the launcher hands them over, or, when
 // the client is started directly, its arguments joined with single blanks, which carry the
-// password and are overwritten at once.
+// password and are overwritten at once. An N that is not a descriptor number ends the program
+// with status 2.
 std::string launchLine(int argc, char** argv) {
     std::string line;
     if (argc == 3 && std::strcmp(argv[1], "--launch-fd") == 0) {
-        const int fd = std::atoi(argv[2]);
+        const auto number = foundations::WholeNumber(argv[2], foundations::NumberRules::kLaunch);
+        const int fd =
+            number && *number >= 0 && *number <= INT_MAX ? static_cast<int>(*number) : -1;
+        if (fd < 0 || fd != *number) {
+            std::fprintf(stderr, "ravolt: --launch-fd takes a descriptor number, not \"%s\"\n",
+                         argv[2]);
+            std::exit(2);
+        }
         char buf[4096];
         ssize_t n;
         while (line.size() < kLaunchLineCap && (n = ::read(fd, buf, sizeof buf)) > 0)

@@ -1,16 +1,12 @@
 #include "chat/chat_text.h"
 
-#include <cmath>
-
 #include "foundations/numbers.h"
 #include "platform/gbk.h"
 
 namespace chat {
 
 double LeadingNumber(const std::string& text) {
-    const double v =
-        foundations::LeadingNumber(text, {.blanks = " \t", .blanksInside = true, .exponent = true});
-    return std::isfinite(v) ? v : 0;
+    return foundations::LeadingNumber(text, foundations::NumberRules::kLenient);
 }
 
 std::string DropFirstChars(const std::string& text, std::size_t n) {

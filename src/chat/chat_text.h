@@ -6,8 +6,9 @@
 
 namespace chat {
 
-// The leading number of a text, as the program's tags and INI values are read: blanks are
-// skipped, then a sign, digits, a fraction and an exponent; 0 when there is no number.
+// The leading number of a text, as the program's tags and INI values are read: blanks, tabs
+// and line ends anywhere are ignored; a sign, digits, a fraction and an exponent, or &H and &O
+// numbers; 0 when there is no number.
 double LeadingNumber(const std::string& text);
 // The text without its first n characters.
 std::string DropFirstChars(const std::string& text, std::size_t n);

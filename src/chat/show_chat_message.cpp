@@ -1,6 +1,6 @@
 // A received chat frame shown: the chat line in the history and the strip under the table, a
 // quick phrase's bubble and voice, an emoticon over the sender's seat.
-#include <charconv>
+#include <cmath>
 
 #include "app/client.h"
 #include "cards/seats.h"
@@ -8,6 +8,7 @@
 #include "chat/filt_chat.h"
 #include "chat/speak_box.h"
 #include "foundations/helpers.h"
+#include "foundations/numbers.h"
 #include "foundations/sysmsg.h"
 #include "media/effects.h"
 #include "media/sound.h"
@@ -121,14 +122,12 @@ int ChatRelativeSeat(int seatFlag, int ownSeat) {
 }
 
 std::string PhraseVoiceFile(const std::string& dir, const std::string& voice, int sex, int number) {
-    long value = 0;
-    const char* first = voice.data();
-    const char* last = first + voice.size();
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (voice.empty() || error != std::errc() || end != last)
+    const auto value = foundations::WholeNumber(voice, foundations::NumberRules::kWritten);
+    if (!value)
         return {};
-    const std::string nn = (number < 10 ? "0" : "") + std::to_string(number);
-    return dir + "v" + std::to_string(value / 10) + "0" + std::to_string(sex) + "01" + nn + ".mp3";
+    const double v = std::trunc(std::trunc(*value) / 10);  // the tens of its integer part
+    return dir + "v" + foundations::DigitsText(v) + "0" + std::to_string(sex) + "01" +
+           foundations::TwoDigits(number) + ".mp3";
 }
 
 std::span<const std::uint8_t> EmoticonBytes(app::Client& c, int number) {

@@ -5,7 +5,7 @@
 namespace economy {
 
 bool IsWholeNumberText(std::string_view text) {
-    return foundations::WholeNumber(text, {.blanks = " \t"}).has_value();
+    return foundations::WholeNumber(text, foundations::NumberRules::kTyped).has_value();
 }
 
 std::string WholeText(double value) {

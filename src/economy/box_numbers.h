@@ -19,9 +19,5 @@ bool IsWholeNumberText(std::string_view text);
 // A whole number as plain decimal digits, a leading minus when negative; the value is truncated
 // toward zero first. Never an exponent, never grouping.
 std::string WholeText(double value);
-// An amount as the prize digits show it: its shortest decimal text, never an exponent.
-inline std::string AmountText(double value) {
-    return foundations::DigitsText(value);
-}
 
 }  // namespace economy

@@ -37,8 +37,8 @@ T leading(const pugi::xml_node& node, const char* name) {
 template <class T>
 T whole(const pugi::xml_node& node, const char* name) {
     const auto v =
-        foundations::WholeNumber(xmlAttribute(node, name), {.exponent = true, .tinyIsNone = true});
-    if (!v || !std::isfinite(*v))
+        foundations::WholeNumber(xmlAttribute(node, name), foundations::NumberRules::kWritten);
+    if (!v)
         throw FormatError(std::string(node.name()) + " " + name + " is not a number");
     return xmlFit<T>(std::nearbyint(*v), node, name);
 }

@@ -24,9 +24,10 @@ const ui::Color kCountColor = ui::rgb(191, 205, 219);  // the system's inactive-
 const ui::Color kDescriptionColor = ui::rgb(254, 255, 255);
 const ui::Color kTypingColor = ui::rgb(128, 64, 0);
 
-// The leading whole number of a text; 0 when it starts with none or with one beyond an int.
+// The leading number of a tag or caption, truncated; 0 when it starts with none or with one
+// beyond an int.
 int leadingInt(const std::string& text) {
-    const double v = foundations::LeadingNumber(text, {.fraction = false});
+    const double v = foundations::LeadingNumber(text, foundations::NumberRules::kTyped);
     return v > INT_MAX || v < INT_MIN ? 0 : static_cast<int>(v);
 }
 

@@ -6,6 +6,7 @@
 #include "cards/seats.h"
 #include "economy/box_numbers.h"
 #include "economy/prizes.h"
+#include "foundations/numbers.h"
 #include "platform/gbk.h"
 #include "protocol/command_rec.h"
 
@@ -84,7 +85,7 @@ void showOwnPrizeNow(app::Client& c) {
     }
     auto& places = f.APNG_prizenum;
     if (!places.empty()) {
-        std::string s = AmountText(e.g_MyPrize);
+        std::string s = foundations::DigitsText(e.g_MyPrize);
         const int u = static_cast<int>(places.size()) - 1;
         if (static_cast<int>(s.size()) > u + 1)
             s.erase(0, s.size() - static_cast<std::size_t>(u + 1));

@@ -17,11 +17,6 @@ namespace economy {
 
 namespace {
 
-// Blanks, tabs and line feeds anywhere are ignored; a sign, digits, a fraction and an
-// exponent, or &H and &O numbers.
-constexpr foundations::NumberRules kLeading{
-    .blanks = " \t\n\r", .blanksInside = true, .exponent = true, .radixPrefix = true};
-
 // A rounded number (halves to even) that fits T; nullopt otherwise.
 template <class T>
 std::optional<T> rounded(double v) {
@@ -107,16 +102,11 @@ std::unique_ptr<media::SpriteSheet> makeSheet(app::Client& c, const std::string&
 }  // namespace
 
 double JadeLeadingNumber(std::string_view text) {
-    const double v = foundations::LeadingNumber(text, kLeading);
-    return std::isfinite(v) ? v : 0;
+    return foundations::LeadingNumber(text, foundations::NumberRules::kLenient);
 }
 
 std::optional<double> JadeWholeNumber(std::string_view text) {
-    const auto v = foundations::WholeNumber(
-        text, {.blanks = " \t", .exponent = true, .radixPrefix = true, .tinyIsNone = true});
-    if (!v || !std::isfinite(*v))
-        return std::nullopt;
-    return v;
+    return foundations::WholeNumber(text, foundations::NumberRules::kLenient);
 }
 
 JadeTables ReadJadeTasks(const pugi::xml_node& root) {

@@ -8,6 +8,7 @@
 #include "economy/prizes.h"
 #include "foundations/frame.h"
 #include "foundations/helpers.h"
+#include "foundations/numbers.h"
 #include "matches/matches.h"
 
 namespace economy {
@@ -19,7 +20,7 @@ constexpr int kPrizePlaces = 11;
 
 // The amount's text cut to its rightmost `places` characters: what the places can show.
 std::string placesText(double amount, int places) {
-    std::string s = AmountText(amount);
+    std::string s = foundations::DigitsText(amount);
     if (static_cast<int>(s.size()) > places)
         s.erase(0, s.size() - static_cast<std::size_t>(places));
     return s;

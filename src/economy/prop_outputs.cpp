@@ -80,8 +80,7 @@ bool PumpPropOutputs(app::Client& c) {
 }
 
 double LeadingNumber(const std::string& text) {
-    const double v = foundations::LeadingNumber(text, {.blanks = " \t\r\n", .exponent = true});
-    return std::isfinite(v) ? std::nearbyint(v) : 0;
+    return std::nearbyint(foundations::LeadingNumber(text, foundations::NumberRules::kWritten));
 }
 
 }  // namespace economy

@@ -126,8 +126,6 @@ bool ChestTablesUsable(const PropsState& p);
 // and an alignment 0..2) can be shown.
 bool PropMessageUsable(const std::vector<std::int32_t>& rect,
                        const std::vector<std::int32_t>& params);
-// The amount in its shortest decimal form ("500", "12.5").
-std::string ShortestAmount(double amount);
 
 // Main-timer steps while the plug-in is initialised. The output pump returns false when an
 // output shut the plug-in down while more outputs were due: its loop ends there, and so does
@@ -135,8 +133,9 @@ std::string ShortestAmount(double amount);
 bool PumpPropOutputs(app::Client& c);
 void ChestCountdown(app::Client& c);
 
-// The decimal number at the start of a text (0 when there is none), rounded half to even;
-// how the plug-in's outputs name a seat or a key.
+// The decimal number at the start of a text (spaces in front skipped, an exponent allowed; 0
+// when there is none or it is beyond a double's range), rounded half to even; how the plug-in's
+// outputs name a seat or a key, and how the catalogue reads its lenient attributes.
 double LeadingNumber(const std::string& text);
 
 // Commands 44 and 45 and every command that has no decoder of its own go to the plug-in while

@@ -2,12 +2,12 @@
 // (a click, or at random when the time runs out), the flights, the counted-up amounts and the
 // final lines, and the hand result shown at the end.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "app/client.h"
 #include "economy/props.h"
 #include "foundations/helpers.h"
+#include "foundations/numbers.h"
 
 namespace economy {
 
@@ -92,7 +92,7 @@ void prepareResult(app::Client& c) {
             }
         }
     }
-    p.amountWidth = static_cast<std::int16_t>(ShortestAmount(greatest).size());
+    p.amountWidth = static_cast<std::int16_t>(foundations::DigitsText(greatest).size());
     const double height = n > 2 ? n * 30 : 50;
     const double width = (std::max(p.amountWidth + p.nameWidth, longest) + 4) * 14;
     ui::Label& label = f.LbProp;
@@ -116,7 +116,7 @@ void countUp(app::Client& c) {
         if (e.PropChipScore[s] == 0)
             continue;
         const double shown = std::nearbyint(p.shownAmount[s]);
-        lines.push_back(amountLine(p, s, ShortestAmount(shown)));
+        lines.push_back(amountLine(p, s, foundations::DigitsText(shown)));
         p.shownAmount[s] += p.stepAmount[s];
     }
     auto& f = c.MainForm();
@@ -130,7 +130,7 @@ void finalLines(app::Client& c) {
     std::vector<std::string> lines;
     for (std::size_t s = 0; s < 4; ++s) {
         if (e.PropChipScore[s] != 0) {
-            const std::string line = amountLine(p, s, ShortestAmount(e.PropChipScore[s]));
+            const std::string line = amountLine(p, s, foundations::DigitsText(e.PropChipScore[s]));
             addToHistory(c, line);
             lines.push_back(line);
         }
@@ -174,14 +174,6 @@ bool ChestTablesUsable(const PropsState& p) {
     return p.BaoIconPos.size() >= 15 && pair(p.BaoCentre) && p.BaoSeatPos.size() >= 4 &&
            pair(p.BaoLabelPos) && p.BaoTiming.size() >= 2 && p.BaoTiming[0] >= 1 &&
            p.BaoTiming[1] >= 1 && size(p.BaoChestSize) && size(p.BaoPrizeSize);
-}
-
-std::string ShortestAmount(double amount) {
-    if (amount == 0)
-        return "0";  // also for -0
-    char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, amount);
-    return ec == std::errc{} ? std::string(buf, end) : std::string("0");
 }
 
 void PlayBaoXiang(app::Client& c) {

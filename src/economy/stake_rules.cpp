@@ -1,5 +1,6 @@
 // The cigarette-rules popup over the stake bar and the bar's hover pictures.
 #include "app/client.h"
+#include "economy/box_numbers.h"
 #include "economy/goods.h"
 #include "economy/props.h"
 #include "economy/stakes.h"
@@ -13,7 +14,7 @@ constexpr std::int32_t kFallbackPrice = 200;
 
 // The numeric value of a button's tag (a tag that starts with no number counts 0).
 double tagValue(const ui::Control& c) {
-    return LeadingNumber(c.Tag);
+    return BoxValue(c.Tag.get());
 }
 
 void loadGif(app::Client& c, int number, ui::Image& image) {

@@ -2,13 +2,14 @@
 #include "economy/winners.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "app/client.h"
 #include "economy/box_numbers.h"
 #include "economy/goods.h"
 #include "foundations/frame.h"
+#include "foundations/numbers.h"
 #include "foundations/pictures.h"
+#include "matches/clock.h"
 #include "matches/matches.h"
 
 namespace economy {
@@ -60,27 +61,11 @@ ui::Label& cell(table::MainForm& f, int row, int column) {
 }  // namespace
 
 std::string WinTimeText(std::int64_t seconds) {
-    // Days from the civil date, after Howard Hinnant's algorithm, on 1970-01-01 08:00.
-    const std::int64_t t = seconds + 8 * 3600;
-    std::int64_t days = t / 86400;
-    std::int64_t rest = t % 86400;
-    if (rest < 0) {
-        rest += 86400;
-        --days;
-    }
-    const std::int64_t z = days + 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
-    const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d-%02d %02d:%02d", static_cast<int>(month),
-                  static_cast<int>(day), static_cast<int>(rest / 3600),
-                  static_cast<int>(rest % 3600 / 60));
-    return buf;
+    // The clock's seconds count from 1970-01-01 08:00.
+    const matches::CivilTime t = matches::CivilOf(seconds + 8 * 3600);
+    using foundations::TwoDigits;
+    return TwoDigits(t.month) + "-" + TwoDigits(t.day) + " " + TwoDigits(t.hour) + ":" +
+           TwoDigits(t.minute);
 }
 
 void InsertPrizeInfo(app::Client& c, const PrizeWinnerRec& n) {

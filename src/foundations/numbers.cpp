@@ -117,6 +117,15 @@ std::optional<Scanned> scan(std::string_view t, const NumberRules& rules) {
     return s;
 }
 
+// A number at the start of t by the rules, none when its value lies beyond a double's range
+// and the rules refuse that.
+std::optional<Scanned> scanInRange(std::string_view t, const NumberRules& rules) {
+    auto s = scan(t, rules);
+    if (s && rules.hugeIsNone && std::isinf(s->value))
+        return std::nullopt;
+    return s;
+}
+
 }  // namespace
 
 std::optional<double> ReadLeadingNumber(std::string_view text, const NumberRules& rules) {
@@ -125,13 +134,13 @@ std::optional<double> ReadLeadingNumber(std::string_view text, const NumberRules
         for (char ch : text)
             if (rules.blanks.find(ch) == std::string_view::npos)
                 kept += ch;
-        const auto s = scan(kept, rules);
+        const auto s = scanInRange(kept, rules);
         return s ? std::optional<double>(s->value) : std::nullopt;
     }
     const std::size_t from = text.find_first_not_of(rules.blanks);
     if (from == std::string_view::npos)
         return std::nullopt;
-    const auto s = scan(text.substr(from), rules);
+    const auto s = scanInRange(text.substr(from), rules);
     return s ? std::optional<double>(s->value) : std::nullopt;
 }
 
@@ -145,7 +154,7 @@ std::optional<double> WholeNumber(std::string_view text, const NumberRules& rule
         return std::nullopt;
     const std::size_t to = text.find_last_not_of(rules.blanks);
     const std::string_view t = text.substr(from, to - from + 1);
-    const auto s = scan(t, rules);
+    const auto s = scanInRange(t, rules);
     if (!s || s->end != t.size())
         return std::nullopt;
     return s->value;
@@ -153,7 +162,7 @@ std::optional<double> WholeNumber(std::string_view text, const NumberRules& rule
 
 double BoxNumber(std::string_view text) {
     constexpr double kCap = 1e9;
-    return std::clamp(LeadingNumber(text, {.blanks = " \t"}), -kCap, kCap);
+    return std::clamp(LeadingNumber(text, NumberRules::kTyped), -kCap, kCap);
 }
 
 std::string AmountText(double value) {
@@ -194,6 +203,13 @@ std::string DecimalText(double value, int maxDecimals) {
     if (s == "-0")
         s = "0";
     return s;
+}
+
+std::string TwoDigits(std::int64_t value) {
+    char buf[24] = {'0'};
+    char* const first = value >= 0 && value < 10 ? buf + 1 : buf;
+    char* const end = std::to_chars(first, buf + sizeof buf, value).ptr;
+    return std::string(buf, end);
 }
 
 }  // namespace foundations

@@ -3,6 +3,7 @@
 // the process locale (which the toolkit sets from the environment).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,11 +27,43 @@ struct NumberRules {
     bool radixPrefix = false;
     // A value too small for a double (not 0, yet it would read as 0) counts as no number.
     bool tinyIsNone = false;
+    // A value too large for a double (it would read as an infinity) counts as no number.
+    bool hugeIsNone = false;
+
+    // The kinds of text the program reads numbers from; each serves both readers below.
+    //
+    // A box the player types into, or a tag or caption the program keeps its state in: blanks
+    // and tabs around, a sign, digits and a fraction. A number too large for a double is an
+    // infinity, which the callers hold within their ranges.
+    static const NumberRules kTyped;
+    // A field of the lobby's launch line, or a number on the command line: a sign, digits and a
+    // fraction; spaces around a whole field, and anywhere in a leading number.
+    static const NumberRules kLaunch;
+    // A number as a file or a frame holds it (an XML attribute, an INI value, a frame's text, a
+    // stored property): spaces around, a sign, digits, a fraction and an exponent; a value
+    // beyond the range of a double is no number.
+    static const NumberRules kWritten;
+    // The lenient leading number of the jade tables and the chat: blanks, tabs and line ends
+    // anywhere are ignored; a sign, digits, a fraction and an exponent, or &H and &O numbers; a
+    // value beyond the range of a double is no number.
+    static const NumberRules kLenient;
 };
+
+inline constexpr NumberRules NumberRules::kTyped{.blanks = " \t"};
+inline constexpr NumberRules NumberRules::kLaunch{.blanksInside = true};
+inline constexpr NumberRules NumberRules::kWritten{
+    .exponent = true, .tinyIsNone = true, .hugeIsNone = true};
+inline constexpr NumberRules NumberRules::kLenient{.blanks = " \t\r\n",
+                                                   .blanksInside = true,
+                                                   .exponent = true,
+                                                   .radixPrefix = true,
+                                                   .tinyIsNone = true,
+                                                   .hugeIsNone = true};
 
 // The number the text begins with (after its leading blanks); none when it begins with no
 // number. Reading stops at the first character that cannot continue the number. A value too
-// large for a double is an infinity of its sign, one too small is 0 (none with `tinyIsNone`).
+// large for a double is an infinity of its sign (none with `hugeIsNone`), one too small is 0
+// (none with `tinyIsNone`).
 std::optional<double> ReadLeadingNumber(std::string_view text, const NumberRules& rules = {});
 // The same, with 0 for a text that begins with no number.
 double LeadingNumber(std::string_view text, const NumberRules& rules = {});
@@ -38,9 +71,8 @@ double LeadingNumber(std::string_view text, const NumberRules& rules = {});
 // with anything else in it. Out-of-range values as for ReadLeadingNumber.
 std::optional<double> WholeNumber(std::string_view text, const NumberRules& rules = {});
 
-// The number a text box holds as the player typed it: its leading number (spaces and tabs in
-// front skipped; a sign, digits and a fraction), 0 when none, held within -10^9..10^9 so that
-// counts made from it stay in range.
+// The number a text box holds as the player typed it: its leading number by `kTyped`, 0 when
+// none, held within -10^9..10^9 so that counts made from it stay in range.
 double BoxNumber(std::string_view text);
 
 // An amount as text: at most 15 significant digits, no grouping, "-" when negative (never
@@ -54,5 +86,7 @@ std::string DigitsText(double value);
 // as the binary value lies), trailing zeros and a bare "." dropped; never an exponent, never
 // "-0". A value that is not finite gives "0".
 std::string DecimalText(double value, int maxDecimals);
+// A whole number in decimal with a "0" in front of a single digit: "07", "12", "123".
+std::string TwoDigits(std::int64_t value);
 
 }  // namespace foundations

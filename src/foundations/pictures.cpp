@@ -1,6 +1,10 @@
 #include "foundations/pictures.h"
 
+#include <climits>
+#include <cmath>
+
 #include "app/client.h"
+#include "foundations/numbers.h"
 
 namespace foundations {
 
@@ -57,9 +61,11 @@ void LoadGifImage(app::Client& client, int number, ui::Image& image) {
 }
 
 std::int16_t LoadPicIdGif(app::Client& client, const std::string& id, ui::Image& image) {
-    if (id.empty() || id.size() > 9 || id.find_first_not_of("0123456789") != std::string::npos)
+    const auto v = WholeNumber(id, NumberRules::kTyped);
+    const double number = v ? std::nearbyint(*v) : -1;
+    if (number < 0 || number > INT_MAX)
         return 0;
-    return LoadResGif(client, std::stoi(id), "GIF", image);
+    return LoadResGif(client, static_cast<int>(number), "GIF", image);
 }
 
 }  // namespace foundations

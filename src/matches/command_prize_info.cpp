@@ -1,6 +1,5 @@
 // Command 95: prize-pool news: the pool's amount, system messages, coloured broadcasts, the
 // player's own prize and the wealth odds.
-#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -15,12 +14,10 @@ namespace matches {
 
 namespace {
 
-// A decimal number (an exponent allowed), blanks around it allowed; anything else is not one.
+// A number as the frame writes it (an exponent allowed), blanks around it allowed; anything
+// else is not one.
 std::optional<double> NumberOf(const std::string& text) {
-    const auto v = foundations::WholeNumber(text, {.exponent = true});
-    if (!v || !std::isfinite(*v))
-        return std::nullopt;
-    return v;
+    return foundations::WholeNumber(text, foundations::NumberRules::kWritten);
 }
 
 struct PrizeInfoFrame {

@@ -15,7 +15,6 @@
 #include "matches/config.h"
 #include "matches/matches.h"
 #include "matches/prizes.h"
-#include "matches/text_util.h"
 #include "platform/files.h"
 #include "platform/xml.h"
 
@@ -24,20 +23,22 @@ namespace matches {
 namespace {
 
 using FormatError = foundations::XmlFormatError;
+using foundations::NumberRules;
 using foundations::xmlAttribute;
 using foundations::xmlFit;
 
 // A number read leniently: its leading number, 0 when there is none.
 template <class T>
 T lenient(const pugi::xml_node& node, const char* name) {
-    return xmlFit<T>(std::nearbyint(leadingNumber(xmlAttribute(node, name))), node, name);
+    const double v = foundations::LeadingNumber(xmlAttribute(node, name), NumberRules::kWritten);
+    return xmlFit<T>(std::nearbyint(v), node, name);
 }
 
 // A number that must be the whole attribute, blanks around it allowed.
 template <class T>
 T strict(const pugi::xml_node& node, const char* name) {
-    const auto v = foundations::WholeNumber(xmlAttribute(node, name));
-    if (!v || !std::isfinite(*v))
+    const auto v = foundations::WholeNumber(xmlAttribute(node, name), NumberRules::kWritten);
+    if (!v)
         throw FormatError(std::string(node.name()) + " " + name + " is not a number");
     return xmlFit<T>(std::nearbyint(*v), node, name);
 }

@@ -69,7 +69,7 @@ void RaiseRankButton(app::Client& c);
 void RefreshShownDetail(app::Client& c, std::int32_t id, bool rebuild);
 // The match panel is open with a list on it.
 bool MatchPanelOpen(app::Client& c);
-// The numeric value of a tag, as a 16-bit number (0 when it is none).
+// The numeric value of a tag, truncated and held within the 16-bit range (0 when it is none).
 std::int16_t TagNumber(const std::string& tag);
 
 // Files an own round (command 74) as the record's current round or as its next one: the

@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "app/client.h"
-#include "foundations/numbers.h"
 #include "matches/match_commands.h"
 #include "matches/matches.h"
+#include "matches/text_util.h"
 
 namespace matches {
 
@@ -117,8 +117,7 @@ void ShowRankButton(app::Client& c) {
 }
 
 std::int16_t TagNumber(const std::string& tag) {
-    const double v = foundations::LeadingNumber(tag, {.fraction = false});
-    return v > 32767 || v < -32767 ? 0 : static_cast<std::int16_t>(v);
+    return static_cast<std::int16_t>(leadingInt(tag, INT16_MIN, INT16_MAX));
 }
 
 bool MatchPanelOpen(app::Client& c) {

@@ -8,8 +8,7 @@
 namespace matches {
 
 double leadingNumber(std::string_view text) {
-    const double v = foundations::LeadingNumber(text, {.blanks = " \t"});
-    return std::isfinite(v) ? v : 0;
+    return foundations::LeadingNumber(text, foundations::NumberRules::kTyped);
 }
 
 std::int64_t leadingInt(std::string_view text, std::int64_t lo, std::int64_t hi) {

@@ -8,8 +8,8 @@
 
 namespace matches {
 
-// The leading decimal number of a text (blanks skipped first, an optional sign, digits and one
-// '.'); 0 when there is none.
+// The leading number of a caption, a tag or a piece of a configured text, as a typed box's
+// (blanks and tabs skipped first, an optional sign, digits and one '.'); 0 when there is none.
 double leadingNumber(std::string_view text);
 // The leading number as a whole number, truncated and held within [lo, hi].
 std::int64_t leadingInt(std::string_view text, std::int64_t lo = INT32_MIN,

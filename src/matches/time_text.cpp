@@ -1,7 +1,6 @@
 // Server seconds as texts, durations in words, and the time left of a match.
-#include <cstdio>
-
 #include "app/client.h"
+#include "foundations/numbers.h"
 #include "matches/clock.h"
 #include "matches/matches.h"
 
@@ -9,15 +8,11 @@ namespace matches {
 
 namespace {
 
+using foundations::TwoDigits;
+
 // Floor division and remainder, so moments before 1970 still fall on their day.
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
-}
-
-std::string two(int v) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", v);
-    return buf;
 }
 
 }  // namespace
@@ -44,17 +39,17 @@ CivilTime CivilOf(std::int64_t seconds) {
 
 std::string TimeOfDayText(std::int64_t seconds) {
     const CivilTime t = CivilOf(seconds);
-    return two(t.hour) + ":" + two(t.minute) + ":" + two(t.second);
+    return TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
 }
 
 std::string DayAndTimeText(std::int64_t seconds) {
     const CivilTime t = CivilOf(seconds);
-    return two(t.month) + "-" + two(t.day) + " " + TimeOfDayText(seconds);
+    return TwoDigits(t.month) + "-" + TwoDigits(t.day) + " " + TimeOfDayText(seconds);
 }
 
 std::string DateTimeText(std::int64_t seconds) {
     const CivilTime t = CivilOf(seconds);
-    return std::to_string(t.year) + "-" + two(t.month) + "-" + two(t.day) + " " +
+    return std::to_string(t.year) + "-" + TwoDigits(t.month) + "-" + TwoDigits(t.day) + " " +
            TimeOfDayText(seconds);
 }
 

@@ -1,19 +1,21 @@
 #include "media/image_button.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "foundations/numbers.h"
 
 namespace media {
 
 namespace {
 
+// A stored property's text as a whole number, rounded half to even; `fallback` when it is no
+// number or lies beyond an int.
 int toInt(const std::string& text, int fallback) {
-    try {
-        std::size_t used = 0;
-        const long v = std::stol(text, &used);
-        return used == text.size() ? static_cast<int>(v) : fallback;
-    } catch (...) {
-        return fallback;
-    }
+    const auto v = foundations::WholeNumber(text, foundations::NumberRules::kWritten);
+    const double r = v ? std::nearbyint(*v) : 0;
+    return v && r >= INT_MIN && r <= INT_MAX ? static_cast<int>(r) : fallback;
 }
 
 }  // namespace

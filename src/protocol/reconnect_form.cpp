@@ -49,8 +49,8 @@ void UnloadReconnectWindow(app::Client& c) {
 
 void frmReconnect_Form_Load(app::Client& c, ReconnectForm& f) {
     f.Alpha = 200;
-    foundations::LoadResGif(c, std::stoi("0" + c.foundations.DialogPicId[0]), "GIF", f.pbReconnect);
-    foundations::LoadResGif(c, std::stoi("0" + c.foundations.DialogPicId[2]), "GIF", f.pbCancel);
+    foundations::LoadPicIdGif(c, c.foundations.DialogPicId[0], f.pbReconnect);
+    foundations::LoadPicIdGif(c, c.foundations.DialogPicId[2], f.pbCancel);
     c.protocol.reconnect = {};
     showCount(f, 0);
     f.TimerReconnect.setEnabled(true);

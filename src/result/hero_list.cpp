@@ -171,10 +171,7 @@ void Hero_DblClick(app::Client& c, int index) {
         return;
     LoadRoundRecord(c, row + 1);
     ScoreForm& board = c.Score();
-    for (int s = 0; s < 4; ++s) {
-        const auto amount = ParseNumber(f.Grade[s].List(row));
-        board.ID[s].ForeColor = amount && *amount > 0 ? kRed : kYellow;
-    }
+    for (int s = 0; s < 4; ++s) board.ID[s].ForeColor = ScoreNameColor(f.Grade[s].List(row));
     foundations::CentreOverMainWindow(c, board);
     board.requestRaise();
     board.Visible = true;

@@ -58,11 +58,16 @@ int RelativeSeat(std::uint8_t seatFlag, std::uint8_t ownSeatFlag) {
 }
 
 std::optional<double> ParseNumber(std::string_view text) {
-    // A number too large or too small for a double counts as none.
-    const auto v = foundations::WholeNumber(text, {.exponent = true, .tinyIsNone = true});
-    if (!v || !std::isfinite(*v))
-        return std::nullopt;
-    return v;
+    return foundations::WholeNumber(text, foundations::NumberRules::kWritten);
+}
+
+Colour ScoreNameColor(const std::optional<std::string>& gradeEntry) {
+    if (!gradeEntry)
+        return kYellow;
+    std::string_view entry = *gradeEntry;
+    entry.remove_prefix(std::min(entry.find_first_not_of(" \t\n\v\f\r"), entry.size()));
+    const auto v = ParseNumber(entry);
+    return v && *v > 0 ? kRed : kYellow;
 }
 
 double RoundHalfEven(double v) {

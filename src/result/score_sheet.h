@@ -66,6 +66,10 @@ using foundations::AmountText;
 // A decimal number written as text, blanks around it allowed; nullopt for anything else
 // (an empty text, letters, "inf", hexadecimal, a number too large or too small for a double).
 std::optional<double> ParseNumber(std::string_view text);
+// The score board's name colour for a seat from its hero-list entry: red for a number above 0
+// (white space in front of it allowed), yellow otherwise, also for an entry that is missing or
+// no number.
+Colour ScoreNameColor(const std::optional<std::string>& gradeEntry);
 // The nearest whole number, ties to even.
 double RoundHalfEven(double v);
 // The colour that a plug-in part names in its last eight characters, when they are a number

@@ -12,16 +12,10 @@ std::vector<std::string> splitPieces(std::string_view line) {
     return foundations::splitOn(line, '$');
 }
 
-namespace {
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-}  // namespace
+using foundations::NumberRules;
 
 std::optional<double> parseNumber(std::string_view text) {
-    return foundations::WholeNumber(text);
+    return foundations::WholeNumber(text, NumberRules::kLaunch);
 }
 
 std::int16_t toInt16(std::string_view text) {
@@ -35,22 +29,16 @@ std::int16_t toInt16(std::string_view text) {
 }
 
 std::uint16_t toPort(std::string_view text, int lowest) {
-    std::string t = foundations::trimBlanks(text);
-    if (t.empty() || t.size() > 5)
+    const auto v = parseNumber(text);
+    if (!v || *v != std::trunc(*v))
         throw LaunchError("bad port");
-    long v = 0;
-    for (char c : t) {
-        if (!isDigit(c))
-            throw LaunchError("bad port");
-        v = v * 10 + (c - '0');
-    }
-    if (v < lowest || v > 65535)
+    if (*v < lowest || *v > 65535)
         throw LaunchError("port out of range");
-    return static_cast<std::uint16_t>(v);
+    return static_cast<std::uint16_t>(*v);
 }
 
 double leadingValue(std::string_view text) {
-    return foundations::LeadingNumber(text, {.blanks = " \t", .blanksInside = true});
+    return foundations::LeadingNumber(text, NumberRules::kLaunch);
 }
 
 }  // namespace table

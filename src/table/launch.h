@@ -18,13 +18,14 @@ struct LaunchError : std::runtime_error {
 // The pieces between "$" signs; a line ending in "$" gives an empty last piece.
 std::vector<std::string> splitPieces(std::string_view line);
 
-// A decimal number with optional sign, fraction and surrounding blanks; nullopt otherwise.
+// A decimal number with optional sign, fraction and surrounding spaces; nullopt otherwise.
 std::optional<double> parseNumber(std::string_view text);
 // A number rounded half to even into -32768..32767; LaunchError otherwise.
 std::int16_t toInt16(std::string_view text);
-// A port: whole decimal digits from `lowest` to 65535; LaunchError otherwise.
+// A port: a whole number from `lowest` to 65535, spaces around it allowed; LaunchError
+// otherwise.
 std::uint16_t toPort(std::string_view text, int lowest);
-// The value of the leading digits (sign and fraction allowed), blanks ignored; 0 when none.
+// The value of the leading digits (sign and fraction allowed), spaces ignored; 0 when none.
 double leadingValue(std::string_view text);
 
 }  // namespace table

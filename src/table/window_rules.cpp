@@ -15,23 +15,9 @@ namespace {
 
 using W = BossWindow;
 
-// The characters passed over in front of a number: blanks, tabs, line ends, form feeds.
-constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
-
-// The number a whole text reads as (white space in front and blanks after it allowed); none
-// for anything else.
-std::optional<double> wholeNumber(std::string_view text) {
-    text.remove_prefix(std::min(text.find_first_not_of(kWhiteSpace), text.size()));
-    const auto v = foundations::WholeNumber(text, {.exponent = true});
-    if (!v || !std::isfinite(*v))
-        return std::nullopt;
-    return v;
-}
-
-// The whole number a text begins with (white space in front skipped), 0 when it begins with
-// none; held within +-10^9.
+// The number a tag begins with, truncated; 0 when it begins with none; held within +-10^9.
 long leadingWhole(const std::string& text) {
-    const double v = foundations::LeadingNumber(text, {.blanks = kWhiteSpace, .fraction = false});
+    const double v = foundations::LeadingNumber(text, foundations::NumberRules::kTyped);
     return static_cast<long>(std::clamp(v, -1e9, 1e9));
 }
 
@@ -178,15 +164,6 @@ ChatLine ToolbarChatLine(const std::string& typed, const std::string& whisperNam
         line.text = said;
     }
     return line;
-}
-
-ui::Color ScoreNameColor(const std::optional<std::string>& gradeEntry) {
-    const ui::Color red = ui::rgb(255, 0, 0);
-    const ui::Color yellow = ui::rgb(255, 255, 0);
-    if (!gradeEntry)
-        return yellow;
-    const std::optional<double> v = wholeNumber(*gradeEntry);
-    return v && *v > 0 ? red : yellow;
 }
 
 std::string MemberLevelName(double memberLevel) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "result/score_sheet.h"
 #include "table/state.h"
 #include "ui/control.h"
 
@@ -89,9 +90,8 @@ struct ChatLine {
 ChatLine ToolbarChatLine(const std::string& typed, const std::string& whisperName,
                          std::int16_t whisperSeat, const std::string& ownName);
 
-// The score board's name colour for a seat from its hero-list entry: red for a number above 0,
-// yellow otherwise (also for an entry that is missing or no number).
-ui::Color ScoreNameColor(const std::optional<std::string>& gradeEntry);
+// The score board's name colour for a seat from its hero-list entry.
+using result::ScoreNameColor;
 
 // The player card: its nine values, the member level's name ("" outside 0..6) and its place in
 // pixels of the screen for the seat.

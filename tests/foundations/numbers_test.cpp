@@ -123,6 +123,52 @@ TEST(Numbers, WholeNumber) {
     }
 }
 
+// Each kind of text the program reads numbers from, by the cases that tell the kinds apart.
+TEST(Numbers, EachKindOfText) {
+    using R = NumberRules;
+    const std::string nines(400, '9');
+    const struct {
+        std::string text;
+        const NumberRules* rules;
+        std::optional<double> leading, whole;
+    } cases[] = {
+        // A typed box, a tag, a caption: blanks and tabs around; no exponent, no &H; a number
+        // too large for a double is an infinity, which the callers hold within their ranges.
+        {"\t12.5\t", &R::kTyped, 12.5, 12.5},
+        {"1 2", &R::kTyped, 1, std::nullopt},
+        {"1e3", &R::kTyped, 1, std::nullopt},
+        {"&H10", &R::kTyped, std::nullopt, std::nullopt},
+        {nines, &R::kTyped, kInf, kInf},
+        // The launch line: spaces only, anywhere in a leading number; no exponent.
+        {" 8080 ", &R::kLaunch, 8080, 8080},
+        {" 1 2 ", &R::kLaunch, 12, std::nullopt},
+        {"\t1", &R::kLaunch, std::nullopt, std::nullopt},
+        {"1e3", &R::kLaunch, 1, std::nullopt},
+        // A file's or a frame's number: spaces around, an exponent; a value beyond the range
+        // of a double is none.
+        {" 1e3 ", &R::kWritten, 1000, 1000},
+        {"\t5", &R::kWritten, std::nullopt, std::nullopt},
+        {"&H10", &R::kWritten, std::nullopt, std::nullopt},
+        {"1e400", &R::kWritten, std::nullopt, std::nullopt},
+        {nines, &R::kWritten, std::nullopt, std::nullopt},
+        {"1e-400", &R::kWritten, std::nullopt, std::nullopt},
+        {"0e-400", &R::kWritten, 0, 0},
+        // The lenient number: blanks, tabs and line ends anywhere ignored; &H and &O.
+        {" 1 2\r\n3x", &R::kLenient, 123, std::nullopt},
+        {"\t&H1F\n", &R::kLenient, 31, 31},
+        {"&o17", &R::kLenient, 15, 15},
+        {"-3e2", &R::kLenient, -300, -300},
+        {"-1e400", &R::kLenient, std::nullopt, std::nullopt},
+        {"1e-400", &R::kLenient, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 20));
+        EXPECT_EQ(foundations::ReadLeadingNumber(c.text, *c.rules), c.leading);
+        EXPECT_EQ(foundations::LeadingNumber(c.text, *c.rules), c.leading.value_or(0));
+        EXPECT_EQ(foundations::WholeNumber(c.text, *c.rules), c.whole);
+    }
+}
+
 TEST(Numbers, AmountAndDecimalTexts) {
     const struct {
         double value;
@@ -155,6 +201,11 @@ TEST(Numbers, AmountAndDecimalTexts) {
     EXPECT_EQ(foundations::DigitsText(-0.0), "0");
     EXPECT_EQ(foundations::DecimalText(2.75, 0), "3");
     EXPECT_EQ(foundations::DecimalText(-2.75, 0), "-3");
+    EXPECT_EQ(foundations::TwoDigits(0), "00");
+    EXPECT_EQ(foundations::TwoDigits(7), "07");
+    EXPECT_EQ(foundations::TwoDigits(59), "59");
+    EXPECT_EQ(foundations::TwoDigits(2026), "2026");
+    EXPECT_EQ(foundations::TwoDigits(-5), "-5");
 }
 
 // What the readers and writers give does not depend on the process locale, whatever it is
@@ -164,6 +215,7 @@ TEST(Numbers, SameUnderTheProcessLocale) {
     EXPECT_EQ(foundations::LeadingNumber("2.5 coins"), 2.5);
     EXPECT_EQ(foundations::AmountText(2.5), "2.5");
     EXPECT_EQ(foundations::DecimalText(2.5, 2), "2.5");
+    EXPECT_EQ(foundations::WholeNumber("1.5e1", NumberRules::kWritten), 15);
 }
 
 }  // namespace

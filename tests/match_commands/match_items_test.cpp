@@ -101,9 +101,10 @@ TEST_F(ItemTest, CigarettesGoingDownReapplyTheStake) {
         bool applied;
         bool stakeFlag;
     };
+    // The box is read as the stake box's other readers read it: "1e3" is 1, not 1000.
     const Case cases[] = {
         {5, 3, "4", 0, true, true},  {5, 3, "2", 0, false, true},  {3, 5, "2", 2, false, false},
-        {3, 5, "4", 2, true, false}, {5, 5, "9", 0, false, false},
+        {3, 5, "4", 2, true, false}, {5, 5, "9", 0, false, false}, {5, 3, "1e3", 0, false, true},
     };
     for (const auto& tc : cases) {
         m().MyItems.assign(1, matches::ItemRec{});

@@ -28,6 +28,21 @@ if(NOT rc EQUAL 2 OR NOT out STREQUAL "" OR NOT err MATCHES "^usage: ravolt")
     message(FATAL_ERROR "ravolt without arguments: status ${rc}, output:\n${out}${err}")
 endif()
 
+# The client behind the launcher takes its launch line from the descriptor that --launch-fd
+# names; anything but a descriptor number there is refused with status 2 before it reads any
+# input or opens anything.
+get_filename_component(folder ${CLIENT} DIRECTORY)
+foreach(fd "x" "" "-1" "1.5" "3x" "99999999999")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+            ${folder}/ravolt-client --launch-fd "${fd}"
+        INPUT_FILE ${CMAKE_CURRENT_LIST_FILE}
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
+    if(NOT rc EQUAL 2 OR NOT out STREQUAL ""
+            OR NOT err STREQUAL "ravolt: --launch-fd takes a descriptor number, not \"${fd}\"\n")
+        message(FATAL_ERROR "ravolt-client --launch-fd '${fd}': status ${rc}, output:\n${out}${err}")
+    endif()
+endforeach()
+
 # A launch line typed by hand while no lobby window is open: the client ends at once with one
 # line saying which lobby window it missed, also when the base folder holds no catalogue (whose
 # refusal would wait on a message box) and when the line names a lobby of its own.
