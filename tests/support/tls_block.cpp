@@ -1,10 +1,8 @@
-// A library with a thread-local block of its own: loaded at run time, it gets the block from the
-// heap at its first use, as the image plug-ins' JPEG library does.
-#include <cstddef>
-
+// A library with a small thread-local block of its own: loaded at run time, it gets the block
+// from the heap at its first use, as the image plug-ins' JPEG library does.
 namespace {
 
-thread_local char block[256];
+thread_local char block[16];
 
 }  // namespace
 
