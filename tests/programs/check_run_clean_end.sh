@@ -19,17 +19,6 @@ ln -s "$4" "$work/build/peers/ravolt-server"
 windows=$work/windows/deeper/w
 export PATH="$work/bin:$PATH" RAVOLT_BUILD=$work/build RAVOLT_WINDOW_DIR=$windows
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
-answers() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-# until_true WHAT COMMAND...: polls the command with a bound far above any machine's need.
-until_true() {
-    local what=$1
-    shift
-    for _ in $(seq 900); do
-        "$@" && return 0
-        sleep 0.2
-    done
-    fail "$what"
-}
 logged_in() { [ "$(grep -c '^received 771 ' "$work/out")" -ge 2 ]; }
 run=""
 finish() {
@@ -40,7 +29,7 @@ trap finish EXIT
 
 for end in quit ctrl-c; do
     check="run.sh ended by $end"
-    port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    port=$(free_port)
     mkfifo "$work/input"
     # A process group of its own, as a terminal's foreground job; its input stays open.
     RAVOLT_PORT=$port setsid bash "$script" <"$work/input" >"$work/out" 2>"$work/err" &

@@ -36,7 +36,7 @@ run() {
     shift 2
     local before after port rc=0
     before=$(cd "$work/build" && find . -printf '%p %s %T@\n' | sort)
-    port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    port=$(free_port)
     PATH="$work/bin:$PATH" RAVOLT_PORT=$port RAVOLT_BUILD=$work/build QT_QPA_PLATFORM=offscreen \
         bash "$script" "$@" >"$work/out" 2>"$work/err" </dev/null || rc=$?
     [ "$rc" -eq "$status" ] || fail "$*: status $rc, not $status"
