@@ -27,15 +27,17 @@
 #                      build folder; "-" for this terminal). The previous run's log is kept
 #                      beside it, with ".1" added to its name: its line "table start
 #                      seed=N" names the seed that deals the same hands again (RAVOLT_SEED).
-#                      A run holds the lock file beside it (".lock") while it writes it.
+#                      A run holds the lock file beside it (".lock") while it writes it;
+#                      the empty lock file stays.
 #   RAVOLT_SERVER_SCRIPT  a table script for the server instead of its table of stand-in
 #                      players (the format is in peers/server/README.md; "none": no table)
 #   RAVOLT_SEED        the stand-in table's shuffles (default: new ones each run)
 #   RAVOLT_TURN_SECONDS  the stand-in table's countdowns (default 15)
 #   RAVOLT_WINDOW_DIR  the window folder, where the lobby's and the client's windows are
 #                      found by caption (default $XDG_RUNTIME_DIR/ravolt-windows, or
-#                      /tmp/ravolt-windows-<uid> without XDG_RUNTIME_DIR); one client runs
-#                      in each, so a second run at once needs another
+#                      /tmp/ravolt-windows-<uid> without XDG_RUNTIME_DIR), made closed to
+#                      others when missing, with the folders missing above it; one client
+#                      runs in each, so a second run at once needs another
 #
 # The lobby's base folder is <build>/run, kept from run to run (the pictures downloaded, the
 # rules, the sounds), and the client's program folder <build>/run/ravolt (its settings, the
@@ -143,13 +145,22 @@ log=$(in_full "${RAVOLT_SERVER_LOG:-$build/ravolt-server.log}")
 # The server's log is this run's while it holds the lock beside it (<log>.lock, on descriptor
 # 9, which the server inherits, so the lock lasts as long as the server writes the log). A log
 # another run still writes stays as it is: this run stops here, before anything is built,
-# moved or started.
-if [ "$log" != "-" ] && { [ -f "$log" ] || [ ! -e "$log" ]; }; then
-    mkdir -p "$(dirname "$log")"
+# moved or started. A lock file that is not there yet is made only once the checks below have
+# passed, so that a run they stop leaves nothing behind; it then stays beside the log, as a
+# lock file removed could be locked by one run while the next makes and locks a new one.
+lock_log() {
     exec 9>>"$log.lock"
     if ! flock -n 9; then
         echo "run.sh: $log is the log of another run still going: end that run, or set RAVOLT_SERVER_LOG to another file" >&2
         exit 1
+    fi
+}
+log_lock=""
+if [ "$log" != "-" ] && { [ -f "$log" ] || [ ! -e "$log" ]; }; then
+    log_lock=later
+    if [ -e "$log.lock" ]; then
+        lock_log  # opened to append: nothing is written into it
+        log_lock=held
     fi
 fi
 
@@ -193,6 +204,10 @@ elif [ "$script" != "none" ]; then
 fi
 # So does the server, its scripts read: a wrong option or script line stops the run here.
 "$build/peers/ravolt-server" "${server_args[@]}" --check || exit $?
+if [ "$log_lock" = later ]; then
+    mkdir -p "$(dirname "$log")"
+    lock_log
+fi
 
 # The server ends once nobody holds the write end of a pipe that only this script and the
 # lobby hold (the lobby's client does not inherit it): it goes with the lobby, however this

@@ -201,6 +201,11 @@ std::string noServerLine(const std::string& server, int port) {
            " (the game server's address: --server and --port)";
 }
 
+std::string notLetInLine(const std::string& server, int port) {
+    return "the game server at " + server + ":" + std::to_string(port) +
+           " took the connection but not the login (the client's line \"ravolt: ...\" says why)";
+}
+
 namespace {
 
 // What `path` is, for the option that names it: "" when it is `wanted` (S_IFDIR, S_IFREG),
@@ -288,24 +293,6 @@ std::string captionTaken(const std::string& caption, const std::string& folder) 
     return "another lobby (another run?) has its window \"" + caption +
            "\" open in the window folder " + folder +
            ": end that run, or set RAVOLT_WINDOW_DIR to another folder";
-}
-
-bool windowFolderCouldBeMade(const std::string& folder, std::string& error) {
-    std::string parent = std::filesystem::path(folder).parent_path().string();
-    if (parent.empty())
-        parent = ".";
-    struct stat st {};
-    int err = 0;
-    if (::stat(parent.c_str(), &st) != 0)
-        err = errno;
-    else if (!S_ISDIR(st.st_mode))
-        err = ENOTDIR;
-    else if (::access(parent.c_str(), W_OK | X_OK) != 0)
-        err = errno;
-    if (err == 0)
-        return true;
-    error = "the window folder " + folder + " cannot be made: " + std::strerror(err);
-    return false;
 }
 
 namespace {
@@ -504,8 +491,9 @@ bool Lobby::open() {
         // after leaving the table (its window minimised) or on its way out.
         if (msg == WM_SYSCOMMAND && w == SC_RESTORE && ++clientRestores_ > 1 &&
             !options_.client.empty())
-            out_ << (connecting_ ? noServerLine(options_.server, options_.port)
-                                 : std::string(kBackAtTheLobby))
+            out_ << (lastLinkMessage_ != 22 ? std::string(kBackAtTheLobby)
+                     : loginBefore_         ? notLetInLine(options_.server, options_.port)
+                                            : noServerLine(options_.server, options_.port))
                  << std::endl;
     };
     out_ << "lobby window \"" << options_.caption << "\" open" << std::endl;
@@ -513,11 +501,13 @@ bool Lobby::open() {
 }
 
 void Lobby::onMessage(int msg, long wParam, long lParam) {
-    // The client posts its connect before it connects, and its login once connected.
-    if (msg == 22)
-        connecting_ = true;
-    else if (msg == 771)
-        connecting_ = false;
+    // The client posts its connect before it connects, its login once connected (as the login
+    // goes out) and once logged in, and its connect again when the login fails: a login
+    // right before that connect went out to a server that answered the connection.
+    if (msg == 22 || msg == 771) {
+        loginBefore_ = msg == 22 && lastLinkMessage_ == 771;
+        lastLinkMessage_ = msg;
+    }
     out_ << "received " << msg << " " << wParam << " " << lParam;
     std::string name = messageName(msg);
     if (!name.empty())

@@ -24,6 +24,10 @@ inline constexpr const char* kBackAtTheLobby =
 // The line printed instead when the client went back to the lobby because its connection to
 // the game server did not come up (it posted its connect and no login after it).
 std::string noServerLine(const std::string& server, int port);
+// The line printed instead when the connection came up and the login went out, but the client
+// went back to the lobby without being let in (it posted its connect, its login, then its
+// connect again): the server refused the login, could not start the game or did not answer.
+std::string notLetInLine(const std::string& server, int port);
 
 struct Options {
     std::string client;  // the client executable; empty: do not start one
@@ -79,9 +83,6 @@ bool captionFree(platform::LobbyLink& link, const std::string& caption, const st
                  std::string& error);
 // The refusal when a live window holds `caption` in the window folder `folder`.
 std::string captionTaken(const std::string& caption, const std::string& folder);
-// Whether the window folder `folder`, which is not there, could be made: its parent is a
-// folder this user may make entries in. Nothing is made; false with `error` saying why not.
-bool windowFolderCouldBeMade(const std::string& folder, std::string& error);
 std::string usage();
 // The operator's commands on standard input, one line each.
 std::string commandsHelp();
@@ -141,9 +142,11 @@ class Lobby {
     int restores_ = 0;
     int minimises_ = 0;
     int clientRestores_ = 0;  // restores the client asked for
-    // The client posted its connect and has not posted its login since: no server answered
-    // yet.
-    bool connecting_ = false;
+    // The last of the client's connect (22) and login (771): after a connect no server has
+    // answered yet, or (`loginBefore_`: a login came right before it) the login went out and
+    // the client was not let in.
+    int lastLinkMessage_ = 0;
+    bool loginBefore_ = false;
 };
 
 }  // namespace lobby

@@ -49,23 +49,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::PollRuntime rt;
-    // So are the window folder and the caption in it. A run makes the folder here, before
-    // anything else; --check makes nothing: a folder not there yet leaves the caption free
-    // and is checked for whether it could be made. (Whatever is in its place, a link to
-    // nowhere included, is there.)
+    // So are the window folder and the caption in it. A run makes the folder here (with the
+    // folders missing above it), before anything else; --check makes nothing: a folder not
+    // there yet leaves the caption free and is checked for whether it could be made. Either
+    // way the window's address must reach it. (Whatever is in its place, a link to nowhere
+    // included, is there.)
     const std::string folder = platform::windowFolder();
     struct stat there {};
-    if (o.checkOnly && ::lstat(folder.c_str(), &there) != 0) {
-        if (!lobby::windowFolderCouldBeMade(folder, error)) {
-            std::cerr << "ravolt-lobby: " << error << " (RAVOLT_WINDOW_DIR may name another)\n";
-            return 2;
-        }
-    } else {
-        std::string why;
-        if (!platform::prepareWindowFolder(folder, &why)) {
-            std::cerr << "ravolt-lobby: " << why << " (RAVOLT_WINDOW_DIR may name another)\n";
-            return 2;
-        }
+    const bool missing = ::lstat(folder.c_str(), &there) != 0;
+    if (std::string why; !platform::windowFolderReady(folder, o.caption, !o.checkOnly, &why)) {
+        std::cerr << "ravolt-lobby: " << why << " (RAVOLT_WINDOW_DIR may name another)\n";
+        return 2;
+    }
+    if (!o.checkOnly || !missing) {
         platform::UnixLobbyLink probe(rt, folder);
         if (!lobby::captionFree(probe, o.caption, folder, error)) {
             std::cerr << "ravolt-lobby: " << error << "\n";

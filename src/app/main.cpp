@@ -23,6 +23,7 @@
 #include "host/qt_services.h"
 #include "host/renderer.h"
 #include "host/sdl_audio.h"
+#include "platform/end_removal.h"
 #include "platform/instance_lock.h"
 #include "platform/lobby_link_unix.h"
 #include "platform/posix_socket.h"
@@ -146,6 +147,8 @@ const char* const kUsage =
     "  RAVOLT_HOME          the program folder (default: the folder of the program)\n"
     "  RAVOLT_WINDOW_DIR    where the lobby's and the client's windows meet (default\n"
     "                       $XDG_RUNTIME_DIR/ravolt-windows, else /tmp/ravolt-windows-<uid>)\n"
+    "  RAVOLT_WINDOW_PROC   off: windows are reached by the window folder's path only, never\n"
+    "                       through /proc (as where /proc cannot be used)\n"
     "  RAVOLT_TRACE_SYSMSG  set: print each change of the lines under the table on stderr\n"
     "  RAVOLT_TRACE_START   set: print the first paint of each window on stderr\n"
     "  RAVOLT_SCREENSHOT    a PNG file to save the main window in, RAVOLT_SCREENSHOT_MS after\n"
@@ -184,16 +187,17 @@ int main(int argc, char** argv) {
     }
     if (!enoughDescriptors())
         return 1;
-    // Before any thread starts: an ending signal takes the browser's redirect pages with it.
-    platform::XdgUrlOpener::removePagesOnSignals();
+    // Before any thread starts: an ending signal takes what is held for the end with it (the
+    // browser's redirect pages, the window's name).
+    platform::removeHeldOnEndSignals();
 
     host::Application application(argv[0]);
 
     host::QtRuntime rt;
     // Every end on an error path says why on standard error; a normal end says nothing. The
-    // exit runs no destructors: the redirect pages are removed here.
+    // exit runs no destructors: what is held for the end is removed here.
     rt.beforeEnd = [](int code, const std::string& why) {
-        platform::XdgUrlOpener::removeEveryPage();
+        platform::removeHeldForEnd();
         if (code != 0)
             std::fprintf(stderr, "ravolt: %s\n", why.c_str());
     };

@@ -11,7 +11,9 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "platform/end_removal.h"
 #include "platform/fd_util.h"
 #include "platform/md5.h"
 
@@ -37,6 +39,121 @@ int datagramSocket() {
 
 std::string errorText(int err) {
     return std::strerror(err);
+}
+
+// Set to "off", windows are reached by the window folder's path only, as where /proc cannot be
+// used.
+bool procRouteOff() {
+    const char* route = std::getenv("RAVOLT_WINDOW_PROC");
+    return route != nullptr && std::strcmp(route, "off") == 0;
+}
+
+// Whether /proc/self/fd names the folder open as `fd` (whose status is `st`): a short address
+// whatever the folder's path.
+bool procReaches(int fd, const struct stat& st) {
+    struct stat viaProc {};
+    return !procRouteOff() &&
+           ::stat(("/proc/self/fd/" + std::to_string(fd)).c_str(), &viaProc) == 0 &&
+           viaProc.st_dev == st.st_dev && viaProc.st_ino == st.st_ino;
+}
+
+// What keeps a folder on the window folder's path from being used: "" when it is a folder of
+// this user's closed to others.
+std::string folderProblem(const struct stat& st) {
+    if (!S_ISDIR(st.st_mode))
+        return "is not a folder (a link or a file)";
+    if (st.st_uid != ::geteuid())
+        return "belongs to another user";
+    if ((st.st_mode & 077) != 0)
+        return "is open to other users";
+    return {};
+}
+
+// `path` without the slashes that end it ("/" stays).
+std::string trimmedPath(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// A folder missing on the way to the window folder: its path and its name in the one above.
+struct Missing {
+    std::string path;
+    std::string name;
+};
+
+// The deepest folder on the way to `path` that is there (links followed), and the folders
+// below it, which are missing (a link to nowhere among them), the highest first. `err` is set
+// when a folder on the way cannot be looked at for another reason than its absence.
+std::string deepestThere(const std::string& path, std::vector<Missing>& missing, int& err) {
+    std::string at = path;
+    struct stat st {};
+    while (::stat(at.c_str(), &st) != 0) {
+        err = errno;
+        const std::size_t slash = at.rfind('/');
+        const std::string name = slash == std::string::npos ? at : at.substr(slash + 1);
+        if (err != ENOENT || name.empty() || name == "." || name == "..")
+            return at;
+        err = 0;
+        missing.insert(missing.begin(), Missing{at, name});
+        at = slash == std::string::npos ? "." : slash == 0 ? "/" : at.substr(0, slash);
+    }
+    return at;
+}
+
+// Why the window folder `path` cannot be made or used, for a problem of the folder `at` on its
+// way: said of the window folder itself, or of `at` as what keeps it from being made.
+std::string problemOnTheWay(const std::string& path, const std::string& at,
+                            const std::string& problem) {
+    return at == path ? problem : "cannot be made: " + at + " " + problem;
+}
+std::string errorOnTheWay(const std::string& path, const std::string& at, int err) {
+    return "cannot be made: " + (at == path ? "" : at + ": ") + errorText(err);
+}
+
+// Makes the window folder `path` with the folders missing above it, each with mode 0700 in
+// the one above it through that one's descriptor, and opens each without following a link: a
+// link or file planted in place of one is refused, and so is a folder that is not this user's
+// or is open to others. The window folder's descriptor (O_PATH), or -1 with `why` set (`err`
+// the errno of a failed call).
+int makeWithParents(const std::string& path, std::string& why, int& err) {
+    std::vector<Missing> missing;
+    const std::string there = deepestThere(path, missing, err);
+    if (err != 0 || missing.empty()) {
+        why = errorOnTheWay(path, path, err != 0 ? err : EEXIST);
+        return -1;
+    }
+    int fd = ::open(there.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        why = errorOnTheWay(path, there, err);
+        return -1;
+    }
+    for (const Missing& m : missing) {
+        int made = -1;
+        if (::mkdirat(fd, m.name.c_str(), 0700) == 0 || errno == EEXIST)
+            made = ::openat(fd, m.name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        err = made < 0 ? errno : 0;
+        ::close(fd);
+        fd = made;
+        struct stat st {};
+        std::string problem;
+        if (fd < 0 && (err == ENOTDIR || err == ELOOP))
+            problem = "is not a folder (a link or a file)";
+        else if (fd >= 0 && ::fstat(fd, &st) != 0)
+            err = errno;
+        else if (fd >= 0)
+            problem = folderProblem(st);
+        if (err == 0 && problem.empty())
+            continue;
+        why = problem.empty() ? errorOnTheWay(path, m.path, err)
+                              : problemOnTheWay(path, m.path, problem);
+        if (!problem.empty())
+            err = 0;
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 // What holds a window's name when a bind finds it in use.
@@ -115,29 +232,32 @@ std::string WindowFolder::openChecked() {
     };
     if (path_.empty())
         return "is not named";
-    if (::mkdir(path_.c_str(), 0700) != 0 && errno != EEXIST)
-        return failed("cannot be made: ");
-    // O_NOFOLLOW with O_DIRECTORY: a symbolic link planted in place of the folder is refused.
-    fd_ = ::open(path_.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd_ < 0 && (errno == ENOTDIR || errno == ELOOP))
-        return "is not a folder (a link or a file)";
-    if (fd_ < 0)
-        return failed("cannot be opened: ");
+    const int made = ::mkdir(path_.c_str(), 0700) == 0 ? 0 : errno;
+    if (made == ENOENT) {
+        // Folders missing above it are made too, closed to others as it is.
+        std::string why;
+        fd_ = makeWithParents(trimmedPath(path_), why, error_);
+        if (fd_ < 0)
+            return why;
+    } else if (made != 0 && made != EEXIST) {
+        error_ = made;
+        return "cannot be made: " + errorText(made);
+    } else {
+        // O_NOFOLLOW with O_DIRECTORY: a symbolic link planted in place of the folder is refused.
+        fd_ = ::open(path_.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd_ < 0 && (errno == ENOTDIR || errno == ELOOP))
+            return "is not a folder (a link or a file)";
+        if (fd_ < 0)
+            return failed("cannot be opened: ");
+    }
     struct stat st {};
     if (::fstat(fd_, &st) != 0)
         return failed("cannot be read: ");
-    if (!S_ISDIR(st.st_mode))
-        return "is not a folder (a link or a file)";
-    if (st.st_uid != ::geteuid())
-        return "belongs to another user";
-    if ((st.st_mode & 077) != 0)
-        return "is open to other users";
+    if (std::string problem = folderProblem(st); !problem.empty())
+        return problem;
     dev_ = st.st_dev;
     ino_ = st.st_ino;
-    // The descriptor's entry in /proc names the folder whatever its path: a short address.
-    struct stat viaProc {};
-    proc_ = ::stat(("/proc/self/fd/" + std::to_string(fd_)).c_str(), &viaProc) == 0 &&
-            viaProc.st_dev == dev_ && viaProc.st_ino == ino_;
+    proc_ = procReaches(fd_, st);
     return {};
 }
 
@@ -175,11 +295,44 @@ std::string windowAddress(const std::string& path, int fd, bool proc, const std:
     return {};
 }
 
-bool prepareWindowFolder(const std::string& folder, std::string* why) {
-    WindowFolder f(folder);
-    if (!f.open() && why)
-        *why = f.why();
-    return f.open();
+bool windowFolderReady(const std::string& folder, const std::string& caption, bool make,
+                       std::string* why) {
+    std::string problem;
+    struct stat st {};
+    if (make || ::lstat(folder.c_str(), &st) == 0) {
+        const WindowFolder f(folder);
+        if (!f.open())
+            problem = f.why();
+        else
+            f.address(windowName(caption), &problem);
+    } else {
+        // Not there and not to be made: whether it could be, as the making would go. The
+        // deepest folder on its way stands in for it in the look at /proc.
+        std::vector<Missing> missing;
+        int err = 0;
+        const std::string path = trimmedPath(folder);
+        const std::string there = deepestThere(path, missing, err);
+        if (err != 0 || missing.empty()) {
+            problem = errorOnTheWay(path, path, err != 0 ? err : EEXIST);
+        } else if (::lstat(missing.front().path.c_str(), &st) == 0) {
+            problem =
+                problemOnTheWay(path, missing.front().path, "is not a folder (a link or a file)");
+        } else if (::access(there.c_str(), W_OK | X_OK) != 0) {
+            problem = errorOnTheWay(path, missing.front().path, errno);
+        }
+        if (!problem.empty()) {
+            problem = "the window folder " + folder + " " + problem;
+        } else {
+            const int fd = ::open(there.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            const bool proc = fd >= 0 && ::fstat(fd, &st) == 0 && procReaches(fd, st);
+            if (fd >= 0)
+                ::close(fd);
+            windowAddress(folder, fd, proc, windowName(caption), &problem);
+        }
+    }
+    if (why)
+        *why = problem;
+    return problem.empty();
 }
 
 std::string windowName(std::string_view caption) {
@@ -234,8 +387,9 @@ std::shared_ptr<WindowFolder> UnixLobbyLink::usableFolder(std::string* why, int*
 
 void UnixLobbyLink::unbind() {
     closeWatched(rt_, watch_, fd_);
-    if (boundFolder_ && !boundName_.empty())
+    if (boundFolder_ && !boundName_.empty() && releaseForEnd(endSlot_))
         ::unlinkat(boundFolder_->fd(), boundName_.c_str(), 0);
+    endSlot_ = -1;
     boundFolder_.reset();
     boundName_.clear();
     boundAddress_.clear();
@@ -311,6 +465,8 @@ bool UnixLobbyLink::bindWindow(const std::string& caption) {
     boundFolder_ = std::move(folder);
     boundName_ = name;
     boundAddress_ = address;
+    // The name goes at the program's end too, which may run no destructor.
+    endSlot_ = holdForEnd(boundFolder_->fd(), boundName_, false);
     watch_ = rt_.watchFd(fd_, false, [this](bool readable, bool) {
         if (readable)
             receive();
@@ -346,8 +502,9 @@ void UnixLobbyLink::receive() {
 }
 
 bool UnixLobbyLink::windowExists(const std::string& caption) {
+    lookProblem_.clear();
     int error = 0;
-    std::shared_ptr<WindowFolder> folder = usableFolder(nullptr, &error);
+    std::shared_ptr<WindowFolder> folder = usableFolder(&lookProblem_, &error);
     const std::string name = windowName(caption);
     if (!folder) {
         // No descriptor to open the folder with: a bound name is taken for a live window
@@ -356,8 +513,11 @@ bool UnixLobbyLink::windowExists(const std::string& caption) {
         return (error == EMFILE || error == ENFILE) &&
                ::lstat((folderPath_ + "/" + name).c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
     }
+    const std::string address = folder->address(name, &lookProblem_);
+    if (address.empty())
+        return false;
     int err = 0;
-    switch (holderOf(*folder, name, folder->address(name), err)) {
+    switch (holderOf(*folder, name, address, err)) {
         case Holder::Live:
             return true;
         case Holder::Unknown:

@@ -16,7 +16,9 @@
 namespace platform {
 
 // The window folder: $RAVOLT_WINDOW_DIR, else $XDG_RUNTIME_DIR/ravolt-windows, else
-// /tmp/ravolt-windows-<uid>.
+// /tmp/ravolt-windows-<uid>. Its windows are reached through /proc/self/fd where /proc names
+// the folder open, else by its path; RAVOLT_WINDOW_PROC=off uses the path only, as where /proc
+// cannot be used.
 std::string windowFolder();
 
 // The window folder, open. The checks are made on the descriptor, and the windows are bound
@@ -24,9 +26,11 @@ std::string windowFolder();
 // into, and a folder of any path length holds windows (a socket's address holds 107 bytes).
 class WindowFolder {
   public:
-    // Opens `path`, made with mode 0700 when missing. Refused (open() false, why() says why)
-    // when it cannot be made or opened, is not a folder (a link in its place included),
-    // belongs to another user or is open to group or others.
+    // Opens `path`, made with mode 0700 when missing, as are the folders missing above it (each
+    // made and opened through the descriptor of the one above it, never through a link).
+    // Refused (open() false, why() says why) when it or a folder made for it cannot be made or
+    // opened, is not a folder (a link in its place included), belongs to another user or is
+    // open to group or others.
     explicit WindowFolder(std::string path);
     ~WindowFolder();
     WindowFolder(const WindowFolder&) = delete;
@@ -62,8 +66,12 @@ class WindowFolder {
 std::string windowAddress(const std::string& path, int fd, bool proc, const std::string& name,
                           std::string* why = nullptr);
 
-// Opens the folder as WindowFolder does and closes it again; false with `why` set when refused.
-bool prepareWindowFolder(const std::string& folder, std::string* why = nullptr);
+// Whether a window of `caption` can be opened in the window folder `folder`, as far as the
+// folder goes: it can be used (made first, with the folders missing above it, when `make`), or
+// it is not there and could be made; and a socket's address reaches the window in it. Nothing
+// is made without `make`. False with `why` set, in the words a failed opening has, when not.
+bool windowFolderReady(const std::string& folder, const std::string& caption, bool make,
+                       std::string* why = nullptr);
 
 // The name of the window with this caption inside the window folder.
 std::string windowName(std::string_view caption);
@@ -90,6 +98,7 @@ class UnixLobbyLink : public LobbyLink {
     // socket left by an ended process is replaced.
     bool bindWindow(const std::string& caption) override;
     bool windowExists(const std::string& caption) override;
+    std::string lookProblem() const override { return lookProblem_; }
     // Sent from the own window's socket when one is bound, so the receiver can answer.
     bool post(const std::string& caption, int msg, long wParam, long lParam) override;
 
@@ -120,8 +129,10 @@ class UnixLobbyLink : public LobbyLink {
     std::shared_ptr<WindowFolder> boundFolder_;
     std::string boundName_;
     std::string boundAddress_;
+    int endSlot_ = -1;  // the bound name held for the program's end
     BindFailure failure_ = BindFailure::None;
     std::string problem_;
+    std::string lookProblem_;
 };
 
 }  // namespace platform

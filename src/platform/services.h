@@ -66,6 +66,9 @@ class LobbyLink {
     // Makes the program's own window findable by caption; messages to it arrive in onMessage.
     virtual bool bindWindow(const std::string& caption) = 0;
     virtual bool windowExists(const std::string& caption) = 0;
+    // Why the last windowExists could not look for the window (the folder where windows meet
+    // cannot be used or reached); "" when it looked.
+    virtual std::string lookProblem() const { return {}; }
     // Posts "msg wParam lParam"; false when no window has the caption.
     virtual bool post(const std::string& caption, int msg, long wParam, long lParam) = 0;
 

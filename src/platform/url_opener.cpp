@@ -2,8 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
-#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -12,12 +10,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <optional>
 #include <string_view>
 
+#include "platform/end_removal.h"
 #include "platform/services.h"
 
 namespace platform {
@@ -41,72 +39,6 @@ constexpr const char* kPagePrefix = "ravolt-page-";
 constexpr const char* kPageSuffix = ".html";
 constexpr const char* kFolderPrefix = "ravolt-pages-";
 constexpr std::size_t kRandomPart = 6;  // the XXXXXX of mkstemp and mkdtemp
-
-// The paths a signal that ends the program removes: the pages and the folders made for them.
-// A signal handler may neither allocate nor lock, so each path is kept in a fixed slot. A slot
-// is free, being filled, held, or taken by the end: the end takes a held slot before it reads
-// the path, and a slot is only filled again once freed, so no path changes while it is read.
-enum SlotState : int { kFree, kFilling, kHeld, kTaken };
-constexpr int kEndSlots = 64;
-struct EndSlot {
-    std::atomic<int> state{kFree};
-    bool folder = false;
-    char path[PATH_MAX] = {};
-};
-static_assert(std::atomic<int>::is_always_lock_free);
-EndSlot g_endSlots[kEndSlots];
-
-// Keeps `path` for the end; the slot, or -1 when none is free (the page is then removed by
-// its timer, the opener or the next start only).
-int holdForEnd(const std::string& path, bool folder) {
-    if (path.size() >= PATH_MAX)
-        return -1;
-    for (int i = 0; i < kEndSlots; ++i) {
-        EndSlot& slot = g_endSlots[i];
-        int expected = kFree;
-        if (!slot.state.compare_exchange_strong(expected, kFilling))
-            continue;
-        slot.folder = folder;
-        std::memcpy(slot.path, path.c_str(), path.size() + 1);
-        slot.state.store(kHeld);
-        return i;
-    }
-    return -1;
-}
-
-// Gives the slot up; false when the end has taken it (and removes the path itself).
-bool releaseForEnd(int slot) {
-    if (slot < 0)
-        return true;
-    int expected = kHeld;
-    return g_endSlots[slot].state.compare_exchange_strong(expected, kFree);
-}
-
-// Async-signal-safe: the pages first, then their folders.
-void removeHeldPaths() {
-    for (bool folders : {false, true})
-        for (EndSlot& slot : g_endSlots) {
-            int expected = kHeld;
-            if (slot.folder != folders || slot.state.load() != kHeld ||
-                !slot.state.compare_exchange_strong(expected, kTaken))
-                continue;
-            if (folders)
-                ::rmdir(slot.path);
-            else
-                ::unlink(slot.path);
-        }
-}
-
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-extern "C" void removePagesAndEnd(int sig) {
-    const int saved = errno;
-    removeHeldPaths();
-    // The handler was reset on entry (SA_RESETHAND) and the signal is blocked while it runs:
-    // raised again, it ends the program as it would have without the handler once this returns.
-    ::raise(sig);
-    errno = saved;
-}
 
 // A tag of an instance lock: kTagLength lower-case hex digits.
 bool isLockTag(std::string_view tag) {
@@ -254,25 +186,6 @@ void XdgUrlOpener::removeOwnFolder() {
     ownFolderSlot_ = -1;
 }
 
-void XdgUrlOpener::removeEveryPage() {
-    removeHeldPaths();
-}
-
-void XdgUrlOpener::removePagesOnSignals() {
-    for (int sig : kEndSignals) {
-        struct sigaction was {};
-        if (::sigaction(sig, nullptr, &was) != 0 || was.sa_handler != SIG_DFL ||
-            (was.sa_flags & SA_SIGINFO) != 0)
-            continue;
-        struct sigaction now {};
-        now.sa_handler = removePagesAndEnd;
-        ::sigemptyset(&now.sa_mask);
-        for (int other : kEndSignals) ::sigaddset(&now.sa_mask, other);
-        now.sa_flags = SA_RESETHAND;
-        ::sigaction(sig, &now, nullptr);
-    }
-}
-
 void XdgUrlOpener::removeLeftovers(const InstanceLock& lock) {
     // Only the holder of the lock can tell that no other run under it is going.
     if (!lock.held())
@@ -382,7 +295,7 @@ std::string XdgUrlOpener::pageFolder() {
         if (!::mkdtemp(pattern.data()))  // made 0700
             return {};
         ownFolder_ = pattern;
-        ownFolderSlot_ = holdForEnd(ownFolder_, true);
+        ownFolderSlot_ = holdForEnd(AT_FDCWD, ownFolder_, true);
     }
     return ownFolder_;
 }
@@ -403,7 +316,7 @@ bool XdgUrlOpener::openSecret(const std::string& url) {
         return false;
     }
     // Held for the end at once: a signal from here on removes it.
-    const Page page{path, rt_.nowMs() + kPageLifetimeMs, holdForEnd(path, false)};
+    const Page page{path, rt_.nowMs() + kPageLifetimeMs, holdForEnd(AT_FDCWD, path, false)};
     const bool written = ::fchmod(fd, 0600) == 0 && writeAllTo(fd, RedirectPage(url));
     if (::close(fd) != 0 || !written || !spawn(path)) {
         removePage(page);

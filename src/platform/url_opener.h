@@ -37,8 +37,8 @@ class UrlOpener {
 // ravolt-page-TAG-XXXXXX.html readable by the user only (mode 0600), in the user's runtime
 // folder ($XDG_RUNTIME_DIR when it is a folder of the user's closed to others, else a 0700
 // folder ravolt-pages-TAG-XXXXXX the opener makes under $TMPDIR or /tmp, removed with its last
-// page), handed to the opener by its path and removed a minute later, when the opener goes, at
-// the program's end (removeEveryPage) or on a signal that ends it (removePagesOnSignals). TAG
+// page), handed to the opener by its path and removed a minute later, when the opener goes, or
+// as the program ends, even without destructors (held for the end: end_removal.h). TAG
 // is the tag of the single-instance lock the run holds ("TAG-" is left out of names made before
 // the opener knows it). What a run that could not remove its pages left (one killed outright)
 // goes at the next start under the same lock, once it holds it (removeLeftovers); runs under
@@ -68,18 +68,11 @@ class XdgUrlOpener : public UrlOpener {
     // without the lock.
     void removeLeftovers(const InstanceLock& lock) override;
 
-    // Removes every opener's pages and the folders made for them, now. For the program's end:
-    // it leaves without running destructors. Safe in a signal handler.
-    static void removeEveryPage();
-    // From now on SIGINT, SIGTERM and SIGHUP remove every page before they end the program as
-    // they would have. A signal that is ignored or already handled is left as it is.
-    static void removePagesOnSignals();
-
   private:
     struct Page {
         std::string path;
         std::int64_t removeAtMs;
-        int endSlot;  // where removeEveryPage finds it, -1 when it has none
+        int endSlot;  // its slot held for the end, -1 when it has none
     };
     bool spawn(const std::string& argument);
     void reap();

@@ -46,11 +46,14 @@ constexpr std::size_t kMaxLaunchLine = 64 * 1024;
     std::terminate();  // endProgram never returns
 }
 
-// Ends the program, saying why, when no window has the lobby's caption; an empty caption
-// names no lobby.
+// Ends the program, saying why, when no window has the lobby's caption, or when the window
+// cannot be looked for (the cause is said then); an empty caption names no lobby.
 void endWithoutLobby(app::Client& client, const std::string& caption) {
     if (foundations::trimBlanks(caption).empty() || client.svc.lobby.windowExists(caption))
         return;
+    if (const std::string why = client.svc.lobby.lookProblem(); !why.empty())
+        client.runtime().endProgram(
+            1, "the lobby window \"" + caption + "\" cannot be reached: " + why);
     client.runtime().endProgram(
         1, "no lobby window \"" + caption + "\": the lobby starts the client (ravolt --help)");
 }

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -244,9 +245,33 @@ struct ClientAlone : ::testing::Test {
     }
 
     platform::PollRuntime rt;
+    nettest::Child server{rt};
     nettest::Child lobby{rt};
     const support::TempDir dir{"ravolt-e2e"};
     const fs::path folder = dir.path;
+
+    // Starts the stand-in game server on a free port with these options; its port, 0 when it
+    // did not start.
+    int startServer(std::vector<std::string> options = {}) {
+        const int port = nettest::freeLowPort();
+        options.insert(options.begin(), {RAVOLT_SERVER_PATH, "--port", std::to_string(port)});
+        if (!server.start(options) ||
+            !rt.runUntil([&] { return server.hasLine("listening"); }, 5000))
+            return 0;
+        return port;
+    }
+
+    // Waits until the lobby has ended (its client with it); false when it does not.
+    bool lobbyEnds() { return lobby.waitEnded(20000); }
+
+    // The names in the folder, sorted.
+    static std::vector<std::string> namesIn(const fs::path& at) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(at))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 };
 
 // With nothing listening on the server's port, the first login has no reconnection to fall
@@ -302,6 +327,125 @@ TEST_F(ClientAlone, MeetsTheLobbyInALongWindowFolderAndSaysWhyItsWindowCannotOpe
     EXPECT_TRUE(lobby.hasLine("received 274 61728 0")) << lobby.output;
     EXPECT_TRUE(lobby.hasLine("client ended with code 1")) << lobby.output;
     lobby.stop();
+}
+
+// A server that answers the connection but refuses the login, or cannot start the game: the
+// client says which and ends, and the lobby says the server took the connection but not the
+// login; it blames no server's address.
+TEST_F(ClientAlone, ALoginTurnedDownIsNotTakenForAMissingServer) {
+    fs::create_directory(folder / "home");
+    ::setenv("RAVOLT_HOME", (folder / "home").c_str(), 1);
+    const struct {
+        const char* result;
+        std::string clientLine;
+    } rows[] = {
+        {"3", "ravolt: the server refused the login: 验证错误，请重新在大厅就座后进入游戏！"},
+        {"2", "ravolt: the server could not start the game"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.result);
+        const int port = startServer({"--login-result", row.result});
+        ASSERT_GT(port, 0) << server.output;
+        ASSERT_TRUE(lobby.start({RAVOLT_LOBBY_PATH, "--client", RAVOLT_CLIENT_PATH, "--server",
+                                 "127.0.0.1", "--port", std::to_string(port)},
+                                /*withStderr=*/true));
+        ASSERT_TRUE(lobbyEnds()) << lobby.output;
+        EXPECT_TRUE(lobby.hasLine("client ended with code 1")) << lobby.output;
+        EXPECT_TRUE(lobby.hasLine(row.clientLine + "\n")) << lobby.output;
+        EXPECT_TRUE(lobby.hasLine("the game server at 127.0.0.1:" + std::to_string(port) +
+                                  " took the connection but not the login (the client's line "
+                                  "\"ravolt: ...\" says why)\n"))
+            << lobby.output;
+        EXPECT_FALSE(lobby.hasLine("no server answered")) << lobby.output;
+        lobby.stop();
+        server.stop();
+        lobby.output.clear();
+        server.output.clear();
+    }
+}
+
+// Where /proc cannot be used and the window folder's path is too long for a socket's address,
+// the client cannot look for the lobby window there (which a lobby that can use /proc has
+// open): it says so, with the cause, rather than that there is no lobby.
+TEST_F(ClientAlone, WithoutProcTheClientSaysWhyItCannotReachTheLobby) {
+    fs::path windows = folder;
+    for (int i = 0; i < 12; ++i) windows /= std::string(240, 'a' + i);
+    ::setenv("RAVOLT_WINDOW_DIR", windows.c_str(), 1);
+    fs::create_directory(folder / "home");
+    ::setenv("RAVOLT_HOME", (folder / "home").c_str(), 1);
+    ASSERT_TRUE(lobby.start({RAVOLT_LOBBY_PATH, "--base", (folder / "base").string()},
+                            /*withStderr=*/true));
+    // Its window is open once it says that it starts no client.
+    ASSERT_TRUE(rt.runUntil([&] { return lobby.hasLine("no client started"); }, 10000))
+        << lobby.output;
+
+    // The client as the lobby starts it, but with the /proc route off.
+    nettest::Child client{rt};
+    ::setenv("RAVOLT_WINDOW_PROC", "off", 1);
+    const bool started =
+        client.start({RAVOLT_CLIENT_PATH, "player1$secret$127.0.0.1$4000$北京$0$$0$$$0$$$0$0$5$" +
+                                              (folder / "base").string() + "$"},
+                     /*withStderr=*/true);
+    ::unsetenv("RAVOLT_WINDOW_PROC");
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(client.waitEnded(20000)) << client.output;
+    EXPECT_TRUE(WIFEXITED(client.status) && WEXITSTATUS(client.status) == 1) << client.status;
+    EXPECT_TRUE(client.hasLine(
+        "ravolt: the lobby window \"Ossberg山庄\" cannot be reached: the window folder " +
+        windows.string() + " is too long a path for a socket's address (" +
+        std::to_string(windows.string().size() + 33) +
+        " bytes with the window's name, 107 at most), and /proc/self/fd, which would reach it by "
+        "a short one, cannot be used\n"))
+        << client.output;
+    EXPECT_FALSE(lobby.ended()) << "the lobby is there";
+}
+
+// A run's clean end (the lobby's quit, Ctrl+C in the terminal, the client ending by itself)
+// leaves only the client's single-instance lock file in the window folder: every window's
+// name goes with its window.
+TEST_F(ClientAlone, ACleanEndLeavesOnlyTheLockFileInTheWindowFolder) {
+    fs::create_directory(folder / "home");
+    ::setenv("RAVOLT_HOME", (folder / "home").c_str(), 1);
+    const fs::path windows = folder / "windows";
+    const std::string clientName = platform::windowName("Ravolt");
+    enum class End { Quit, CtrlC, ClientAlone };
+    const struct {
+        const char* name;
+        End end;
+    } rows[] = {
+        {"quit", End::Quit}, {"Ctrl+C", End::CtrlC}, {"the client's own end", End::ClientAlone}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // Without a server the client ends by itself once its connection fails.
+        const int port = row.end == End::ClientAlone ? nettest::freeLowPort() : startServer();
+        ASSERT_GT(port, 0) << server.output;
+        ASSERT_TRUE(lobby.start({RAVOLT_LOBBY_PATH, "--client", RAVOLT_CLIENT_PATH, "--server",
+                                 "127.0.0.1", "--port", std::to_string(port)},
+                                /*withStderr=*/true));
+        ASSERT_TRUE(rt.runUntil([&] { return !lobby.lines("started client ").empty(); }, 10000))
+            << lobby.output;
+        const pid_t client = std::atoi(lobby.lines("started client ")[0].c_str() + 15);
+        ASSERT_GT(client, 0);
+        if (row.end != End::ClientAlone) {
+            // Logged in: its window is open.
+            ASSERT_TRUE(
+                rt.runUntil([&] { return lobby.lines("received 771 ").size() >= 2; }, 20000))
+                << lobby.output;
+            EXPECT_TRUE(fs::is_socket(windows / clientName));
+        }
+        if (row.end == End::Quit) {
+            lobby.write("quit\n");
+        } else if (row.end == End::CtrlC) {
+            // The terminal's Ctrl+C goes to every process of the run.
+            ::kill(client, SIGINT);
+            ::kill(lobby.pid(), SIGINT);
+        }
+        ASSERT_TRUE(lobbyEnds()) << lobby.output;
+        EXPECT_EQ(namesIn(windows), std::vector<std::string>{"ravolt.lock"}) << lobby.output;
+        server.stop();
+        lobby.output.clear();
+        server.output.clear();
+    }
 }
 
 // The client copied to a folder of its own, away from the build, plays sound there: SDL's

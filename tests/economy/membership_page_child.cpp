@@ -20,6 +20,7 @@
 #include "economy/portal.h"
 #include "host/application.h"
 #include "host/qt_runtime.h"
+#include "platform/end_removal.h"
 #include "platform/instance_lock.h"
 #include "platform/posix_socket.h"
 #include "platform/url_opener.h"
@@ -32,10 +33,10 @@ int main(int argc, char** argv) {
     const bool click = !(argc > 2 && std::strcmp(argv[2], "--no-click") == 0);
 
     // As the client's main does.
-    platform::XdgUrlOpener::removePagesOnSignals();
+    platform::removeHeldOnEndSignals();
     host::Application application(argv[0]);
     host::QtRuntime rt;
-    rt.beforeEnd = [](int, const std::string&) { platform::XdgUrlOpener::removeEveryPage(); };
+    rt.beforeEnd = [](int, const std::string&) { platform::removeHeldForEnd(); };
     platform::XdgUrlOpener urls(rt, argv[1]);
     // As the client's start-up does.
     platform::FileInstanceLock lock;

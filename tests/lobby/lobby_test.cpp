@@ -219,21 +219,27 @@ TEST(LobbyWindow, PrintsAnswersAndPosts) {
 
 // The client restores the lobby as it starts; each later restore means it went back to the
 // lobby, and the lobby says why: no server answered its connect (posted before it connects,
-// with no login after it), or it left the table, and then what to type next. Typed restores
-// do not count.
+// with no login after it), the server took the connection but not the login (the login
+// posted as it went out, then the connect of the refusal), or it left the table, and then
+// what to type next. Typed restores do not count.
 TEST(LobbyWindow, SaysWhyTheClientCameBackAndWhatToType) {
     constexpr int restore = -1, minimise = -2, typedRestore = -3;
     const std::string back = lobby::kBackAtTheLobby;
     const std::string noServer = lobby::noServerLine("127.0.0.1", 4321);
+    const std::string notLetIn = lobby::notLetInLine("127.0.0.1", 4321);
     struct Case {
         std::vector<int> messages;  // from the client (restore, minimise) or typed
         std::vector<std::string> lines;
     } cases[] = {
         {{restore, 22, restore}, {noServer}},
+        {{restore, 22, 22, restore}, {noServer}},
         {{restore, 22, 771, minimise, typedRestore, restore}, {back}},
-        {{restore, 22, 771, restore, 22, restore, restore}, {back, noServer, noServer}},
+        {{restore, 22, 771, restore, 22, 22, restore, restore}, {back, noServer, noServer}},
         {{restore, 22, 1126, 771, restore, 22, 771, restore}, {back, back}},
         {{restore, typedRestore, 22}, {}},
+        {{restore, 22, 771, 22, restore}, {notLetIn}},
+        {{restore, 22, 771, 771, restore, 22, 771, 22, restore, restore},
+         {back, notLetIn, notLetIn}},
     };
     for (const Case& c : cases) {
         fakes::LobbyLink link;
@@ -256,7 +262,7 @@ TEST(LobbyWindow, SaysWhyTheClientCameBackAndWhatToType) {
         std::vector<std::string> lines;
         std::istringstream text(out.str());
         for (std::string line; std::getline(text, line);)
-            if (line == back || line == noServer)
+            if (line == back || line == noServer || line == notLetIn)
                 lines.push_back(line);
         EXPECT_EQ(lines, c.lines) << out.str();
     }
@@ -265,6 +271,9 @@ TEST(LobbyWindow, SaysWhyTheClientCameBackAndWhatToType) {
     EXPECT_EQ(noServer,
               "no server answered at 127.0.0.1:4321 (the game server's address: --server and "
               "--port)");
+    EXPECT_EQ(notLetIn,
+              "the game server at 127.0.0.1:4321 took the connection but not the login (the "
+              "client's line \"ravolt: ...\" says why)");
 }
 
 // What the options name is checked before anything is made: each wrong value is refused with

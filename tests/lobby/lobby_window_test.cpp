@@ -37,16 +37,21 @@ struct LobbyRun {
 };
 
 // Runs the lobby, with no client, on the window folder `windows` with "quit" on its standard
-// input, or with --check; its caption is the default one.
-LobbyRun runLobby(const std::string& work, const std::string& windows, bool check) {
+// input, or with --check; its caption is the default one. `procOff`: its windows are reached
+// by the folder's path only, as where /proc cannot be used.
+LobbyRun runLobby(const std::string& work, const std::string& windows, bool check,
+                  bool procOff = false) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string v = *e;
-        if (v.rfind("RAVOLT_WINDOW_DIR=", 0) != 0 && v.rfind("RAVOLT_HOME=", 0) != 0)
+        if (v.rfind("RAVOLT_WINDOW_DIR=", 0) != 0 && v.rfind("RAVOLT_HOME=", 0) != 0 &&
+            v.rfind("RAVOLT_WINDOW_PROC=", 0) != 0)
             env.push_back(v);
     }
     env.push_back("RAVOLT_WINDOW_DIR=" + windows);
     env.push_back("RAVOLT_HOME=" + work + "/home");
+    if (procOff)
+        env.push_back("RAVOLT_WINDOW_PROC=off");
     std::vector<std::string> args = {RAVOLT_LOBBY_PATH, "--base", work + "/base", "--sounds", "",
                                      "--pictures",      ""};
     if (check)
@@ -130,10 +135,17 @@ TEST_P(LobbyWindowIn, TheLobbyOpensItsWindowOrSaysWhyNot) {
          "ravolt-lobby: the window folder " + folder +
              " is not a folder (a link or a file) (RAVOLT_WINDOW_DIR may name another)\n",
          false, 2},
-        {"a folder whose parent is missing", [](auto&) {}, 2,
-         "ravolt-lobby: the window folder " + folder + "/none/windows cannot be made: " +
-             std::strerror(ENOENT) + " (RAVOLT_WINDOW_DIR may name another)\n",
-         false, 2, "/none/windows"},
+        {"a folder whose parents are missing", [](auto&) {}, 0, "", true, 0,
+         "/none/deeper/windows"},
+        {"a file in place of its parent", [&](auto&) { std::ofstream(folder) << "x"; }, 2,
+         "ravolt-lobby: the window folder " + folder + "/windows cannot be made: " +
+             std::strerror(ENOTDIR) + " (RAVOLT_WINDOW_DIR may name another)\n",
+         false, 2, "/windows"},
+        {"a link to nowhere in place of its missing parent",
+         [&](auto&) { ASSERT_EQ(::symlink((folder + "-gone").c_str(), folder.c_str()), 0); }, 2,
+         "ravolt-lobby: the window folder " + folder + "/windows cannot be made: " + folder +
+             " is not a folder (a link or a file) (RAVOLT_WINDOW_DIR may name another)\n",
+         false, 2, "/windows"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -158,7 +170,43 @@ TEST_P(LobbyWindowIn, TheLobbyOpensItsWindowOrSaysWhyNot) {
         const std::string opened = "lobby window \"" + std::string(kCaption) + "\" open\n";
         EXPECT_EQ(run.out.find(opened) != std::string::npos, row.status == 0) << run.out;
         EXPECT_EQ(fs::exists(work + "/base"), row.made);
+        // What the run made on the way to the window folder is closed to others as it is.
+        for (std::string made = windows; row.status == 0 && made.size() >= folder.size();
+             made = fs::path(made).parent_path()) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(made.c_str(), &st), 0) << made;
+            EXPECT_EQ(st.st_mode & 0777, 0700u) << made;
+        }
         holder.reset();
+        fs::remove_all(work);
+        fs::remove_all(folder);
+    }
+}
+
+// Where /proc cannot be used, a window's address is the folder's path: in a folder too long
+// for it the check refuses what the run refuses, in the same words, whether the folder is
+// there or yet to be made (and then makes nothing); in a short one both pass.
+TEST_P(LobbyWindowIn, WithoutProcTheCheckRefusesWhatTheRunRefuses) {
+    const std::string work = dir.path + "/work";
+    const std::string refused =
+        "ravolt-lobby: the window folder " + folder + " is too long a path for a socket's " +
+        "address (" + std::to_string(support::windowPath(folder, kCaption).size()) +
+        " bytes with the window's name, 107 at most), and /proc/self/fd, which would reach it " +
+        "by a short one, cannot be used (RAVOLT_WINDOW_DIR may name another)\n";
+    for (const bool there : {false, true}) {
+        SCOPED_TRACE(there ? "the folder there" : "the folder yet to be made");
+        fs::create_directories(work + "/home");
+        if (there) {
+            ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        }
+        const LobbyRun check = runLobby(work, folder, true, /*procOff=*/true);
+        EXPECT_EQ(check.status, GetParam() ? 2 : 0) << check.out << check.err;
+        EXPECT_EQ(check.err, GetParam() ? refused : "");
+        EXPECT_EQ(fs::exists(folder), there);
+        const LobbyRun run = runLobby(work, folder, false, /*procOff=*/true);
+        EXPECT_EQ(run.status, GetParam() ? 2 : 0) << run.out << run.err;
+        EXPECT_EQ(run.err, GetParam() ? refused : "");
+        EXPECT_EQ(fs::exists(work + "/base"), !GetParam());
         fs::remove_all(work);
         fs::remove_all(folder);
     }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -262,7 +263,12 @@ TEST(InstanceLock, AnUnsafeFolderOrLockFileIsNotAnotherClient) {
              return dir.path + "/b";
          },
          "the lock file"},
-        {"a missing parent", [&] { return dir.path + "/no/such/folder"; }, "the window folder"},
+        {"a file in place of a parent",
+         [&] {
+             std::ofstream(dir.path + "/file") << "x";
+             return dir.path + "/file/such/folder";
+         },
+         "the window folder"},
     };
     for (const auto& row : rows) {
         platform::FileInstanceLock lock(row.make());

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -61,6 +62,19 @@ class Child {
     }
 
     pid_t pid() const { return pid_; }
+    // Whether the process has ended; it is reaped then, and `status` is its wait status.
+    bool ended() {
+        if (pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == pid_)
+            pid_ = -1;
+        return pid_ <= 0;
+    }
+    // Serves the runtime until the process has ended, looking every 50 ms, for at most
+    // `maxMs`; whether it ended.
+    bool waitEnded(std::int64_t maxMs) {
+        const std::int64_t end = rt_.nowMs() + maxMs;
+        while (!ended() && rt_.nowMs() < end) rt_.wait(std::min(rt_.nowMs() + 50, end));
+        return ended();
+    }
     void write(const std::string& line) { (void)!::write(in_, line.data(), line.size()); }
 
     bool hasLine(const std::string& part) const { return output.find(part) != std::string::npos; }
@@ -90,6 +104,7 @@ class Child {
     }
 
     std::string output;
+    int status = 0;  // the wait status, once ended() has said so
 
   private:
     void readOutput() {

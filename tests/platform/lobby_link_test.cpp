@@ -145,9 +145,22 @@ TEST_P(WindowFolderOf, EveryFailureToOpenAWindowSaysItsCause) {
     rows.push_back({"a file in place of the folder", [&](auto&) { std::ofstream(folder) << "x"; },
                     Failure::Folder,
                     "the window folder " + folder + " is not a folder (a link or a file)"});
-    rows.push_back({"a missing parent",
-                    [&](auto&) { fs::remove_all(fs::path(folder).parent_path()); }, Failure::Folder,
-                    "the window folder " + folder + " cannot be made: " + errorText(ENOENT)});
+    const std::string parent = fs::path(folder).parent_path();
+    rows.push_back({"a file in place of its parent",
+                    [&](auto&) {
+                        fs::remove_all(parent);
+                        std::ofstream(parent) << "x";
+                    },
+                    Failure::Folder,
+                    "the window folder " + folder + " cannot be made: " + errorText(ENOTDIR)});
+    rows.push_back({"a link to nowhere in place of its missing parent",
+                    [&](auto&) {
+                        fs::remove_all(parent);
+                        ASSERT_EQ(::symlink((parent + "-gone").c_str(), parent.c_str()), 0);
+                    },
+                    Failure::Folder,
+                    "the window folder " + folder + " cannot be made: " + parent +
+                        " is not a folder (a link or a file)"});
     rows.push_back({"another user's folder",
                     [&](auto&) {
                         ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
@@ -206,7 +219,30 @@ TEST_P(WindowFolderOf, EveryFailureToOpenAWindowSaysItsCause) {
         std::error_code ec;
         fs::remove_all(folder, ec);
         fs::remove_all(folder + "-target", ec);
+        if (!fs::is_directory(fs::symlink_status(parent)))
+            fs::remove(parent, ec);
     }
+}
+
+// The folders missing above the window folder are made with it, each closed to others as it
+// is, and windows and the instance lock work in it.
+TEST_P(WindowFolderOf, TheFoldersMissingAboveItAreMadeClosedToOthers) {
+    const std::string top = fs::path(folder).parent_path() / "made";
+    const std::string deep = top + "/below/windows";
+    UnixLobbyLink lobby(rt, deep), client(rt, deep);
+    ASSERT_TRUE(lobby.bindWindow("Hall")) << lobby.bindProblem();
+    EXPECT_TRUE(client.windowExists("Hall"));
+    EXPECT_TRUE(client.post("Hall", 22, 0, 0));
+    for (const std::string& made : {top, top + "/below", deep}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(made.c_str(), &st), 0) << made;
+        EXPECT_TRUE(S_ISDIR(st.st_mode)) << made;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << made;
+        EXPECT_EQ(st.st_uid, ::geteuid()) << made;
+    }
+    platform::FileInstanceLock lock(top + "/other/windows");
+    EXPECT_EQ(lock.acquire(), platform::InstanceLock::Result::Acquired) << lock.problem();
+    EXPECT_TRUE(fs::is_regular_file(top + "/other/windows/ravolt.lock"));
 }
 
 // With no descriptor left, a window cannot be checked for: that is not a missing window (which

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/end_removal.h"
 #include "platform/instance_lock.h"
 #include "platform/virtual_runtime.h"
 #include "support/temp_dir.h"
@@ -221,7 +222,7 @@ TEST_F(Opener, TheOwnFolderGoesWithItsLastPageAndComesBackForTheNext) {
     EXPECT_EQ(fs::status(second.parent_path()).permissions(), fs::perms::owner_all);
 }
 
-// The program's end leaves without destructors: removeEveryPage takes every opener's pages and
+// The program's end leaves without destructors: removeHeldForEnd takes every opener's pages and
 // folders at once, and the openers going afterwards find nothing left to do.
 TEST_F(Opener, RemoveEveryPageTakesThePagesOfEveryOpener) {
     const ScopedEnv tmp("TMPDIR", dir.string());
@@ -239,7 +240,7 @@ TEST_F(Opener, RemoveEveryPageTakesThePagesOfEveryOpener) {
         made.push_back(
             support::fileText(dir / "argv").substr(0, support::fileText(dir / "argv").size() - 1));
         for (const fs::path& p : made) ASSERT_TRUE(fs::exists(p)) << p;
-        platform::XdgUrlOpener::removeEveryPage();
+        platform::removeHeldForEnd();
         for (const fs::path& p : made) EXPECT_FALSE(fs::exists(p)) << p;
         EXPECT_FALSE(fs::exists(made[0].parent_path())) << "the own folder";
         EXPECT_TRUE(fs::exists(dir / "pages")) << "a folder given is not the opener's";

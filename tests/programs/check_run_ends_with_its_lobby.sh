@@ -18,21 +18,6 @@ ln -s "$2" "$work/build/peers/ravolt-lobby"
 ln -s "$3" "$work/build/peers/ravolt-server"
 export PATH="$work/bin:$PATH" RAVOLT_BUILD=$work/build RAVOLT_WINDOW_DIR=$work/windows
 export QT_QPA_PLATFORM=offscreen
-free_port() {
-    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
-answers() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-# until WHAT COMMAND...: polls the command with a bound far above any machine's need.
-until_true() {
-    local what=$1
-    shift
-    for _ in $(seq 900); do
-        "$@" && return 0
-        sleep 0.2
-    done
-    fail "$what"
-}
-
 port=$(free_port)
 run=""
 # A failed check ends what it started: the client (and with it the lobby and the server).

@@ -4,9 +4,10 @@
 # one kept before it stay as they are. Once no other run goes on, a wrong lobby option stops
 # it before the log moves or the server starts, with the lobby's line saying which option:
 # an unknown one, a wrong value, a missing value or a props plug-in that is not there or is no
-# library. So does a wrong server option. The lobby is the real one (its --check), and so is the
-# server's check; the build and the started server are stand-ins: cmake does nothing, the
-# server notes that it started.
+# library. So does a wrong server option; neither makes the log's lock file or folder when
+# they are not there yet. The lobby is the real one (its --check), and so is the server's
+# check; the build and the started server are stand-ins: cmake does nothing, the server notes
+# that it started.
 #   check_run_options.sh RUN_SH RAVOLT_LOBBY RAVOLT_SERVER
 script=$1
 check="run.sh"
@@ -35,7 +36,7 @@ run() {
     shift 2
     local before after port rc=0
     before=$(cd "$work/build" && find . -printf '%p %s %T@\n' | sort)
-    port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    port=$(free_port)
     PATH="$work/bin:$PATH" RAVOLT_PORT=$port RAVOLT_BUILD=$work/build QT_QPA_PLATFORM=offscreen \
         bash "$script" "$@" >"$work/out" 2>"$work/err" </dev/null || rc=$?
     [ "$rc" -eq "$status" ] || fail "$*: status $rc, not $status"
@@ -62,3 +63,15 @@ run 2 '^ravolt-lobby: missing value for --props \(try --help\)$' --props
 run 2 '^ravolt-lobby: --props nosuch: No such file' --props nosuch
 run 2 '^ravolt-lobby: --props .*check_run_options.sh: not a library the client can load' \
     --props "$0"
+
+# A log whose lock file is not there yet: a run its checks stop makes neither the lock file nor
+# the log's folder.
+fresh=$work/fresh/ravolt-server.log
+for option in --bogus --server-option; do
+    rc=0
+    PATH="$work/bin:$PATH" RAVOLT_SERVER_LOG=$fresh RAVOLT_BUILD=$work/build \
+        QT_QPA_PLATFORM=offscreen bash "$script" "$option" --bogus >"$work/out" 2>"$work/err" \
+        </dev/null || rc=$?
+    [ "$rc" -eq 2 ] || fail "$option --bogus with a new log: status $rc, not 2"
+    [ ! -e "$work/fresh" ] || fail "$option --bogus with a new log made $(find "$work/fresh")"
+done

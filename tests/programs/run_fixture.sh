@@ -1,6 +1,7 @@
 # Sourced by the checks of run.sh: a work folder removed at the end, another run (one process
-# holding a port on loopback and the lock on its server log, as a run's server does), and a
-# failure that shows what run.sh printed ($work/out, $work/err).
+# holding a port on loopback and the lock on its server log, as a run's server does), a
+# failure that shows what run.sh printed ($work/out, $work/err), and the ports and waits of
+# the checks that start real programs.
 set -euo pipefail
 work=$(mktemp -d /tmp/ravolt-run-check-XXXXXX)
 other=""
@@ -46,4 +47,24 @@ fail() {
     echo "stderr:" >&2
     cat "$work/err" >&2
     exit 1
+}
+
+# A free port on loopback.
+free_port() {
+    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+# answers PORT: whether something accepts connections there.
+answers() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+# until_true WHAT COMMAND...: polls the command with a bound far above any machine's need;
+# fails saying WHAT when it never holds.
+until_true() {
+    local what=$1
+    shift
+    for _ in $(seq 900); do
+        "$@" && return 0
+        sleep 0.2
+    done
+    fail "$what"
 }
