@@ -62,10 +62,14 @@ class Child {
     }
 
     pid_t pid() const { return pid_; }
-    // Whether the process has ended; it is reaped then, and `status` is its wait status.
+    // Whether the process has ended; it is reaped then, `status` is its wait status, and
+    // `output` holds all it wrote (what the last wait had not read yet is read here).
     bool ended() {
-        if (pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == pid_)
+        if (pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
+            if (watch_ != 0)
+                readOutput();
+        }
         return pid_ <= 0;
     }
     // Serves the runtime until the process has ended, looking every 50 ms, for at most
