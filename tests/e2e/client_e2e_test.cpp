@@ -237,11 +237,13 @@ TEST_P(ClientEndToEnd, LoginKeepAliveReconnectionAndLeave) {
 }
 
 // A client started by the stand-in lobby with no server to play on, off screen, in a folder of
-// its own.
+// its own: its program folder is "home" there.
 struct ClientAlone : ::testing::Test {
     ClientAlone() {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         ::setenv("RAVOLT_WINDOW_DIR", (folder / "windows").c_str(), 1);
+        fs::create_directory(folder / "home");
+        ::setenv("RAVOLT_HOME", (folder / "home").c_str(), 1);
     }
 
     platform::PollRuntime rt;
@@ -278,8 +280,6 @@ struct ClientAlone : ::testing::Test {
 // back on: the client tells the lobby, has it restored, says why on standard error and ends
 // with a failing status, within the bounded login wait.
 TEST_F(ClientAlone, NoServerListeningEndsTheClient) {
-    fs::create_directory(folder / "home");
-    ::setenv("RAVOLT_HOME", (folder / "home").c_str(), 1);
     const int port = nettest::freeLowPort();  // nothing listens there
     // No --base: the lobby makes a base folder of its own, and removes it when it ends.
     ASSERT_TRUE(lobby.start({RAVOLT_LOBBY_PATH, "--client", RAVOLT_CLIENT_PATH, "--server",
@@ -312,8 +312,6 @@ TEST_F(ClientAlone, MeetsTheLobbyInALongWindowFolderAndSaysWhyItsWindowCannotOpe
     const std::string name = platform::windowName("Ravolt");
     std::ofstream(windows / name) << "not a window";
     ::setenv("RAVOLT_WINDOW_DIR", windows.c_str(), 1);
-    fs::create_directory(folder / "home");
-    ::setenv("RAVOLT_HOME", (folder / "home").c_str(), 1);
     const int port = nettest::freeLowPort();  // nothing listens there: the client ends by itself
     ASSERT_TRUE(lobby.start({RAVOLT_LOBBY_PATH, "--client", RAVOLT_CLIENT_PATH, "--server",
                              "127.0.0.1", "--port", std::to_string(port)},
@@ -333,8 +331,6 @@ TEST_F(ClientAlone, MeetsTheLobbyInALongWindowFolderAndSaysWhyItsWindowCannotOpe
 // client says which and ends, and the lobby says the server took the connection but not the
 // login; it blames no server's address.
 TEST_F(ClientAlone, ALoginTurnedDownIsNotTakenForAMissingServer) {
-    fs::create_directory(folder / "home");
-    ::setenv("RAVOLT_HOME", (folder / "home").c_str(), 1);
     const struct {
         const char* result;
         std::string clientLine;
@@ -371,8 +367,6 @@ TEST_F(ClientAlone, WithoutProcTheClientSaysWhyItCannotReachTheLobby) {
     fs::path windows = folder;
     for (int i = 0; i < 12; ++i) windows /= std::string(240, 'a' + i);
     ::setenv("RAVOLT_WINDOW_DIR", windows.c_str(), 1);
-    fs::create_directory(folder / "home");
-    ::setenv("RAVOLT_HOME", (folder / "home").c_str(), 1);
     ASSERT_TRUE(lobby.start({RAVOLT_LOBBY_PATH, "--base", (folder / "base").string()},
                             /*withStderr=*/true));
     // Its window is open once it says that it starts no client.
@@ -404,8 +398,6 @@ TEST_F(ClientAlone, WithoutProcTheClientSaysWhyItCannotReachTheLobby) {
 // leaves only the client's single-instance lock file in the window folder: every window's
 // name goes with its window.
 TEST_F(ClientAlone, ACleanEndLeavesOnlyTheLockFileInTheWindowFolder) {
-    fs::create_directory(folder / "home");
-    ::setenv("RAVOLT_HOME", (folder / "home").c_str(), 1);
     const fs::path windows = folder / "windows";
     const std::string clientName = platform::windowName("Ravolt");
     enum class End { Quit, CtrlC, ClientAlone };
