@@ -6,7 +6,7 @@
 namespace chat {
 
 double LeadingNumber(const std::string& text) {
-    return foundations::LeadingNumber(text, foundations::NumberRules::kLenient);
+    return foundations::LeadingNumber(text, foundations::NumberRules::kWritten);
 }
 
 std::string DropFirstChars(const std::string& text, std::size_t n) {

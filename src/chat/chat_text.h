@@ -6,9 +6,9 @@
 
 namespace chat {
 
-// The leading number of a text, as the program's tags and INI values are read: blanks, tabs
-// and line ends anywhere are ignored; a sign, digits, a fraction and an exponent, or &H and &O
-// numbers; 0 when there is no number.
+// The leading numeric part of a text (the phrase count of chat.ini, a button's tag): spaces in
+// front skipped, then a sign, digits, a fraction and an exponent; 0 when there is none. A value
+// too large for a double is an infinity of its sign.
 double LeadingNumber(const std::string& text);
 // The text without its first n characters.
 std::string DropFirstChars(const std::string& text, std::size_t n);

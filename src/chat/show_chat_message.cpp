@@ -122,7 +122,7 @@ int ChatRelativeSeat(int seatFlag, int ownSeat) {
 }
 
 std::string PhraseVoiceFile(const std::string& dir, const std::string& voice, int sex, int number) {
-    const auto value = foundations::WholeNumber(voice, foundations::NumberRules::kWritten);
+    const auto value = foundations::WholeNumber(voice, foundations::NumberRules::kStrict);
     if (!value)
         return {};
     const double v = std::trunc(std::trunc(*value) / 10);  // the tens of its integer part

@@ -37,7 +37,7 @@ T leading(const pugi::xml_node& node, const char* name) {
 template <class T>
 T whole(const pugi::xml_node& node, const char* name) {
     const auto v =
-        foundations::WholeNumber(xmlAttribute(node, name), foundations::NumberRules::kWritten);
+        foundations::WholeNumber(xmlAttribute(node, name), foundations::NumberRules::kStrict);
     if (!v)
         throw FormatError(std::string(node.name()) + " " + name + " is not a number");
     return xmlFit<T>(std::nearbyint(*v), node, name);

@@ -134,8 +134,10 @@ bool PumpPropOutputs(app::Client& c);
 void ChestCountdown(app::Client& c);
 
 // The decimal number at the start of a text (spaces in front skipped, an exponent allowed; 0
-// when there is none or it is beyond a double's range), rounded half to even; how the plug-in's
-// outputs name a seat or a key, and how the catalogue reads its lenient attributes.
+// when there is none), rounded half to even; how the plug-in's outputs name a seat or a key,
+// and how the catalogue reads its lenient attributes. A value beyond a double's range is an
+// infinity of its sign, outside every seat, key and field, so its output or its file is
+// refused.
 double LeadingNumber(const std::string& text);
 
 // Commands 44 and 45 and every command that has no decoder of its own go to the plug-in while

@@ -10,7 +10,9 @@
 #include "economy/purchase.h"
 #include "economy/stakes.h"
 #include "foundations/ini_file.h"
+#include "foundations/numbers.h"
 #include "foundations/pictures.h"
+#include "matches/text_util.h"
 #include "platform/files.h"
 
 namespace economy {
@@ -54,10 +56,16 @@ struct Rows {
     std::int64_t own = 0;
 };
 
+// A value of the file: its leading number as the file writes it, 0 when there is none.
+double iniNumber(const foundations::classIniFile& ini, const std::string& key) {
+    return foundations::LeadingNumber(ini.GetIniKey(kSection, key),
+                                      foundations::NumberRules::kWritten);
+}
+
 Rows findOwnRow(const foundations::classIniFile& ini, const std::string& account) {
     Rows r;
-    const double n = BoxValue(ini.GetIniKey(kSection, "num"));
-    r.count = std::clamp<std::int64_t>(static_cast<std::int64_t>(std::nearbyint(n)), 0, kMaxRows);
+    const double n = std::clamp(std::nearbyint(iniNumber(ini, "num")), 0.0, double{kMaxRows});
+    r.count = static_cast<std::int64_t>(n);
     for (std::int64_t i = 1; i <= r.count; ++i) {
         if (ini.GetIniKey(kSection, "username" + std::to_string(i)) == account) {
             r.own = i;
@@ -87,7 +95,8 @@ std::int32_t RoomMaxChip(int roomNumber, const std::vector<matches::RoomChipRec>
     if (roomNumber == 0 || n < 1)
         most = 99;
     for (int i = 1; i <= n; ++i) {
-        if (BoxValue(rows[static_cast<std::size_t>(i)].id) == roomNumber) {
+        // The id is read as the configuration file's other numbers are.
+        if (matches::ConfigNumber(rows[static_cast<std::size_t>(i)].id) == roomNumber) {
             most = rows[static_cast<std::size_t>(i)].num;
             break;
         }
@@ -193,8 +202,7 @@ std::int16_t LoadUserChip(app::Client& c) {
     const Rows rows = findOwnRow(ini, cards::SeatAccount(c, 0));
     if (rows.own == 0)
         return 1;
-    const double chip =
-        std::nearbyint(BoxValue(ini.GetIniKey(kSection, "chip" + std::to_string(rows.own))));
+    const double chip = std::nearbyint(iniNumber(ini, "chip" + std::to_string(rows.own)));
     if (chip < 1)
         return 1;
     return static_cast<std::int16_t>(std::min(chip, double{kMaxStake}));

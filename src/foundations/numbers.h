@@ -39,19 +39,27 @@ struct NumberRules {
     // A field of the lobby's launch line, or a number on the command line: a sign, digits and a
     // fraction; spaces around a whole field, and anywhere in a leading number.
     static const NumberRules kLaunch;
-    // A number as a file or a frame holds it (an XML attribute, an INI value, a frame's text, a
-    // stored property): spaces around, a sign, digits, a fraction and an exponent; a value
-    // beyond the range of a double is no number.
+    // A number as a file or a frame writes it (an XML attribute, an INI value, a frame's text,
+    // a plug-in's output, the chat's phrase count and tags): spaces around, a sign, digits, a
+    // fraction and an exponent. A value too large for a double is an infinity of its sign,
+    // which fits no field: the reader refuses it, or caps it, as it does any value beyond its
+    // field's range. One too small is 0.
     static const NumberRules kWritten;
-    // The lenient leading number of the jade tables and the chat: blanks, tabs and line ends
-    // anywhere are ignored; a sign, digits, a fraction and an exponent, or &H and &O numbers; a
-    // value beyond the range of a double is no number.
+    // A number that must be a number as a whole, where a text that is none is refused (a strict
+    // attribute, the catalogue's whole numbers, the score sheet's and the history file's
+    // numbers, a stored property): as kWritten, but a value beyond the range of a double, too
+    // large or too small, is no number.
+    static const NumberRules kStrict;
+    // The lenient leading number of the jade tables: blanks, tabs and line ends anywhere are
+    // ignored; a sign, digits, a fraction and an exponent, or &H and &O numbers; a value beyond
+    // the range of a double is no number.
     static const NumberRules kLenient;
 };
 
 inline constexpr NumberRules NumberRules::kTyped{.blanks = " \t"};
 inline constexpr NumberRules NumberRules::kLaunch{.blanksInside = true};
-inline constexpr NumberRules NumberRules::kWritten{
+inline constexpr NumberRules NumberRules::kWritten{.exponent = true};
+inline constexpr NumberRules NumberRules::kStrict{
     .exponent = true, .tinyIsNone = true, .hugeIsNone = true};
 inline constexpr NumberRules NumberRules::kLenient{.blanks = " \t\r\n",
                                                    .blanksInside = true,

@@ -1,5 +1,6 @@
 // Command 95: prize-pool news: the pool's amount, system messages, coloured broadcasts, the
 // player's own prize and the wealth odds.
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -15,9 +16,13 @@ namespace matches {
 namespace {
 
 // A number as the frame writes it (an exponent allowed), blanks around it allowed; anything
-// else is not one.
+// else is not one. A value too small for a double is a number, 0; one too large for a double
+// fits no amount and counts as none.
 std::optional<double> NumberOf(const std::string& text) {
-    return foundations::WholeNumber(text, foundations::NumberRules::kWritten);
+    const auto v = foundations::WholeNumber(text, foundations::NumberRules::kWritten);
+    if (!v || !std::isfinite(*v))
+        return std::nullopt;
+    return v;
 }
 
 struct PrizeInfoFrame {

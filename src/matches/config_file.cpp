@@ -15,6 +15,7 @@
 #include "matches/config.h"
 #include "matches/matches.h"
 #include "matches/prizes.h"
+#include "matches/text_util.h"
 #include "platform/files.h"
 #include "platform/xml.h"
 
@@ -27,17 +28,17 @@ using foundations::NumberRules;
 using foundations::xmlAttribute;
 using foundations::xmlFit;
 
-// A number read leniently: its leading number, 0 when there is none.
+// A number read leniently: its leading number, 0 when there is none. A value beyond T's range,
+// one beyond a double's included, is a format error.
 template <class T>
 T lenient(const pugi::xml_node& node, const char* name) {
-    const double v = foundations::LeadingNumber(xmlAttribute(node, name), NumberRules::kWritten);
-    return xmlFit<T>(std::nearbyint(v), node, name);
+    return xmlFit<T>(std::nearbyint(ConfigNumber(xmlAttribute(node, name))), node, name);
 }
 
 // A number that must be the whole attribute, blanks around it allowed.
 template <class T>
 T strict(const pugi::xml_node& node, const char* name) {
-    const auto v = foundations::WholeNumber(xmlAttribute(node, name), NumberRules::kWritten);
+    const auto v = foundations::WholeNumber(xmlAttribute(node, name), NumberRules::kStrict);
     if (!v)
         throw FormatError(std::string(node.name()) + " " + name + " is not a number");
     return xmlFit<T>(std::nearbyint(*v), node, name);

@@ -51,7 +51,7 @@ std::string FeeTextOf(std::string_view ex, const std::vector<GoodsName>& goods) 
             break;
         if (kv[0] == "g") {
             appendPiece(text, kv[1] + "金币");
-        } else if (const GoodsName* g = findGoods(goods, leadingNumber(kv[0]))) {
+        } else if (const GoodsName* g = findGoods(goods, ConfigNumber(kv[0]))) {
             appendPiece(text, kv[1] + g->na);
         }
     }
@@ -79,12 +79,12 @@ PrizeTable PrizeLinesOf(std::string_view pz, const std::vector<GoodsName>& goods
             const std::vector<std::string> kv = foundations::splitOn(fields[k], ':');
             if (kv.size() != 2)
                 break;
-            if (leadingNumber(kv[1]) <= 0)
+            if (ConfigNumber(kv[1]) <= 0)
                 continue;
             if (kv[0] == "g") {
                 appendPiece(prize, kv[1] + "金币");
             } else {
-                const double key = leadingNumber(kv[0]);
+                const double key = ConfigNumber(kv[0]);
                 if (key == 1) {
                     appendPiece(prize, std::string(kJadeMarker) + kv[1]);
                     t[2][j] = kv[1];
@@ -110,9 +110,9 @@ bool PlaceTextCovers(std::string_view placeText, std::int32_t place) {
     const std::vector<std::string> parts =
         foundations::splitOn(placeText.substr(first, last - first), '-');
     if (parts.size() == 1)
-        return leadingNumber(parts[0]) == place;
+        return ConfigNumber(parts[0]) == place;
     if (parts.size() == 2)
-        return leadingNumber(parts[0]) <= place && place <= leadingNumber(parts[1]);
+        return ConfigNumber(parts[0]) <= place && place <= ConfigNumber(parts[1]);
     return false;
 }
 
@@ -132,11 +132,12 @@ bool InitMatchPrize(State& m, std::int32_t id, std::int32_t count, const std::st
     const double players = count != 0 ? count : e.PlayerCount;
     for (std::size_t i = 0; i < PrizeColumns(own); ++i) {
         const std::string marker = own[2][i];
-        const double v = leadingNumber(marker);
+        const double v = ConfigNumber(marker);
         if (v <= 0)
             continue;
         // Jades in 64 bits, truncated towards zero and held within range.
-        const double product = std::trunc(players * v);
+        // No players make no jades, however large the multiplier.
+        const double product = players == 0 ? 0 : std::trunc(players * v);
         const std::int64_t jades = product >= 9.2e18
                                        ? INT64_C(9200000000000000000)
                                        : (product <= -9.2e18 ? -INT64_C(9200000000000000000)

@@ -11,6 +11,10 @@ double leadingNumber(std::string_view text) {
     return foundations::LeadingNumber(text, foundations::NumberRules::kTyped);
 }
 
+double ConfigNumber(std::string_view text) {
+    return foundations::LeadingNumber(text, foundations::NumberRules::kWritten);
+}
+
 std::int64_t leadingInt(std::string_view text, std::int64_t lo, std::int64_t hi) {
     const double v = std::trunc(leadingNumber(text));
     if (v <= static_cast<double>(lo))

@@ -13,7 +13,7 @@ namespace {
 // A stored property's text as a whole number, rounded half to even; `fallback` when it is no
 // number or lies beyond an int.
 int toInt(const std::string& text, int fallback) {
-    const auto v = foundations::WholeNumber(text, foundations::NumberRules::kWritten);
+    const auto v = foundations::WholeNumber(text, foundations::NumberRules::kStrict);
     const double r = v ? std::nearbyint(*v) : 0;
     return v && r >= INT_MIN && r <= INT_MAX ? static_cast<int>(r) : fallback;
 }

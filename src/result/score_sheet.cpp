@@ -58,7 +58,7 @@ int RelativeSeat(std::uint8_t seatFlag, std::uint8_t ownSeatFlag) {
 }
 
 std::optional<double> ParseNumber(std::string_view text) {
-    return foundations::WholeNumber(text, foundations::NumberRules::kWritten);
+    return foundations::WholeNumber(text, foundations::NumberRules::kStrict);
 }
 
 Colour ScoreNameColor(const std::optional<std::string>& gradeEntry) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chat/biaoqing_form.h"
+#include "chat/chat_text.h"
 #include "chat/huifu_form.h"
 #include "chat/talk_form.h"
 #include "chat_fixture.h"
@@ -86,9 +87,34 @@ TEST_F(Windows, AltAndCInTheListHideTheHistory) {
 
 TEST_F(Windows, PhraseCounts) {
     const std::pair<const char*, int> rows[] = {
-        {"3", 3}, {"2.5", 2}, {"3.5", 4},   {" 7 ", 7},   {"4abc", 4},   {"abc", 0},
-        {"", 0},  {"-3", 0},  {"300", 255}, {"1e2", 100}, {"70000", 255}};
+        {"3", 3},
+        {"2.5", 2},
+        {"3.5", 4},
+        {" 7 ", 7},
+        {"4abc", 4},
+        {"abc", 0},
+        {"", 0},
+        {"-3", 0},
+        {"300", 255},
+        {"1e2", 100},
+        {"70000", 255},
+        // The leading numeric part only: no &H or &O forms, nothing after a blank or a line end.
+        {"&H10", 0},
+        {"&O7", 0},
+        {"1 2", 1},
+        {"2\n3", 2},
+        {"1e400", 255},
+        {"1e-400", 0}};
     for (auto [text, n] : rows) EXPECT_EQ(chat::PhraseCount(text), n) << text;
+}
+
+// The chat's tags are read as the phrase count is: their leading numeric part, 0 when none.
+TEST(ChatNumbers, TheLeadingNumericPartOfTheText) {
+    const std::pair<const char*, double> rows[] = {
+        {"1", 1},   {" 1", 1},  {"1abc", 1}, {"-2.5", -2.5}, {"1e1", 10}, {"&H1", 0}, {"&O1", 0},
+        {"\n1", 0}, {"\t1", 0}, {"1\n2", 1}, {"1 2", 1},     {"", 0},     {"x", 0},
+    };
+    for (auto [text, n] : rows) EXPECT_EQ(chat::LeadingNumber(text), n) << text;
 }
 
 TEST_F(Windows, ThePhrasesComeFromAGbkChatIni) {

@@ -81,6 +81,23 @@ TEST_F(EconomyTest, CataloguesThatLoadAndCataloguesThatDoNot) {
          [&] { return with([](Item& i) { i.qlt = "1e-400"; }); }, false, 0},
         {"a quality beyond 16 bits", [&] { return with([](Item& i) { i.qlt = "40000"; }); }, false,
          0},
+        {"a quality beyond a double", [&] { return with([](Item& i) { i.qlt = "1e400"; }); }, false,
+         0},
+        {"a price beyond a double", [&] { return with([](Item& i) { i.price = "1e400"; }); }, false,
+         0},
+        {"an id of 400 nines", [&] { return with([](Item& i) { i.id = std::string(400, '9'); }); },
+         false, 0},
+        {"an exchange mark below a double's range",
+         [&] { return with([](Item& i) { i.exchange = "-1e400"; }); }, false, 0},
+        {"an item count beyond a double",
+         [] {
+             std::string t = catalogue({Item{}});
+             t.replace(t.find("item n=\"1\""), 10, "item n=\"1e400\"");
+             return t;
+         },
+         false, 0},
+        {"a price too small for a double",
+         [&] { return with([](Item& i) { i.price = "1e-400"; }); }, true, 2},
         {"a price that starts with a number",
          [&] { return with([](Item& i) { i.price = "150 coins"; }); }, true, 2},
         {"a price that is no number", [&] { return with([](Item& i) { i.price = "free"; }); }, true,

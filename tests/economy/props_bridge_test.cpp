@@ -229,6 +229,12 @@ TEST_F(PropsTest, OutputsActOnTheTableAsTheirKindAndConditionSay) {
         {5, "3", "Tou_MouseMove 3"},
         {5, "4", ""},
         {5, "-1", ""},
+        // Beyond a double's range: outside every seat and key, not seat or key 0.
+        {3, "1e400", ""},
+        {4, "1e400", ""},
+        {4, "-1e400", ""},
+        {5, "1e400", ""},
+        {5, "-1e400", ""},
         {9, "1", ""},
         {-1, "1", ""},
     };

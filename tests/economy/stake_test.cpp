@@ -60,6 +60,12 @@ TEST(StakeRules, RoomMaximumFromTheStakeTable) {
         {5, {{}}, 99},
         {5, {{}, {"5", 0}}, 0},
         {3, {{}, {"3", 0}, {"other", 20}}, 20},
+        // Ids read as the configuration file's numbers: an exponent counts, spaces in front.
+        {10, {{}, {"1e1", 30}, {"other", 50}}, 30},
+        {1, {{}, {"1e1", 30}, {"other", 50}}, 50},
+        {12, {{}, {" 12 ", 40}}, 40},
+        {16, {{}, {"&H10", 40}, {"other", 50}}, 50},
+        {1, {{}, {"1e400", 40}, {"other", 50}}, 50},
     };
     for (const ChipRow& r : rows)
         EXPECT_EQ(
@@ -301,6 +307,22 @@ TEST_F(StakeTest, UserInfoRowsOnRealFiles) {
     EXPECT_EQ(economy::LoadUserChip(c), 1) << "a stored 0 reads as 1";
     ini.WriteIniKey("user", "chip2", "99999");
     EXPECT_EQ(economy::LoadUserChip(c), 32767);
+    // The values are read as the file writes numbers: the leading number, an exponent counts;
+    // one beyond a double's range is capped as any beyond the stake's.
+    const std::pair<const char*, int> chips[] = {
+        {"1e3", 1000},    {" 7 ", 7},    {"7abc", 7},   {"2.5", 2}, {"&H10", 1},
+        {"1e400", 32767}, {"-1e400", 1}, {"1e-400", 1}, {"abc", 1}, {"", 1},
+    };
+    for (auto [text, chip] : chips) {
+        ini.WriteIniKey("user", "chip2", text);
+        EXPECT_EQ(economy::LoadUserChip(c), chip) << text;
+    }
+    ini.WriteIniKey("user", "chip2", "5");
+    ini.WriteIniKey("user", "num", "0.2e1");
+    EXPECT_EQ(economy::LoadUserChip(c), 5) << "a count with an exponent";
+    ini.WriteIniKey("user", "num", "1e400");
+    EXPECT_EQ(economy::LoadUserChip(c), 5) << "a count beyond a double's range";
+    ini.WriteIniKey("user", "num", "3");
     c.cards.custom[0].name = "bad\nname";
     economy::SaveUserChip(c, 5);
     EXPECT_EQ(ini.GetIniKey("user", "num"), "3") << "no row for a name with a control character";

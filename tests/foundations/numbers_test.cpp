@@ -144,15 +144,27 @@ TEST(Numbers, EachKindOfText) {
         {" 1 2 ", &R::kLaunch, 12, std::nullopt},
         {"\t1", &R::kLaunch, std::nullopt, std::nullopt},
         {"1e3", &R::kLaunch, 1, std::nullopt},
-        // A file's or a frame's number: spaces around, an exponent; a value beyond the range
-        // of a double is none.
+        // A file's or a frame's number: spaces around, an exponent; a value too large for a
+        // double is an infinity (beyond every field's range), one too small is 0.
         {" 1e3 ", &R::kWritten, 1000, 1000},
         {"\t5", &R::kWritten, std::nullopt, std::nullopt},
         {"&H10", &R::kWritten, std::nullopt, std::nullopt},
-        {"1e400", &R::kWritten, std::nullopt, std::nullopt},
-        {nines, &R::kWritten, std::nullopt, std::nullopt},
-        {"1e-400", &R::kWritten, std::nullopt, std::nullopt},
+        {"1 2", &R::kWritten, 1, std::nullopt},
+        {"1\n", &R::kWritten, 1, std::nullopt},
+        {"1e400", &R::kWritten, kInf, kInf},
+        {"-1e400x", &R::kWritten, -kInf, std::nullopt},
+        {nines, &R::kWritten, kInf, kInf},
+        {"1e-400", &R::kWritten, 0, 0},
+        {"-1e-400", &R::kWritten, 0, 0},
         {"0e-400", &R::kWritten, 0, 0},
+        // A number that must be one as a whole: as written, but beyond the range of a double,
+        // too large or too small, is none.
+        {" 1e3 ", &R::kStrict, 1000, 1000},
+        {"&H10", &R::kStrict, std::nullopt, std::nullopt},
+        {"1e400", &R::kStrict, std::nullopt, std::nullopt},
+        {nines, &R::kStrict, std::nullopt, std::nullopt},
+        {"1e-400", &R::kStrict, std::nullopt, std::nullopt},
+        {"0e-400", &R::kStrict, 0, 0},
         // The lenient number: blanks, tabs and line ends anywhere ignored; &H and &O.
         {" 1 2\r\n3x", &R::kLenient, 123, std::nullopt},
         {"\t&H1F\n", &R::kLenient, 31, 31},

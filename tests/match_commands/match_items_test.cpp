@@ -227,8 +227,11 @@ TEST_F(ItemTest, PrizePoolAmount) {
     decode(prizeInfo(1, "1500"));
     decode(prizeInfo(1, "2000"));
     decode(prizeInfo(1, "2000"));
+    decode(prizeInfo(1, "1.5e3"));
+    decode(prizeInfo(1, "1e-400"));  // too small for a double: a number, 0
     EXPECT_EQ(economyCalls(), (std::vector<std::string>{"SetPrizePool 1500", "SetPrizePool 2000",
-                                                        "SetPrizePool 2000"}));
+                                                        "SetPrizePool 2000", "SetPrizePool 1500",
+                                                        "SetPrizePool 0"}));
 }
 
 TEST_F(ItemTest, PrizeTextsThatAreNotNumbersAreIgnoredWhole) {
@@ -239,8 +242,19 @@ TEST_F(ItemTest, PrizeTextsThatAreNotNumbersAreIgnoredWhole) {
     e.g_MyPrize = 7;
     e.g_JadeAmount = "keep";
     const std::pair<std::uint16_t, const char*> frames[] = {
-        {1, "12abc"},    {1, ""},          {1, "   "},         {1, "0x10"},    {1, "inf"},
-        {7, "a;x;b;20"}, {7, "a;5000;b;"}, {7, "a;5000;b;2o"}, {7, "a;;b;20"},
+        {1, "12abc"},
+        {1, ""},
+        {1, "   "},
+        {1, "0x10"},
+        {1, "inf"},
+        {7, "a;x;b;20"},
+        {7, "a;5000;b;"},
+        {7, "a;5000;b;2o"},
+        {7, "a;;b;20"},
+        // Too large for a double: no amount holds it.
+        {1, "1e400"},
+        {7, "a;1e400;b;20"},
+        {7, "a;5000;b;-1e400"},
     };
     for (const auto& [type, text] : frames) {
         SCOPED_TRACE(text);
@@ -296,10 +310,12 @@ TEST_F(ItemTest, PrizeInfoBroadcast) {
 TEST_F(ItemTest, OwnPrize) {
     decode(prizeInfo(7, "a;999;b;20"));
     decode(prizeInfo(7, "a;5000;b;0"));
-    decode(prizeInfo(7, "a;5000;b"));  // fewer than four parts: ignored
-    decode(prizeInfo(0x8001, "x"));    // no such type
+    decode(prizeInfo(7, "a;5000;b"));           // fewer than four parts: ignored
+    decode(prizeInfo(0x8001, "x"));             // no such type
+    decode(prizeInfo(7, "a;1e-400;b;1e-400"));  // too small for a double: numbers, 0
     EXPECT_EQ(economyCalls(),
-              (std::vector<std::string>{"SetOwnPrize 999 20 jade", "SetOwnPrize 5000 0"}));
+              (std::vector<std::string>{"SetOwnPrize 999 20 jade", "SetOwnPrize 5000 0",
+                                        "SetOwnPrize 0 1e-400"}));
     EXPECT_TRUE(history().empty());
 }
 

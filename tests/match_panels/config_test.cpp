@@ -128,6 +128,17 @@ TEST_F(MatchTest, AMalformedFileIsAFailedLoad) {
     bigId.id = "3000000000";
     Match emptyPrizes;
     emptyPrizes.pz = "";
+    // Values beyond a double's range are beyond every attribute's range too.
+    Match hugeId;
+    hugeId.id = "1e400";
+    Match ninesUt;
+    ninesUt.ut = std::string(400, '9');
+    Match negativeUtl;
+    negativeUtl.utl = "-1e400";
+    Match hugeType;
+    hugeType.mtype = "1e400";
+    std::string hugeCount = configText({Match{}});
+    hugeCount.replace(hugeCount.find("matchinfo n=\"1\""), 15, "matchinfo n=\"1e400\"");
     std::string bigRooms = configText({Match{}}, {{"1", "5"}});
     bigRooms.replace(bigRooms.find("n=\"1\""), 5, "n=\"40000\"");
     struct Row {
@@ -155,6 +166,12 @@ TEST_F(MatchTest, AMalformedFileIsAFailedLoad) {
         {"pz empty", configText({emptyPrizes})},
         {"a stake row without num", configText({Match{}}, {{"1", "-"}})},
         {"a stake count out of range", bigRooms},
+        {"a stake num beyond a double", configText({Match{}}, {{"1", "1e400"}})},
+        {"an id beyond a double", configText({hugeId})},
+        {"a ut of 400 nines", configText({ninesUt})},
+        {"a utl below a double's range", configText({negativeUtl})},
+        {"an mtype beyond a double", configText({hugeType})},
+        {"a match count beyond a double", hugeCount},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

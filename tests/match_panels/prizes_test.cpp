@@ -25,6 +25,10 @@ TEST(FeeText, CoinsAndGoodsJoinedByPlus) {
         {"g:1:2;g:3", ""},
         {"G:4", ""},
         {"", ""},
+        // Keys are read as the file's number attributes are: an exponent counts.
+        {"0.5e1:2;g:1", "2喇叭+1金币"},
+        {"5e0:3", "3喇叭"},
+        {"1e400:3;g:1", "1金币"},
     };
     for (const Row& r : rows) EXPECT_EQ(matches::FeeTextOf(r.ex, kGoods), r.text) << r.ex;
 }
@@ -47,6 +51,9 @@ TEST(PrizeLines, EachPlaceParsedUntilTheFirstThatDoesNot) {
         {" 4-10;g:5 ", {"第4-10名"}, {"5金币"}, {""}},
         {";g:5|2;g:1", {"", ""}, {"", ""}, {"", ""}},
         {"", {}, {}, {}},
+        // Keys and counts are read as the file's number attributes are: an exponent counts.
+        {"1;0.1e1:4;7e0:2;g:1e0", {"第1名"}, {"翡翠奖励×4+2朵鲜花+1e0金币"}, {"4"}},
+        {"1;g:1e-1;g:0e5;1:-1e400;5:1e400", {"第1名"}, {"1e-1金币+1e400个喇叭"}, {""}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.pz);
@@ -63,8 +70,10 @@ TEST(PrizeLines, PlaceTextsCoverTheirPlaces) {
         int place;
         bool covers;
     } rows[] = {
-        {"第1名", 1, true},    {"第1名", 2, false}, {"第2-10名", 5, true}, {"第2-10名", 11, false},
-        {"第2-10名", 2, true}, {"第名", 0, false},  {"名", 0, false},      {"第1-2-3名", 2, false},
+        {"第1名", 1, true},      {"第1名", 2, false},     {"第2-10名", 5, true},
+        {"第2-10名", 11, false}, {"第2-10名", 2, true},   {"第名", 0, false},
+        {"名", 0, false},        {"第1-2-3名", 2, false}, {"第1e1名", 10, true},
+        {"第2-1e1名", 9, true},  {"第1e400名", 1, false},
     };
     for (const Row& r : rows)
         EXPECT_EQ(matches::PlaceTextCovers(r.text, r.place), r.covers) << r.text << " " << r.place;
@@ -108,6 +117,13 @@ TEST_F(MatchTest, OwnPrizeLinesCountTheJadesForThePlayers) {
     m.CurMatch[1].ConfigIndex = 2;
     EXPECT_FALSE(matches::InitMatchPrize(m, 101, 5, ""));
     EXPECT_EQ(m.CurMatch[1].PrizeLines[1][0], "1000金币+0个翡翠");
+    // A multiplier beyond a double's range: no players win no jades, others the most there are.
+    m.CurMatch[1].ConfigIndex = 1;
+    m.AllMatch[1].PrizeLines = matches::PrizeLinesOf("1;1:1e400", {});
+    EXPECT_TRUE(matches::InitMatchPrize(m, 101, 0, ""));
+    EXPECT_EQ(m.CurMatch[1].PrizeLines[1][0], "0个翡翠");
+    EXPECT_TRUE(matches::InitMatchPrize(m, 101, 3, ""));
+    EXPECT_EQ(m.CurMatch[1].PrizeLines[1][0], "9200000000000000000个翡翠");
 }
 
 TEST_F(MatchTest, TheShownListHasTheCurrentAndTheFinishedRounds) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "economy/props.h"
 #include "link_fixture.h"
 #include "protocol/login.h"
@@ -327,9 +329,24 @@ TEST(PluginOutputNumber, OnlyADecimalNumberAtTheStartCounts) {
         double value;
     };
     const Row rows[] = {
-        {"3", 3},   {" 2", 2},  {"2abc", 2},  {"2.5", 2}, {"3.5", 4}, {"-0.4", 0},
-        {"+1", 1},  {".6", 1},  {"1e0", 1},   {"", 0},    {"abc", 0}, {"0x2", 0},
-        {"inf", 0}, {"nan", 0}, {"1e999", 0}, {"-", 0},
+        {"3", 3},
+        {" 2", 2},
+        {"2abc", 2},
+        {"2.5", 2},
+        {"3.5", 4},
+        {"-0.4", 0},
+        {"+1", 1},
+        {".6", 1},
+        {"1e0", 1},
+        {"", 0},
+        {"abc", 0},
+        {"0x2", 0},
+        {"inf", 0},
+        {"nan", 0},
+        {"-", 0},
+        // Beyond a double's range: outside every seat and key, so the output is dropped.
+        {"1e999", std::numeric_limits<double>::infinity()},
+        {"-1e999", -std::numeric_limits<double>::infinity()},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(economy::LeadingNumber(row.text), row.value) << '"' << row.text << '"';
