@@ -48,10 +48,8 @@ std::size_t skipDigits(std::string_view t, std::size_t i) {
 }
 
 // The value of the unsigned decimal text t (already checked), correctly rounded; a value
-// beyond the range of a double becomes an infinity or 0 by its size, and `tiny` says when a
-// nonzero value became 0.
-double decimalValue(std::string_view t, bool& tiny) {
-    tiny = false;
+// beyond the range of a double becomes an infinity or 0 by its size.
+double decimalValue(std::string_view t) {
     double v = 0;
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
     if (ec == std::errc{})
@@ -74,7 +72,6 @@ double decimalValue(std::string_view t, bool& tiny) {
     }
     if (power > 0)
         return std::numeric_limits<double>::infinity();
-    tiny = true;
     return 0;
 }
 
@@ -107,10 +104,7 @@ std::optional<Scanned> scan(std::string_view t, const NumberRules& rules) {
             i = expDigits;
     }
     Scanned s;
-    bool tiny = false;
-    s.value = decimalValue(t.substr(from, i - from), tiny);
-    if (tiny && rules.tinyIsNone)
-        return std::nullopt;
+    s.value = decimalValue(t.substr(from, i - from));
     if (negative)
         s.value = -s.value;
     s.end = i;

@@ -25,8 +25,6 @@ struct NumberRules {
     bool exponent = false;
     // "&H" and hexadecimal digits, or "&O" and octal digits, in place of the sign and decimals.
     bool radixPrefix = false;
-    // A value too small for a double (not 0, yet it would read as 0) counts as no number.
-    bool tinyIsNone = false;
     // A value too large for a double (it would read as an infinity) counts as no number.
     bool hugeIsNone = false;
 
@@ -43,35 +41,29 @@ struct NumberRules {
     // a plug-in's output, the chat's phrase count and tags): spaces around, a sign, digits, a
     // fraction and an exponent. A value too large for a double is an infinity of its sign,
     // which fits no field: the reader refuses it, or caps it, as it does any value beyond its
-    // field's range. One too small is 0.
+    // field's range. One too small is a number, 0.
     static const NumberRules kWritten;
     // A number that must be a number as a whole, where a text that is none is refused (a strict
     // attribute, the catalogue's whole numbers, the score sheet's and the history file's
-    // numbers, a stored property): as kWritten, but a value beyond the range of a double, too
-    // large or too small, is no number.
+    // numbers, a stored property): as kWritten, but a value too large for a double is no
+    // number.
     static const NumberRules kStrict;
     // The lenient leading number of the jade tables: blanks, tabs and line ends anywhere are
-    // ignored; a sign, digits, a fraction and an exponent, or &H and &O numbers; a value beyond
-    // the range of a double is no number.
+    // ignored; a sign, digits, a fraction and an exponent, or &H and &O numbers. A value too
+    // large for a double is an infinity, which the tables' ranges refuse.
     static const NumberRules kLenient;
 };
 
 inline constexpr NumberRules NumberRules::kTyped{.blanks = " \t"};
 inline constexpr NumberRules NumberRules::kLaunch{.blanksInside = true};
 inline constexpr NumberRules NumberRules::kWritten{.exponent = true};
-inline constexpr NumberRules NumberRules::kStrict{
-    .exponent = true, .tinyIsNone = true, .hugeIsNone = true};
-inline constexpr NumberRules NumberRules::kLenient{.blanks = " \t\r\n",
-                                                   .blanksInside = true,
-                                                   .exponent = true,
-                                                   .radixPrefix = true,
-                                                   .tinyIsNone = true,
-                                                   .hugeIsNone = true};
+inline constexpr NumberRules NumberRules::kStrict{.exponent = true, .hugeIsNone = true};
+inline constexpr NumberRules NumberRules::kLenient{
+    .blanks = " \t\r\n", .blanksInside = true, .exponent = true, .radixPrefix = true};
 
 // The number the text begins with (after its leading blanks); none when it begins with no
 // number. Reading stops at the first character that cannot continue the number. A value too
-// large for a double is an infinity of its sign (none with `hugeIsNone`), one too small is 0
-// (none with `tinyIsNone`).
+// large for a double is an infinity of its sign (none with `hugeIsNone`), one too small is 0.
 std::optional<double> ReadLeadingNumber(std::string_view text, const NumberRules& rules = {});
 // The same, with 0 for a text that begins with no number.
 double LeadingNumber(std::string_view text, const NumberRules& rules = {});

@@ -1,6 +1,7 @@
 // The jade levels and tasks of jadetask.xml, read tolerantly, and the jade panel's layout.
 #include <stdlib.h>
 
+#include <limits>
 #include <pugixml.hpp>
 
 #include "economy/prizes.h"
@@ -15,6 +16,8 @@ economy::JadeTables read(const std::string& xml) {
     EXPECT_TRUE(platform::loadXml(xml, doc));
     return economy::ReadJadeTasks(doc.document_element());
 }
+
+constexpr double kHuge = std::numeric_limits<double>::infinity();
 
 TEST(JadeNumbers, LeadingAndWholeNumbers) {
     struct Row {
@@ -34,8 +37,8 @@ TEST(JadeNumbers, LeadingAndWholeNumbers) {
         {".", 0, std::nullopt},
         {"+.5", 0.5, 0.5},
         {"7:100", 7, std::nullopt},
-        {"1e400", 0, std::nullopt},
-        {"1e-400", 0, std::nullopt},
+        {"1e400", kHuge, kHuge},  // beyond a double: the tables' ranges refuse it
+        {"1e-400", 0, 0},
         {"0e-400", 0, 0},
     };
     for (const Row& r : rows) {
@@ -47,13 +50,16 @@ TEST(JadeNumbers, LeadingAndWholeNumbers) {
 
 TEST(JadeTasks, LevelsWithGapsAndRoundedMultiples) {
     const auto t = read(
-        "<jade><rank n=\"5\">"
+        "<jade><rank n=\"8\">"
         "<lvl1 color=\"255\" mutiple=\"2.5\"/>"
         "<lvl3 color=\"&amp;HFF00\" mutiple=\"3.5\"/>"
         "<lvl4 color=\"12\" mutiple=\"a3\"/>"
         "<lvl5 color=\"red\" mutiple=\"1\"/>"
+        "<lvl6 color=\"1\" mutiple=\"1e400\"/>"
+        "<lvl7 color=\"1e400\" mutiple=\"1\"/>"
+        "<lvl8 color=\"1e-400\" mutiple=\"1e-400\"/>"
         "</rank></jade>");
-    ASSERT_EQ(t.ranks.size(), 6u);
+    ASSERT_EQ(t.ranks.size(), 9u);
     EXPECT_EQ(t.ranks[1].level, 1);
     EXPECT_EQ(t.ranks[1].color, 255);
     EXPECT_EQ(t.ranks[1].mutiple, 2);
@@ -64,20 +70,26 @@ TEST(JadeTasks, LevelsWithGapsAndRoundedMultiples) {
     EXPECT_EQ(t.ranks[4].mutiple, 0);  // starts with a letter
     EXPECT_EQ(t.ranks[4].level, 4);
     EXPECT_EQ(t.ranks[5].level, 0);  // a colour that is no number: skipped
+    EXPECT_EQ(t.ranks[6].level, 0);  // a multiple beyond a double is outside 0..255
+    EXPECT_EQ(t.ranks[7].level, 0);  // a colour beyond a double does not fit 32 bits
+    EXPECT_EQ(t.ranks[8].level, 8);  // too small for a double: numbers, 0
+    EXPECT_EQ(t.ranks[8].color, 0);
+    EXPECT_EQ(t.ranks[8].mutiple, 0);
     EXPECT_EQ(t.tasks.size(), 1u);
 }
 
 TEST(JadeTasks, TasksWithTheirPrizePairs) {
     const auto t = read(
-        "<jade><task n=\"6\">"
+        "<jade><task n=\"7\">"
         "<task_1 id=\"11\" des=\"出单3\" des2=\"胜\" prize=\"7:100;12:3\"/>"
         "<task_2 id=\"12\" des=\"a\" des2=\"b\" prize=\"5:1.5\"/>"
         "<task_3 id=\"x\" des=\"a\" des2=\"b\" prize=\"1:1\"/>"
         "<task_4 id=\"14\" des=\"a\" des2=\"b\" prize=\"\"/>"
         "<task_5 id=\"15\" des=\"a\" prize=\"1:1\"/>"
         "<task_6 id=\"16\" des=\"a\" des2=\"b\" prize=\"1:1;2\"/>"
+        "<task_7 id=\"17\" des=\"a\" des2=\"b\" prize=\"1:1;2:1e400\"/>"
         "</task></jade>");
-    ASSERT_EQ(t.tasks.size(), 7u);
+    ASSERT_EQ(t.tasks.size(), 8u);
     EXPECT_EQ(t.tasks[1].id, 11);
     EXPECT_EQ(t.tasks[1].des, "出单3");
     EXPECT_EQ(t.tasks[1].des2, "胜");
@@ -86,7 +98,7 @@ TEST(JadeTasks, TasksWithTheirPrizePairs) {
     EXPECT_EQ(t.tasks[1].prize2, (std::vector<std::int32_t>{100, 3}));
     EXPECT_EQ(t.tasks[2].prize2, (std::vector<std::int32_t>{2}));  // 1.5 to even
     // Malformed entries stay empty; the others load.
-    for (int i = 3; i <= 6; ++i) {
+    for (int i = 3; i <= 7; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(t.tasks[static_cast<std::size_t>(i)].id, 0);
         EXPECT_EQ(t.tasks[static_cast<std::size_t>(i)].count, 0);
@@ -95,7 +107,7 @@ TEST(JadeTasks, TasksWithTheirPrizePairs) {
 }
 
 TEST(JadeTasks, CountsThatCannotBeUsedLeaveTheirTableEmpty) {
-    for (const char* n : {"-1", "40000", "abc"}) {
+    for (const char* n : {"-1", "40000", "abc", "1e400"}) {
         SCOPED_TRACE(n);
         const auto t = read(std::string("<jade><rank n=\"") + n +
                             "\"><lvl1 color=\"1\" mutiple=\"1\"/></rank>"

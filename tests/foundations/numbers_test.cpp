@@ -21,7 +21,6 @@ const NumberRules tabs{.blanks = " \t"};           // spaces and tabs in front
 const NumberRules anywhere{.blanks = " \t", .blanksInside = true, .exponent = true};
 const NumberRules basic{
     .blanks = " \t\r\n", .blanksInside = true, .exponent = true, .radixPrefix = true};
-const NumberRules noTiny{.exponent = true, .tinyIsNone = true};  // too small is no number
 
 struct LeadingCase {
     const char* text;
@@ -72,13 +71,13 @@ TEST(Numbers, LeadingNumber) {
         {"1e400", &withExponent, kInf},
         {"-1e400", &withExponent, -kInf},
         {"1e-400", &withExponent, 0},
-        {"1e-400", &noTiny, std::nullopt},
-        {"1e-400x", &noTiny, std::nullopt},
-        {"5e-324", &noTiny, 5e-324},  // the smallest double still reads
-        {"0e-400", &noTiny, 0},
+        {"1e-400x", &withExponent, 0},
+        {"-1e-400", &withExponent, 0},
+        {"5e-324", &withExponent, 5e-324},  // the smallest double still reads
+        {"0e-400", &withExponent, 0},
         {"0.000e999999999999999999999", &withExponent, 0},
-        {"0.000e-999999999999999999999", &noTiny, 0},
-        {"1e-999999999999999999999", &noTiny, std::nullopt},
+        {"0.000e-999999999999999999999", &withExponent, 0},
+        {"1e-999999999999999999999", &withExponent, 0},
         {nines.c_str(), &plain, kInf},
     };
     for (const auto& c : cases) {
@@ -113,9 +112,8 @@ TEST(Numbers, WholeNumber) {
         {"&H1F", &basic, 31},
         {"1e999", &withExponent, kInf},
         {"1e-400", &withExponent, 0},
-        {"1e-400", &noTiny, std::nullopt},
-        {"-1e-400", &noTiny, std::nullopt},
-        {"0e-400", &noTiny, 0},
+        {"-1e-400", &withExponent, 0},
+        {"0e-400", &withExponent, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -157,21 +155,21 @@ TEST(Numbers, EachKindOfText) {
         {"1e-400", &R::kWritten, 0, 0},
         {"-1e-400", &R::kWritten, 0, 0},
         {"0e-400", &R::kWritten, 0, 0},
-        // A number that must be one as a whole: as written, but beyond the range of a double,
-        // too large or too small, is none.
+        // A number that must be one as a whole: as written, but too large for a double is
+        // none; too small is 0.
         {" 1e3 ", &R::kStrict, 1000, 1000},
         {"&H10", &R::kStrict, std::nullopt, std::nullopt},
         {"1e400", &R::kStrict, std::nullopt, std::nullopt},
         {nines, &R::kStrict, std::nullopt, std::nullopt},
-        {"1e-400", &R::kStrict, std::nullopt, std::nullopt},
+        {"1e-400", &R::kStrict, 0, 0},
         {"0e-400", &R::kStrict, 0, 0},
         // The lenient number: blanks, tabs and line ends anywhere ignored; &H and &O.
         {" 1 2\r\n3x", &R::kLenient, 123, std::nullopt},
         {"\t&H1F\n", &R::kLenient, 31, 31},
         {"&o17", &R::kLenient, 15, 15},
         {"-3e2", &R::kLenient, -300, -300},
-        {"-1e400", &R::kLenient, std::nullopt, std::nullopt},
-        {"1e-400", &R::kLenient, std::nullopt, std::nullopt},
+        {"-1e400", &R::kLenient, -kInf, -kInf},
+        {"1e-400", &R::kLenient, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 20));

@@ -384,7 +384,7 @@ TEST(ScoreSheet, NumbersAndNames) {
         std::optional<double> value;
     } numbers[] = {{"12", 12},  {" 2 ", 2},  {"-3.5", -3.5}, {"1e3", 1000}, {"", {}},
                    {"abc", {}}, {"inf", {}}, {"0x10", {}},   {"1e999", {}}, {"2.", 2},
-                   {".5", 0.5}, {"+4", 4},   {"1e-400", {}}, {"0e-400", 0}};
+                   {".5", 0.5}, {"+4", 4},   {"1e-400", 0},  {"0e-400", 0}};
     for (const auto& n : numbers) EXPECT_EQ(result::ParseNumber(n.text), n.value) << n.text;
     EXPECT_EQ(result::KittyPictureCode(14, 1), 14);
     EXPECT_EQ(result::KittyPictureCode(2, 8), 63);
