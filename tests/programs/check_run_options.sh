@@ -93,6 +93,19 @@ RAVOLT_SEED=99999999999999999999|$seed_takes
 RAVOLT_SERVER_SCRIPT=nosuch|not a file to read: it takes a table script for the stand-in server .*, or none
 RAVOLT_SERVER_LOG=$work|a folder: it takes the file the server's frame log goes to, or - for this terminal
 ROWS
+# The helps give the same ranges: run.sh's for its variables, the server's and the lobby's for
+# their options.
+help=$(bash "$script" --help)
+for part in "RAVOLT_PORT        the server's port, 1-65535" "RAVOLT_SEED        the stand-in table's shuffles, 0-4294967295" \
+    "RAVOLT_TURN_SECONDS  the stand-in table's countdowns in seconds, 1-99"; do
+    grep -qF "$part" <<<"$help" || fail "run.sh --help does not say \"$part\""
+done
+help=$("$3" --help)
+for part in "--port 0-65535" "--seed 0-4294967295" "--turn-seconds 1-99 (default 15)"; do
+    grep -qF -- "$part" <<<"$help" || fail "ravolt-server --help does not say \"$part\""
+done
+grep -qF -- "--port 1-65535 (default 4000)" <<<"$("$2" --help)" ||
+    fail "ravolt-lobby --help does not give --port's range"
 for edges in "RAVOLT_TURN_SECONDS=99 RAVOLT_SEED=4294967295" "RAVOLT_TURN_SECONDS=1 RAVOLT_SEED=0" \
     "RAVOLT_TURN_SECONDS=015 RAVOLT_SEED=0000000000004294967295"; do
     read -r -a vars <<<"$edges"
