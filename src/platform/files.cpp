@@ -58,7 +58,7 @@ std::string makeFolders(const std::string& path) {
             flags &= ~O_NOFOLLOW;
         } else if (!there && errno == ENOENT && ::mkdirat(fd, name.c_str(), 0700) != 0 &&
                    errno != EEXIST) {
-            why = at + " cannot be made: " + std::strerror(errno);
+            why = at + ": " + std::strerror(errno);
             break;
         }
         const int next = ::openat(fd, name.c_str(), flags);
