@@ -10,9 +10,9 @@
 # (ravolt-lobby --help lists them): --account NAME, --props FILE puts a props plug-in into
 # the client's folder and lets the table settle each hand for it ("sample": the one the
 # build makes), --caption TEXT, --base DIR, ... A relative FILE or DIR is taken from where
-# run.sh was started. The exit status is the client's (0 after quit); a run ended by Ctrl+C
-# (SIGINT), SIGTERM or SIGHUP ends the lobby and its client and exits with 130, 143 or 129, as
-# a shell's command ended by that signal.
+# run.sh was started. The exit status is the client's (0 after quit); Ctrl+C (SIGINT), SIGTERM,
+# SIGHUP or Ctrl+\ (SIGQUIT) ends the lobby and its client, and the run with 130, 143, 129 or
+# 131, as a shell's command ended by that signal.
 #
 # A run stops at once, touching nothing, when another run holds its port or writes its server
 # log, or when a variable below has a value it does not take (one line names the variable, its
@@ -311,13 +311,14 @@ fi
 mkdir -p "$base"
 # The lobby and the client do not hold the log's lock. The lobby runs in the background of this
 # script (with this script's input, and the terminal's Ctrl+C reaching it as before) so that a
-# signal to the script alone is handed on at once: SIGINT (Ctrl+C), SIGTERM and SIGHUP end the
-# lobby, which stops its client, and the script then ends with the status a shell gives a
-# command ended by that signal (130, 143, 129), never 0; otherwise with the lobby's status,
-# which is its client's (0 after quit).
+# signal to the script alone is handed on at once: SIGINT (Ctrl+C), SIGTERM, SIGHUP and SIGQUIT
+# (Ctrl+\, handed on as SIGTERM: a background lobby ignores SIGQUIT, and so does its client)
+# end the lobby, which stops its client, and the script then ends with the status a shell gives
+# a command ended by that signal (130, 143, 129, 131), never 0; otherwise with the lobby's
+# status, which is its client's (0 after quit).
 ended_by=0
 lobby_pid=""
-on_signal() {  # NUMBER NAME
+on_signal() {  # NUMBER, and the signal handed on to the lobby
     ended_by=$((128 + $1))
     if [ -n "$lobby_pid" ]; then
         kill "-$2" "$lobby_pid" 2>/dev/null || true
@@ -326,6 +327,7 @@ on_signal() {  # NUMBER NAME
 trap 'on_signal 2 INT' INT
 trap 'on_signal 15 TERM' TERM
 trap 'on_signal 1 HUP' HUP
+trap 'on_signal 3 TERM' QUIT
 "${lobby[@]}" 9>&- 0<&0 &
 lobby_pid=$!
 if [ "$ended_by" -ne 0 ]; then

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A whole run of run.sh with the real client, lobby and server, ended cleanly: by "quit" typed
 # into the lobby (status 0), by Ctrl+C (SIGINT to every process of the run, as a terminal sends
-# it: status 130, as a shell's interrupted command) or by SIGTERM to the script alone (status
-# 143: the script hands it on to the lobby, which stops its client).
+# it: status 130, as a shell's interrupted command), by Ctrl+\ (SIGQUIT likewise: status 131)
+# or by SIGTERM to the script alone (status 143: the script hands it on to the lobby, which
+# stops its client).
 # Afterwards the port is free, the window folder (made here, with two folders missing above it,
 # all closed to others) holds only the client's lock file "ravolt.lock", and the build folder
 # holds only what the run keeps: the server's log, its lock file and the base folder "run". The
@@ -29,7 +30,7 @@ finish() {
 }
 trap finish EXIT
 
-for end in quit ctrl-c term; do
+for end in quit ctrl-c ctrl-backslash term; do
     check="run.sh ended by $end"
     port=$(free_port)
     mkfifo "$work/input"
@@ -48,6 +49,7 @@ os.execvp(sys.argv[1], sys.argv[1:])
     case $end in
     quit) echo quit >&7 ;;
     ctrl-c) kill -INT -- "-$run" ;;
+    ctrl-backslash) kill -QUIT -- "-$run" ;;
     term) kill -TERM "$run" ;;
     esac
     rc=0
@@ -58,6 +60,7 @@ os.execvp(sys.argv[1], sys.argv[1:])
     expected=0
     [ "$end" = ctrl-c ] && expected=130
     [ "$end" = term ] && expected=143
+    [ "$end" = ctrl-backslash ] && expected=131
     [ "$rc" -eq "$expected" ] || fail "status $rc, not $expected"
     answers "$port" && fail "the server still holds the port"
     [ "$(ls -A "$windows")" = "ravolt.lock" ] || fail "the window folder holds: $(ls -A "$windows")"
