@@ -47,7 +47,8 @@
 #
 # The lobby's base folder is <build>/run, kept from run to run (the pictures downloaded, the
 # rules, the sounds), and the client's program folder <build>/run/ravolt (its settings, the
-# stake), unless --base or RAVOLT_HOME names others. The hand history there holds only the
+# stake), unless --base or RAVOLT_HOME names others (a RAVOLT_HOME that is not there is made,
+# closed to others, with the folders missing above it). The hand history there holds only the
 # current table's hands: leaving the table deletes it, and each run counts from hand 1.
 set -euo pipefail
 caller_dir=$PWD
