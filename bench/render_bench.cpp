@@ -13,6 +13,7 @@
 #include "host/renderer.h"
 #include "platform/files.h"
 #include "platform/gbk.h"
+#include "platform/toolkit_runtime.h"
 #include "resources/embedded.h"
 #include "support/test_client.h"
 #include "table/main_window.h"
@@ -26,6 +27,8 @@ QApplication& app() {
         static int argc = 1;
         static char name[] = "render_bench";
         static char* argv[] = {name, nullptr};
+        // Where XDG_RUNTIME_DIR is not set, Qt starts with a throwaway runtime folder of ours.
+        const platform::ToolkitRuntimeFolder runtimeFolder;
         return new QApplication(argc, argv);
     }();
     return *instance;

@@ -10,18 +10,23 @@
 # (ravolt-lobby --help lists them): --account NAME, --props FILE puts a props plug-in into
 # the client's folder and lets the table settle each hand for it ("sample": the one the
 # build makes), --caption TEXT, --base DIR, ... A relative FILE or DIR is taken from where
-# run.sh was started. The exit status is the client's.
+# run.sh was started. The exit status is the client's (0 after quit); Ctrl+C (SIGINT), SIGTERM,
+# SIGHUP or Ctrl+\ (SIGQUIT) ends the lobby and its client, and the run with 130, 143, 129 or
+# 131, as a shell's command ended by that signal.
 #
 # A run stops at once, touching nothing, when another run holds its port or writes its server
-# log. After the build, every option and its value is checked (ravolt-lobby --check,
-# ravolt-server --check), and so is the lobby window's caption in the window folder, before
-# the log moves, the sounds are copied or anything starts: a wrong one stops the run with one
-# line saying which, and what chooses another.
+# log, or when a variable below has a value it does not take (one line names the variable, its
+# value and what it takes). Runs build one at a time into a build folder: a second run waits
+# for the first one's build, saying so ("Another run is building in ..."). After the build,
+# every option and its value is checked (ravolt-lobby --check, ravolt-server --check), and so
+# is the lobby window's caption in the window folder, before the log moves, the sounds are
+# copied or anything starts: a wrong one stops the run with one line saying which, and what
+# chooses another.
 #
 # The server this run starts ends when the run's lobby ends, however the run itself ended
 # (even killed): nothing is left holding the port or the log.
 #
-#   RAVOLT_PORT        the server's port (default 4000)
+#   RAVOLT_PORT        the server's port, 1-65535 (default 4000)
 #   RAVOLT_BUILD       the build folder (default build)
 #   RAVOLT_SERVER_LOG  where the server's frame log goes (default ravolt-server.log in the
 #                      build folder; "-" for this terminal). The previous run's log is kept
@@ -31,8 +36,9 @@
 #                      the empty lock file stays.
 #   RAVOLT_SERVER_SCRIPT  a table script for the server instead of its table of stand-in
 #                      players (the format is in peers/server/README.md; "none": no table)
-#   RAVOLT_SEED        the stand-in table's shuffles (default: new ones each run)
-#   RAVOLT_TURN_SECONDS  the stand-in table's countdowns (default 15)
+#   RAVOLT_SEED        the stand-in table's shuffles, 0-4294967295 (default: new ones each
+#                      run)
+#   RAVOLT_TURN_SECONDS  the stand-in table's countdowns in seconds, 1-99 (default 15)
 #   RAVOLT_WINDOW_DIR  the window folder, where the lobby's and the client's windows are
 #                      found by caption (default $XDG_RUNTIME_DIR/ravolt-windows, or
 #                      /tmp/ravolt-windows-<uid> without XDG_RUNTIME_DIR), made closed to
@@ -41,7 +47,8 @@
 #
 # The lobby's base folder is <build>/run, kept from run to run (the pictures downloaded, the
 # rules, the sounds), and the client's program folder <build>/run/ravolt (its settings, the
-# stake), unless --base or RAVOLT_HOME names others. The hand history there holds only the
+# stake), unless --base or RAVOLT_HOME names others (a RAVOLT_HOME that is not there is made,
+# closed to others, with the folders missing above it). The hand history there holds only the
 # current table's hands: leaving the table deletes it, and each run counts from hand 1.
 set -euo pipefail
 caller_dir=$PWD
@@ -120,10 +127,42 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-# The client is a desktop program: without a display it cannot open its window.
+# The client is a desktop program: without a display it cannot open its window. The virtual
+# screen is as large as the window needs (xvfb-run's own is 640x480x8).
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-    echo "run.sh: no display (DISPLAY is not set); run it on a desktop, or without one: scripts/install-deps.sh && xvfb-run -a scripts/run.sh" >&2
+    echo 'run.sh: no display (DISPLAY is not set); run it on a desktop, or without one: scripts/install-deps.sh && xvfb-run -a -s "-screen 0 1280x1024x24" scripts/run.sh' >&2
     exit 1
+fi
+
+# The variables that become the peers' options are checked here, before anything is built, with
+# a line naming the variable, its value and what it takes (the ranges are the peers' own).
+whole_number_in() {  # VALUE LOW HIGH
+    local digits
+    [[ $1 =~ ^[0-9]+$ ]] || return 1
+    digits=${1#"${1%%[!0]*}"}
+    [ "${#digits}" -le 10 ] || return 1
+    [ "$((10#${digits:-0}))" -ge "$2" ] && [ "$((10#${digits:-0}))" -le "$3" ]
+}
+check_number() {  # NAME LOW HIGH WHAT
+    local value=${!1:-}
+    if [ -n "$value" ] && ! whole_number_in "$value" "$2" "$3"; then
+        echo "run.sh: $1=$value: $4 takes a whole number from $2 to $3" >&2
+        exit 2
+    fi
+}
+check_number RAVOLT_PORT 1 65535 "the stand-in server's port"
+check_number RAVOLT_TURN_SECONDS 1 99 "the stand-in table's countdown (seconds)"
+check_number RAVOLT_SEED 0 4294967295 "the stand-in table's shuffle"
+if [ -n "${RAVOLT_SERVER_SCRIPT:-}" ] && [ "$RAVOLT_SERVER_SCRIPT" != none ]; then
+    script_file=$(from_caller "$RAVOLT_SERVER_SCRIPT")
+    if [ ! -f "$script_file" ] || [ ! -r "$script_file" ]; then
+        echo "run.sh: RAVOLT_SERVER_SCRIPT=$RAVOLT_SERVER_SCRIPT: not a file to read: it takes a table script for the stand-in server (peers/server/README.md), or none" >&2
+        exit 2
+    fi
+fi
+if [ -n "${RAVOLT_SERVER_LOG:-}" ] && [ -d "$RAVOLT_SERVER_LOG" ]; then
+    echo "run.sh: RAVOLT_SERVER_LOG=$RAVOLT_SERVER_LOG: a folder: it takes the file the server's frame log goes to, or - for this terminal" >&2
+    exit 2
 fi
 
 build=${RAVOLT_BUILD:-build}
@@ -164,12 +203,22 @@ if [ "$log" != "-" ] && { [ -f "$log" ] || [ ! -e "$log" ]; }; then
     fi
 fi
 
+# One run at a time installs and builds into a build folder: a run that finds another doing it
+# (two first runs at once, say) waits for it, then finds everything there. The lock is on the
+# build folder itself, so nothing is left behind for it, and it is let go once the build is done.
+mkdir -p "$build"
+exec {building}<"$build"
+if ! flock -n "$building"; then
+    echo "Another run is building in $build: this one waits for it."
+    flock "$building"
+fi
 scripts/install-deps.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # Only what the run starts: the launcher and the client, the lobby (with its sounds, goods
 # pictures and the sample plug-in) and the server; scripts/test.sh builds the rest.
 cmake --build "$build" -j "$(nproc)" --target ravolt ravolt-client ravolt-lobby ravolt-server \
     ravolt_sounds ravolt_goods_pictures ravolt_sample_props
+exec {building}<&-
 
 # The base folder and the program folder in it last from run to run.
 base=$(in_full "$build/run")
@@ -261,7 +310,37 @@ if ! kill -0 "$server" 2>/dev/null; then
     exit 1
 fi
 mkdir -p "$base"
+# The lobby and the client do not hold the log's lock. The lobby runs in the background of this
+# script (with this script's input, and the terminal's Ctrl+C reaching it as before) so that a
+# signal to the script alone is handed on at once: SIGINT (Ctrl+C), SIGTERM, SIGHUP and SIGQUIT
+# (Ctrl+\, handed on as SIGTERM: a background lobby ignores SIGQUIT, and so does its client)
+# end the lobby, which stops its client, and the script then ends with the status a shell gives
+# a command ended by that signal (130, 143, 129, 131), never 0; otherwise with the lobby's
+# status, which is its client's (0 after quit).
+ended_by=0
+lobby_pid=""
+on_signal() {  # NUMBER, and the signal handed on to the lobby
+    ended_by=$((128 + $1))
+    if [ -n "$lobby_pid" ]; then
+        kill "-$2" "$lobby_pid" 2>/dev/null || true
+    fi
+}
+trap 'on_signal 2 INT' INT
+trap 'on_signal 15 TERM' TERM
+trap 'on_signal 1 HUP' HUP
+trap 'on_signal 3 TERM' QUIT
+"${lobby[@]}" 9>&- 0<&0 &
+lobby_pid=$!
+if [ "$ended_by" -ne 0 ]; then
+    kill -TERM "$lobby_pid" 2>/dev/null || true  # a signal that came just before it started
+fi
+# A trapped signal ends the wait early; the lobby is waited for until it has ended.
+while kill -0 "$lobby_pid" 2>/dev/null; do
+    wait "$lobby_pid" 2>/dev/null || true
+done
 status=0
-# The lobby and the client do not hold the log's lock.
-"${lobby[@]}" 9>&- || status=$?
+wait "$lobby_pid" 2>/dev/null || status=$?
+if [ "$ended_by" -ne 0 ]; then
+    status=$ended_by
+fi
 exit "$status"

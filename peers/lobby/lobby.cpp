@@ -83,6 +83,9 @@ std::string usage() {
            "free port), and the site's catalogue downloads its pictures from there.\n"
            "--props puts a props plug-in library (\"sample\": the sample the build makes) into\n"
            "the client's plugin/tools/ and lets the client load it.\n"
+           "The numbers are whole numbers: --port 1-65535 (default 4000), --proxy-type 0-32767\n"
+           "(default 0), --proxy-port 0-65535 (default 0), --site 0-32767 (default 5),\n"
+           "--picture-port 0-65535 (default 0: any free port).\n"
            "The player's password comes from the environment variable RAVOLT_PASSWORD (default\n"
            "\"secret\"), and the proxy's from RAVOLT_PROXY_PASSWORD, never from the arguments,\n"
            "which every user can read.\n" +
@@ -135,7 +138,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         auto number = [&](int lo, int hi, int& out) {
             if (toInt(v, lo, hi, out))
                 return true;
-            error = "bad number for " + name + ": " + v;
+            error = "bad number for " + name + ": " + v + ": it takes a whole number from " +
+                    std::to_string(lo) + " to " + std::to_string(hi);
             return false;
         };
         if (name == "--client") {
@@ -204,6 +208,11 @@ std::string noServerLine(const std::string& server, int port) {
 std::string notLetInLine(const std::string& server, int port) {
     return "the game server at " + server + ":" + std::to_string(port) +
            " took the connection but not the login (the client's line \"ravolt: ...\" says why)";
+}
+
+std::string lostLine(const std::string& server, int port) {
+    return "the connection to the game server at " + server + ":" + std::to_string(port) +
+           " was lost and not made again: type 22 and Enter to connect again, quit to end";
 }
 
 namespace {
@@ -414,6 +423,11 @@ bool installProps(const std::string& library, const std::string& folder, std::st
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path tools = fs::path(folder) / "plugin" / "tools";
+    // The client's program folder is made as the client makes it (closed to others).
+    if (const std::string why = platform::makeFolders(folder); !why.empty()) {
+        error = "cannot put the props plug-in " + library + " into " + tools.string() + ": " + why;
+        return false;
+    }
     fs::create_directories(tools, ec);
     if (!ec)
         fs::copy_file(library, tools / platform::kPropsLibrary,
@@ -490,11 +504,14 @@ bool Lobby::open() {
         // The client restores the lobby as it starts, and again when it goes back to it:
         // after leaving the table (its window minimised) or on its way out.
         if (msg == WM_SYSCOMMAND && w == SC_RESTORE && ++clientRestores_ > 1 &&
-            !options_.client.empty())
+            !options_.client.empty()) {
             out_ << (lastLinkMessage_ != 22 ? std::string(kBackAtTheLobby)
+                     : letIn_               ? lostLine(options_.server, options_.port)
                      : loginBefore_         ? notLetInLine(options_.server, options_.port)
                                             : noServerLine(options_.server, options_.port))
                  << std::endl;
+            letIn_ = false;  // back at the lobby: a connect from now on is a new start
+        }
     };
     out_ << "lobby window \"" << options_.caption << "\" open" << std::endl;
     return true;
@@ -503,9 +520,12 @@ bool Lobby::open() {
 void Lobby::onMessage(int msg, long wParam, long lParam) {
     // The client posts its connect before it connects, its login once connected (as the login
     // goes out) and once logged in, and its connect again when the login fails: a login
-    // right before that connect went out to a server that answered the connection.
+    // right before that connect went out to a server that answered the connection. A login
+    // right after a login is the server letting the client in; a connect after that is the
+    // client making its lost connection again (a reconnection is let in without a message).
     if (msg == 22 || msg == 771) {
         loginBefore_ = msg == 22 && lastLinkMessage_ == 771;
+        letIn_ = letIn_ || (msg == 771 && lastLinkMessage_ == 771);
         lastLinkMessage_ = msg;
     }
     out_ << "received " << msg << " " << wParam << " " << lParam;

@@ -28,6 +28,10 @@ std::string noServerLine(const std::string& server, int port);
 // went back to the lobby without being let in (it posted its connect, its login, then its
 // connect again): the server refused the login, could not start the game or did not answer.
 std::string notLetInLine(const std::string& server, int port);
+// The line printed instead when the client had been let in and then went back to the lobby while
+// its connection was down (it posted its connect again, to make the connection anew, and no
+// login after it): the connection was lost and not made again.
+std::string lostLine(const std::string& server, int port);
 
 struct Options {
     std::string client;  // the client executable; empty: do not start one
@@ -144,9 +148,13 @@ class Lobby {
     int clientRestores_ = 0;  // restores the client asked for
     // The last of the client's connect (22) and login (771): after a connect no server has
     // answered yet, or (`loginBefore_`: a login came right before it) the login went out and
-    // the client was not let in.
+    // the client was not let in, or (`letIn_`) the connection the client was let in on was lost
+    // and is being made again.
     int lastLinkMessage_ = 0;
     bool loginBefore_ = false;
+    // The client was let in (its login, as it went out, then again as the server let it in)
+    // since it last came back to the lobby.
+    bool letIn_ = false;
 };
 
 }  // namespace lobby

@@ -61,7 +61,12 @@ const char* const kUsage =
     "whose read end is its descriptor FD: whoever holds it keeps the server, however that\n"
     "holder ends.\n"
     "--check only reads the options and the script files: status 0 when they are good, else\n"
-    "2 with the line that says why; nothing starts and no file is written.\n";
+    "2 with the line that says why; nothing starts and no file is written.\n"
+    "The numbers are whole numbers: --port 0-65535 (default 0), --seed 0-4294967295,\n"
+    "--turn-seconds 1-99 (default 15), --hands 1-1000000, --random-drops 1000-3600000,\n"
+    "--login-result, --min-turn, --reconnect-result and each of --echo's two 0-255,\n"
+    "--drop-after-ms 0-3600000, --until-closed 0-1000000; --ad-url is at most 100\n"
+    "characters.\n";
 
 }  // namespace
 

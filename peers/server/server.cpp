@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -47,30 +48,40 @@ bool parseOptions(int argc, char** argv, ServerOptions& out, std::string& error)
             return true;
         };
         std::string_view v;
+        // What the option takes, for the line that refuses its value.
+        std::string takes;
+        auto number = [&](int low, int high, int& to) {
+            takes = "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+            return value(v) && toInt(v, low, high, to);
+        };
+        auto file = [&](std::string& to) {
+            takes = "a file name";
+            const bool ok = value(v) && !v.empty();
+            if (ok)
+                to = std::string(v);
+            return ok;
+        };
         bool ok = true;
         if (arg == "--port") {
-            ok = value(v) && toInt(v, 0, 65535, out.port);
+            ok = number(0, 65535, out.port);
         } else if (arg == "--login-result") {
-            ok = value(v) && toInt(v, 0, 255, out.loginResult);
+            ok = number(0, 255, out.loginResult);
         } else if (arg == "--min-turn") {
-            ok = value(v) && toInt(v, 0, 255, out.minTurnSeconds);
+            ok = number(0, 255, out.minTurnSeconds);
             out.minTurnGiven = true;
         } else if (arg == "--ad-url") {
+            takes = "an address of at most 100 characters";
             ok = value(v) && v.size() <= 100;
             if (ok)
                 out.adUrl = std::string(v);
         } else if (arg == "--reconnect-result") {
-            ok = value(v) && toInt(v, 0, 255, out.reconnectResult);
+            ok = number(0, 255, out.reconnectResult);
         } else if (arg == "--drop-after-ms") {
-            ok = value(v) && toInt(v, 0, 3'600'000, out.dropAfterMs);
+            ok = number(0, 3'600'000, out.dropAfterMs);
         } else if (arg == "--script") {
-            ok = value(v) && !v.empty();
-            if (ok)
-                out.scriptPath = std::string(v);
+            ok = file(out.scriptPath);
         } else if (arg == "--match") {
-            ok = value(v) && !v.empty();
-            if (ok)
-                out.matchPath = std::string(v);
+            ok = file(out.matchPath);
         } else if (arg == "--table") {
             out.table = true;
         } else if (arg == "--prizes") {
@@ -80,21 +91,21 @@ bool parseOptions(int argc, char** argv, ServerOptions& out, std::string& error)
         } else if (arg == "--props") {
             out.game.props = true;
         } else if (arg == "--seed") {
+            takes = "a whole number from 0 to " + std::to_string(UINT32_MAX);
             ok = value(v) && toUint(v, out.game.seed);
             seedGiven = true;
         } else if (arg == "--turn-seconds") {
-            ok = value(v) && toInt(v, 1, 99, out.game.turnSeconds);
+            ok = number(1, 99, out.game.turnSeconds);
         } else if (arg == "--hands") {
-            ok = value(v) && toInt(v, 1, 1'000'000, out.game.hands);
+            ok = number(1, 1'000'000, out.game.hands);
         } else if (arg == "--random-drops") {
-            ok = value(v) && toInt(v, 1000, 3'600'000, out.randomDropsMs);
+            ok = number(1000, 3'600'000, out.randomDropsMs);
         } else if (arg == "--log") {
-            ok = value(v) && !v.empty();
-            if (ok)
-                out.logPath = std::string(v);
+            ok = file(out.logPath);
         } else if (arg == "--until-closed") {
-            ok = value(v) && toInt(v, 0, 1'000'000, out.untilClosed);
+            ok = number(0, 1'000'000, out.untilClosed);
         } else if (arg == "--echo") {
+            takes = "two whole numbers from 0 to 255 with a comma between them";
             int a = 0, b = 0;
             auto comma = std::string_view::npos;
             ok = value(v) && (comma = v.find(',')) != std::string_view::npos &&
@@ -107,7 +118,8 @@ bool parseOptions(int argc, char** argv, ServerOptions& out, std::string& error)
         }
         if (!ok) {
             if (error.empty())
-                error = "bad value for " + std::string(arg);
+                error = "bad value for " + std::string(arg) + ": " + std::string(v) +
+                        ": it takes " + takes;
             return false;
         }
     }

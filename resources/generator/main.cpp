@@ -19,10 +19,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 #include "generator/art.h"
 #include "generator/quantize.h"
 #include "media/gif_encoder.h"
+#include "platform/toolkit_runtime.h"
 
 namespace {
 
@@ -162,7 +164,10 @@ int main(int argc, char** argv) {
     // Drawing needs no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Where XDG_RUNTIME_DIR is not set, Qt starts with a throwaway runtime folder of ours.
+    std::optional<platform::ToolkitRuntimeFolder> runtimeFolder(std::in_place);
     QGuiApplication app(argc, argv);
+    runtimeFolder.reset();
     QStringList args = app.arguments();
     auto opt = [&](const QString& name, const QString& fallback = {}) {
         int i = static_cast<int>(args.indexOf(name));

@@ -1,11 +1,14 @@
 // ravolt-client: the player's client. The lobby starts it through ravolt (launcher.cpp), which
 // hands over the launch fields behind a descriptor; it runs until the lobby window goes away or
 // the main window is closed.
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -24,6 +27,7 @@
 #include "host/renderer.h"
 #include "host/sdl_audio.h"
 #include "platform/end_removal.h"
+#include "platform/files.h"
 #include "platform/instance_lock.h"
 #include "platform/lobby_link_unix.h"
 #include "platform/posix_socket.h"
@@ -51,10 +55,64 @@ class MtRandom : public platform::Random {
 // The launch line is at most 64 KB; one byte more tells a longer one.
 constexpr std::size_t kLaunchLineCap = 64 * 1024 + 1;
 
+// How long the launch line may take to reach its end. The launcher hands it over whole in a
+// memory file; a descriptor that stays silent (a pipe or a socket whose writer neither writes
+// nor closes) would otherwise hold the client for ever.
+constexpr int kLaunchWaitMs = 5000;
+
+// Reads the descriptor to its end (or to the cap) into `line` and closes it; "" when it read
+// to the end, else why not: a descriptor that is not open for reading (closed, write-only, a
+// folder) or one that did not reach its end within the wait. One at its end at once is an
+// empty launch line.
+std::string readLaunchFd(int fd, std::string& line) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0)
+        return std::strerror(errno);
+    if ((flags & O_ACCMODE) == O_WRONLY) {
+        ::close(fd);
+        return std::string(std::strerror(EBADF)) + " (open for writing only)";
+    }
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kLaunchWaitMs);
+    std::string why;
+    char buf[4096];
+    while (line.size() < kLaunchLineCap) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        pollfd p{fd, POLLIN, 0};
+        const int ready = left > 0 ? ::poll(&p, 1, static_cast<int>(left)) : 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0) {
+            why = std::strerror(errno);
+            break;
+        }
+        if (ready == 0) {
+            why = "the launch line did not reach its end within " +
+                  std::to_string(kLaunchWaitMs / 1000) + " s";
+            break;
+        }
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) {
+            line.append(buf, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR && errno != EAGAIN) {
+            why = std::strerror(errno);
+            break;
+        }
+    }
+    ::close(fd);
+    if (!why.empty())
+        line.assign(line.size(), '\0');
+    return why;
+}
+
 // The lobby's launch fields: behind `--launch-fd N` as the launcher hands them over, or, when
 // the client is started directly, its arguments joined with single blanks, which carry the
-// password and are overwritten at once. An N that is not a descriptor number ends the program
-// with status 2.
+// password and are overwritten at once. An N that is not a descriptor number, or a descriptor
+// that cannot be read to its end in time, ends the program with one line and status 2.
 std::string launchLine(int argc, char** argv) {
     std::string line;
     if (argc == 3 && std::strcmp(argv[1], "--launch-fd") == 0) {
@@ -66,11 +124,10 @@ std::string launchLine(int argc, char** argv) {
                          argv[2]);
             std::exit(2);
         }
-        char buf[4096];
-        ssize_t n;
-        while (line.size() < kLaunchLineCap && (n = ::read(fd, buf, sizeof buf)) > 0)
-            line.append(buf, static_cast<std::size_t>(n));
-        ::close(fd);
+        if (const std::string why = readLaunchFd(fd, line); !why.empty()) {
+            std::fprintf(stderr, "ravolt: --launch-fd %d: %s\n", fd, why.c_str());
+            std::exit(2);
+        }
         return line;
     }
     for (int i = 1; i < argc; ++i) {
@@ -144,7 +201,8 @@ const char* const kUsage =
     "away or its own window is closed from the desktop; its close button leaves the table.\n"
     "Without arguments it prints this on standard error and ends with status 2.\n"
     "Environment:\n"
-    "  RAVOLT_HOME          the program folder (default: the folder of the program)\n"
+    "  RAVOLT_HOME          the program folder (default: the folder of the program), made\n"
+    "                       when missing, with the folders missing above it, closed to others\n"
     "  RAVOLT_WINDOW_DIR    where the lobby's and the client's windows meet (default\n"
     "                       $XDG_RUNTIME_DIR/ravolt-windows, else /tmp/ravolt-windows-<uid>)\n"
     "  RAVOLT_WINDOW_PROC   off: windows are reached by the window folder's path only, never\n"
@@ -187,6 +245,14 @@ int main(int argc, char** argv) {
     }
     if (!enoughDescriptors())
         return 1;
+    // The program folder that RAVOLT_HOME names is made when it is not there, as the window
+    // folder is: the client keeps its settings and the match configurations it downloads there.
+    if (const char* home = std::getenv("RAVOLT_HOME"); home != nullptr && *home != '\0')
+        if (const std::string why = platform::makeFolders(home); !why.empty()) {
+            std::fprintf(stderr, "ravolt: the program folder %s (RAVOLT_HOME) cannot be made: %s\n",
+                         home, why.c_str());
+            return 1;
+        }
     // Before any thread starts: an ending signal takes what is held for the end with it (the
     // browser's redirect pages, the window's name).
     platform::removeHeldOnEndSignals();

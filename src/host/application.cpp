@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "platform/toolkit_runtime.h"
+
 namespace host {
 
 Application::Application(char* programName) : argv_{programName, nullptr} {
@@ -11,7 +13,13 @@ Application::Application(char* programName) : argv_{programName, nullptr} {
     const bool chosen = !qEnvironmentVariableIsEmpty("QT_NO_GLIB");
     if (!chosen)
         qputenv("QT_NO_GLIB", "1");
-    app_ = std::make_unique<QApplication>(argc_, argv_);
+    {
+        // Qt looks into its runtime folder as it starts: where XDG_RUNTIME_DIR is not set, a
+        // throwaway one of ours rather than the lasting /tmp/runtime-<user> Qt would make (and
+        // announce on standard error). Nothing later sees the variable.
+        const platform::ToolkitRuntimeFolder runtimeFolder;
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
     if (!chosen)
         qunsetenv("QT_NO_GLIB");
 }

@@ -12,6 +12,12 @@ namespace platform {
 
 // The folder of the executable; $RAVOLT_HOME overrides it.
 std::string programFolder();
+// Makes the folder `path` when it is not there, as `mkdir -p` does but with each missing folder
+// closed to others (mode 0700), each made in the one above it through that one's descriptor.
+// A link on the way is followed only when it is this user's (or root's): another user's link
+// could lead the folders elsewhere. "" when the folder is there afterwards, else why not, naming
+// the folder at fault.
+std::string makeFolders(const std::string& path);
 // Joins a folder and a relative path written with backslashes or slashes ("\..\common\x.wav");
 // ".." is kept, empty parts are dropped.
 std::string joinPath(std::string_view folder, std::string_view relative);

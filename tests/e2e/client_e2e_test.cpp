@@ -373,13 +373,15 @@ TEST_F(ClientAlone, WithoutProcTheClientSaysWhyItCannotReachTheLobby) {
     ASSERT_TRUE(rt.runUntil([&] { return lobby.hasLine("no client started"); }, 10000))
         << lobby.output;
 
-    // The client as the lobby starts it, but with the /proc route off.
+    // The client as the lobby starts it, but with the /proc route off (and a port of its own,
+    // which it never reaches).
     nettest::Child client{rt};
     ::setenv("RAVOLT_WINDOW_PROC", "off", 1);
-    const bool started =
-        client.start({RAVOLT_CLIENT_PATH, "player1$secret$127.0.0.1$4000$北京$0$$0$$$0$$$0$0$5$" +
-                                              (folder / "base").string() + "$"},
-                     /*withStderr=*/true);
+    const std::string port = std::to_string(nettest::freeLowPort());
+    const bool started = client.start(
+        {RAVOLT_CLIENT_PATH, "player1$secret$127.0.0.1$" + port + "$北京$0$$0$$$0$$$0$0$5$" +
+                                 (folder / "base").string() + "$"},
+        /*withStderr=*/true);
     ::unsetenv("RAVOLT_WINDOW_PROC");
     ASSERT_TRUE(started);
     ASSERT_TRUE(client.waitEnded(20000)) << client.output;

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <vector>
 
+#include "platform/toolkit_runtime.h"
 #include "ui/picture.h"
 
 namespace hosttest {
@@ -17,6 +18,8 @@ inline QApplication& app() {
         static int argc = 1;
         static char name[] = "host_tests";
         static char* argv[] = {name, nullptr};
+        // Where XDG_RUNTIME_DIR is not set, Qt starts with a throwaway runtime folder of ours.
+        const platform::ToolkitRuntimeFolder runtimeFolder;
         return new QApplication(argc, argv);
     }();
     return *instance;

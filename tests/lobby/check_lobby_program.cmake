@@ -1,5 +1,5 @@
 # The lobby program as a person meets it: --help says what starts the client and what happens
-# without --client; --check takes or refuses the options and what they name, and starts or
+# without --client, and what each number takes; --check takes or refuses the options and what they name, and starts or
 # makes nothing; started without --client it prints one line saying no client was started,
 # and ends on "quit".
 #   -DLOBBY=path -DWORK=folder
@@ -14,7 +14,8 @@ if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
     message(FATAL_ERROR "ravolt-lobby --help: status ${rc}, output:\n${out}${err}")
 endif()
 foreach(part "[--check]" "starts the client that --client\nnames"
-        "Without --client it starts no client, says so" "--check only checks the options")
+        "Without --client it starts no client, says so" "--check only checks the options"
+        "--port 1-65535 (default 4000)" "--site 0-32767")
     string(FIND "${out}" "${part}" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "ravolt-lobby --help does not say \"${part}\":\n${out}")
@@ -27,7 +28,8 @@ endforeach()
 foreach(case "0||--check;--port;4011;--account;bob"
         "0||--check;--props;sample;--base;${WORK}/base"
         "2|unknown option --bogus (try --help)|--port;4011;--check;--bogus"
-        "2|bad number for --port: x (try --help)|--check;--port;x"
+        "2|bad number for --port: x: it takes a whole number from 1 to 65535 (try --help)|--check;--port;x"
+        "2|bad number for --site: 40000: it takes a whole number from 0 to 32767 (try --help)|--check;--site;40000"
         "2|missing value for --site (try --help)|--check;--site"
         "2|missing value for --props (try --help)|--check;--props"
         "2|--client /no/such/client: |--client;/no/such/client;--check;--base;${WORK}/base"

@@ -220,13 +220,16 @@ TEST(LobbyWindow, PrintsAnswersAndPosts) {
 // The client restores the lobby as it starts; each later restore means it went back to the
 // lobby, and the lobby says why: no server answered its connect (posted before it connects,
 // with no login after it), the server took the connection but not the login (the login
-// posted as it went out, then the connect of the refusal), or it left the table, and then
-// what to type next. Typed restores do not count.
+// posted as it went out, then the connect of the refusal), the connection it had been let in
+// on (its login twice: as it went out and as it was let in) was lost and not made again (the
+// connects of the reconnection, none answered last), or it left the table, and then what to type
+// next. Typed restores do not count.
 TEST(LobbyWindow, SaysWhyTheClientCameBackAndWhatToType) {
     constexpr int restore = -1, minimise = -2, typedRestore = -3;
     const std::string back = lobby::kBackAtTheLobby;
     const std::string noServer = lobby::noServerLine("127.0.0.1", 4321);
     const std::string notLetIn = lobby::notLetInLine("127.0.0.1", 4321);
+    const std::string lost = lobby::lostLine("127.0.0.1", 4321);
     struct Case {
         std::vector<int> messages;  // from the client (restore, minimise) or typed
         std::vector<std::string> lines;
@@ -240,6 +243,15 @@ TEST(LobbyWindow, SaysWhyTheClientCameBackAndWhatToType) {
         {{restore, 22, 771, 22, restore}, {notLetIn}},
         {{restore, 22, 771, 771, restore, 22, 771, 22, restore, restore},
          {back, notLetIn, notLetIn}},
+        // Let in, then the connection lost: the reconnection's connects, the last unanswered
+        // (one of them answered, its reconnect frame out), or answered and let in again.
+        {{restore, 22, 771, 771, 22, restore}, {lost}},
+        {{restore, 22, 771, 771, 22, 22, 771, 22, restore}, {lost}},
+        {{restore, 771, 771, 771, 22, restore}, {lost}},
+        {{restore, 22, 771, 771, 22, 771, restore}, {back}},
+        // Back at the lobby after a loss, a new start is judged as a first one.
+        {{restore, 22, 771, 771, 22, restore, 22, restore, 22, 771, 22, restore},
+         {lost, noServer, notLetIn}},
     };
     for (const Case& c : cases) {
         fakes::LobbyLink link;
@@ -262,7 +274,7 @@ TEST(LobbyWindow, SaysWhyTheClientCameBackAndWhatToType) {
         std::vector<std::string> lines;
         std::istringstream text(out.str());
         for (std::string line; std::getline(text, line);)
-            if (line == back || line == noServer || line == notLetIn)
+            if (line == back || line == noServer || line == notLetIn || line == lost)
                 lines.push_back(line);
         EXPECT_EQ(lines, c.lines) << out.str();
     }
@@ -274,6 +286,9 @@ TEST(LobbyWindow, SaysWhyTheClientCameBackAndWhatToType) {
     EXPECT_EQ(notLetIn,
               "the game server at 127.0.0.1:4321 took the connection but not the login (the "
               "client's line \"ravolt: ...\" says why)");
+    EXPECT_EQ(lost,
+              "the connection to the game server at 127.0.0.1:4321 was lost and not made again: "
+              "type 22 and Enter to connect again, quit to end");
 }
 
 // What the options name is checked before anything is made: each wrong value is refused with

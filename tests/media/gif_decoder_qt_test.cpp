@@ -8,6 +8,7 @@
 
 #include "gif_build.h"
 #include "media/gif_decoder.h"
+#include "platform/toolkit_runtime.h"
 
 namespace {
 
@@ -17,7 +18,11 @@ void ensureApp() {
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
+    // Where XDG_RUNTIME_DIR is not set, Qt starts with a throwaway runtime folder of ours.
+    if (QGuiApplication::instance() == nullptr) {
+        const platform::ToolkitRuntimeFolder runtimeFolder;
+        static QGuiApplication app(argc, argv);
+    }
 }
 
 struct Case {

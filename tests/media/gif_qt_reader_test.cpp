@@ -8,6 +8,7 @@
 #include <QImageReader>
 
 #include "media/gif_encoder.h"
+#include "platform/toolkit_runtime.h"
 
 namespace {
 
@@ -18,7 +19,11 @@ void ensureApp() {
     // No display is needed: the reader only decodes.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
+    // Where XDG_RUNTIME_DIR is not set, Qt starts with a throwaway runtime folder of ours.
+    if (QGuiApplication::instance() == nullptr) {
+        const platform::ToolkitRuntimeFolder runtimeFolder;
+        static QGuiApplication app(argc, argv);
+    }
 }
 
 std::vector<media::GifColor> palette(int n) {

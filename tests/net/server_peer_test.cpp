@@ -105,6 +105,47 @@ TEST(StandInServer, OptionsAreCheckedStrictly) {
     }
 }
 
+// A refused value is named in the line, with what the option takes.
+TEST(StandInServer, ARefusedValueIsNamedWithWhatTheOptionTakes) {
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } rows[] = {
+        {{"--turn-seconds", "120"},
+         "bad value for --turn-seconds: 120: it takes a whole number "
+         "from 1 to 99"},
+        {{"--turn-seconds", "0"},
+         "bad value for --turn-seconds: 0: it takes a whole number from "
+         "1 to 99"},
+        {{"--turn-seconds", "abc"},
+         "bad value for --turn-seconds: abc: it takes a whole number "
+         "from 1 to 99"},
+        {{"--seed", "abc"},
+         "bad value for --seed: abc: it takes a whole number from 0 to "
+         "4294967295"},
+        {{"--seed", "4294967296"},
+         "bad value for --seed: 4294967296: it takes a whole number "
+         "from 0 to 4294967295"},
+        {{"--port", "70000"},
+         "bad value for --port: 70000: it takes a whole number from 0 to "
+         "65535"},
+        {{"--echo", "1"},
+         "bad value for --echo: 1: it takes two whole numbers from 0 to 255 "
+         "with a comma between them"},
+        {{"--turn-seconds"}, "--turn-seconds needs a value"},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> all = {"ravolt-server"};
+        all.insert(all.end(), row.args.begin(), row.args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        peer::ServerOptions o;
+        std::string error;
+        EXPECT_FALSE(peer::parseOptions(static_cast<int>(argv.size()), argv.data(), o, error));
+        EXPECT_EQ(error, row.error);
+    }
+}
+
 // The real program: login and reconnect replies by option, silent keep-alive, masked log,
 // and a dropped connection on request.
 struct ServerProcess : ::testing::Test {

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -142,5 +143,52 @@ TEST(Files, InstalledDataIsReadThroughLinks) {
             ::close(fd);
         EXPECT_FALSE(readFile(link, FileOrigin::Own));
         EXPECT_FALSE(fileExists(link, FileOrigin::Own));
+    }
+}
+
+// A folder is made as `mkdir -p` makes it (empty and "." parts, "..", the user's own links
+// followed), each missing folder closed to others; what keeps it from being made is named.
+// Another user's link on the way is never followed (tried where a link can be given to another
+// user: as root).
+TEST(Files, MakesAFolderWithTheFoldersMissingAboveIt) {
+    const support::TempDir dir("ravolt-makefolders");
+    const std::string at = dir.path;
+    std::filesystem::create_directory(at + "/there");
+    std::filesystem::create_directory(at + "/elsewhere");
+    ASSERT_EQ(::symlink((at + "/elsewhere").c_str(), (at + "/own-link").c_str()), 0);
+    { std::ofstream(at + "/file") << "x"; }
+    struct Row {
+        std::string path;
+        std::string why;                // "" when made
+        std::vector<std::string> made;  // the folders made, each 0700
+    } rows[] = {
+        {at + "/a/b/c", "", {at + "/a", at + "/a/b", at + "/a/b/c"}},
+        {at + "/d//e/./f/", "", {at + "/d", at + "/d/e", at + "/d/e/f"}},
+        {at + "/there/../g", "", {at + "/g"}},
+        {at + "/own-link/h", "", {at + "/elsewhere/h"}},
+        {at + "/there", "", {}},  // left as it was (0755)
+        {at + "/file/i", at + "/file is not a folder", {}},
+        {at + "/file", at + "/file is not a folder", {}},
+    };
+    ASSERT_EQ(::chmod((at + "/there").c_str(), 0755), 0);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(makeFolders(row.path), row.why);
+        for (const std::string& folder : row.made) {
+            struct stat st {};
+            ASSERT_EQ(::stat(folder.c_str(), &st), 0) << folder;
+            EXPECT_TRUE(S_ISDIR(st.st_mode)) << folder;
+            EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+        }
+    }
+    struct stat there {};
+    ASSERT_EQ(::stat((at + "/there").c_str(), &there), 0);
+    EXPECT_EQ(there.st_mode & 0777, 0755u);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::symlink((at + "/elsewhere").c_str(), (at + "/their-link").c_str()), 0);
+        ASSERT_EQ(::lchown((at + "/their-link").c_str(), 4242, 4242), 0);
+        EXPECT_EQ(makeFolders(at + "/their-link/j"),
+                  at + "/their-link is a link of another user's");
+        EXPECT_FALSE(std::filesystem::exists(at + "/elsewhere/j"));
     }
 }

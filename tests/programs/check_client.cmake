@@ -14,7 +14,7 @@ foreach(part "17 base folder" "RAVOLT_HOME" "RAVOLT_WINDOW_DIR" "DISPLAY" "scrip
 endforeach()
 
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
-        --unset=QT_QPA_PLATFORM ${CLIENT} "player1$secret$127.0.0.1$4000$$0$$0$$$0$$$0$0$5$/tmp$"
+        --unset=QT_QPA_PLATFORM ${CLIENT} "player1$secret$127.0.0.1$1$$0$$0$$$0$$$0$0$5$/tmp$"
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
 if(NOT rc EQUAL 1 OR NOT out STREQUAL "" OR NOT err MATCHES "^ravolt: no display[^\n]*\n$")
     message(FATAL_ERROR "ravolt without a display: status ${rc}, output:\n${out}${err}")
@@ -43,12 +43,72 @@ foreach(fd "x" "" "-1" "1.5" "3x" "99999999999")
     endif()
 endforeach()
 
+# The descriptor behind --launch-fd (fd 7 here), read before the display is looked for: one at
+# its end is the launch line it holds (an empty one included, which then meets the missing
+# display); one that cannot be read, or that does not reach its end within the client's few
+# seconds' wait (a silent pipe or socket, whose writer the client itself holds here), ends the
+# client with one line naming the descriptor and why, status 2.
+set(work ${CMAKE_CURRENT_BINARY_DIR}/client-launch-fd)
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${work})
+set(open_fd [=[
+import os, socket, sys
+client, kind, folder = sys.argv[1:4]
+fd = None
+if kind == "closed":
+    try:
+        os.close(7)
+    except OSError:
+        pass
+elif kind == "folder":
+    fd = os.open(folder, os.O_RDONLY | os.O_DIRECTORY)
+elif kind == "socket":
+    a, b = socket.socketpair()
+    os.set_inheritable(b.fileno(), True)
+    fd = a.fileno()
+else:
+    r, w = os.pipe()
+    fd = w if kind == "write-only" else r
+    if kind == "help":
+        os.write(w, b"--help")
+    if kind in ("help", "at-its-end"):
+        os.close(w)
+    else:
+        os.set_inheritable(w, True)
+if fd is not None and fd != 7:
+    os.dup2(fd, 7, inheritable=True)
+os.execv(client, [client, "--launch-fd", "7"])
+]=])
+foreach(case
+        "at-its-end|1|^ravolt: no display[^\n]*\n$"
+        "help|0|^$"
+        "closed|2|^ravolt: --launch-fd 7: Bad file descriptor\n$"
+        "folder|2|^ravolt: --launch-fd 7: Is a directory\n$"
+        "write-only|2|^ravolt: --launch-fd 7: Bad file descriptor \\(open for writing only\\)\n$"
+        "pipe|2|^ravolt: --launch-fd 7: the launch line did not reach its end within 5 s\n$"
+        "socket|2|^ravolt: --launch-fd 7: the launch line did not reach its end within 5 s\n$")
+    string(REPLACE "|" ";" case "${case}")
+    list(GET case 0 kind)
+    list(GET case 1 status)
+    list(GET case 2 said)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+            --unset=QT_QPA_PLATFORM python3 -c "${open_fd}" ${folder}/ravolt-client ${kind} ${work}
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+    if(NOT rc EQUAL status OR NOT err MATCHES "${said}")
+        message(FATAL_ERROR "ravolt-client --launch-fd (${kind}): status ${rc}, output:\n${out}${err}")
+    endif()
+    if(kind STREQUAL "help" AND NOT out MATCHES "^usage: ravolt")
+        message(FATAL_ERROR "ravolt-client --launch-fd (help) read no --help:\n${out}")
+    endif()
+endforeach()
+file(REMOVE_RECURSE ${work})
+
 # A launch line typed by hand while no lobby window is open: the client ends at once with one
 # line saying which lobby window it missed, also when the base folder holds no catalogue (whose
 # refusal would wait on a message box) and when the line names a lobby of its own.
 set(work ${CMAKE_CURRENT_BINARY_DIR}/client-without-lobby)
 file(REMOVE_RECURSE ${work})
-file(MAKE_DIRECTORY ${work}/base ${work}/home)
+file(MAKE_DIRECTORY ${work}/base ${work}/home ${work}/tmp)
 set(default_lobby "player1$secret$127.0.0.1$1$北京$0$$0$$$0$$$0$0$5$${work}/base$")
 set(own_lobby "player1$secret$127.0.0.1$1$北京$0$$0$$$1$My Lobby$My Game$0$0$5$${work}/base$")
 foreach(case "default_lobby|Ossberg山庄" "own_lobby|My Lobby")
@@ -57,11 +117,45 @@ foreach(case "default_lobby|Ossberg山庄" "own_lobby|My Lobby")
     list(GET case 1 caption)
     execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
             SDL_AUDIODRIVER=dummy RAVOLT_WINDOW_DIR=${work}/windows RAVOLT_HOME=${work}/home
+            --unset=XDG_RUNTIME_DIR TMPDIR=${work}/tmp
             ${CLIENT} "${${name}}"
         RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 90)
     string(REGEX MATCHALL "ravolt: [^\n]*\n" said "${err}")
     if(NOT rc EQUAL 1 OR NOT said STREQUAL "ravolt: no lobby window \"${caption}\": the lobby starts the client (ravolt --help)\n")
         message(FATAL_ERROR "ravolt without its lobby (${name}): status ${rc}, output:\n${out}${err}")
+    endif()
+    # Without XDG_RUNTIME_DIR, Qt starts with a folder of the client's own in TMPDIR, which goes
+    # at once: nothing is said of it and nothing stays.
+    file(GLOB left ${work}/tmp/*)
+    string(FIND "${err}" "XDG_RUNTIME_DIR" said_runtime)
+    if(NOT said_runtime EQUAL -1 OR left)
+        message(FATAL_ERROR "ravolt without XDG_RUNTIME_DIR (${name}) left ${left}:\n${err}")
+    endif()
+endforeach()
+
+# A program folder (RAVOLT_HOME) that is not there is made as the client starts, with the
+# folders missing above it, each closed to others; one that cannot be made (a file on its way)
+# ends the client with one line naming it, before it opens anything.
+file(WRITE ${work}/file "not a folder\n")
+foreach(case "${work}/made/deeper/home|ravolt: no lobby window"
+        "${work}/file/home|ravolt: the program folder ${work}/file/home (RAVOLT_HOME) cannot be made: ${work}/file is not a folder\n")
+    string(REPLACE "|" ";" case "${case}")
+    list(GET case 0 home)
+    list(GET case 1 line)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+            SDL_AUDIODRIVER=dummy RAVOLT_WINDOW_DIR=${work}/windows RAVOLT_HOME=${home}
+            ${CLIENT} "${default_lobby}"
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 90)
+    string(FIND "${err}" "${line}" at)
+    if(NOT rc EQUAL 1 OR at EQUAL -1)
+        message(FATAL_ERROR "ravolt with RAVOLT_HOME=${home}: status ${rc}, output:\n${out}${err}")
+    endif()
+endforeach()
+foreach(folder ${work}/made ${work}/made/deeper ${work}/made/deeper/home)
+    execute_process(COMMAND stat -c %a ${folder} OUTPUT_VARIABLE mode
+        OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT mode STREQUAL "700")
+        message(FATAL_ERROR "RAVOLT_HOME's folder ${folder}: mode \"${mode}\", not 700")
     endif()
 endforeach()
 file(REMOVE_RECURSE ${work})

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # A whole run of run.sh with the real client, lobby and server, ended cleanly: by "quit" typed
-# into the lobby, or by Ctrl+C (SIGINT to every process of the run, as a terminal sends it).
+# into the lobby (status 0), by Ctrl+C (SIGINT to every process of the run, as a terminal sends
+# it: status 130, as a shell's interrupted command), by Ctrl+\ (SIGQUIT likewise: status 131)
+# or by SIGTERM to the script alone (status 143: the script hands it on to the lobby, which
+# stops its client).
 # Afterwards the port is free, the window folder (made here, with two folders missing above it,
 # all closed to others) holds only the client's lock file "ravolt.lock", and the build folder
 # holds only what the run keeps: the server's log, its lock file and the base folder "run". The
@@ -27,28 +30,38 @@ finish() {
 }
 trap finish EXIT
 
-for end in quit ctrl-c; do
+for end in quit ctrl-c ctrl-backslash term; do
     check="run.sh ended by $end"
     port=$(free_port)
     mkfifo "$work/input"
-    # A process group of its own, as a terminal's foreground job; its input stays open.
-    RAVOLT_PORT=$port setsid bash "$script" <"$work/input" >"$work/out" 2>"$work/err" &
+    # A process group of its own, as a terminal's foreground job, with SIGINT and SIGQUIT as a
+    # terminal's job has them (a shell's background job ignores them); its input stays open.
+    RAVOLT_PORT=$port python3 -c '
+import os, signal, sys
+signal.signal(signal.SIGINT, signal.SIG_DFL)
+signal.signal(signal.SIGQUIT, signal.SIG_DFL)
+os.setsid()
+os.execvp(sys.argv[1], sys.argv[1:])
+' bash "$script" <"$work/input" >"$work/out" 2>"$work/err" &
     run=$!
     exec 7>"$work/input"
     until_true "the client did not log in" logged_in
-    if [ "$end" = quit ]; then
-        echo quit >&7
-    else
-        kill -INT -- "-$run"
-    fi
+    case $end in
+    quit) echo quit >&7 ;;
+    ctrl-c) kill -INT -- "-$run" ;;
+    ctrl-backslash) kill -QUIT -- "-$run" ;;
+    term) kill -TERM "$run" ;;
+    esac
     rc=0
     wait "$run" || rc=$?
     run=""
     exec 7>&-
     rm "$work/input"
-    if [ "$end" = quit ]; then
-        [ "$rc" -eq 0 ] || fail "status $rc, not 0"
-    fi
+    expected=0
+    [ "$end" = ctrl-c ] && expected=130
+    [ "$end" = term ] && expected=143
+    [ "$end" = ctrl-backslash ] && expected=131
+    [ "$rc" -eq "$expected" ] || fail "status $rc, not $expected"
     answers "$port" && fail "the server still holds the port"
     [ "$(ls -A "$windows")" = "ravolt.lock" ] || fail "the window folder holds: $(ls -A "$windows")"
     for folder in "$work/windows" "$work/windows/deeper" "$windows"; do

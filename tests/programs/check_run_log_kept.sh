@@ -25,6 +25,10 @@ EOF
 printf '#!/bin/sh\nexit 0\n' >"$work/build/peers/ravolt-lobby"
 chmod +x "$work/bin/cmake" "$work/build/peers/ravolt-server" "$work/build/peers/ravolt-lobby"
 
+# Nothing of the user's own game, which may be running beside the tests in the default
+# folders: the variables run.sh reads are this check's own.
+unset RAVOLT_SERVER_LOG RAVOLT_SERVER_SCRIPT RAVOLT_SEED RAVOLT_TURN_SECONDS RAVOLT_HOME
+export RAVOLT_WINDOW_DIR=$work/windows
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 fail() {
     echo "run log: $1" >&2

@@ -5,7 +5,9 @@
 # it before the log moves or the server starts, with the lobby's line saying which option:
 # an unknown one, a wrong value, a missing value or a props plug-in that is not there or is no
 # library. So does a wrong server option; neither makes the log's lock file or folder when
-# they are not there yet. The lobby is the real one (its --check), and so is the server's
+# they are not there yet. A variable that becomes an option (RAVOLT_PORT, RAVOLT_SEED, ...)
+# with a value it does not take stops it before anything is built, with a line naming the
+# variable, its value and what it takes. The lobby is the real one (its --check), and so is the server's
 # check; the build and the started server are stand-ins: cmake does nothing, the server notes
 # that it started.
 #   check_run_options.sh RUN_SH RAVOLT_LOBBY RAVOLT_SERVER
@@ -30,7 +32,9 @@ start_other_run "$log"
 printf 'the other run'"'"'s log\n' >"$log"
 printf 'the run before it\n' >"$log.1"
 
-# One run on a free port: the status and the line (a pattern) expected, then its arguments.
+# One run on a free port: the status and the line (a pattern) expected, then its arguments;
+# the variables in `vars` (NAME=VALUE) are set for it.
+vars=()
 run() {
     local status=$1 line=$2
     shift 2
@@ -38,7 +42,8 @@ run() {
     before=$(cd "$work/build" && find . -printf '%p %s %T@\n' | sort)
     port=$(free_port)
     PATH="$work/bin:$PATH" RAVOLT_PORT=$port RAVOLT_BUILD=$work/build QT_QPA_PLATFORM=offscreen \
-        bash "$script" "$@" >"$work/out" 2>"$work/err" </dev/null || rc=$?
+        env "${vars[@]}" bash "$script" "$@" >"$work/out" 2>"$work/err" </dev/null || rc=$?
+    set -- "${vars[@]}" "$@"
     [ "$rc" -eq "$status" ] || fail "$*: status $rc, not $status"
     [ ! -s "$work/out" ] || fail "$*: it printed on standard output"
     [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$*: not one line on standard error"
@@ -56,7 +61,8 @@ run 1 "$taken" --account bob
 
 end_other_run
 run 2 '^ravolt-lobby: unknown option --bogus \(try --help\)$' --bogus
-run 2 '^ravolt-lobby: bad number for --site: x ' --account bob --site x
+run 2 '^ravolt-lobby: bad number for --site: x: it takes a whole number from 0 to 32767 \(try --help\)$' \
+    --account bob --site x
 run 2 '^ravolt-server: .*--bogus' --server-option --bogus
 # A value is checked too, and a missing one is never taken from the next word.
 run 2 '^ravolt-lobby: missing value for --props \(try --help\)$' --props
@@ -64,14 +70,58 @@ run 2 '^ravolt-lobby: --props nosuch: No such file' --props nosuch
 run 2 '^ravolt-lobby: --props .*check_run_options.sh: not a library the client can load' \
     --props "$0"
 
+# A variable that becomes an option: a value it does not take is named, with the variable and
+# what it takes, before anything is built (the ranges are the peers'); the ends of the ranges
+# pass the server's check, which then refuses only the script beside its table.
+port_takes="the stand-in server's port takes a whole number from 1 to 65535"
+seconds_take="the stand-in table's countdown \(seconds\) takes a whole number from 1 to 99"
+seed_takes="the stand-in table's shuffle takes a whole number from 0 to 4294967295"
+while IFS='|' read -r variable line; do
+    vars=("$variable")
+    run 2 "^run.sh: $variable: $line\$"
+done <<ROWS
+RAVOLT_PORT=abc|$port_takes
+RAVOLT_PORT=0|$port_takes
+RAVOLT_PORT=65536|$port_takes
+RAVOLT_TURN_SECONDS=120|$seconds_take
+RAVOLT_TURN_SECONDS=abc|$seconds_take
+RAVOLT_TURN_SECONDS=0|$seconds_take
+RAVOLT_TURN_SECONDS=-5|$seconds_take
+RAVOLT_SEED=abc|$seed_takes
+RAVOLT_SEED=4294967296|$seed_takes
+RAVOLT_SEED=99999999999999999999|$seed_takes
+RAVOLT_SERVER_SCRIPT=nosuch|not a file to read: it takes a table script for the stand-in server .*, or none
+RAVOLT_SERVER_LOG=$work|a folder: it takes the file the server's frame log goes to, or - for this terminal
+ROWS
+# The helps give the same ranges: run.sh's for its variables, the server's and the lobby's for
+# their options.
+help=$(bash "$script" --help)
+for part in "RAVOLT_PORT        the server's port, 1-65535" "RAVOLT_SEED        the stand-in table's shuffles, 0-4294967295" \
+    "RAVOLT_TURN_SECONDS  the stand-in table's countdowns in seconds, 1-99"; do
+    grep -qF "$part" <<<"$help" || fail "run.sh --help does not say \"$part\""
+done
+help=$("$3" --help)
+for part in "--port 0-65535" "--seed 0-4294967295" "--turn-seconds 1-99 (default 15)"; do
+    grep -qF -- "$part" <<<"$help" || fail "ravolt-server --help does not say \"$part\""
+done
+grep -qF -- "--port 1-65535 (default 4000)" <<<"$("$2" --help)" ||
+    fail "ravolt-lobby --help does not give --port's range"
+for edges in "RAVOLT_TURN_SECONDS=99 RAVOLT_SEED=4294967295" "RAVOLT_TURN_SECONDS=1 RAVOLT_SEED=0" \
+    "RAVOLT_TURN_SECONDS=015 RAVOLT_SEED=0000000000004294967295"; do
+    read -r -a vars <<<"$edges"
+    run 2 "^ravolt-server: --table and --script exclude each other$" \
+        --server-option --script --server-option "$0"
+done
+vars=()
+
 # A log whose lock file is not there yet: a run its checks stop makes neither the lock file nor
 # the log's folder.
 fresh=$work/fresh/ravolt-server.log
 for option in --bogus --server-option; do
     rc=0
     PATH="$work/bin:$PATH" RAVOLT_SERVER_LOG=$fresh RAVOLT_BUILD=$work/build \
-        QT_QPA_PLATFORM=offscreen bash "$script" "$option" --bogus >"$work/out" 2>"$work/err" \
-        </dev/null || rc=$?
+        RAVOLT_PORT="$(free_port)" RAVOLT_WINDOW_DIR=$work/windows QT_QPA_PLATFORM=offscreen \
+        bash "$script" "$option" --bogus >"$work/out" 2>"$work/err" </dev/null || rc=$?
     [ "$rc" -eq 2 ] || fail "$option --bogus with a new log: status $rc, not 2"
     [ ! -e "$work/fresh" ] || fail "$option --bogus with a new log made $(find "$work/fresh")"
 done

@@ -15,6 +15,13 @@ overflow='==4244==ERROR: AddressSanitizer: heap-buffer-overflow on address 0x602
 undefined='src/cards/hand.cpp:12:5: runtime error: signed integer overflow'
 failed='[  FAILED  ] Chat.ALine (12 ms)
 [  FAILED  ] 1 test, listed below:'
+# What a failed run prints at its end: a "PASSED" line for none, then the failed ones.
+none_passed='[==========] 1 test from 1 test suite ran. (12 ms total)
+[  PASSED  ] 0 tests.
+[  FAILED  ] 1 test, listed below:
+[  FAILED  ] Chat.ALine
+
+ 1 FAILED TEST'
 status=0
 check() {  # what, expected status (0: run again), output
     local got=0
@@ -36,6 +43,8 @@ check "a tracer crash and undefined behaviour" 1 "$undefined
 $passed
 $crash"
 check "a tracer crash and a failed test" 1 "$failed
+$crash"
+check "a tracer crash after a failed run (0 tests passed)" 1 "$none_passed
 $crash"
 check "a leak with no tracer crash" 1 "$passed
 $leak"

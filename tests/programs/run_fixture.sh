@@ -54,6 +54,14 @@ free_port() {
     python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
+# Nothing of the user's own game, which may be running beside the tests on the default port
+# 4000 in the default folders: every variable run.sh and the programs read is this check's
+# own, its folders in $work and its port a free one (a check sets others where it needs them).
+unset RAVOLT_SERVER_LOG RAVOLT_SERVER_SCRIPT RAVOLT_SEED RAVOLT_TURN_SECONDS RAVOLT_HOME \
+    RAVOLT_WINDOW_PROC RAVOLT_PASSWORD RAVOLT_PROXY_PASSWORD
+RAVOLT_PORT=$(free_port)
+export RAVOLT_PORT RAVOLT_BUILD=$work/build RAVOLT_WINDOW_DIR=$work/windows
+
 # answers PORT: whether something accepts connections there.
 answers() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 

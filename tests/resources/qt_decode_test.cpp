@@ -8,6 +8,7 @@
 #include <QImageReader>
 
 #include "manifest.h"
+#include "platform/toolkit_runtime.h"
 #include "resources/embedded.h"
 
 namespace {
@@ -18,7 +19,11 @@ void ensureApp() {
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
+    // Where XDG_RUNTIME_DIR is not set, Qt starts with a throwaway runtime folder of ours.
+    if (QGuiApplication::instance() == nullptr) {
+        const platform::ToolkitRuntimeFolder runtimeFolder;
+        static QGuiApplication app(argc, argv);
+    }
 }
 
 QByteArray bytesOf(const ui::ResourceStore& store, int n) {

@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/renderer.h"
 #include "media/gif_control.h"
 #include "platform/files.h"
+#include "platform/toolkit_runtime.h"
 #include "resources/embedded.h"
 #include "ui/form.h"
 #include "ui/resources.h"
@@ -293,7 +295,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // Where XDG_RUNTIME_DIR is not set, Qt starts with a throwaway runtime folder of ours.
+    std::optional<platform::ToolkitRuntimeFolder> runtimeFolder(std::in_place);
     QApplication app(argc, argv);
+    runtimeFolder.reset();
     ui::ResourceStore store;
     resources::registerAll(store);
     Gallery gallery(store);

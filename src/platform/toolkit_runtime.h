@@ -1,0 +1,29 @@
+// The runtime folder a window toolkit looks into as it starts. Qt does so as its application
+// starts and, where XDG_RUNTIME_DIR is not set (for root, in containers), says so on standard
+// error and makes /tmp/runtime-<user>, which then stays.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// While one lives, an unset or empty XDG_RUNTIME_DIR names a fresh empty folder of this user's,
+// closed to others, in $TMPDIR (else /tmp), named ravolt-start-XXXXXX. At its end the variable
+// is unset again, so that nothing the program reads or starts later sees it, and the folder
+// goes (also when a signal ends the program meanwhile). A set XDG_RUNTIME_DIR is left alone.
+class ToolkitRuntimeFolder {
+  public:
+    ToolkitRuntimeFolder();
+    ~ToolkitRuntimeFolder();
+    ToolkitRuntimeFolder(const ToolkitRuntimeFolder&) = delete;
+    ToolkitRuntimeFolder& operator=(const ToolkitRuntimeFolder&) = delete;
+
+    // The folder made, "" when none was needed (or none could be made).
+    const std::string& folder() const { return folder_; }
+
+  private:
+    std::string folder_;
+    int slot_ = -1;
+};
+
+}  // namespace platform

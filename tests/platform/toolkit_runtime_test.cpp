@@ -1,0 +1,74 @@
+#include "platform/toolkit_runtime.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+// Sets a variable for a scope (nullptr: unset), then restores it.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* was = std::getenv(name))
+            was_ = was;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (was_)
+            ::setenv(name_, was_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> was_;
+};
+
+// Without XDG_RUNTIME_DIR (unset or empty), the toolkit's start sees a fresh empty folder of
+// this user's, closed to others, in $TMPDIR; afterwards the variable is unset again and the
+// folder gone, so nothing stays. A set one is left alone.
+TEST(ToolkitRuntimeFolder, IsThereOnlyWhileTheToolkitStarts) {
+    const support::TempDir tmp("ravolt-toolkit");
+    const ScopedEnv tmpdir("TMPDIR", std::string(tmp.path).c_str());
+    for (const char* unset : {static_cast<const char*>(nullptr), ""}) {
+        const ScopedEnv runtime("XDG_RUNTIME_DIR", unset);
+        std::string made;
+        {
+            const platform::ToolkitRuntimeFolder folder;
+            made = folder.folder();
+            ASSERT_FALSE(made.empty());
+            EXPECT_EQ(std::filesystem::path(made).parent_path(), std::filesystem::path(tmp.path));
+            ASSERT_NE(std::getenv("XDG_RUNTIME_DIR"), nullptr);
+            EXPECT_EQ(std::string(std::getenv("XDG_RUNTIME_DIR")), made);
+            struct stat st {};
+            ASSERT_EQ(::stat(made.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISDIR(st.st_mode));
+            EXPECT_EQ(st.st_mode & 0777, 0700u);
+            EXPECT_EQ(st.st_uid, ::geteuid());
+        }
+        EXPECT_EQ(std::getenv("XDG_RUNTIME_DIR"), nullptr);
+        EXPECT_FALSE(std::filesystem::exists(made));
+        EXPECT_TRUE(std::filesystem::is_empty(tmp.path));
+    }
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", "/run/user/4242");
+    {
+        const platform::ToolkitRuntimeFolder folder;
+        EXPECT_TRUE(folder.folder().empty());
+        EXPECT_EQ(std::string(std::getenv("XDG_RUNTIME_DIR")), "/run/user/4242");
+    }
+    EXPECT_EQ(std::string(std::getenv("XDG_RUNTIME_DIR")), "/run/user/4242");
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.path));
+}
+
+}  // namespace
