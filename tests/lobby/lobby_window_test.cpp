@@ -138,13 +138,13 @@ TEST_P(LobbyWindowIn, TheLobbyOpensItsWindowOrSaysWhyNot) {
         {"a folder whose parents are missing", [](auto&) {}, 0, "", true, 0,
          "/none/deeper/windows"},
         {"a file in place of its parent", [&](auto&) { std::ofstream(folder) << "x"; }, 2,
-         "ravolt-lobby: the window folder " + folder + "/windows cannot be made: " +
-             std::strerror(ENOTDIR) + " (RAVOLT_WINDOW_DIR may name another)\n",
+         "ravolt-lobby: the window folder " + folder + "/windows cannot be made: " + folder +
+             " is not a folder (a link or a file) (RAVOLT_WINDOW_DIR may name another)\n",
          false, 2, "/windows"},
         {"a link to nowhere in place of its missing parent",
          [&](auto&) { ASSERT_EQ(::symlink((folder + "-gone").c_str(), folder.c_str()), 0); }, 2,
          "ravolt-lobby: the window folder " + folder + "/windows cannot be made: " + folder +
-             " is not a folder (a link or a file) (RAVOLT_WINDOW_DIR may name another)\n",
+             " is a link to a folder that is not there (RAVOLT_WINDOW_DIR may name another)\n",
          false, 2, "/windows"},
     };
     for (const Row& row : rows) {
