@@ -59,19 +59,19 @@ bool procReaches(int fd, const struct stat& st) {
            viaProc.st_dev == st.st_dev && viaProc.st_ino == st.st_ino;
 }
 
+constexpr const char* kNotAFolder = "is not a folder (a link or a file)";
+
 // What keeps a folder on the window folder's path from being used: "" when it is a folder of
 // this user's closed to others.
 std::string folderProblem(const struct stat& st) {
     if (!S_ISDIR(st.st_mode))
-        return "is not a folder (a link or a file)";
+        return kNotAFolder;
     if (st.st_uid != ::geteuid())
         return "belongs to another user";
     if ((st.st_mode & 077) != 0)
         return "is open to other users";
     return {};
 }
-
-constexpr const char* kNotAFolder = "is not a folder (a link or a file)";
 
 // How many links a walk to the window folder follows at most, as the kernel's own lookup.
 constexpr int kMostLinks = 40;
