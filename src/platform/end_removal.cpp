@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -22,6 +23,9 @@ struct EndSlot {
     std::atomic<int> state{kFree};
     int dirFd = AT_FDCWD;
     bool folder = false;
+    bool same = false;  // removed only while still the file `dev`/`ino`
+    dev_t dev = 0;
+    ino_t ino = 0;
     char name[PATH_MAX] = {};
 };
 static_assert(std::atomic<int>::is_always_lock_free);
@@ -29,18 +33,31 @@ EndSlot g_endSlots[kEndSlots];
 
 constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// Set by the first end signal, which removes what is held and then ends the program.
+std::atomic<bool> g_ending{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
 extern "C" void removeHeldAndEnd(int sig) {
     const int saved = errno;
+    if (g_ending.exchange(true)) {
+        // Another end signal got here first, maybe in another thread, and is removing what is
+        // held: the program ends by it once the removal is done. (Here, the end signals are
+        // blocked while this runs; in another thread, this one just returns.)
+        errno = saved;
+        return;
+    }
     removeHeldForEnd();
-    // The handler was reset on entry (SA_RESETHAND) and the signal is blocked while it runs:
-    // raised again, it ends the program as it would have without the handler once this returns.
+    // Raised again with its default action, it ends the program as it would have without the
+    // handler: it is blocked while this runs, and taken as this returns.
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    ::sigemptyset(&plain.sa_mask);
+    ::sigaction(sig, &plain, nullptr);
     ::raise(sig);
     errno = saved;
 }
 
-}  // namespace
-
-int holdForEnd(int dirFd, const std::string& name, bool folder) {
+int holdSlot(int dirFd, const std::string& name, bool folder, bool same, dev_t dev, ino_t ino) {
     if (name.size() >= PATH_MAX)
         return -1;
     for (int i = 0; i < kEndSlots; ++i) {
@@ -50,11 +67,30 @@ int holdForEnd(int dirFd, const std::string& name, bool folder) {
             continue;
         slot.dirFd = dirFd;
         slot.folder = folder;
+        slot.same = same;
+        slot.dev = dev;
+        slot.ino = ino;
         std::memcpy(slot.name, name.c_str(), name.size() + 1);
         slot.state.store(kHeld);
         return i;
     }
     return -1;
+}
+
+}  // namespace
+
+int holdForEnd(int dirFd, const std::string& name, bool folder) {
+    return holdSlot(dirFd, name, folder, false, 0, 0);
+}
+
+int holdForEnd(int dirFd, const std::string& name, dev_t dev, ino_t ino) {
+    return holdSlot(dirFd, name, false, true, dev, ino);
+}
+
+bool removeIfStill(int dirFd, const char* name, dev_t dev, ino_t ino) {
+    struct stat st {};
+    return ::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == dev &&
+           st.st_ino == ino && ::unlinkat(dirFd, name, 0) == 0;
 }
 
 bool releaseForEnd(int slot) {
@@ -71,7 +107,10 @@ void removeHeldForEnd() {
             if (slot.folder != folders || slot.state.load() != kHeld ||
                 !slot.state.compare_exchange_strong(expected, kTaken))
                 continue;
-            ::unlinkat(slot.dirFd, slot.name, folders ? AT_REMOVEDIR : 0);
+            if (slot.same)
+                removeIfStill(slot.dirFd, slot.name, slot.dev, slot.ino);
+            else
+                ::unlinkat(slot.dirFd, slot.name, folders ? AT_REMOVEDIR : 0);
         }
 }
 
@@ -85,7 +124,9 @@ void removeHeldOnEndSignals() {
         now.sa_handler = removeHeldAndEnd;
         ::sigemptyset(&now.sa_mask);
         for (int other : kEndSignals) ::sigaddset(&now.sa_mask, other);
-        now.sa_flags = SA_RESETHAND;
+        // Kept installed: a second end signal, in whichever thread it is taken, finds the
+        // removal under way and leaves the end to the first.
+        now.sa_flags = 0;
         ::sigaction(sig, &now, nullptr);
     }
 }

@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/lobby_link_unix.h"
 #include "platform/md5.h"
@@ -18,11 +20,17 @@ namespace {
 
 constexpr const char* kLockFile = "ravolt.lock";
 
-// The tag of the lock file in `folder`: the first hex digits of the MD5 of its full path; ""
-// when the path cannot be resolved.
-std::string tagOf(const std::string& folder) {
+// The tag of the lock file in `folder` (open as `fd`): the first hex digits of the MD5 of its
+// full path, the one of the folder open where /proc names it; "" when the path cannot be
+// resolved.
+std::string tagOf(const std::string& folder, int fd) {
     char resolved[PATH_MAX];
-    if (!::realpath(folder.c_str(), resolved))
+    struct stat open {
+    }, named{};
+    const bool viaProc = ::realpath(("/proc/self/fd/" + std::to_string(fd)).c_str(), resolved) &&
+                         ::fstat(fd, &open) == 0 && ::stat(resolved, &named) == 0 &&
+                         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+    if (!viaProc && !::realpath(folder.c_str(), resolved))
         return {};
     const std::string path = std::string(resolved) + "/" + kLockFile;
     return md5Hex(path.data(), path.size()).substr(0, InstanceLock::kTagLength);
@@ -63,7 +71,7 @@ FileInstanceLock::Result FileInstanceLock::acquire() {
         return Result::Unusable;
     }
     fd_ = fd;
-    tag_ = tagOf(folder_);
+    tag_ = tagOf(folder_, folder.fd());
     return Result::Acquired;
 }
 

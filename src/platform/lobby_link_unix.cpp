@@ -1,6 +1,7 @@
 #include "platform/lobby_link_unix.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 #include "platform/end_removal.h"
@@ -57,11 +59,13 @@ bool procReaches(int fd, const struct stat& st) {
            viaProc.st_dev == st.st_dev && viaProc.st_ino == st.st_ino;
 }
 
+constexpr const char* kNotAFolder = "is not a folder (a link or a file)";
+
 // What keeps a folder on the window folder's path from being used: "" when it is a folder of
 // this user's closed to others.
 std::string folderProblem(const struct stat& st) {
     if (!S_ISDIR(st.st_mode))
-        return "is not a folder (a link or a file)";
+        return kNotAFolder;
     if (st.st_uid != ::geteuid())
         return "belongs to another user";
     if ((st.st_mode & 077) != 0)
@@ -69,91 +73,168 @@ std::string folderProblem(const struct stat& st) {
     return {};
 }
 
-// `path` without the slashes that end it ("/" stays).
-std::string trimmedPath(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
+// How many links a walk to the window folder follows at most, as the kernel's own lookup.
+constexpr int kMostLinks = 40;
 
-// A folder missing on the way to the window folder: its path and its name in the one above.
-struct Missing {
-    std::string path;
+// One name on the way to the window folder, and the path the user knows it by.
+struct Step {
     std::string name;
+    std::string shown;
+    int link = -1;  // which link's target it is in, -1 for the path's own names
 };
 
-// The deepest folder on the way to `path` that is there (links followed), and the folders
-// below it, which are missing (a link to nowhere among them), the highest first. `err` is set
-// when a folder on the way cannot be looked at for another reason than its absence.
-std::string deepestThere(const std::string& path, std::vector<Missing>& missing, int& err) {
-    std::string at = path;
-    struct stat st {};
-    while (::stat(at.c_str(), &st) != 0) {
-        err = errno;
-        const std::size_t slash = at.rfind('/');
-        const std::string name = slash == std::string::npos ? at : at.substr(slash + 1);
-        if (err != ENOENT || name.empty() || name == "." || name == "..")
-            return at;
-        err = 0;
-        missing.insert(missing.begin(), Missing{at, name});
-        at = slash == std::string::npos ? "." : slash == 0 ? "/" : at.substr(0, slash);
+// The names of `path` ("" and "." dropped; ".." kept, as the lookup takes it), each shown as
+// `lead` followed by the path up to it.
+std::deque<Step> stepsOf(const std::string& path, const std::string& lead, int link) {
+    std::deque<Step> steps;
+    for (std::size_t at = 0; at < path.size();) {
+        std::size_t end = path.find('/', at);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string name = path.substr(at, end - at);
+        if (!name.empty() && name != ".")
+            steps.push_back(Step{name, lead + path.substr(0, end), link});
+        at = end + 1;
     }
-    return at;
+    return steps;
 }
 
-// Why the window folder `path` cannot be made or used, for a problem of the folder `at` on its
-// way: said of the window folder itself, or of `at` as what keeps it from being made.
-std::string problemOnTheWay(const std::string& path, const std::string& at,
-                            const std::string& problem) {
-    return at == path ? problem : "cannot be made: " + at + " " + problem;
-}
-std::string errorOnTheWay(const std::string& path, const std::string& at, int err) {
-    return "cannot be made: " + (at == path ? "" : at + ": ") + errorText(err);
+int openRoot(bool absolute) {
+    return ::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
-// Makes the window folder `path` with the folders missing above it, each with mode 0700 in
-// the one above it through that one's descriptor, and opens each without following a link: a
-// link or file planted in place of one is refused, and so is a folder that is not this user's
-// or is open to others. The window folder's descriptor (O_PATH), or -1 with `why` set (`err`
-// the errno of a failed call).
-int makeWithParents(const std::string& path, std::string& why, int& err) {
-    std::vector<Missing> missing;
-    const std::string there = deepestThere(path, missing, err);
-    if (err != 0 || missing.empty()) {
-        why = errorOnTheWay(path, path, err != 0 ? err : EEXIST);
-        return -1;
-    }
-    int fd = ::open(there.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        err = errno;
-        why = errorOnTheWay(path, there, err);
-        return -1;
-    }
-    for (const Missing& m : missing) {
-        int made = -1;
-        if (::mkdirat(fd, m.name.c_str(), 0700) == 0 || errno == EEXIST)
-            made = ::openat(fd, m.name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        err = made < 0 ? errno : 0;
-        ::close(fd);
-        fd = made;
-        struct stat st {};
-        std::string problem;
-        if (fd < 0 && (err == ENOTDIR || err == ELOOP))
-            problem = "is not a folder (a link or a file)";
-        else if (fd >= 0 && ::fstat(fd, &st) != 0)
-            err = errno;
-        else if (fd >= 0)
-            problem = folderProblem(st);
-        if (err == 0 && problem.empty())
+// The end of a walk to the window folder.
+struct Walked {
+    int fd = -1;          // the window folder, or the deepest folder there when it is to be made
+    bool toMake = false;  // not there, and it could be made (only when not making)
+    std::string why;      // what refuses it, said of the window folder; "" when not refused
+    int err = 0;          // the errno of a failed call behind `why`
+};
+
+// Walks to the window folder `path` a name at a time, each looked at without following it,
+// through folders open by descriptor, as `mkdir -p` goes: a missing folder is made (mode
+// 0700) when `make`, "." and empty names are skipped and ".." goes up from where the walk is.
+// A link on the way is followed when it is this user's or root's, never another user's; the
+// window folder itself is no link. A folder made on the way is checked as the window folder
+// is (this user's, closed to others). Without `make` nothing is made: a walk that finds a
+// folder missing goes on in thought, and whether it could be made is said.
+Walked walkTo(const std::string& path, bool make) {
+    Walked w;
+    auto refuse = [&](const std::string& why, int err = 0) {
+        w.why = why;
+        w.err = err;
+        if (w.fd >= 0)
+            ::close(w.fd);
+        w.fd = -1;
+        return w;
+    };
+    auto onTheWay = [&](const Step& s, const std::string& problem) {
+        return refuse("cannot be made: " + s.shown + " " + problem);
+    };
+    auto errorAt = [&](const Step& s, int err) {
+        return refuse("cannot be made: " + s.shown + ": " + errorText(err), err);
+    };
+    if (path.empty())
+        return refuse("is not named");
+    std::deque<Step> steps = stepsOf(path, "", -1);
+    std::vector<std::string> links;  // the shown path of each link followed
+    w.fd = openRoot(path.front() == '/');
+    if (w.fd < 0)
+        return refuse("cannot be opened: " + errorText(errno), errno);
+    auto moveTo = [&](int fd) {
+        ::close(w.fd);
+        w.fd = fd;
+    };
+    int unmade = 0;  // folders to be made below w.fd, in thought only
+    while (!steps.empty()) {
+        const Step s = steps.front();
+        steps.pop_front();
+        const bool last = steps.empty();
+        if (unmade > 0) {
+            unmade += s.name == ".." ? -1 : 1;
             continue;
-        why = problem.empty() ? errorOnTheWay(path, m.path, err)
-                              : problemOnTheWay(path, m.path, problem);
-        if (!problem.empty())
-            err = 0;
-        if (fd >= 0)
-            ::close(fd);
-        return -1;
+        }
+        if (s.name == "..") {
+            const int up = ::openat(w.fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (up < 0)
+                return errorAt(s, errno);
+            moveTo(up);
+            continue;
+        }
+        struct stat st {};
+        bool made = false;
+        if (::fstatat(w.fd, s.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            const int err = errno;
+            if (err != ENOENT)
+                return errorAt(s, err);
+            // Missing. A link's target is not made, as `mkdir -p` leaves a link to nowhere.
+            if (s.link >= 0)
+                return refuse("cannot be made: " + links[static_cast<std::size_t>(s.link)] +
+                              " is a link to a folder that is not there");
+            if (!make) {
+                if (::faccessat(w.fd, ".", W_OK | X_OK, 0) != 0)
+                    return errorAt(s, errno);
+                unmade = 1;
+                continue;
+            }
+            if (::mkdirat(w.fd, s.name.c_str(), 0700) != 0 && errno != EEXIST)
+                return errorAt(s, errno);
+            made = true;
+            if (::fstatat(w.fd, s.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+                return errorAt(s, errno);
+        }
+        if (S_ISLNK(st.st_mode) && !last) {
+            // The link itself, open, is what its owner and target are read from.
+            const int link = ::openat(w.fd, s.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+            if (link < 0)
+                return errorAt(s, errno);
+            char target[PATH_MAX];
+            const bool read = ::fstat(link, &st) == 0 && S_ISLNK(st.st_mode);
+            const ssize_t n = read ? ::readlinkat(link, "", target, sizeof target) : -1;
+            const int err = errno;
+            ::close(link);
+            if (!read || n < 0)
+                return errorAt(s, err);
+            if (st.st_uid != ::geteuid() && st.st_uid != 0)
+                return onTheWay(s, "is a link of another user (uid " + std::to_string(st.st_uid) +
+                                       "), which is not followed");
+            if (links.size() >= kMostLinks)
+                return errorAt(s, ELOOP);
+            if (n == 0 || static_cast<std::size_t>(n) >= sizeof target)
+                return errorAt(s, n == 0 ? ENOENT : ENAMETOOLONG);
+            const std::string to(target, static_cast<std::size_t>(n));
+            links.push_back(s.shown);
+            std::deque<Step> into =
+                stepsOf(to, s.shown + " -> ", static_cast<int>(links.size()) - 1);
+            steps.insert(steps.begin(), into.begin(), into.end());
+            if (to.front() == '/') {
+                const int root = openRoot(true);
+                if (root < 0)
+                    return errorAt(s, errno);
+                moveTo(root);
+            }
+            continue;
+        }
+        if (!S_ISDIR(st.st_mode))
+            return last ? refuse(kNotAFolder) : onTheWay(s, kNotAFolder);
+        const int next =
+            ::openat(w.fd, s.name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0 && (errno == ENOTDIR || errno == ELOOP))
+            return last ? refuse(kNotAFolder) : onTheWay(s, kNotAFolder);
+        if (next < 0)
+            return last ? refuse("cannot be opened: " + errorText(errno), errno)
+                        : errorAt(s, errno);
+        moveTo(next);
+        // What this walk made (or found made in its place) is checked as the window folder is.
+        if (made && !last) {
+            if (::fstat(w.fd, &st) != 0)
+                return errorAt(s, errno);
+            if (std::string problem = folderProblem(st); !problem.empty())
+                return onTheWay(s, problem);
+        }
     }
-    return fd;
+    w.toMake = unmade > 0;
+    return w;
 }
 
 // What holds a window's name when a bind finds it in use.
@@ -215,8 +296,8 @@ std::string windowFolder() {
     return "/tmp/ravolt-windows-" + std::to_string(::getuid());
 }
 
-WindowFolder::WindowFolder(std::string path) : path_(std::move(path)) {
-    const std::string refused = openChecked();
+WindowFolder::WindowFolder(std::string path, bool make) : path_(std::move(path)) {
+    const std::string refused = openChecked(make);
     if (refused.empty())
         return;
     why_ = "the window folder " + path_ + " " + refused;
@@ -225,34 +306,19 @@ WindowFolder::WindowFolder(std::string path) : path_(std::move(path)) {
     fd_ = -1;
 }
 
-std::string WindowFolder::openChecked() {
-    auto failed = [&](const char* what) {
-        error_ = errno;
-        return what + errorText(error_);
-    };
-    if (path_.empty())
-        return "is not named";
-    const int made = ::mkdir(path_.c_str(), 0700) == 0 ? 0 : errno;
-    if (made == ENOENT) {
-        // Folders missing above it are made too, closed to others as it is.
-        std::string why;
-        fd_ = makeWithParents(trimmedPath(path_), why, error_);
-        if (fd_ < 0)
-            return why;
-    } else if (made != 0 && made != EEXIST) {
-        error_ = made;
-        return "cannot be made: " + errorText(made);
-    } else {
-        // O_NOFOLLOW with O_DIRECTORY: a symbolic link planted in place of the folder is refused.
-        fd_ = ::open(path_.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd_ < 0 && (errno == ENOTDIR || errno == ELOOP))
-            return "is not a folder (a link or a file)";
-        if (fd_ < 0)
-            return failed("cannot be opened: ");
-    }
+std::string WindowFolder::openChecked(bool make) {
+    Walked walked = walkTo(path_, make);
+    fd_ = walked.fd;
+    error_ = walked.err;
+    if (fd_ < 0)
+        return walked.why;
+    if (walked.toMake)
+        return "is not there";
     struct stat st {};
-    if (::fstat(fd_, &st) != 0)
-        return failed("cannot be read: ");
+    if (::fstat(fd_, &st) != 0) {
+        error_ = errno;
+        return "cannot be read: " + errorText(error_);
+    }
     if (std::string problem = folderProblem(st); !problem.empty())
         return problem;
     dev_ = st.st_dev;
@@ -266,17 +332,17 @@ WindowFolder::~WindowFolder() {
         ::close(fd_);
 }
 
-bool WindowFolder::current() const {
-    if (fd_ < 0)
-        return false;
-    struct stat st {};
-    if (::lstat(path_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_dev != dev_ ||
-        st.st_ino != ino_)
-        return false;
-    return ::fstat(fd_, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
-}
-
 std::string WindowFolder::address(const std::string& name, std::string* why) const {
+    if (!proc_ && fd_ >= 0) {
+        // By its path only: while the path still names this folder.
+        struct stat st {};
+        if (::lstat(path_.c_str(), &st) != 0 || st.st_dev != dev_ || st.st_ino != ino_) {
+            if (why)
+                *why = "the window folder " + path_ + " is no longer there (moved or removed), " +
+                       "and /proc/self/fd, which would reach it where it is, cannot be used";
+            return {};
+        }
+    }
     return windowAddress(path_, fd_, proc_, name, why);
 }
 
@@ -298,36 +364,36 @@ std::string windowAddress(const std::string& path, int fd, bool proc, const std:
 bool windowFolderReady(const std::string& folder, const std::string& caption, bool make,
                        std::string* why) {
     std::string problem;
-    struct stat st {};
-    if (make || ::lstat(folder.c_str(), &st) == 0) {
+    if (make) {
         const WindowFolder f(folder);
         if (!f.open())
             problem = f.why();
         else
             f.address(windowName(caption), &problem);
     } else {
-        // Not there and not to be made: whether it could be, as the making would go. The
-        // deepest folder on its way stands in for it in the look at /proc.
-        std::vector<Missing> missing;
-        int err = 0;
-        const std::string path = trimmedPath(folder);
-        const std::string there = deepestThere(path, missing, err);
-        if (err != 0 || missing.empty()) {
-            problem = errorOnTheWay(path, path, err != 0 ? err : EEXIST);
-        } else if (::lstat(missing.front().path.c_str(), &st) == 0) {
-            problem =
-                problemOnTheWay(path, missing.front().path, "is not a folder (a link or a file)");
-        } else if (::access(there.c_str(), W_OK | X_OK) != 0) {
-            problem = errorOnTheWay(path, missing.front().path, errno);
+        // Nothing is made: a folder there is checked as a run opens it; one not there, for
+        // whether it could be made, with the deepest folder there standing in for it in the
+        // look at /proc.
+        Walked walked = walkTo(folder, false);
+        struct stat st {};
+        if (walked.fd < 0) {
+            problem = "the window folder " + folder + " " + walked.why;
+        } else if (!walked.toMake) {
+            ::close(walked.fd);
+            const WindowFolder f(folder, false);
+            if (!f.open())
+                problem = f.why();
+            else
+                f.address(windowName(caption), &problem);
+            walked.fd = -1;
+        } else if (::fstat(walked.fd, &st) != 0) {
+            problem = "the window folder " + folder + " cannot be made: " + errorText(errno);
         }
-        if (!problem.empty()) {
-            problem = "the window folder " + folder + " " + problem;
-        } else {
-            const int fd = ::open(there.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-            const bool proc = fd >= 0 && ::fstat(fd, &st) == 0 && procReaches(fd, st);
-            if (fd >= 0)
-                ::close(fd);
-            windowAddress(folder, fd, proc, windowName(caption), &problem);
+        if (walked.fd >= 0) {
+            const bool proc = problem.empty() && procReaches(walked.fd, st);
+            ::close(walked.fd);
+            if (problem.empty())
+                windowAddress(folder, walked.fd, proc, windowName(caption), &problem);
         }
     }
     if (why)
@@ -370,9 +436,9 @@ UnixLobbyLink::~UnixLobbyLink() {
 }
 
 std::shared_ptr<WindowFolder> UnixLobbyLink::usableFolder(std::string* why, int* error) {
-    if (!folder_ || !folder_->current()) {
-        folder_.reset();
-        auto opened = std::make_shared<WindowFolder>(folderPath_);
+    if (!folder_) {
+        auto opened = std::make_shared<WindowFolder>(folderPath_, !triedFolder_);
+        triedFolder_ = true;
         if (!opened->open()) {
             if (why)
                 *why = opened->why();
@@ -387,8 +453,10 @@ std::shared_ptr<WindowFolder> UnixLobbyLink::usableFolder(std::string* why, int*
 
 void UnixLobbyLink::unbind() {
     closeWatched(rt_, watch_, fd_);
+    // The name goes only while it is still the socket bound here: whatever has taken it since
+    // (another's socket, a file) stays.
     if (boundFolder_ && !boundName_.empty() && releaseForEnd(endSlot_))
-        ::unlinkat(boundFolder_->fd(), boundName_.c_str(), 0);
+        removeIfStill(boundFolder_->fd(), boundName_.c_str(), boundDev_, boundIno_);
     endSlot_ = -1;
     boundFolder_.reset();
     boundName_.clear();
@@ -461,12 +529,26 @@ bool UnixLobbyLink::bindWindow(const std::string& caption) {
             return fail(problem, failure);
         }
     }
+    // The socket the name now holds, which alone is removed at the end.
+    struct stat st {};
+    if (::fstatat(folder->fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return fail(window + " cannot be opened in " + folder->path() + ": " + errorText(err));
+    }
+    if (!S_ISSOCK(st.st_mode)) {
+        ::close(fd);
+        return fail("the name " + name + " of " + window + " in " + folder->path() +
+                    " is taken by a file that is no window");
+    }
     fd_ = fd;
     boundFolder_ = std::move(folder);
     boundName_ = name;
     boundAddress_ = address;
+    boundDev_ = st.st_dev;
+    boundIno_ = st.st_ino;
     // The name goes at the program's end too, which may run no destructor.
-    endSlot_ = holdForEnd(boundFolder_->fd(), boundName_, false);
+    endSlot_ = holdForEnd(boundFolder_->fd(), boundName_, boundDev_, boundIno_);
     watch_ = rt_.watchFd(fd_, false, [this](bool readable, bool) {
         if (readable)
             receive();

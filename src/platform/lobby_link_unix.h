@@ -23,15 +23,18 @@ std::string windowFolder();
 
 // The window folder, open. The checks are made on the descriptor, and the windows are bound
 // and reached through it, so they are the checks of the folder in use whatever its path turns
-// into, and a folder of any path length holds windows (a socket's address holds 107 bytes).
+// into (renamed, it is still the one in use), and a folder of any path length holds windows
+// (a socket's address holds 107 bytes).
 class WindowFolder {
   public:
-    // Opens `path`, made with mode 0700 when missing, as are the folders missing above it (each
-    // made and opened through the descriptor of the one above it, never through a link).
-    // Refused (open() false, why() says why) when it or a folder made for it cannot be made or
-    // opened, is not a folder (a link in its place included), belongs to another user or is
-    // open to group or others.
-    explicit WindowFolder(std::string path);
+    // Opens `path`, made with mode 0700 when missing (and `make`), as are the folders missing
+    // above it, as `mkdir -p` makes them: a name at a time, each made and opened through the
+    // descriptor of the one above it. A link on the way is followed only when it is this
+    // user's or root's. Refused (open() false, why() says why, naming the path at fault) when
+    // it or a folder on its way cannot be made or opened, a link on the way is another user's,
+    // it is not a folder (a link in its place included), it or a folder made for it belongs
+    // to another user or is open to group or others, or it is not there and not to be made.
+    explicit WindowFolder(std::string path, bool make = true);
     ~WindowFolder();
     WindowFolder(const WindowFolder&) = delete;
     WindowFolder& operator=(const WindowFolder&) = delete;
@@ -42,14 +45,13 @@ class WindowFolder {
     const std::string& why() const { return why_; }
     // The errno of a failed opening (0 when refused for what the folder is).
     int error() const { return error_; }
-    // Whether the path still names this folder and the folder still passes the checks.
-    bool current() const;
-    // The socket address of the entry `name`; "" with `why` set when it has none.
+    // The socket address of the entry `name`; "" with `why` set when it has none (by the path
+    // only, when the path no longer names this folder).
     std::string address(const std::string& name, std::string* why = nullptr) const;
 
   private:
     // Opens and checks the folder; "" when it can be used, else what is wrong with it.
-    std::string openChecked();
+    std::string openChecked(bool make);
 
     std::string path_;
     std::string why_;
@@ -116,19 +118,24 @@ class UnixLobbyLink : public LobbyLink {
   private:
     void unbind();
     void receive();
-    // The window folder, opened again when its path names another folder now; null with
-    // `why` set when refused (`error` then has the errno of a failed opening, else 0).
+    // The window folder, opened (and made when missing) at the first use and kept from then
+    // on, whatever its path turns into; until one opening succeeds, each use tries again
+    // without making anything. Null with `why` set when refused (`error` then has the errno of
+    // a failed opening, else 0).
     std::shared_ptr<WindowFolder> usableFolder(std::string* why = nullptr, int* error = nullptr);
 
     Runtime& rt_;
     std::string folderPath_;
     std::shared_ptr<WindowFolder> folder_;
+    bool triedFolder_ = false;
     int fd_ = -1;
     WatchId watch_ = 0;
     // Where the bound window's name is, the name, and the address the socket is bound to.
     std::shared_ptr<WindowFolder> boundFolder_;
     std::string boundName_;
     std::string boundAddress_;
+    dev_t boundDev_ = 0;  // the bound socket's file
+    ino_t boundIno_ = 0;
     int endSlot_ = -1;  // the bound name held for the program's end
     BindFailure failure_ = BindFailure::None;
     std::string problem_;

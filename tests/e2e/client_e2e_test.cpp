@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -436,6 +439,123 @@ TEST_F(ClientAlone, ACleanEndLeavesOnlyTheLockFileInTheWindowFolder) {
         }
         ASSERT_TRUE(lobbyEnds()) << lobby.output;
         EXPECT_EQ(namesIn(windows), std::vector<std::string>{"ravolt.lock"}) << lobby.output;
+        server.stop();
+        lobby.output.clear();
+        server.output.clear();
+    }
+}
+
+// The window folder renamed during a game stays the one in use: the lobby and the client keep
+// reaching each other through it, the client plays on, nothing is made at the old path, and
+// the end takes every window's name from the folder where it now is.
+TEST_F(ClientAlone, ARenamedWindowFolderKeepsTheGameGoing) {
+    const fs::path windows = folder / "windows";
+    const fs::path moved = folder / "moved";
+    const int port = startServer();
+    ASSERT_GT(port, 0) << server.output;
+    ASSERT_TRUE(lobby.start({RAVOLT_LOBBY_PATH, "--client", RAVOLT_CLIENT_PATH, "--server",
+                             "127.0.0.1", "--port", std::to_string(port)},
+                            /*withStderr=*/true));
+    ASSERT_TRUE(rt.runUntil([&] { return lobby.lines("received 771 ").size() >= 2; }, 20000))
+        << lobby.output;
+    ASSERT_EQ(::rename(windows.c_str(), moved.c_str()), 0);
+    // The lobby's busy query, which the client answers (busy or free) through the moved
+    // folder; the client's own looks for the lobby window go on meanwhile.
+    auto answers = [&] {
+        return lobby.lines("received 1125 ").size() + lobby.lines("received 1024 ").size();
+    };
+    for (std::size_t query = 1; query <= 3; ++query) {
+        lobby.write("1125\n");
+        ASSERT_TRUE(rt.runUntil([&] { return answers() >= query; }, 10000)) << lobby.output;
+    }
+    EXPECT_EQ(lobby.lines("posted 1125 ").size(), 3u) << lobby.output;
+    EXPECT_FALSE(lobby.hasLine("no window")) << lobby.output;
+    EXPECT_FALSE(lobby.hasLine("client ended")) << lobby.output;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(windows)));
+    lobby.write("quit\n");
+    ASSERT_TRUE(lobbyEnds()) << lobby.output;
+    EXPECT_TRUE(lobby.hasLine("client stopped")) << lobby.output;
+    EXPECT_FALSE(lobby.hasLine("client ended")) << lobby.output;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(windows)));
+    EXPECT_EQ(namesIn(moved), std::vector<std::string>{"ravolt.lock"}) << lobby.output;
+}
+
+// What has taken a window's name in the window folder (a file, another process's socket) is
+// left there by the end of the window's program: the client's at SIGTERM, SIGHUP or its own
+// end, the lobby's at quit.
+TEST_F(ClientAlone, TheEndLeavesWhatHasTakenAWindowsName) {
+    const fs::path windows = folder / "windows";
+    enum class End { Term, Hangup, OwnEnd, Quit };
+    const struct {
+        const char* name;
+        End end;
+        const char* caption;  // whose name is taken
+        bool socket;          // by another socket, else by a file
+    } rows[] = {
+        {"the client's SIGTERM", End::Term, "Ravolt", false},
+        {"the client's SIGHUP", End::Hangup, "Ravolt", true},
+        {"the client's own end", End::OwnEnd, "Ravolt", false},
+        {"the lobby's quit", End::Quit, "Ossberg山庄", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // "drop" on its standard input: the server drops the connection.
+        const int port = startServer({"--commands"});
+        ASSERT_GT(port, 0) << server.output;
+        ASSERT_TRUE(lobby.start({RAVOLT_LOBBY_PATH, "--client", RAVOLT_CLIENT_PATH, "--server",
+                                 "127.0.0.1", "--port", std::to_string(port)},
+                                /*withStderr=*/true));
+        ASSERT_TRUE(rt.runUntil([&] { return lobby.lines("received 771 ").size() >= 2; }, 20000))
+            << lobby.output;
+        const pid_t client = std::atoi(lobby.lines("started client ")[0].c_str() + 15);
+        ASSERT_GT(client, 0);
+        const fs::path name = windows / platform::windowName(row.caption);
+        ASSERT_TRUE(fs::is_socket(fs::symlink_status(name)));
+        ASSERT_EQ(::unlink(name.c_str()), 0);
+        int taker = -1;
+        if (row.socket) {
+            taker = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            ASSERT_LT(name.string().size(), sizeof addr.sun_path);
+            std::memcpy(addr.sun_path, name.c_str(), name.string().size() + 1);
+            ASSERT_EQ(::bind(taker, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        } else {
+            std::ofstream(windows / "taker") << "mine";
+            fs::rename(windows / "taker", name);
+        }
+        struct stat took {};
+        ASSERT_EQ(::lstat(name.c_str(), &took), 0);
+        switch (row.end) {
+            case End::Term:
+                ::kill(client, SIGTERM);
+                break;
+            case End::Hangup:
+                ::kill(client, SIGHUP);
+                break;
+            case End::OwnEnd:
+                // The connection dropped and the lobby window gone (its name taken away),
+                // the client ends by itself.
+                fs::remove(windows / platform::windowName("Ossberg山庄"));
+                server.write("drop\n");
+                break;
+            case End::Quit:
+                lobby.write("quit\n");
+                break;
+        }
+        ASSERT_TRUE(lobbyEnds()) << lobby.output;
+        if (row.end == End::OwnEnd) {
+            EXPECT_TRUE(lobby.hasLine("client ended with code 0")) << lobby.output;
+        }
+        struct stat after {};
+        EXPECT_EQ(::lstat(name.c_str(), &after), 0) << "removed: " << lobby.output;
+        EXPECT_EQ(after.st_ino, took.st_ino);
+        EXPECT_EQ(namesIn(windows),
+                  (std::vector<std::string>{name.filename().string(), "ravolt.lock"}))
+            << lobby.output;
+        if (taker >= 0)
+            ::close(taker);
+        fs::remove(name);
         server.stop();
         lobby.output.clear();
         server.output.clear();

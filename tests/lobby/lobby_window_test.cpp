@@ -137,14 +137,17 @@ TEST_P(LobbyWindowIn, TheLobbyOpensItsWindowOrSaysWhyNot) {
          false, 2},
         {"a folder whose parents are missing", [](auto&) {}, 0, "", true, 0,
          "/none/deeper/windows"},
+        {"a path with an empty name", [](auto&) {}, 0, "", true, 0, "/m//c"},
+        {"a path with \".\"", [](auto&) {}, 0, "", true, 0, "/m/./c"},
+        {"a path with \"..\"", [](auto&) {}, 0, "", true, 0, "/m/../c"},
         {"a file in place of its parent", [&](auto&) { std::ofstream(folder) << "x"; }, 2,
-         "ravolt-lobby: the window folder " + folder + "/windows cannot be made: " +
-             std::strerror(ENOTDIR) + " (RAVOLT_WINDOW_DIR may name another)\n",
+         "ravolt-lobby: the window folder " + folder + "/windows cannot be made: " + folder +
+             " is not a folder (a link or a file) (RAVOLT_WINDOW_DIR may name another)\n",
          false, 2, "/windows"},
         {"a link to nowhere in place of its missing parent",
          [&](auto&) { ASSERT_EQ(::symlink((folder + "-gone").c_str(), folder.c_str()), 0); }, 2,
          "ravolt-lobby: the window folder " + folder + "/windows cannot be made: " + folder +
-             " is not a folder (a link or a file) (RAVOLT_WINDOW_DIR may name another)\n",
+             " is a link to a folder that is not there (RAVOLT_WINDOW_DIR may name another)\n",
          false, 2, "/windows"},
     };
     for (const Row& row : rows) {
@@ -181,6 +184,33 @@ TEST_P(LobbyWindowIn, TheLobbyOpensItsWindowOrSaysWhyNot) {
         fs::remove_all(work);
         fs::remove_all(folder);
     }
+}
+
+// A link of another user's on the way to the window folder stops the check and the run, which
+// name it; nothing is made where it points.
+TEST_P(LobbyWindowIn, AnotherUsersLinkOnTheWayStopsTheCheckAndTheRun) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a link of another user's can be made only by root (lchown)";
+    const std::string work = dir.path + "/work";
+    fs::create_directories(work + "/home");
+    const std::string theirs = dir.path + "/theirs";
+    const std::string link = folder + "-a";
+    ASSERT_EQ(::mkdir(theirs.c_str(), 0700), 0);
+    ASSERT_EQ(::symlink(theirs.c_str(), link.c_str()), 0);
+    for (const std::string& at : {theirs, link})
+        ASSERT_EQ(::lchown(at.c_str(), 65534, 65534), 0) << at;
+    const std::string windows = link + "/b/c";
+    const std::string refused = "ravolt-lobby: the window folder " + windows +
+                                " cannot be made: " + link +
+                                " is a link of another user (uid 65534), which is not followed " +
+                                "(RAVOLT_WINDOW_DIR may name another)\n";
+    for (const bool check : {true, false}) {
+        const LobbyRun run = runLobby(work, windows, check);
+        EXPECT_EQ(run.status, 2) << run.out << run.err;
+        EXPECT_EQ(run.err, refused);
+    }
+    EXPECT_FALSE(fs::exists(work + "/base"));
+    EXPECT_TRUE(fs::is_empty(theirs));
 }
 
 // Where /proc cannot be used, a window's address is the folder's path: in a folder too long

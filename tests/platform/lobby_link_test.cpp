@@ -1,6 +1,7 @@
 // The lobby link between real windows in a window folder of a short path and in one too long
 // for a socket's address, and what every failure to open a window says.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,9 +13,11 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/end_removal.h"
 #include "platform/instance_lock.h"
 #include "platform/lobby_link_unix.h"
 #include "support/window_folders.h"
@@ -152,7 +155,16 @@ TEST_P(WindowFolderOf, EveryFailureToOpenAWindowSaysItsCause) {
                         std::ofstream(parent) << "x";
                     },
                     Failure::Folder,
-                    "the window folder " + folder + " cannot be made: " + errorText(ENOTDIR)});
+                    "the window folder " + folder + " cannot be made: " + parent +
+                        " is not a folder (a link or a file)"});
+    rows.push_back({"a FIFO in place of its parent",
+                    [&](auto&) {
+                        fs::remove_all(parent);
+                        ASSERT_EQ(::mkfifo(parent.c_str(), 0600), 0);
+                    },
+                    Failure::Folder,
+                    "the window folder " + folder + " cannot be made: " + parent +
+                        " is not a folder (a link or a file)"});
     rows.push_back({"a link to nowhere in place of its missing parent",
                     [&](auto&) {
                         fs::remove_all(parent);
@@ -160,7 +172,7 @@ TEST_P(WindowFolderOf, EveryFailureToOpenAWindowSaysItsCause) {
                     },
                     Failure::Folder,
                     "the window folder " + folder + " cannot be made: " + parent +
-                        " is not a folder (a link or a file)"});
+                        " is a link to a folder that is not there"});
     rows.push_back({"another user's folder",
                     [&](auto&) {
                         ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
@@ -276,6 +288,186 @@ TEST_P(WindowFolderOf, NoDescriptorLeftIsNotAMissingWindow) {
     EXPECT_EQ(client.bindProblem(), "no socket for the window \"Ravolt\": " + errorText(EMFILE));
     EXPECT_TRUE(client.post("Hall", 22, 0, 0));
     EXPECT_TRUE(client.bindWindow("Ravolt"));
+}
+
+// The paths `mkdir -p` takes are made as it makes them: empty and "." names skipped, ".."
+// going up from the folder made before it, and this user's own link on the way followed.
+TEST_P(WindowFolderOf, ThePathsMkdirPTakesAreMade) {
+    const std::string top = fs::path(folder).parent_path();
+    ASSERT_EQ(::mkdir((top + "/real").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink("real", (top + "/mine").c_str()), 0);
+    const struct {
+        std::string path;  // the window folder as named
+        std::string made;  // the folders it makes, the window folder last
+    } rows[] = {
+        {top + "/m//c", top + "/m " + top + "/m/c"},
+        {top + "/m/./c/", top + "/m " + top + "/m/c"},
+        {top + "/m/../c", top + "/m " + top + "/c"},
+        {top + "/mine/m/c", top + "/real/m " + top + "/real/m/c"},
+        {top + "/mine/../m", top + "/m"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        std::string why;
+        EXPECT_TRUE(platform::windowFolderReady(row.path, "Hall", false, &why)) << why;
+        EXPECT_FALSE(fs::exists(top + "/m")) << "the check makes nothing";
+        {
+            UnixLobbyLink lobby(rt, row.path), client(rt, row.path);
+            ASSERT_TRUE(lobby.bindWindow("Hall")) << lobby.bindProblem();
+            EXPECT_TRUE(client.windowExists("Hall")) << client.lookProblem();
+            EXPECT_TRUE(client.post("Hall", 22, 0, 0));
+        }
+        std::istringstream made(row.made);
+        std::string last;
+        for (std::string at; made >> at; last = at) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(at.c_str(), &st), 0) << at;
+            EXPECT_TRUE(S_ISDIR(st.st_mode)) << at;
+            EXPECT_EQ(st.st_mode & 0777, 0700u) << at;
+        }
+        EXPECT_TRUE(fs::is_empty(last)) << "no window's name is left";
+        EXPECT_TRUE(platform::windowFolderReady(row.path, "Hall", false, &why)) << why;
+        fs::remove_all(top + "/m");
+        fs::remove_all(top + "/c");
+        fs::remove_all(top + "/real/m");
+    }
+}
+
+// A link that another user owns is never followed on the way to the window folder (in a
+// shared sticky folder, as /tmp is, anybody may leave one): the check, the making and the
+// instance lock refuse it, naming it, and nothing is made where it points.
+TEST_P(WindowFolderOf, AnotherUsersLinkOnTheWayIsNotFollowed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a link of another user's can be made only by root (lchown)";
+    const std::string shared = fs::path(folder).parent_path() / "shared";
+    const std::string theirs = shared + "/theirs";
+    const std::string link = shared + "/a";
+    ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(::mkdir(theirs.c_str(), 0700), 0);
+    ASSERT_EQ(::symlink(theirs.c_str(), link.c_str()), 0);
+    for (const std::string& at : {theirs, link})
+        ASSERT_EQ(::lchown(at.c_str(), 65534, 65534), 0) << at;
+    const std::string windows = link + "/b/c";
+    const std::string refused = "the window folder " + windows + " cannot be made: " + link +
+                                " is a link of another user (uid 65534), which is not followed";
+    for (bool make : {false, true}) {
+        std::string why;
+        EXPECT_FALSE(platform::windowFolderReady(windows, "Hall", make, &why));
+        EXPECT_EQ(why, refused);
+    }
+    UnixLobbyLink lobby(rt, windows);
+    EXPECT_FALSE(lobby.bindWindow("Hall"));
+    EXPECT_EQ(lobby.bindFailure(), Failure::Folder);
+    EXPECT_EQ(lobby.bindProblem(), refused);
+    platform::FileInstanceLock lock(windows);
+    EXPECT_EQ(lock.acquire(), platform::InstanceLock::Result::Unusable);
+    EXPECT_EQ(lock.problem(), refused);
+    EXPECT_TRUE(fs::is_empty(theirs));
+    // The same link made this user's is followed, as `mkdir -p` follows it.
+    ASSERT_EQ(::lchown(link.c_str(), ::geteuid(), ::getegid()), 0);
+    ASSERT_EQ(::chown(theirs.c_str(), ::geteuid(), ::getegid()), 0);
+    UnixLobbyLink again(rt, windows);
+    EXPECT_TRUE(again.bindWindow("Hall")) << again.bindProblem();
+    EXPECT_TRUE(fs::is_directory(theirs + "/b/c"));
+}
+
+// A folder at fault on the way is named: one that cannot be looked into or made in.
+TEST_P(WindowFolderOf, AFolderClosedOnTheWayIsNamed) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root makes folders in a folder closed to it";
+    const std::string parent = fs::path(folder).parent_path() / "closed";
+    ASSERT_EQ(::mkdir(parent.c_str(), 0700), 0);
+    for (const auto& [mode, at] : {std::pair{0500, parent + "/m"}, {0000, parent + "/m"}}) {
+        ASSERT_EQ(::chmod(parent.c_str(), static_cast<mode_t>(mode)), 0);
+        const std::string windows = parent + "/m/windows";
+        const std::string refused =
+            "the window folder " + windows + " cannot be made: " + at + ": " + errorText(EACCES);
+        for (bool make : {false, true}) {
+            std::string why;
+            EXPECT_FALSE(platform::windowFolderReady(windows, "Hall", make, &why));
+            EXPECT_EQ(why, refused) << mode;
+        }
+    }
+    ::chmod(parent.c_str(), 0700);
+}
+
+// The window folder renamed while windows are open in it stays the one in use: they keep
+// finding and reaching each other and open more, and nothing is made at the old path. Where
+// windows are reached by the folder's path only, they cannot be reached from then on, and
+// that is said.
+TEST_P(WindowFolderOf, ARenamedFolderStaysInUse) {
+    const std::string moved = folder + "-moved";
+    std::vector<int> heard;
+    {
+        UnixLobbyLink lobby(rt, folder), client(rt, folder);
+        lobby.onMessage = [&](int m, long, long) { heard.push_back(m); };
+        client.onMessage = [&](int m, long, long) { heard.push_back(m); };
+        ASSERT_TRUE(lobby.bindWindow("Hall")) << lobby.bindProblem();
+        ASSERT_TRUE(client.bindWindow("Ravolt")) << client.bindProblem();
+        ASSERT_EQ(::rename(folder.c_str(), moved.c_str()), 0);
+        EXPECT_TRUE(client.windowExists("Hall")) << client.lookProblem();
+        EXPECT_TRUE(lobby.windowExists("Ravolt")) << lobby.lookProblem();
+        EXPECT_TRUE(client.post("Hall", 771, 0, 0));
+        EXPECT_TRUE(lobby.post("Ravolt", 1024, 0, 0));
+        ASSERT_TRUE(rt.runUntil([&] { return heard.size() == 2; }, kLimitMs));
+        EXPECT_TRUE(lobby.bindWindow("Hall2")) << lobby.bindProblem();
+        EXPECT_TRUE(client.windowExists("Hall2"));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(folder)));
+    }
+    EXPECT_TRUE(fs::is_empty(moved)) << "every window's name went with it";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder)));
+    if (GetParam())
+        return;  // a path too long for an address has no windows without /proc
+    fs::remove_all(moved);
+    ::setenv("RAVOLT_WINDOW_PROC", "off", 1);
+    {
+        UnixLobbyLink lobby(rt, folder), client(rt, folder);
+        const bool bound = lobby.bindWindow("Hall");
+        const bool found = client.windowExists("Hall");
+        ::rename(folder.c_str(), moved.c_str());
+        const bool foundMoved = client.windowExists("Hall");
+        ::unsetenv("RAVOLT_WINDOW_PROC");
+        EXPECT_TRUE(bound) << lobby.bindProblem();
+        EXPECT_TRUE(found);
+        EXPECT_FALSE(foundMoved);
+        EXPECT_EQ(client.lookProblem(),
+                  "the window folder " + folder + " is no longer there (moved or removed), and " +
+                      "/proc/self/fd, which would reach it where it is, cannot be used");
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder)));
+}
+
+// A window's name goes at its close and at the program's end only while it is still the
+// socket bound there: a file or another's socket that has taken the name stays.
+TEST_P(WindowFolderOf, TheEndLeavesWhatHasTakenAWindowsName) {
+    const std::string name = support::windowPath(folder, "Ravolt");
+    for (const bool atTheEnd : {false, true})
+        for (const bool socket : {false, true}) {
+            SCOPED_TRACE(std::string(atTheEnd ? "the program's end" : "the window's close") +
+                         (socket ? ", another socket" : ", a file"));
+            auto link = std::make_unique<UnixLobbyLink>(rt, folder);
+            ASSERT_TRUE(link->bindWindow("Ravolt")) << link->bindProblem();
+            struct stat was {};
+            ASSERT_EQ(::lstat(name.c_str(), &was), 0);
+            ASSERT_EQ(::unlink(name.c_str()), 0);
+            if (socket) {
+                support::leaveKilledWindow(folder, "Ravolt");
+            } else {
+                std::ofstream(folder + "/taker") << "mine";
+                ASSERT_EQ(::rename((folder + "/taker").c_str(), name.c_str()), 0);
+            }
+            struct stat taker {};
+            ASSERT_EQ(::lstat(name.c_str(), &taker), 0);
+            if (atTheEnd)
+                platform::removeHeldForEnd();
+            link.reset();
+            struct stat after {};
+            ASSERT_EQ(::lstat(name.c_str(), &after), 0) << "the name was removed";
+            EXPECT_EQ(after.st_ino, taker.st_ino);
+            EXPECT_EQ(S_ISSOCK(after.st_mode), socket);
+            ASSERT_EQ(::unlink(name.c_str()), 0);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, WindowFolderOf, ::testing::Values(false, true),
