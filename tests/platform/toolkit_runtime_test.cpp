@@ -8,32 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-// Sets a variable for a scope (nullptr: unset), then restores it.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* was = std::getenv(name))
-            was_ = was;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (was_)
-            ::setenv(name_, was_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> was_;
-};
+using support::ScopedEnv;
 
 // Without XDG_RUNTIME_DIR (unset or empty), the toolkit's start sees a fresh empty folder of
 // this user's, closed to others, in $TMPDIR; afterwards the variable is unset again and the

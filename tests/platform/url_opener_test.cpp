@@ -22,6 +22,7 @@
 #include "platform/end_removal.h"
 #include "platform/instance_lock.h"
 #include "platform/virtual_runtime.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -181,25 +182,7 @@ void age(const fs::path& p, int ageSeconds) {
     ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << p;
 }
 
-// Sets an environment variable for the scope; the earlier value comes back after it.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* was = std::getenv(name))
-            was_ = was;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (was_)
-            ::setenv(name_, was_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> was_;
-};
+using support::ScopedEnv;
 
 TEST_F(Opener, TheOwnFolderGoesWithItsLastPageAndComesBackForTheNext) {
     const ScopedEnv tmp("TMPDIR", dir.string());
