@@ -425,7 +425,8 @@ bool installProps(const std::string& library, const std::string& folder, std::st
     const fs::path tools = fs::path(folder) / "plugin" / "tools";
     // The client's program folder is made as the client makes it (closed to others).
     if (const std::string why = platform::makeFolders(folder); !why.empty()) {
-        error = "cannot put the props plug-in " + library + " into " + tools.string() + ": " + why;
+        error = "cannot put the props plug-in " + library + " into " + tools.string() +
+                ": the folder " + folder + " " + why;
         return false;
     }
     fs::create_directories(tools, ec);

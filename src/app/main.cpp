@@ -249,8 +249,8 @@ int main(int argc, char** argv) {
     // folder is: the client keeps its settings and the match configurations it downloads there.
     if (const char* home = std::getenv("RAVOLT_HOME"); home != nullptr && *home != '\0')
         if (const std::string why = platform::makeFolders(home); !why.empty()) {
-            std::fprintf(stderr, "ravolt: the program folder %s (RAVOLT_HOME) cannot be made: %s\n",
-                         home, why.c_str());
+            std::fprintf(stderr, "ravolt: the program folder %s (RAVOLT_HOME) %s\n", home,
+                         why.c_str());
             return 1;
         }
     // Before any thread starts: an ending signal takes what is held for the end with it (the

@@ -12,6 +12,8 @@
 #include <ctime>
 #include <string>
 
+#include "platform/folder_walk.h"
+
 namespace platform {
 
 std::string programFolder() {
@@ -27,51 +29,10 @@ std::string programFolder() {
 }
 
 std::string makeFolders(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0)
-        return S_ISDIR(st.st_mode) ? "" : path + " is not a folder";
-    if (path.empty())
-        return "no folder named";
-    int fd = ::open(path.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return std::string(path.front() == '/' ? "/" : ".") + ": " + std::strerror(errno);
-    std::string at = path.front() == '/' ? "" : ".";
-    std::string why;
-    for (std::size_t start = 0; start <= path.size() && why.empty();) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        const std::string name = path.substr(start, end - start);
-        start = end + 1;
-        if (name.empty() || name == ".")
-            continue;
-        at += "/" + name;
-        if (at.rfind("./", 0) == 0)
-            at.erase(0, 2);
-        int flags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-        const bool there = ::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-        if (there && S_ISLNK(st.st_mode)) {
-            if (st.st_uid != ::geteuid() && st.st_uid != 0) {
-                why = at + " is a link of another user's";
-                break;
-            }
-            flags &= ~O_NOFOLLOW;
-        } else if (!there && errno == ENOENT && ::mkdirat(fd, name.c_str(), 0700) != 0 &&
-                   errno != EEXIST) {
-            why = at + ": " + std::strerror(errno);
-            break;
-        }
-        const int next = ::openat(fd, name.c_str(), flags);
-        if (next < 0)
-            why = at + (errno == ENOTDIR || errno == ELOOP
-                            ? std::string(" is not a folder")
-                            : ": " + std::string(std::strerror(errno)));
-        ::close(fd);
-        fd = next;
-    }
-    if (fd >= 0)
-        ::close(fd);
-    return why;
+    const FolderWalk walk = walkToFolder(path, true, true);
+    if (walk.fd >= 0)
+        ::close(walk.fd);
+    return walk.why;
 }
 
 std::string joinPath(std::string_view folder, std::string_view relative) {

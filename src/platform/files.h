@@ -15,8 +15,8 @@ std::string programFolder();
 // Makes the folder `path` when it is not there, as `mkdir -p` does but with each missing folder
 // closed to others (mode 0700), each made in the one above it through that one's descriptor.
 // A link on the way is followed only when it is this user's (or root's): another user's link
-// could lead the folders elsewhere. "" when the folder is there afterwards, else why not, naming
-// the folder at fault.
+// could lead the folders elsewhere. "" when the folder is there afterwards, else why not, said of
+// the folder and naming the one at fault ("cannot be made: P is not a folder ...").
 std::string makeFolders(const std::string& path);
 // Joins a folder and a relative path written with backslashes or slashes ("\..\common\x.wav");
 // ".." is kept, empty parts are dropped.

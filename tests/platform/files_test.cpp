@@ -167,8 +167,9 @@ TEST(Files, MakesAFolderWithTheFoldersMissingAboveIt) {
         {at + "/there/../g", "", {at + "/g"}},
         {at + "/own-link/h", "", {at + "/elsewhere/h"}},
         {at + "/there", "", {}},  // left as it was (0755)
-        {at + "/file/i", at + "/file is not a folder", {}},
-        {at + "/file", at + "/file is not a folder", {}},
+        {at + "/file/i", "cannot be made: " + at + "/file is not a folder (a link or a file)", {}},
+        {at + "/file", "is not a folder (a link or a file)", {}},
+        {at + "/own-link", "", {}},  // the user's own link to a folder is that folder
     };
     ASSERT_EQ(::chmod((at + "/there").c_str(), 0755), 0);
     for (const Row& row : rows) {
@@ -188,7 +189,8 @@ TEST(Files, MakesAFolderWithTheFoldersMissingAboveIt) {
         ASSERT_EQ(::symlink((at + "/elsewhere").c_str(), (at + "/their-link").c_str()), 0);
         ASSERT_EQ(::lchown((at + "/their-link").c_str(), 4242, 4242), 0);
         EXPECT_EQ(makeFolders(at + "/their-link/j"),
-                  at + "/their-link is a link of another user's");
+                  "cannot be made: " + at +
+                      "/their-link is a link of another user (uid 4242), which is not followed");
         EXPECT_FALSE(std::filesystem::exists(at + "/elsewhere/j"));
     }
 }

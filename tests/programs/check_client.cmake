@@ -138,7 +138,7 @@ endforeach()
 # ends the client with one line naming it, before it opens anything.
 file(WRITE ${work}/file "not a folder\n")
 foreach(case "${work}/made/deeper/home|ravolt: no lobby window"
-        "${work}/file/home|ravolt: the program folder ${work}/file/home (RAVOLT_HOME) cannot be made: ${work}/file is not a folder\n")
+        "${work}/file/home|ravolt: the program folder ${work}/file/home (RAVOLT_HOME) cannot be made: ${work}/file is not a folder (a link or a file)\n")
     string(REPLACE "|" ";" case "${case}")
     list(GET case 0 home)
     list(GET case 1 line)
