@@ -1,6 +1,5 @@
 // Command 95: prize-pool news: the pool's amount, system messages, coloured broadcasts, the
 // player's own prize and the wealth odds.
-#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -19,10 +18,7 @@ namespace {
 // else is not one. A value too small for a double is a number, 0; one too large for a double
 // fits no amount and counts as none.
 std::optional<double> NumberOf(const std::string& text) {
-    const auto v = foundations::WholeNumber(text, foundations::NumberRules::kWritten);
-    if (!v || !std::isfinite(*v))
-        return std::nullopt;
-    return v;
+    return foundations::WholeNumber(text, foundations::NumberRules::kStrict);
 }
 
 struct PrizeInfoFrame {
