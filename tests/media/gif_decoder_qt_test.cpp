@@ -8,21 +8,13 @@
 
 #include "gif_build.h"
 #include "media/gif_decoder.h"
-#include "platform/toolkit_runtime.h"
+#include "support/gui_app.h"
 
 namespace {
 
 void ensureApp() {
-    static int argc = 1;
     static char name[] = "media_qt_tests";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Where XDG_RUNTIME_DIR is not set, Qt starts with a throwaway runtime folder of ours.
-    if (QGuiApplication::instance() == nullptr) {
-        const platform::ToolkitRuntimeFolder runtimeFolder;
-        static QGuiApplication app(argc, argv);
-    }
+    support::ensureGuiApp(name);
 }
 
 struct Case {

@@ -8,22 +8,14 @@
 #include <QImageReader>
 
 #include "manifest.h"
-#include "platform/toolkit_runtime.h"
 #include "resources/embedded.h"
+#include "support/gui_app.h"
 
 namespace {
 
 void ensureApp() {
-    static int argc = 1;
     static char name[] = "resources_qt_tests";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Where XDG_RUNTIME_DIR is not set, Qt starts with a throwaway runtime folder of ours.
-    if (QGuiApplication::instance() == nullptr) {
-        const platform::ToolkitRuntimeFolder runtimeFolder;
-        static QGuiApplication app(argc, argv);
-    }
+    support::ensureGuiApp(name);
 }
 
 QByteArray bytesOf(const ui::ResourceStore& store, int n) {
