@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 #include <utility>
 
@@ -420,22 +421,25 @@ std::string rulesText() {
 }
 
 bool installProps(const std::string& library, const std::string& folder, std::string& error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path tools = fs::path(folder) / "plugin" / "tools";
-    // The client's program folder is made as the client makes it (closed to others).
-    if (const std::string why = platform::makeFolders(folder); !why.empty()) {
-        error = "cannot put the props plug-in " + library + " into " + tools.string() +
-                ": the folder " + folder + " " + why;
+    const std::string tools = platform::joinPath(folder, "plugin/tools");
+    const std::string cannot = "cannot put the props plug-in " + library + " into " + tools + ": ";
+    // The client's program folder is checked and made as the client does it, and so is the
+    // plug-in's folder in it: nothing is written where another user could lead it.
+    for (const std::string& at : {folder, tools})
+        if (const std::string why = platform::programFolderProblem(at, true); !why.empty()) {
+            error = cannot + "the folder " + at + " " + why;
+            return false;
+        }
+    const auto bytes = platform::readFile(library, platform::FileOrigin::Installed,
+                                          std::numeric_limits<std::size_t>::max());
+    if (!bytes) {
+        error = cannot + library + " cannot be read";
         return false;
     }
-    fs::create_directories(tools, ec);
-    if (!ec)
-        fs::copy_file(library, tools / platform::kPropsLibrary,
-                      fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        error = "cannot put the props plug-in " + library + " into " + tools.string() + ": " +
-                ec.message();
+    // A new file takes the name: a link standing there goes, what it pointed to stays as it was.
+    const std::string path = platform::joinPath(tools, platform::kPropsLibrary);
+    if (!platform::writeFile(path, bytes->data(), bytes->size())) {
+        error = cannot + path + " cannot be written";
         return false;
     }
     return true;

@@ -245,14 +245,20 @@ int main(int argc, char** argv) {
     }
     if (!enoughDescriptors())
         return 1;
-    // The program folder that RAVOLT_HOME names is made when it is not there, as the window
-    // folder is: the client keeps its settings and the match configurations it downloads there.
-    if (const char* home = std::getenv("RAVOLT_HOME"); home != nullptr && *home != '\0')
-        if (const std::string why = platform::makeFolders(home); !why.empty()) {
-            std::fprintf(stderr, "ravolt: the program folder %s (RAVOLT_HOME) %s\n", home,
-                         why.c_str());
+    // The program folder holds the settings, the match configurations and the props plug-in,
+    // which is loaded with the player's account: it is used only when nobody but the player (or
+    // root) can change it, checked before anything in it is read. One that RAVOLT_HOME names is
+    // made when it is not there, as the window folder is.
+    {
+        const char* home = std::getenv("RAVOLT_HOME");
+        const bool named = home != nullptr && *home != '\0';
+        const std::string folder = platform::programFolder();
+        if (const std::string why = platform::programFolderProblem(folder, named); !why.empty()) {
+            std::fprintf(stderr, "ravolt: the program folder %s (%s) %s\n", folder.c_str(),
+                         named ? "RAVOLT_HOME" : "the client's own folder", why.c_str());
             return 1;
         }
+    }
     // Before any thread starts: an ending signal takes what is held for the end with it (the
     // browser's redirect pages, the window's name).
     platform::removeHeldOnEndSignals();

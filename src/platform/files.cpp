@@ -28,11 +28,30 @@ std::string programFolder() {
     return slash == std::string::npos ? std::string(".") : exe.substr(0, slash == 0 ? 1 : slash);
 }
 
-std::string makeFolders(const std::string& path) {
-    const FolderWalk walk = walkToFolder(path, true, true);
-    if (walk.fd >= 0)
-        ::close(walk.fd);
-    return walk.why;
+std::string programFolderProblem(const std::string& path, bool make) {
+    const FolderWalk walk = walkToFolder(path, make, true);
+    const std::string elsewhere = "set RAVOLT_HOME to another folder";
+    auto withMend = [&](const std::string& why, const std::string& folder) {
+        return why + ": " +
+               (folder.empty() ? elsewhere : "chmod go-w " + folder + ", or " + elsewhere);
+    };
+    if (walk.fd < 0)
+        return walk.others ? withMend(walk.why, walk.mend) : walk.why;
+    struct stat st {};
+    const bool read = ::fstat(walk.fd, &st) == 0;
+    const int err = errno;
+    ::close(walk.fd);
+    if (walk.toMake)
+        return "is not there";
+    if (!read)
+        return std::string("cannot be read: ") + std::strerror(err);
+    if (!S_ISDIR(st.st_mode))
+        return "is not a folder (a link or a file)";
+    if (st.st_uid != ::geteuid())
+        return "belongs to another user (uid " + std::to_string(st.st_uid) + "): " + elsewhere;
+    if (std::string problem = othersCanChange(st); !problem.empty())
+        return withMend(problem, path);
+    return {};
 }
 
 std::string joinPath(std::string_view folder, std::string_view relative) {

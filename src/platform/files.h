@@ -12,12 +12,15 @@ namespace platform {
 
 // The folder of the executable; $RAVOLT_HOME overrides it.
 std::string programFolder();
-// Makes the folder `path` when it is not there, as `mkdir -p` does but with each missing folder
-// closed to others (mode 0700), each made in the one above it through that one's descriptor.
-// A link on the way is followed only when it is this user's (or root's): another user's link
-// could lead the folders elsewhere. "" when the folder is there afterwards, else why not, said of
-// the folder and naming the one at fault ("cannot be made: P is not a folder ...").
-std::string makeFolders(const std::string& path);
+// Reaches the program folder `path` and says whether it can be used, before anything in it is
+// read or loaded: a folder of this user's that nobody else can write, reached through folders
+// and links nobody but this user or root can change (a sticky folder, as /tmp, counts when it
+// is theirs). With `make` it is made when it is not there, as `mkdir -p` does but with each
+// missing folder closed to others (mode 0700), each made in the one above it through that one's
+// descriptor. "" when it can be used, else what is wrong, said of the folder and naming the one
+// at fault ("cannot be made: P is not a folder ..."); a folder or link that another user could
+// change is said with what to do ("...: chmod go-w P, or set RAVOLT_HOME to another folder").
+std::string programFolderProblem(const std::string& path, bool make);
 // Joins a folder and a relative path written with backslashes or slashes ("\..\common\x.wav");
 // ".." is kept, empty parts are dropped.
 std::string joinPath(std::string_view folder, std::string_view relative);

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
 #include <sstream>
 
 #include "foundations/ini_file.h"
@@ -181,6 +185,100 @@ TEST_F(LobbyBaseFolder, TheRulesInGbkForTheClientsRulesWindow) {
     const platform::TextSize size = t.measure.measure(
         rules.Label2.Caption, rules.Label2.Font.spec(), static_cast<int>(rules.Label2.Width));
     EXPECT_LE(size.height, rules.Label2.Height) << "it fits without scrolling";
+}
+
+// --props puts the plug-in into the program folder's plugin/tools as a new file that takes the
+// name: a link at the name goes and what it pointed to stays. Folders and links another user
+// could change are refused before anything is written (another user's files are made where
+// files can be given to another user: as root).
+TEST(LobbyProps, TheInstallNeverWritesThroughALink) {
+    const support::TempDir dir("ravolt-props");
+    const std::string at = dir.path, library = at + "/library.so", mine = at + "/mine";
+    std::ofstream(library) << "the plug-in";
+    auto folder = [](const std::string& path, mode_t mode, uid_t uid = ::geteuid()) {
+        ASSERT_EQ(::mkdir(path.c_str(), 0700), 0) << path;
+        ASSERT_EQ(::chown(path.c_str(), uid, uid == ::geteuid() ? ::getegid() : uid), 0) << path;
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+    };
+    auto link = [](const std::string& target, const std::string& path, uid_t uid) {
+        ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0) << path;
+        ASSERT_EQ(::lchown(path.c_str(), uid, uid), 0) << path;
+    };
+    auto read = [](const std::string& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string elsewhere = "set RAVOLT_HOME to another folder";
+    struct Row {
+        const char* name;
+        std::function<void(const std::string& home)> setUp;
+        std::string
+            why;  // after "cannot put the props plug-in L into H/plugin/tools: "; "" when put
+        bool rootOnly = false;
+        std::string parent;  // of the program folder <home>
+    };
+    const std::string sticky = at + "/sticky";
+    const Row rows[] = {
+        {"the player's link at the plug-in's name",
+         [&](const std::string& home) {
+             folder(home, 0700);
+             folder(home + "/plugin", 0700);
+             folder(home + "/plugin/tools", 0700);
+             link(mine, home + "/plugin/tools/props.so", ::geteuid());
+         },
+         "", false, at},
+        {"another user's link at the name, in another user's open folder",
+         [&](const std::string& home) {
+             folder(sticky, 01777, 0);
+             folder(home, 0777, 5001);
+             folder(home + "/plugin", 0777, 5001);
+             folder(home + "/plugin/tools", 0777, 5001);
+             link(mine, home + "/plugin/tools/props.so", 5001);
+         },
+         "the folder <home> belongs to another user (uid 5001): " + elsewhere, true, sticky},
+        {"another user's link in place of the plug-in's folder, in a sticky folder",
+         [&](const std::string& home) {
+             folder(home, 0700);
+             folder(home + "/plugin", 01777);
+             folder(at + "/mine-folder", 0700);
+             ASSERT_EQ(::symlink(mine.c_str(), (at + "/mine-folder/props.so").c_str()), 0);
+             link(at + "/mine-folder", home + "/plugin/tools", 5001);
+         },
+         "the folder <home>/plugin/tools cannot be used: <home>/plugin/tools is a link of another "
+         "user (uid 5001), which is not followed: " +
+             elsewhere,
+         true, at},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.rootOnly && ::geteuid() != 0) {
+            std::cout << "[  SKIPPED ] " << row.name << ": needs root (chown)\n";
+            continue;
+        }
+        std::ofstream(mine, std::ios::trunc) << "the player's file";
+        const std::string home = row.parent + "/home" + std::to_string(++n);
+        row.setUp(home);
+        if (HasFatalFailure())
+            return;
+        std::string error;
+        const bool put = lobby::installProps(library, home, error);
+        std::string why = row.why;
+        for (std::size_t p; (p = why.find("<home>")) != std::string::npos;) why.replace(p, 6, home);
+        EXPECT_EQ(put, why.empty());
+        EXPECT_EQ(error, why.empty() ? ""
+                                     : "cannot put the props plug-in " + library + " into " + home +
+                                           "/plugin/tools: " + why);
+        EXPECT_EQ(read(mine), "the player's file");
+        if (put) {
+            struct stat st {};
+            ASSERT_EQ(::lstat((home + "/plugin/tools/props.so").c_str(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            EXPECT_EQ(read(home + "/plugin/tools/props.so"), "the plug-in");
+        }
+    }
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's folders and links can be made only by root (chown)";
 }
 
 TEST(LobbyWindow, PrintsAnswersAndPosts) {

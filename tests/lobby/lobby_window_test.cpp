@@ -186,15 +186,19 @@ TEST_P(LobbyWindowIn, TheLobbyOpensItsWindowOrSaysWhyNot) {
     }
 }
 
-// A link of another user's on the way to the window folder stops the check and the run, which
-// name it; nothing is made where it points.
+// A link of another user's on the way to the window folder, in a folder others can write (a
+// sticky one, as /tmp), stops the check and the run, which name it; nothing is made where it
+// points.
 TEST_P(LobbyWindowIn, AnotherUsersLinkOnTheWayStopsTheCheckAndTheRun) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "a link of another user's can be made only by root (lchown)";
     const std::string work = dir.path + "/work";
     fs::create_directories(work + "/home");
     const std::string theirs = dir.path + "/theirs";
-    const std::string link = folder + "-a";
+    const std::string shared = folder + "-shared";
+    const std::string link = shared + "/a";
+    ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
     ASSERT_EQ(::mkdir(theirs.c_str(), 0700), 0);
     ASSERT_EQ(::symlink(theirs.c_str(), link.c_str()), 0);
     for (const std::string& at : {theirs, link})

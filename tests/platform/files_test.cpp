@@ -1,12 +1,16 @@
 #include "platform/files.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -148,8 +152,6 @@ TEST(Files, InstalledDataIsReadThroughLinks) {
 
 // A folder is made as `mkdir -p` makes it (empty and "." parts, "..", the user's own links
 // followed), each missing folder closed to others; what keeps it from being made is named.
-// Another user's link on the way is never followed (tried where a link can be given to another
-// user: as root).
 TEST(Files, MakesAFolderWithTheFoldersMissingAboveIt) {
     const support::TempDir dir("ravolt-makefolders");
     const std::string at = dir.path;
@@ -174,7 +176,7 @@ TEST(Files, MakesAFolderWithTheFoldersMissingAboveIt) {
     ASSERT_EQ(::chmod((at + "/there").c_str(), 0755), 0);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path);
-        EXPECT_EQ(makeFolders(row.path), row.why);
+        EXPECT_EQ(programFolderProblem(row.path, true), row.why);
         for (const std::string& folder : row.made) {
             struct stat st {};
             ASSERT_EQ(::stat(folder.c_str(), &st), 0) << folder;
@@ -185,12 +187,160 @@ TEST(Files, MakesAFolderWithTheFoldersMissingAboveIt) {
     struct stat there {};
     ASSERT_EQ(::stat((at + "/there").c_str(), &there), 0);
     EXPECT_EQ(there.st_mode & 0777, 0755u);
-    if (::geteuid() == 0) {
-        ASSERT_EQ(::symlink((at + "/elsewhere").c_str(), (at + "/their-link").c_str()), 0);
-        ASSERT_EQ(::lchown((at + "/their-link").c_str(), 4242, 4242), 0);
-        EXPECT_EQ(makeFolders(at + "/their-link/j"),
-                  "cannot be made: " + at +
-                      "/their-link is a link of another user (uid 4242), which is not followed");
-        EXPECT_FALSE(std::filesystem::exists(at + "/elsewhere/j"));
+}
+
+namespace {
+
+// A group with a member other than this user and root: the own group of another user's entry.
+std::optional<gid_t> anotherUsersGroup() {
+    std::optional<gid_t> gid;
+    ::setpwent();
+    while (const struct passwd* pw = ::getpwent())
+        if (pw->pw_uid != 0 && pw->pw_uid != ::geteuid()) {
+            gid = pw->pw_gid;
+            break;
+        }
+    ::endpwent();
+    return gid;
+}
+
+}  // namespace
+
+// The program folder, made or found, is used only when it is this user's and nobody else can
+// write it, reached through folders nobody but this user or root can change (or sticky ones of
+// theirs, as /tmp) and links that are this user's or root's or stand in a folder nobody else can
+// change. A refusal names the folder at fault and what to do. Another user's files are made
+// where a file can be given to another user: as root.
+TEST(Files, AProgramFolderIsUsedOnlyWhenNobodyElseCanChangeIt) {
+    const bool root = ::geteuid() == 0;
+    const support::TempDir dir("ravolt-programfolder");
+    const std::string at = dir.path;
+    const std::string elsewhere = "set RAVOLT_HOME to another folder";
+    auto folder = [](const std::string& path, mode_t mode, uid_t uid = ::geteuid(),
+                     gid_t gid = ::getegid()) {
+        ASSERT_EQ(::mkdir(path.c_str(), 0700), 0) << path;
+        ASSERT_EQ(::chown(path.c_str(), uid, gid), 0) << path;
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+    };
+    auto link = [](const std::string& target, const std::string& path, uid_t uid) {
+        ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0) << path;
+        ASSERT_EQ(::lchown(path.c_str(), uid, uid), 0) << path;
+    };
+    const std::optional<gid_t> theirGroup = anotherUsersGroup();
+    struct Row {
+        const char* name;
+        std::function<void()> setUp;
+        std::string path;
+        std::string why;  // "" when used
+        bool rootOnly = false;
+    };
+    const std::string sticky = at + "/sticky", open = at + "/open", theirs = at + "/theirs",
+                      rootOnly = at + "/root-only";
+    std::vector<Row> rows = {
+        {"another user's folder found in a sticky folder",
+         [&] {
+             folder(sticky, 01777, 0, 0);
+             folder(sticky + "/home", 0777, 5001, 5001);
+         },
+         sticky + "/home", "belongs to another user (uid 5001): " + elsewhere, true},
+        {"a folder of this user's that others can write", [&] { folder(at + "/mine", 0777); },
+         at + "/mine", "is writable by other users: chmod go-w " + at + "/mine, or " + elsewhere},
+        {"a folder on the way that others can write",
+         [&] {
+             folder(open, 0777);
+             folder(open + "/home", 0700);
+         },
+         open + "/home",
+         "cannot be used: " + open + " is writable by other users: chmod go-w " + open + ", or " +
+             elsewhere},
+        {"a folder yet to be made below one that others can write", [] {}, open + "/new/home",
+         "cannot be made: " + open + " is writable by other users: chmod go-w " + open + ", or " +
+             elsewhere},
+        {"another user's folder on the way",
+         [&] {
+             folder(theirs, 0755, 5001, 5001);
+             folder(theirs + "/home", 0700);
+         },
+         theirs + "/home",
+         "cannot be used: " + theirs + " belongs to another user (uid 5001): " + elsewhere, true},
+        {"another user's link in a sticky folder",
+         [&] {
+             folder(at + "/real", 0700);
+             folder(at + "/real/home", 0700);
+             link(at + "/real", sticky + "/link", 5001);
+         },
+         sticky + "/link/home",
+         "cannot be used: " + sticky +
+             "/link is a link of another user (uid 5001), which is not followed: " + elsewhere,
+         true},
+        {"another user's link in a sticky folder, to a folder yet to be made", [] {},
+         sticky + "/link/new",
+         "cannot be made: " + sticky +
+             "/link is a link of another user (uid 5001), which is not followed: " + elsewhere,
+         true},
+        {"another user's link in a folder only root can write",
+         [&] {
+             folder(rootOnly, 0755, 0, 0);
+             folder(at + "/proj", 0700);
+             folder(at + "/proj/base", 0700);
+             link(at + "/proj", rootOnly + "/link", 1000);
+         },
+         rootOnly + "/link/base", "", true},
+    };
+    if (theirGroup)
+        rows.push_back(
+            {"a folder of this user's that another's group can write",
+             [&] { folder(at + "/grouped", 0770, ::geteuid(), *theirGroup); }, at + "/grouped",
+             "is writable by its group (gid " + std::to_string(*theirGroup) +
+                 "), which has other users in it: chmod go-w " + at + "/grouped, or " + elsewhere,
+             true});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.rootOnly && !root) {
+            std::cout << "[  SKIPPED ] " << row.name << ": needs root (chown)\n";
+            continue;
+        }
+        row.setUp();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        EXPECT_EQ(programFolderProblem(row.path, true), row.why);
     }
+    EXPECT_FALSE(std::filesystem::exists(at + "/real/new")) << "nothing made through the link";
+    EXPECT_FALSE(std::filesystem::exists(open + "/new")) << "nothing made below the open folder";
+    if (!root)
+        GTEST_SKIP() << "another user's folders and links can be made only by root (chown)";
+}
+
+// A folder used in one game and replaced by another user's before the next is refused then.
+TEST(Files, AProgramFolderReplacedBetweenTwoGamesIsRefused) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's folder can be made only by root (chown)";
+    const support::TempDir dir("ravolt-programfolder");
+    const std::string home = dir.path + "/home";
+    EXPECT_EQ(programFolderProblem(home, true), "");
+    ASSERT_EQ(::rename(home.c_str(), (home + "-moved").c_str()), 0);
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(home.c_str(), 5001, 5001), 0);
+    EXPECT_EQ(programFolderProblem(home, true),
+              "belongs to another user (uid 5001): set RAVOLT_HOME to another folder");
+}
+
+// A group that has nobody but this user in it may write the folder: the own group many systems
+// give each user, with a umask of 002.
+TEST(Files, AProgramFolderItsOwnGroupCanWriteIsUsed) {
+    const gid_t own = ::getegid();
+    if (const struct group* gr = ::getgrgid(own); gr == nullptr || gr->gr_mem[0] != nullptr)
+        GTEST_SKIP() << "this user's group (gid " << own << ") lists members";
+    bool others = false;
+    ::setpwent();
+    while (const struct passwd* pw = ::getpwent())
+        others = others || (pw->pw_gid == own && pw->pw_uid != ::geteuid() && pw->pw_uid != 0);
+    ::endpwent();
+    if (others)
+        GTEST_SKIP() << "another user has this user's group (gid " << own << ") as their own";
+    const support::TempDir dir("ravolt-programfolder");
+    const std::string home = dir.path + "/home";
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(home.c_str(), 0770), 0);
+    EXPECT_EQ(programFolderProblem(home, true), "");
 }

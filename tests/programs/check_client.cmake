@@ -158,4 +158,39 @@ foreach(folder ${work}/made ${work}/made/deeper ${work}/made/deeper/home)
         message(FATAL_ERROR "RAVOLT_HOME's folder ${folder}: mode \"${mode}\", not 700")
     endif()
 endforeach()
+
+# A program folder that another user could change, made or found, ends the client with one line
+# naming the folder at fault and what to do, status 1, before anything in it is read: one that
+# others can write, one below a folder others can write, and (as root, who can give a folder to
+# another user) another user's.
+file(MAKE_DIRECTORY ${work}/wide ${work}/open/home ${work}/theirs)
+execute_process(COMMAND chmod 0777 ${work}/wide ${work}/open)
+set(elsewhere "set RAVOLT_HOME to another folder")
+set(cases
+    "${work}/wide|is writable by other users: chmod go-w ${work}/wide, or ${elsewhere}"
+    "${work}/open/home|cannot be used: ${work}/open is writable by other users: chmod go-w ${work}/open, or ${elsewhere}"
+    "${work}/open/new|cannot be made: ${work}/open is writable by other users: chmod go-w ${work}/open, or ${elsewhere}")
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(uid STREQUAL "0")
+    execute_process(COMMAND chown 5001:5001 ${work}/theirs)
+    list(APPEND cases "${work}/theirs|belongs to another user (uid 5001): ${elsewhere}")
+else()
+    message(STATUS "another user's program folder: skipped, a folder is given to another user only by root")
+endif()
+foreach(case ${cases})
+    string(REPLACE "|" ";" case "${case}")
+    list(GET case 0 home)
+    list(GET case 1 why)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+            SDL_AUDIODRIVER=dummy RAVOLT_WINDOW_DIR=${work}/windows RAVOLT_HOME=${home}
+            ${CLIENT} "${default_lobby}"
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 90)
+    if(NOT rc EQUAL 1 OR NOT out STREQUAL ""
+            OR NOT err STREQUAL "ravolt: the program folder ${home} (RAVOLT_HOME) ${why}\n")
+        message(FATAL_ERROR "ravolt with RAVOLT_HOME=${home}: status ${rc}, output:\n${out}${err}")
+    endif()
+endforeach()
+if(EXISTS ${work}/open/new)
+    message(FATAL_ERROR "ravolt made ${work}/open/new below a folder others can write")
+endif()
 file(REMOVE_RECURSE ${work})
