@@ -60,8 +60,9 @@ extern "C" void removeHeldAndEnd(int sig) {
         return;
     }
     // An entry another thread has made but not yet held is held in a moment: the removal waits
-    // for it. No thread starts making another from now on (EndSignalsDeferred).
-    while (g_making.load() != 0) {
+    // for it, a second at most (that thread might wait for a lock this one was holding when
+    // the signal came). No thread starts making another from now on (EndSignalsDeferred).
+    for (int waited = 0; g_making.load() != 0 && waited < 1000; ++waited) {
         const timespec moment{0, 1'000'000};
         ::nanosleep(&moment, nullptr);
     }
