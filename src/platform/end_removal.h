@@ -32,7 +32,8 @@ void removeHeldOnEndSignals();
 
 // While one lives, no end signal comes between making an entry and holding it: this thread
 // takes none (one sent to it waits until this goes), and one taken by another thread waits with
-// its removal until this goes. Around the step that makes an entry and holds it for the end.
+// its removal until this goes (a second at most). Around the step that makes an entry and holds
+// it for the end, and the one that gives it up and removes it.
 class EndSignalsDeferred {
   public:
     EndSignalsDeferred();
