@@ -60,16 +60,21 @@ constexpr std::size_t kLaunchLineCap = 64 * 1024 + 1;
 // nor closes) would otherwise hold the client for ever.
 constexpr int kLaunchWaitMs = 5000;
 
-// Reads the descriptor to its end (or to the cap) into `line` and closes it; "" when it read
-// to the end, else why not: a descriptor that is not open for reading (closed, write-only, a
-// folder) or one that did not reach its end within the wait. One at its end at once is an
-// empty launch line.
+// Reads the descriptor to its end (or to the cap) into `line` and closes it, but for standard
+// input, output and error, which stay open: the client's own lines go to standard error, and a
+// descriptor number closed would be taken by the next file opened. "" when it read to the end,
+// else why not: a descriptor that is not open for reading (closed, write-only, a folder) or one
+// that did not reach its end within the wait. One at its end at once is an empty launch line.
 std::string readLaunchFd(int fd, std::string& line) {
+    const auto done = [fd] {
+        if (fd > STDERR_FILENO)
+            ::close(fd);
+    };
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0)
         return std::strerror(errno);
     if ((flags & O_ACCMODE) == O_WRONLY) {
-        ::close(fd);
+        done();
         return std::string(std::strerror(EBADF)) + " (open for writing only)";
     }
     const auto deadline =
@@ -103,7 +108,7 @@ std::string readLaunchFd(int fd, std::string& line) {
             break;
         }
     }
-    ::close(fd);
+    done();
     if (!why.empty())
         line.assign(line.size(), '\0');
     return why;
@@ -196,6 +201,9 @@ const char* const kUsage =
     "  13 game caption      14 props (1: load the props plug-in)      15 props value\n"
     "  16 site number       17 base folder (an absolute path to an existing folder)\n"
     "for example: ravolt 'player1$secret$127.0.0.1$4000$北京$0$$0$$$0$$$0$0$5$/tmp/base$'\n"
+    "ravolt-client --launch-fd N (as ravolt starts it) reads the launch line from descriptor N\n"
+    "to its end, within 5 s, and closes it; 0, 1 and 2 (standard input, output and error) are\n"
+    "read the same way and stay open.\n"
     "The lobby window (field 12 with field 11 = 1, else the lobby's default caption) must be\n"
     "open: without it the client ends at once, saying so. It ends when the lobby window goes\n"
     "away or its own window is closed from the desktop; its close button leaves the table.\n"

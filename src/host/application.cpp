@@ -1,6 +1,7 @@
 #include "host/application.h"
 
 #include <QApplication>
+#include <cstdio>
 
 #include "platform/toolkit_runtime.h"
 
@@ -18,6 +19,8 @@ Application::Application(char* programName) : argv_{programName, nullptr} {
         // throwaway one of ours rather than the lasting /tmp/runtime-<user> Qt would make (and
         // announce on standard error). Nothing later sees the variable.
         const platform::ToolkitRuntimeFolder runtimeFolder;
+        if (!runtimeFolder.why().empty())
+            std::fprintf(stderr, "ravolt: %s\n", runtimeFolder.why().c_str());
         app_ = std::make_unique<QApplication>(argc_, argv_);
     }
     if (!chosen)

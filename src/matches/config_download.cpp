@@ -3,7 +3,9 @@
 // digest, written beside the file and renamed into place, then checked and loaded as command 80
 // does with a file it finds.
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "app/client.h"
 #include "matches/config.h"
@@ -40,12 +42,20 @@ void downloadDone(app::Client& c, const std::string& url, const std::string& dig
         return;
     const std::string path = platform::joinPath(platform::programFolder(), m.MatchFileName);
     const std::string part = path + ".part";
-    if (!platform::writeFile(part, r.body.data(), r.body.size())) {
+    // A file that cannot be stored (a program folder closed to the player, a path too long, a
+    // folder at its name) is said on standard error, as the client's other failures are.
+    const auto notStored = [&] {
+        const int err = errno;
         platform::removeFile(part);
+        std::fprintf(stderr, "ravolt: the match configuration %s cannot be stored: %s\n",
+                     path.c_str(), std::strerror(err));
+    };
+    if (!platform::writeFile(part, r.body.data(), r.body.size())) {
+        notStored();
         return;
     }
     if (std::rename(part.c_str(), path.c_str()) != 0) {
-        platform::removeFile(part);
+        notStored();
         return;
     }
     if (!checkMd5(c))

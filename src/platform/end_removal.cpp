@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 namespace platform {
 
@@ -37,6 +39,17 @@ constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
 std::atomic<bool> g_ending{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
+// How many threads are between making an entry and holding it (EndSignalsDeferred).
+std::atomic<int> g_making{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+sigset_t endSignalSet() {
+    sigset_t set;
+    ::sigemptyset(&set);
+    for (int sig : kEndSignals) ::sigaddset(&set, sig);
+    return set;
+}
+
 extern "C" void removeHeldAndEnd(int sig) {
     const int saved = errno;
     if (g_ending.exchange(true)) {
@@ -45,6 +58,13 @@ extern "C" void removeHeldAndEnd(int sig) {
         // blocked while this runs; in another thread, this one just returns.)
         errno = saved;
         return;
+    }
+    // An entry another thread has made but not yet held is held in a moment: the removal waits
+    // for it, a second at most (that thread might wait for a lock this one was holding when
+    // the signal came). No thread starts making another from now on (EndSignalsDeferred).
+    for (int waited = 0; g_making.load() != 0 && waited < 1000; ++waited) {
+        const timespec moment{0, 1'000'000};
+        ::nanosleep(&moment, nullptr);
     }
     removeHeldForEnd();
     // Raised again with its default action, it ends the program as it would have without the
@@ -129,6 +149,23 @@ void removeHeldOnEndSignals() {
         now.sa_flags = 0;
         ::sigaction(sig, &now, nullptr);
     }
+}
+
+EndSignalsDeferred::EndSignalsDeferred() {
+    const sigset_t end = endSignalSet();
+    ::pthread_sigmask(SIG_BLOCK, &end, &was_);
+    g_making.fetch_add(1);
+    if (g_ending.load()) {
+        // An end signal taken by another thread is removing what is held, and ends the program
+        // once that is done: nothing is made that it would leave behind.
+        g_making.fetch_sub(1);
+        for (;;) ::pause();
+    }
+}
+
+EndSignalsDeferred::~EndSignalsDeferred() {
+    g_making.fetch_sub(1);
+    ::pthread_sigmask(SIG_SETMASK, &was_, nullptr);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // (removeHeldForEnd) and on a signal that ends it (removeHeldOnEndSignals).
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <string>
@@ -28,5 +29,20 @@ void removeHeldForEnd();
 // any that come meanwhile, in whichever thread, wait for that end. A signal that is ignored
 // or already handled is left as it is.
 void removeHeldOnEndSignals();
+
+// While one lives, no end signal comes between making an entry and holding it: this thread
+// takes none (one sent to it waits until this goes), and one taken by another thread waits with
+// its removal until this goes (a second at most). Around the step that makes an entry and holds
+// it for the end, and the one that gives it up and removes it.
+class EndSignalsDeferred {
+  public:
+    EndSignalsDeferred();
+    ~EndSignalsDeferred();
+    EndSignalsDeferred(const EndSignalsDeferred&) = delete;
+    EndSignalsDeferred& operator=(const EndSignalsDeferred&) = delete;
+
+  private:
+    sigset_t was_;
+};
 
 }  // namespace platform

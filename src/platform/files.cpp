@@ -193,6 +193,7 @@ bool writeFile(const std::string& path, const void* data, std::size_t size) {
     if (fd < 0)
         return false;
     bool ok = !keepMode || ::fchmod(fd, old.st_mode & 07777) == 0;
+    int err = ok ? 0 : errno;
     const auto* bytes = static_cast<const char*>(data);
     std::size_t done = 0;
     while (ok && done < size) {
@@ -202,14 +203,23 @@ bool writeFile(const std::string& path, const void* data, std::size_t size) {
         ok = n > 0;
         if (ok)
             done += static_cast<std::size_t>(n);
+        else
+            err = n < 0 ? errno : ENOSPC;
     }
-    ok = ::close(fd) == 0 && ok;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
     // The rename replaces the name itself: a link standing there goes, its target is untouched.
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
     }
-    return true;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        errno = err;
+    }
+    return ok;
 }
 
 bool removeFile(const std::string& path) {

@@ -63,7 +63,7 @@ std::optional<std::vector<std::uint8_t>> readFileHead(const std::string& path, F
 // Writes the file anew: the bytes go to a new file beside it, which then takes its name. What
 // stood at the name is replaced, never written through: a symbolic link there is replaced by
 // the file, its target left as it was. A regular file keeps its permissions. False when the
-// file could not be written (nothing is changed then).
+// file could not be written (nothing is changed then; errno says why).
 bool writeFile(const std::string& path, const void* data, std::size_t size);
 bool removeFile(const std::string& path);
 

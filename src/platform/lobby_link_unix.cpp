@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/end_removal.h"
 #include "platform/fd_util.h"
@@ -275,8 +276,11 @@ void UnixLobbyLink::unbind() {
     closeWatched(rt_, watch_, fd_);
     // The name goes only while it is still the socket bound here: whatever has taken it since
     // (another's socket, a file) stays.
-    if (boundFolder_ && !boundName_.empty() && releaseForEnd(endSlot_))
-        removeIfStill(boundFolder_->fd(), boundName_.c_str(), boundDev_, boundIno_);
+    if (boundFolder_ && !boundName_.empty()) {
+        const EndSignalsDeferred deferred;  // no end between giving the name up and removing it
+        if (releaseForEnd(endSlot_))
+            removeIfStill(boundFolder_->fd(), boundName_.c_str(), boundDev_, boundIno_);
+    }
     endSlot_ = -1;
     boundFolder_.reset();
     boundName_.clear();
@@ -308,6 +312,8 @@ bool UnixLobbyLink::bindWindow(const std::string& caption) {
     auto bindFails = [&] {
         return ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0;
     };
+    // An end signal between the bind and the hold below would leave the name behind.
+    std::optional<EndSignalsDeferred> deferred(std::in_place);
     if (bindFails()) {
         int err = errno;
         std::string problem;
@@ -369,6 +375,7 @@ bool UnixLobbyLink::bindWindow(const std::string& caption) {
     boundIno_ = st.st_ino;
     // The name goes at the program's end too, which may run no destructor.
     endSlot_ = holdForEnd(boundFolder_->fd(), boundName_, boundDev_, boundIno_);
+    deferred.reset();
     watch_ = rt_.watchFd(fd_, false, [this](bool readable, bool) {
         if (readable)
             receive();

@@ -8,9 +8,10 @@
 namespace platform {
 
 // While one lives, an unset or empty XDG_RUNTIME_DIR names a fresh empty folder of this user's,
-// closed to others, in $TMPDIR (else /tmp), named ravolt-start-XXXXXX. At its end the variable
-// is unset again, so that nothing the program reads or starts later sees it, and the folder
-// goes (also when a signal ends the program meanwhile). A set XDG_RUNTIME_DIR is left alone.
+// closed to others, in $TMPDIR (else, or where none can be made there, in /tmp), named
+// ravolt-start-XXXXXX. At its end the variable is unset again, so that nothing the program reads
+// or starts later sees it, and the folder goes (also when a signal ends the program meanwhile).
+// A set XDG_RUNTIME_DIR is left alone.
 class ToolkitRuntimeFolder {
   public:
     ToolkitRuntimeFolder();
@@ -20,9 +21,12 @@ class ToolkitRuntimeFolder {
 
     // The folder made, "" when none was needed (or none could be made).
     const std::string& folder() const { return folder_; }
+    // Why no folder was made where one was needed (neither in $TMPDIR nor in /tmp), else "".
+    const std::string& why() const { return why_; }
 
   private:
     std::string folder_;
+    std::string why_;
     int slot_ = -1;
 };
 

@@ -1,5 +1,12 @@
 // The match configuration file: its name from the address, its digest, its load from GBK, the
 // failed loads of malformed files, and its download.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
 #include "match_fixture.h"
 #include "platform/md5.h"
 
@@ -231,6 +238,64 @@ TEST_F(MatchTest, ADownloadWithAnotherDigestStoresNothing) {
     EXPECT_FALSE(platform::fileExists(home + "/match.xml.part", platform::FileOrigin::Own));
     EXPECT_FALSE(c.matches.g_bMatchOn);
     EXPECT_EQ(c.matches.AllMatchNum, 0);
+}
+
+// A file downloaded with the server's digest that cannot be stored is said in one line naming
+// it and why, and nothing is stored or loaded.
+std::string storeFails(TestClient& tc) {
+    app::Client& c = tc.client;
+    const std::string text = platform::toGbk(configText({Match{}}));
+    const std::vector<std::uint8_t> body(text.begin(), text.end());
+    c.matches.MatchFileUrl = "http://127.0.0.1/cfg/match.xml";
+    c.matches.Md5_Server = platform::md5Hex(body.data(), body.size());
+    matches::DownloadMatchFile(c);
+    EXPECT_EQ(tc.http.calls.size(), 1u);
+    tc.http.succeed(body);
+    testing::internal::CaptureStderr();
+    tc.rt.pump();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(c.matches.g_bMatchConfigOK);
+    EXPECT_EQ(c.matches.AllMatchNum, 0);
+    return said;
+}
+
+TEST_F(MatchTest, AFileThatCannotBeStoredIsSaid) {
+    // A folder at the file's name; a program folder whose path is 4,090 characters long, as
+    // long as a path may be but for the file's name.
+    ASSERT_EQ(::mkdir((home + "/match.xml").c_str(), 0700), 0);
+    std::string deep = home;
+    while (deep.size() < 4090) {
+        deep += "/" + std::string(std::min<std::size_t>(200, 4090 - deep.size() - 1), 'd');
+        ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0) << deep.size();
+    }
+    ASSERT_EQ(deep.size(), 4090u);
+    const struct {
+        std::string folder;
+        int err;
+    } rows[] = {{home, EISDIR}, {deep, ENAMETOOLONG}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.folder.size());
+        ::setenv("RAVOLT_HOME", row.folder.c_str(), 1);
+        tc.http.calls.clear();
+        EXPECT_EQ(storeFails(tc), "ravolt: the match configuration " + row.folder +
+                                      "/match.xml cannot be stored: " + std::strerror(row.err) +
+                                      "\n");
+        struct stat st {};
+        EXPECT_EQ(::lstat((row.folder + "/match.xml").c_str(), &st) == 0 && S_ISDIR(st.st_mode),
+                  row.err == EISDIR);
+    }
+    EXPECT_EQ(std::filesystem::directory_iterator(home)->path().filename(), "match.xml");
+}
+
+TEST_F(MatchTest, AFileInAProgramFolderClosedToThePlayerIsSaid) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes in a folder of mode 0555";
+    ASSERT_EQ(::chmod(home.c_str(), 0555), 0);
+    const std::string said = storeFails(tc);
+    ::chmod(home.c_str(), 0700);
+    EXPECT_EQ(said, "ravolt: the match configuration " + home +
+                        "/match.xml cannot be stored: " + std::strerror(EACCES) + "\n");
+    EXPECT_TRUE(std::filesystem::is_empty(home));
 }
 
 TEST_F(MatchTest, OnlyHttpAddressesOfPlainXmlNamesAreFetched) {

@@ -6,7 +6,8 @@ execute_process(COMMAND ${CLIENT} --help RESULT_VARIABLE rc OUTPUT_VARIABLE out
 if(NOT rc EQUAL 0 OR NOT out MATCHES "^usage: ravolt" OR NOT err STREQUAL "")
     message(FATAL_ERROR "ravolt --help: status ${rc}, output:\n${out}${err}")
 endif()
-foreach(part "17 base folder" "RAVOLT_HOME" "RAVOLT_WINDOW_DIR" "DISPLAY" "scripts/run.sh")
+foreach(part "17 base folder" "RAVOLT_HOME" "RAVOLT_WINDOW_DIR" "DISPLAY" "scripts/run.sh"
+        "--launch-fd N")
     string(FIND "${out}" "${part}" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "ravolt --help does not name ${part}:\n${out}")
@@ -47,7 +48,9 @@ endforeach()
 # its end is the launch line it holds (an empty one included, which then meets the missing
 # display); one that cannot be read, or that does not reach its end within the client's few
 # seconds' wait (a silent pipe or socket, whose writer the client itself holds here), ends the
-# client with one line naming the descriptor and why, status 2.
+# client with one line naming the descriptor and why, status 2. Standard output and error (a
+# socket here, read to its end) are read as well and stay open: what the client says after
+# reading them still comes through them.
 set(work ${CMAKE_CURRENT_BINARY_DIR}/client-launch-fd)
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
@@ -55,6 +58,22 @@ set(open_fd [=[
 import os, socket, sys
 client, kind, folder = sys.argv[1:4]
 fd = None
+if kind.startswith("on-"):
+    own = int(kind[3])
+    a, b = socket.socketpair()
+    if kind.endswith("help"):
+        b.sendall(b"--help")
+    b.shutdown(socket.SHUT_WR)
+    pid = os.fork()
+    if pid == 0:
+        os.dup2(a.fileno(), own, inheritable=True)
+        os.execv(client, [client, "--launch-fd", str(own)])
+    a.close()
+    said = b""
+    while chunk := b.recv(65536):
+        said += chunk
+    os.write(own, said)
+    sys.exit(os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1]))
 if kind == "closed":
     try:
         os.close(7)
@@ -86,7 +105,9 @@ foreach(case
         "folder|2|^ravolt: --launch-fd 7: Is a directory\n$"
         "write-only|2|^ravolt: --launch-fd 7: Bad file descriptor \\(open for writing only\\)\n$"
         "pipe|2|^ravolt: --launch-fd 7: the launch line did not reach its end within 5 s\n$"
-        "socket|2|^ravolt: --launch-fd 7: the launch line did not reach its end within 5 s\n$")
+        "socket|2|^ravolt: --launch-fd 7: the launch line did not reach its end within 5 s\n$"
+        "on-1-help|0|^$"
+        "on-2-at-its-end|1|^ravolt: no display[^\n]*\n$")
     string(REPLACE "|" ";" case "${case}")
     list(GET case 0 kind)
     list(GET case 1 status)
@@ -97,7 +118,7 @@ foreach(case
     if(NOT rc EQUAL status OR NOT err MATCHES "${said}")
         message(FATAL_ERROR "ravolt-client --launch-fd (${kind}): status ${rc}, output:\n${out}${err}")
     endif()
-    if(kind STREQUAL "help" AND NOT out MATCHES "^usage: ravolt")
+    if(kind MATCHES "help$" AND NOT out MATCHES "^usage: ravolt")
         message(FATAL_ERROR "ravolt-client --launch-fd (help) read no --help:\n${out}")
     endif()
 endforeach()
@@ -133,10 +154,26 @@ foreach(case "default_lobby|Ossberg山庄" "own_lobby|My Lobby")
     endif()
 endforeach()
 
+# Where TMPDIR names no folder one can be made in (none there, a file), that folder is made in
+# /tmp instead: the toolkit says nothing of its runtime folder and makes none of its own (as
+# root, for a TMPDIR not there, it made /runtime-root and said so).
+file(WRITE ${work}/file "not a folder\n")
+foreach(tmpdir ${work}/missing ${work}/file)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+            SDL_AUDIODRIVER=dummy RAVOLT_WINDOW_DIR=${work}/windows RAVOLT_HOME=${work}/home
+            --unset=XDG_RUNTIME_DIR TMPDIR=${tmpdir}
+            ${CLIENT} "${default_lobby}"
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 90)
+    string(REGEX MATCHALL "ravolt: [^\n]*\n" said "${err}")
+    string(FIND "${err}" "QStandardPaths" said_runtime)
+    if(NOT rc EQUAL 1 OR NOT said MATCHES "^ravolt: no lobby window" OR NOT said_runtime EQUAL -1)
+        message(FATAL_ERROR "ravolt with TMPDIR=${tmpdir}: status ${rc}, output:\n${out}${err}")
+    endif()
+endforeach()
+
 # A program folder (RAVOLT_HOME) that is not there is made as the client starts, with the
 # folders missing above it, each closed to others; one that cannot be made (a file on its way)
 # ends the client with one line naming it, before it opens anything.
-file(WRITE ${work}/file "not a folder\n")
 foreach(case "${work}/made/deeper/home|ravolt: no lobby window"
         "${work}/file/home|ravolt: the program folder ${work}/file/home (RAVOLT_HOME) cannot be made: ${work}/file is not a folder (a link or a file)\n")
     string(REPLACE "|" ";" case "${case}")
