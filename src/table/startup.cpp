@@ -405,6 +405,10 @@ void startUp(app::Client& client) {
     client.svc.lobby.onMessage = [&client](int msg, long wParam, long lParam) {
         if (protocol::MainWndProc(client, msg, wParam, lParam))
             return;
+        // As for any window, the system's restore command brings the minimised window back,
+        // and its resize handling runs.
+        if (msg == protocol::WM_SYSCOMMAND && wParam == protocol::SC_RESTORE)
+            client.MainForm().setWindowState(ui::WindowState::Normal);
         if (client.table.g_OldWndProc)
             client.table.g_OldWndProc(msg, wParam, lParam);
     };

@@ -3,7 +3,7 @@
 // across, the result, the ready exchange and the next deal. The server checks every frame the
 // client sends against the script. The hand is played twice: once by a player who clicks (the
 // pass, the eight cards to bury, the throw, then the hint and the play button at each turn),
-// once by the client's countdowns alone.
+// once by the client's countdowns alone; and a player buries at once, as the bury button shows.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -59,11 +59,40 @@ TEST_F(HandEndToEnd, PlayedByClicks) {
     expectMainTimerRested();
 }
 
+// A person who passes at once and buries the eight cards the script names the moment the bury
+// button shows: the kitty comes once the deal has been drawn and sorted, so the eight go out in
+// the order of the hand and the table takes them.
+TEST_F(HandEndToEnd, ABuryAtOnceGoesOutInTheOrderOfTheHand) {
+    sit();
+    const std::set<std::string> chosen = {"DJ", "D9", "D8", "D7", "D6", "D5", "D4"};
+    bool buried = false, drawing = true;
+    int raisedCount = 0;
+    const bool done = watchUntil(
+        [&] {
+            passIfAsked();
+            auto& f = form();
+            if (buried || !f.ImageGaiPai.Visible || !c.cards.g_bKittyCover)
+                return;
+            drawing = c.cards.g_bDealing;
+            raiseOnly(
+                [&](int slot) { return chosen.count(peer::cardText(own().card[slot].value)) > 0; });
+            for (int i = 0; i < held(); ++i) raisedCount += raised(i) ? 1 : 0;
+            f.ImageGaiPai.Click();
+            buried = true;
+        },
+        [&] { return server.hasLine("client cmd=4 "); }, kHandMs);
+    ASSERT_TRUE(done) << server.output;
+    EXPECT_FALSE(drawing) << "the kitty came while the deal was still drawn";
+    EXPECT_EQ(raisedCount, rules::kKittyCards);
+    EXPECT_TRUE(server.hasLine("client cmd=4 as expected")) << server.output;
+    EXPECT_FALSE(server.hasLine("not in the order of the hand")) << server.output;
+}
+
 // The same script with short countdowns: declaring and the kitty 3 s, each turn 2 s.
 std::string withShortCountdowns(std::string script) {
     const std::pair<const char*, const char*> shorter[] = {
         {"seconds=15", "seconds=3"},
-        {"kitty seconds=10", "kitty seconds=3"},
+        {"kitty seconds=60", "kitty seconds=3"},
         {"start-tricks seconds=5", "start-tricks seconds=2"}};
     for (const auto& [from, to] : shorter)
         for (auto at = script.find(from); at != std::string::npos; at = script.find(from, at))

@@ -3,6 +3,8 @@
 
 #include "chat/speak_box.h"
 #include "media/sound.h"
+#include "protocol/lobby_link.h"
+#include "table/window_rules.h"
 #include "table_fixture.h"
 
 namespace tabletest {
@@ -133,6 +135,45 @@ TEST_F(Window, RestoreWithNoHandLeavesBubbles) {
 TEST_F(Window, RestoreWithoutLobbyEndsTheProgram) {
     tc.lobby.windows.clear();
     EXPECT_THROW(form().setWindowState(ui::WindowState::Normal), platform::ProgramEnded);
+}
+
+// The lobby can send the window the system's restore command: after a boss key that hid the
+// game, the window comes back and its resize handling takes the turn back; other system
+// commands and unknown messages leave it minimised.
+TEST_F(Window, TheSystemsRestoreCommandFromTheLobbyBringsTheGameBack) {
+    struct Row {
+        const char* name;
+        int msg;
+        long wParam;
+        bool restored;
+    };
+    const Row rows[] = {
+        {"restore", protocol::WM_SYSCOMMAND, protocol::SC_RESTORE, true},
+        {"minimise", protocol::WM_SYSCOMMAND, protocol::SC_MINIMIZE, false},
+        {"another system command", protocol::WM_SYSCOMMAND, 0xF030, false},
+        {"another message with the restore's number", 5000, protocol::SC_RESTORE, false},
+    };
+    auto& t = client().table;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        form().setWindowState(ui::WindowState::Normal);
+        t.g_TimeoutCount = 2;
+        table::Pic1_KeyDown(client(), table::kKeyF1, 0);
+        ASSERT_EQ(form().windowState, ui::WindowState::Minimized);
+        ASSERT_TRUE(t.g_bBossKey);
+        tc.lobby.posted.clear();
+        tc.lobby.receive(row.msg, row.wParam, 0);
+        EXPECT_EQ(form().windowState == ui::WindowState::Normal, row.restored);
+        EXPECT_EQ(t.g_bBossKey, !row.restored);
+        EXPECT_EQ(t.F1_flag, !row.restored);
+        EXPECT_EQ(t.g_TimeoutCount, row.restored ? 0 : 2);
+        // Restored, the window minimises the lobby again.
+        const bool lobbyMinimised =
+            std::any_of(tc.lobby.posted.begin(), tc.lobby.posted.end(), [](const auto& p) {
+                return p.msg == protocol::WM_SYSCOMMAND && p.wParam == protocol::SC_MINIMIZE;
+            });
+        EXPECT_EQ(lobbyMinimised, row.restored);
+    }
 }
 
 TEST_F(Window, DragBarHidesChatAndAsksToMove) {
