@@ -173,6 +173,7 @@ XdgUrlOpener::~XdgUrlOpener() {
 }
 
 void XdgUrlOpener::removePage(const Page& page) {
+    const EndSignalsDeferred deferred;  // no end between giving the page up and removing it
     if (releaseForEnd(page.endSlot))
         ::unlink(page.path.c_str());
 }
@@ -180,6 +181,7 @@ void XdgUrlOpener::removePage(const Page& page) {
 void XdgUrlOpener::removeOwnFolder() {
     if (ownFolder_.empty())
         return;
+    const EndSignalsDeferred deferred;  // no end between giving the folder up and removing it
     if (releaseForEnd(ownFolderSlot_))
         ::rmdir(ownFolder_.c_str());
     ownFolder_.clear();
@@ -292,7 +294,8 @@ std::string XdgUrlOpener::pageFolder() {
         ownFolderSlot_ = -1;
         std::string pattern =
             temporaryFolder() + "/" + namePrefix(kFolderPrefix, lockTag_) + "XXXXXX";
-        if (!::mkdtemp(pattern.data()))  // made 0700
+        const EndSignalsDeferred deferred;  // no end between making the folder and holding it
+        if (!::mkdtemp(pattern.data()))     // made 0700
             return {};
         ownFolder_ = pattern;
         ownFolderSlot_ = holdForEnd(AT_FDCWD, ownFolder_, true);
@@ -309,14 +312,17 @@ bool XdgUrlOpener::openSecret(const std::string& url) {
         return false;
     // A new file of a name nobody holds (O_EXCL), mode 0600 whatever the umask.
     std::string path = folder + "/" + namePrefix(kPagePrefix, lockTag_) + "XXXXXX" + kPageSuffix;
+    std::optional<EndSignalsDeferred> deferred(std::in_place);  // until the page is held
     const int fd = ::mkostemps(path.data(), static_cast<int>(std::strlen(kPageSuffix)), O_CLOEXEC);
     if (fd < 0) {
+        deferred.reset();
         if (pages_.empty())
             removeOwnFolder();
         return false;
     }
     // Held for the end at once: a signal from here on removes it.
     const Page page{path, rt_.nowMs() + kPageLifetimeMs, holdForEnd(AT_FDCWD, path, false)};
+    deferred.reset();
     const bool written = ::fchmod(fd, 0600) == 0 && writeAllTo(fd, RedirectPage(url));
     if (::close(fd) != 0 || !written || !spawn(path)) {
         removePage(page);
