@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <new>
 #include <random>
 
 #include "gif_test_anim.h"
@@ -17,53 +16,25 @@
 #include "media/gif_decoder.h"
 #include "media/gif_encoder.h"
 #include "platform/virtual_runtime.h"
+#include "support/replaced_new.h"
 
 namespace {
 
 std::atomic<std::size_t> largestAllocation{0};
 
-// Out of line, so that the compiler does not pair the allocations with the C library's.
-[[gnu::noinline]] void* grab(std::size_t n) noexcept {
+}  // namespace
+
+// Every allocation of this program passes here, so the test sees the largest one. Out of line, so
+// that the compiler does not pair the allocations with the C library's.
+[[gnu::noinline]] void* replacedNew(std::size_t n) noexcept {
     std::size_t seen = largestAllocation.load(std::memory_order_relaxed);
     while (n > seen && !largestAllocation.compare_exchange_weak(seen, n)) {
     }
     return std::malloc(n ? n : 1);
 }
 
-[[gnu::noinline]] void release(void* p) noexcept {
+[[gnu::noinline]] void replacedDelete(void* p) noexcept {
     std::free(p);
-}
-
-}  // namespace
-
-// Every allocation of this program passes here, so the test sees the largest one.
-void* operator new(std::size_t n) {
-    if (void* p = grab(n))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    if (void* p = grab(n))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    return grab(n);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    return grab(n);
-}
-void operator delete(void* p) noexcept {
-    release(p);
-}
-void operator delete[](void* p) noexcept {
-    release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    release(p);
 }
 
 namespace {

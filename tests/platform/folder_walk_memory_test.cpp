@@ -1,6 +1,6 @@
 // What the folder walk keeps while it walks: in proportion to the path's length, whatever the
-// number of names in it. Every allocation of this program goes through the counting operator
-// new below (its own program, so that no other test is counted).
+// number of names in it. Every allocation of this program goes through the counting
+// replacedNew below (its own program, so that no other test is counted).
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "platform/folder_walk.h"
+#include "support/replaced_new.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -21,7 +21,9 @@ bool counting = false;
 std::size_t held = 0;
 std::size_t most = 0;
 
-void* take(std::size_t size) noexcept {
+}  // namespace
+
+void* replacedNew(std::size_t size) noexcept {
     void* p = std::malloc(size == 0 ? 1 : size);
     if (p != nullptr && counting) {
         held += ::malloc_usable_size(p);
@@ -30,47 +32,10 @@ void* take(std::size_t size) noexcept {
     return p;
 }
 
-void give(void* p) noexcept {
+void replacedDelete(void* p) noexcept {
     if (p != nullptr && counting)
         held -= std::min(held, ::malloc_usable_size(p));
     std::free(p);
-}
-
-}  // namespace
-
-// Every form but the aligned ones, which keep their own pair: a block is released by the form
-// that took it.
-void* operator new(std::size_t size) {
-    if (void* p = take(size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return take(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return take(size);
-}
-void operator delete(void* p) noexcept {
-    give(p);
-}
-void operator delete[](void* p) noexcept {
-    give(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    give(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    give(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    give(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    give(p);
 }
 
 namespace {
