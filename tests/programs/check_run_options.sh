@@ -7,9 +7,13 @@
 # library. So does a wrong server option; neither makes the log's lock file or folder when
 # they are not there yet. A variable that becomes an option (RAVOLT_PORT, RAVOLT_SEED, ...)
 # with a value it does not take stops it before anything is built, with a line naming the
-# variable, its value and what it takes. The lobby is the real one (its --check), and so is the server's
-# check; the build and the started server are stand-ins: cmake does nothing, the server notes
-# that it started.
+# variable, its value and what it takes, on one line even when the value holds a line break: a
+# port the lobby would refuse (more than 6 characters), digits of other scripts under a locale
+# whose ranges take them, a log name that can never be a log (a folder, a name ending in "/", a
+# pipe) or one in a folder that is not there. A run its lobby stops once the server has started
+# leaves the logs and the base folder as they are. The lobby is the real one (its --check), and
+# so is the server's check; the build and the started server are stand-ins: cmake does
+# nothing, the server notes that it started.
 #   check_run_options.sh RUN_SH RAVOLT_LOBBY RAVOLT_SERVER
 script=$1
 check="run.sh"
