@@ -16,20 +16,26 @@
 #
 # A run stops at once, touching nothing, when another run holds its port or writes its server
 # log, or when a variable below has a value it does not take (one line names the variable, its
-# value and what it takes). Runs build one at a time into a build folder: a second run waits
-# for the first one's build, saying so ("Another run is building in ..."). After the build,
+# value and what it takes; a value holding a line break is shown quoted, $'...'). Runs build
+# one at a time into a build folder: a second run waits for the first one's build, saying so
+# ("Another run is building in ..."); a signal ends the wait and the run. After the build,
 # every option and its value is checked (ravolt-lobby --check, ravolt-server --check), and so
-# is the lobby window's caption in the window folder, before the log moves, the sounds are
-# copied or anything starts: a wrong one stops the run with one line saying which, and what
-# chooses another.
+# is the lobby window's caption in the window folder, before anything starts: a wrong one
+# stops the run with one line saying which, and what chooses another. The previous run's log
+# and the one kept before it stay as they are until the game starts (the client's login goes
+# out): a run that stops before (the lobby cannot open its window, the client ends at once,
+# Ctrl+C, ...) leaves them so, and the base folder too when the lobby had not opened its window.
 #
 # The server this run starts ends when the run's lobby ends, however the run itself ended
 # (even killed): nothing is left holding the port or the log.
 #
-#   RAVOLT_PORT        the server's port, 1-65535 (default 4000)
+#   RAVOLT_PORT        the server's port, 1-65535 in at most 6 digits (default 4000)
 #   RAVOLT_BUILD       the build folder (default build)
 #   RAVOLT_SERVER_LOG  where the server's frame log goes (default ravolt-server.log in the
-#                      build folder; "-" for this terminal). The previous run's log is kept
+#                      build folder; "-" for this terminal): a file in a folder that is
+#                      there (run.sh makes none for it), never a folder, a pipe or a socket.
+#                      The server writes it as <log>.new until the client's login goes
+#                      out; then that becomes the log, and the previous run's log is kept
 #                      beside it, with ".1" added to its name: its line "table start
 #                      seed=N" names the seed that deals the same hands again (RAVOLT_SEED).
 #                      A run holds the lock file beside it (".lock") while it writes it;
@@ -135,34 +141,78 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
 fi
 
 # The variables that become the peers' options are checked here, before anything is built, with
-# a line naming the variable, its value and what it takes (the ranges are the peers' own).
-whole_number_in() {  # VALUE LOW HIGH
+# a line naming the variable, its value and what it takes (the ranges are the peers' own). The
+# digits are named one by one: a range such as 0-9 takes other scripts' digits too in some
+# locales (de_DE.UTF-8 among them), which neither bash's arithmetic nor the peers read.
+whole_number_in() {  # VALUE LOW HIGH [MOST_CHARACTERS]
     local digits
-    [[ $1 =~ ^[0-9]+$ ]] || return 1
+    [[ $1 =~ ^[0123456789]+$ ]] || return 1
+    [ -z "${4:-}" ] || [ "${#1}" -le "$4" ] || return 1
     digits=${1#"${1%%[!0]*}"}
     [ "${#digits}" -le 10 ] || return 1
     [ "$((10#${digits:-0}))" -ge "$2" ] && [ "$((10#${digits:-0}))" -le "$3" ]
 }
-check_number() {  # NAME LOW HIGH WHAT
-    local value=${!1:-}
-    if [ -n "$value" ] && ! whole_number_in "$value" "$2" "$3"; then
-        echo "run.sh: $1=$value: $4 takes a whole number from $2 to $3" >&2
+# A value as a refusal line shows it: as it is, or quoted as the shell quotes it ($'...') when
+# it holds a line break or another control character, so that the line stays one line.
+shown() {
+    if [[ $1 == *[[:cntrl:]]* ]]; then
+        printf '%q' "$1"
+    else
+        printf '%s' "$1"
+    fi
+}
+check_number() {  # NAME LOW HIGH WHAT [MOST_CHARACTERS]
+    local value=${!1:-} most=""
+    [ -z "${5:-}" ] || most=" of at most $5 digits"
+    if [ -n "$value" ] && ! whole_number_in "$value" "$2" "$3" "${5:-}"; then
+        echo "run.sh: $1=$(shown "$value"): $4 takes a whole number from $2 to $3$most" >&2
         exit 2
     fi
 }
-check_number RAVOLT_PORT 1 65535 "the stand-in server's port"
+# The port goes to the lobby as well, which reads at most 6 characters.
+check_number RAVOLT_PORT 1 65535 "the stand-in server's port" 6
 check_number RAVOLT_TURN_SECONDS 1 99 "the stand-in table's countdown (seconds)"
 check_number RAVOLT_SEED 0 4294967295 "the stand-in table's shuffle"
 if [ -n "${RAVOLT_SERVER_SCRIPT:-}" ] && [ "$RAVOLT_SERVER_SCRIPT" != none ]; then
     script_file=$(from_caller "$RAVOLT_SERVER_SCRIPT")
     if [ ! -f "$script_file" ] || [ ! -r "$script_file" ]; then
-        echo "run.sh: RAVOLT_SERVER_SCRIPT=$RAVOLT_SERVER_SCRIPT: not a file to read: it takes a table script for the stand-in server (peers/server/README.md), or none" >&2
+        echo "run.sh: RAVOLT_SERVER_SCRIPT=$(shown "$RAVOLT_SERVER_SCRIPT"): not a file to read: it takes a table script for the stand-in server (peers/server/README.md), or none" >&2
         exit 2
     fi
 fi
-if [ -n "${RAVOLT_SERVER_LOG:-}" ] && [ -d "$RAVOLT_SERVER_LOG" ]; then
-    echo "run.sh: RAVOLT_SERVER_LOG=$RAVOLT_SERVER_LOG: a folder: it takes the file the server's frame log goes to, or - for this terminal" >&2
-    exit 2
+# The server's log is a file (or a character device such as /dev/null, written as it is), in a
+# folder that is there: run.sh makes no folder for it. A folder's name, a pipe, a socket or a
+# disk can never be one.
+if [ -n "${RAVOLT_SERVER_LOG:-}" ] && [ "$RAVOLT_SERVER_LOG" != - ]; then
+    log_folder=.
+    case $RAVOLT_SERVER_LOG in
+    */*) log_folder=${RAVOLT_SERVER_LOG%/*} ;;
+    esac
+    wrong=""
+    case $RAVOLT_SERVER_LOG in
+    */ | */. | */.. | . | ..) wrong="a folder's name" ;;
+    esac
+    if [ -n "$wrong" ]; then
+        :
+    elif [ -d "$RAVOLT_SERVER_LOG" ]; then
+        wrong="a folder"
+    elif [ -p "$RAVOLT_SERVER_LOG" ]; then
+        wrong="a pipe"
+    elif [ -S "$RAVOLT_SERVER_LOG" ]; then
+        wrong="a socket"
+    elif [ -b "$RAVOLT_SERVER_LOG" ]; then
+        wrong="a disk"
+    elif [ -e "$RAVOLT_SERVER_LOG" ] && [ ! -f "$RAVOLT_SERVER_LOG" ] && [ ! -c "$RAVOLT_SERVER_LOG" ]; then
+        wrong="not a file"
+    elif [ ! -d "${log_folder:-/}" ]; then
+        wrong="its folder $(shown "${log_folder:-/}") is not there (run.sh makes none for the log)"
+    elif [ ! -c "$RAVOLT_SERVER_LOG" ] && { [ ! -w "${log_folder:-/}" ] || [ ! -x "${log_folder:-/}" ]; }; then
+        wrong="its folder $(shown "${log_folder:-/}") cannot be written"
+    fi
+    if [ -n "$wrong" ]; then
+        echo "run.sh: RAVOLT_SERVER_LOG=$(shown "$RAVOLT_SERVER_LOG"): $wrong: it takes the file the server's frame log goes to, or - for this terminal" >&2
+        exit 2
+    fi
 fi
 
 build=${RAVOLT_BUILD:-build}
@@ -190,7 +240,7 @@ log=$(in_full "${RAVOLT_SERVER_LOG:-$build/ravolt-server.log}")
 lock_log() {
     exec 9>>"$log.lock"
     if ! flock -n 9; then
-        echo "run.sh: $log is the log of another run still going: end that run, or set RAVOLT_SERVER_LOG to another file" >&2
+        echo "run.sh: $(shown "$log") is the log of another run still going: end that run, or set RAVOLT_SERVER_LOG to another file" >&2
         exit 1
     fi
 }
@@ -206,11 +256,29 @@ fi
 # One run at a time installs and builds into a build folder: a run that finds another doing it
 # (two first runs at once, say) waits for it, then finds everything there. The lock is on the
 # build folder itself, so nothing is left behind for it, and it is let go once the build is done.
+# The wait is a child's, which this script waits for: SIGINT, SIGTERM, SIGHUP or SIGQUIT sent to
+# the script alone ends the wait and the run (130, 143, 129, 131), nothing built. (Not a command
+# in the foreground: bash leaves a SIGINT to such a command, and goes on once it returns.)
 mkdir -p "$build"
 exec {building}<"$build"
 if ! flock -n "$building"; then
+    waiting=""
+    stop_waiting() {  # STATUS
+        if [ -n "$waiting" ]; then
+            kill "$waiting" 2>/dev/null || true
+            wait "$waiting" 2>/dev/null || true
+        fi
+        exit "$1"
+    }
+    trap 'stop_waiting 130' INT
+    trap 'stop_waiting 143' TERM
+    trap 'stop_waiting 129' HUP
+    trap 'stop_waiting 131' QUIT
     echo "Another run is building in $build: this one waits for it."
-    flock "$building"
+    flock "$building" &
+    waiting=$!
+    wait "$waiting"
+    trap - INT TERM HUP QUIT
 fi
 scripts/install-deps.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -233,10 +301,19 @@ script=${RAVOLT_SERVER_SCRIPT:-}
 if [ -n "$script" ] && [ "$script" != "none" ]; then
     script=$(from_caller "$script")
 fi
+# The server writes a log file of its own beside the log (<log>.new), which becomes the log
+# only once the game starts (the lobby says the client's login went out, or that it starts no
+# client): the previous run's log and the one kept before it stay as they are until then,
+# whatever stops the run before. A character device (/dev/null) or this terminal is written as
+# it is.
+new=""
+if [ -n "$log_lock" ]; then
+    new=$log.new
+fi
 server_args=(--port "$port" "${server_extra[@]}")
 if [ -z "$script" ]; then
     # The table of stand-in players: its finished hands show in this terminal.
-    server_args+=(--table --log "$log")
+    server_args+=(--table --log "${new:-$log}")
     if [ -n "${RAVOLT_SEED:-}" ]; then
         server_args+=(--seed "$RAVOLT_SEED")
     fi
@@ -254,7 +331,6 @@ fi
 # So does the server, its scripts read: a wrong option or script line stops the run here.
 "$build/peers/ravolt-server" "${server_args[@]}" --check || exit $?
 if [ "$log_lock" = later ]; then
-    mkdir -p "$(dirname "$log")"
     lock_log
 fi
 
@@ -268,16 +344,20 @@ rm -rf "$pipe_dir"
 server_args+=(--until-closed "$watch")
 
 # The previous run's log stays beside the new one (one generation): its seed line replays it.
+goes_to=$log
 kept=""
-if [ "$log" != "-" ] && [ -f "$log" ]; then
-    mv -f "$log" "$log.1"
-    kept=" (the previous run's: $log.1)"
+if [ -n "$new" ]; then
+    rm -f "$new"  # left by a run killed before its game started
+    goes_to="$new, which becomes $log once the client's login goes out"
+    if [ -f "$log" ]; then
+        kept=" (the previous run's then moves to $log.1)"
+    fi
 fi
 if [ -z "$script" ]; then
     if [ "$log" = "-" ]; then
         echo "The stand-in server plays its table and logs to this terminal."
     else
-        echo "The stand-in server plays its table; its frame log goes to $log$kept"
+        echo "The stand-in server plays its table; its frame log goes to $goes_to$kept"
     fi
     "$build/peers/ravolt-server" "${server_args[@]}" {hold}>&- &
 else
@@ -285,17 +365,25 @@ else
         echo "The stand-in server logs to this terminal."
         "$build/peers/ravolt-server" "${server_args[@]}" {hold}>&- &
     else
-        echo "The stand-in server logs to $log$kept"
-        "$build/peers/ravolt-server" "${server_args[@]}" {hold}>&- >"$log" 2>&1 &
+        echo "The stand-in server logs to $goes_to$kept"
+        "$build/peers/ravolt-server" "${server_args[@]}" {hold}>&- >"${new:-$log}" 2>&1 &
     fi
 fi
 server=$!
 exec {watch}<&-
+relay=""
 # The server goes with the script, and with it its hold on the log's lock; the status stays
-# the script's.
+# the script's. The lobby's lines are passed on until the lobby and its client have ended; a
+# game that never started leaves no log of its own behind.
 stop_server() {
     local status=$?
     kill "$server" 2>/dev/null && wait "$server" 2>/dev/null || true
+    if [ -n "$relay" ]; then
+        wait "$relay" 2>/dev/null || true
+    fi
+    if [ -n "$new" ]; then
+        rm -f "$new"
+    fi
     exit "$status"
 }
 trap stop_server EXIT
@@ -304,12 +392,41 @@ sleep 0.3
 if ! kill -0 "$server" 2>/dev/null; then
     if [ "$log" = "-" ] || [ -z "$script" ]; then
         echo "run.sh: the stand-in server did not start (see above)" >&2
+    elif [ -n "$new" ]; then
+        cat "$new" >&2
+        echo "run.sh: the stand-in server did not start (see above)" >&2
     else
         echo "run.sh: the stand-in server did not start; see $log" >&2
     fi
     exit 1
 fi
-mkdir -p "$base"
+
+# The lobby's standard output, passed on to this one line by line until the game starts: then
+# the server's own log becomes the log, the previous one moving to <log>.1. The relay holds the
+# log's lock (descriptor 9) as long as it may move the logs, and ignores the end signals: it
+# ends when the lobby and its client have closed their output, and a run ended before its
+# game started leaves the logs as they were.
+relay_lobby() {
+    trap '' INT TERM HUP QUIT PIPE
+    set +e
+    exec {hold}>&-
+    local line
+    while IFS= read -r line; do
+        printf '%s\n' "$line" 2>/dev/null
+        case $line in
+        "received 771 "* | "no client started "*)
+            if [ -f "$log" ]; then
+                mv -f "$log" "$log.1"
+            fi
+            mv -f "$new" "$log"
+            exec cat
+            ;;
+        esac
+    done
+    printf '%s' "$line" 2>/dev/null
+    rm -f "$new"
+}
+
 # The lobby and the client do not hold the log's lock. The lobby runs in the background of this
 # script (with this script's input, and the terminal's Ctrl+C reaching it as before) so that a
 # signal to the script alone is handed on at once: SIGINT (Ctrl+C), SIGTERM, SIGHUP and SIGQUIT
@@ -329,8 +446,16 @@ trap 'on_signal 2 INT' INT
 trap 'on_signal 15 TERM' TERM
 trap 'on_signal 1 HUP' HUP
 trap 'on_signal 3 TERM' QUIT
-"${lobby[@]}" 9>&- 0<&0 &
-lobby_pid=$!
+if [ -n "$new" ]; then
+    exec {lobby_out}> >(relay_lobby)
+    relay=$!
+    "${lobby[@]}" 9>&- 0<&0 >&"$lobby_out" {lobby_out}>&- &
+    lobby_pid=$!
+    exec {lobby_out}>&-
+else
+    "${lobby[@]}" 9>&- 0<&0 &
+    lobby_pid=$!
+fi
 if [ "$ended_by" -ne 0 ]; then
     kill -TERM "$lobby_pid" 2>/dev/null || true  # a signal that came just before it started
 fi

@@ -50,8 +50,12 @@ cd "$build"
 # Every test runs once. Should LeakSanitizer's own tracer still crash at a test program's exit
 # after every test in it passed, with no leak or other sanitizer report in its output, that test,
 # and only such a test, is run once more, and must pass then. Any other failure fails the run.
+# ctest marks a skipped test "***Skipped" only: a line for each then says why (its output, kept
+# in Testing/Temporary/LastTest.log, gives the reason).
+console=Testing/Temporary/test-sh-console.log
 status=0
-ctest --output-on-failure -j "$(nproc)" --timeout 600 || status=$?
+ctest --output-on-failure -j "$(nproc)" --timeout 600 -O "$console" || status=$?
+"$root/scripts/skip_reasons.sh" "$console" Testing/Temporary/LastTest.log
 if [ "$status" -ne 0 ]; then
     failed=Testing/Temporary/LastTestsFailed.log
     log=Testing/Temporary/LastTest.log
@@ -89,4 +93,8 @@ cd "$root"
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRAVOLT_TSAN=ON >/dev/null
 cmake --build "$tsan" -j "$(nproc)" --target host_audio_tests
 cd "$tsan"
-TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --timeout 600 --no-tests=error -R '^SdlAudio'
+status=0
+TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --timeout 600 --no-tests=error -R '^SdlAudio' \
+    -O "$console" || status=$?
+"$root/scripts/skip_reasons.sh" "$console" Testing/Temporary/LastTest.log
+exit "$status"

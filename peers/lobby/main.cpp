@@ -1,4 +1,4 @@
-// ravolt-lobby: the stand-in lobby. Prepares the base folder, opens the lobby window, starts
+// ravolt-lobby: the stand-in lobby. Opens the lobby window, prepares the base folder, starts
 // the client with its command line and relays the operator's requests typed on standard input.
 // Ends when the client ends or on "quit".
 #include <fcntl.h>
@@ -114,6 +114,28 @@ int main(int argc, char** argv) {
     // A closed standard output ends no process: the lines are lost, the lobby goes on.
     ::signal(SIGPIPE, SIG_IGN);
 
+    // The window first: a lobby that cannot open it (its name taken since the checks, the
+    // folder gone) stops before the base folder is made or changed.
+    platform::UnixLobbyLink link(rt);
+    lobby::Lobby lobbyWindow(link, o, std::cout);
+    if (!lobbyWindow.open()) {
+        // Why, as the link found it: another lobby holds the caption or the window folder
+        // cannot be used (either may have come about since the checks above, and is said as
+        // they say it, with their status), or the window's socket cannot be had or bound.
+        using Failure = platform::UnixLobbyLink::BindFailure;
+        if (link.bindFailure() == Failure::CaptionTaken) {
+            std::cerr << "ravolt-lobby: " << lobby::captionTaken(o.caption, link.folder()) << "\n";
+            return 1;
+        }
+        if (link.bindFailure() == Failure::Folder) {
+            std::cerr << "ravolt-lobby: " << link.bindProblem()
+                      << " (RAVOLT_WINDOW_DIR may name another)\n";
+            return 2;
+        }
+        std::cerr << "ravolt-lobby: " << link.bindProblem() << "\n";
+        return 1;
+    }
+
     // A base folder made here is the lobby's own: it goes when the lobby ends.
     std::string ownBase;
     if (o.base.empty()) {
@@ -156,26 +178,6 @@ int main(int argc, char** argv) {
             std::cerr << "ravolt-lobby: " << error << "\n";
             return 1;
         }
-    }
-
-    platform::UnixLobbyLink link(rt);
-    lobby::Lobby lobbyWindow(link, o, std::cout);
-    if (!lobbyWindow.open()) {
-        // Why, as the link found it: another lobby holds the caption or the window folder
-        // cannot be used (either may have come about since the checks above, and is said as
-        // they say it, with their status), or the window's socket cannot be had or bound.
-        using Failure = platform::UnixLobbyLink::BindFailure;
-        if (link.bindFailure() == Failure::CaptionTaken) {
-            std::cerr << "ravolt-lobby: " << lobby::captionTaken(o.caption, link.folder()) << "\n";
-            return 1;
-        }
-        if (link.bindFailure() == Failure::Folder) {
-            std::cerr << "ravolt-lobby: " << link.bindProblem()
-                      << " (RAVOLT_WINDOW_DIR may name another)\n";
-            return 2;
-        }
-        std::cerr << "ravolt-lobby: " << link.bindProblem() << "\n";
-        return 1;
     }
 
     pid_t child = -1;

@@ -94,7 +94,7 @@ TEST_P(LobbyWindowIn, TheLobbyOpensItsWindowOrSaysWhyNot) {
         std::function<void(std::unique_ptr<platform::UnixLobbyLink>& holder)> make;
         int status;
         std::string err;         // all of standard error
-        bool made;               // the base folder is made: the checks passed
+        bool made;               // the base folder is made: the window opened
         int checkStatus;         // of --check, which says the same when it refuses
         std::string under = "";  // the window folder in `folder`, "" for itself
     };
@@ -120,7 +120,7 @@ TEST_P(LobbyWindowIn, TheLobbyOpensItsWindowOrSaysWhyNot) {
          1,
          "ravolt-lobby: the name " + name + " of the window \"" + kCaption + "\" in " + folder +
              " is taken by a file that is no window\n",
-         true, 0},
+         false, 0},
         {"a folder open to others",
          [&](auto&) {
              ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);

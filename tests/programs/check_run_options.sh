@@ -7,9 +7,13 @@
 # library. So does a wrong server option; neither makes the log's lock file or folder when
 # they are not there yet. A variable that becomes an option (RAVOLT_PORT, RAVOLT_SEED, ...)
 # with a value it does not take stops it before anything is built, with a line naming the
-# variable, its value and what it takes. The lobby is the real one (its --check), and so is the server's
-# check; the build and the started server are stand-ins: cmake does nothing, the server notes
-# that it started.
+# variable, its value and what it takes, on one line even when the value holds a line break: a
+# port the lobby would refuse (more than 6 characters), digits of other scripts under a locale
+# whose ranges take them, a log name that can never be a log (a folder, a name ending in "/", a
+# pipe) or one in a folder that is not there. A run its lobby stops once the server has started
+# leaves the logs and the base folder as they are. The lobby is the real one (its --check), and
+# so is the server's check; the build and the started server are stand-ins: cmake does
+# nothing, the server notes that it started.
 #   check_run_options.sh RUN_SH RAVOLT_LOBBY RAVOLT_SERVER
 script=$1
 check="run.sh"
@@ -73,9 +77,11 @@ run 2 '^ravolt-lobby: --props .*check_run_options.sh: not a library the client c
 # A variable that becomes an option: a value it does not take is named, with the variable and
 # what it takes, before anything is built (the ranges are the peers'); the ends of the ranges
 # pass the server's check, which then refuses only the script beside its table.
-port_takes="the stand-in server's port takes a whole number from 1 to 65535"
+port_takes="the stand-in server's port takes a whole number from 1 to 65535 of at most 6 digits"
 seconds_take="the stand-in table's countdown \(seconds\) takes a whole number from 1 to 99"
 seed_takes="the stand-in table's shuffle takes a whole number from 0 to 4294967295"
+log_takes="it takes the file the server's frame log goes to, or - for this terminal"
+mkfifo "$work/fifo"
 while IFS='|' read -r variable line; do
     vars=("$variable")
     run 2 "^run.sh: $variable: $line\$"
@@ -91,8 +97,29 @@ RAVOLT_SEED=abc|$seed_takes
 RAVOLT_SEED=4294967296|$seed_takes
 RAVOLT_SEED=99999999999999999999|$seed_takes
 RAVOLT_SERVER_SCRIPT=nosuch|not a file to read: it takes a table script for the stand-in server .*, or none
-RAVOLT_SERVER_LOG=$work|a folder: it takes the file the server's frame log goes to, or - for this terminal
+RAVOLT_PORT=$(printf %07d "$(free_port)")|$port_takes
+RAVOLT_SERVER_LOG=$work|a folder: $log_takes
+RAVOLT_SERVER_LOG=newdir/|a folder's name: $log_takes
+RAVOLT_SERVER_LOG=$work/fifo|a pipe: $log_takes
+RAVOLT_SERVER_LOG=$work/none/dir/x.log|its folder $work/none/dir is not there \(run.sh makes none for the log\): $log_takes
 ROWS
+[ ! -e "$work/none" ] || fail "a folder was made for the log"
+# A line break in a value is shown quoted: the line stays one line.
+vars=("RAVOLT_SEED=12
+3")
+run 2 "^run.sh: RAVOLT_SEED=\\\$'12\\\\n3': $seed_takes\$"
+vars=("RAVOLT_SERVER_LOG=$work/a
+b/x.log")
+run 2 "^run.sh: RAVOLT_SERVER_LOG=\\\$'$work/a\\\\nb/x.log': its folder .*: $log_takes\$"
+# Digits of other scripts are no digits, in a locale whose ranges take them too.
+if locale -a 2>/dev/null | grep -qiE '^de_DE\.utf-?8$'; then
+    for digits in ٥١٢٣ １２３ ²; do
+        vars=(LC_ALL=de_DE.UTF-8 "RAVOLT_PORT=$digits")
+        run 2 "^run.sh: RAVOLT_PORT=$digits: $port_takes\$"
+    done
+else
+    echo "$check: the Arabic-Indic, full-width and superscript digits are not checked: no locale de_DE.UTF-8 (scripts/install-deps.sh --comma-locale makes it)"
+fi
 # The helps give the same ranges: run.sh's for its variables, the server's and the lobby's for
 # their options.
 help=$(bash "$script" --help)
@@ -107,7 +134,7 @@ done
 grep -qF -- "--port 1-65535 (default 4000)" <<<"$("$2" --help)" ||
     fail "ravolt-lobby --help does not give --port's range"
 for edges in "RAVOLT_TURN_SECONDS=99 RAVOLT_SEED=4294967295" "RAVOLT_TURN_SECONDS=1 RAVOLT_SEED=0" \
-    "RAVOLT_TURN_SECONDS=015 RAVOLT_SEED=0000000000004294967295"; do
+    "RAVOLT_TURN_SECONDS=015 RAVOLT_SEED=0000000000004294967295" "RAVOLT_PORT=$(printf %06d "$(free_port)")"; do
     read -r -a vars <<<"$edges"
     run 2 "^ravolt-server: --table and --script exclude each other$" \
         --server-option --script --server-option "$0"
@@ -125,3 +152,23 @@ for option in --bogus --server-option; do
     [ "$rc" -eq 2 ] || fail "$option --bogus with a new log: status $rc, not 2"
     [ ! -e "$work/fresh" ] || fail "$option --bogus with a new log made $(find "$work/fresh")"
 done
+
+# A run its lobby stops once the server has started leaves the logs as they are, and no log of
+# its own: as root the lobby's check finds that the window folder /proc/nope could be made, and
+# only the lobby itself then finds it cannot. The base folder stays as it is too.
+check="run.sh with RAVOLT_WINDOW_DIR=/proc/nope"
+mkdir -p "$work/build/run/ravolt"
+echo "the last game's" >"$work/build/run/ravolt/chat.ini"
+base_before=$(cd "$work/build/run" && find . -printf '%p %s %T@\n' | sort)
+rc=0
+PATH="$work/bin:$PATH" RAVOLT_BUILD=$work/build RAVOLT_PORT="$(free_port)" \
+    RAVOLT_WINDOW_DIR=/proc/nope QT_QPA_PLATFORM=offscreen \
+    bash "$script" >"$work/out" 2>"$work/err" </dev/null || rc=$?
+[ "$rc" -eq 2 ] || fail "status $rc, not 2"
+grep -q '^ravolt-lobby: the window folder /proc/nope .*RAVOLT_WINDOW_DIR' "$work/err" ||
+    fail "the lobby's line does not name the window folder"
+[ "$(cat "$log")" = "the other run's log" ] || fail "the log changed"
+[ "$(cat "$log.1")" = "the run before it" ] || fail "the kept log changed"
+[ ! -e "$log.new" ] || fail "the run's own log was left"
+[ "$base_before" = "$(cd "$work/build/run" && find . -printf '%p %s %T@\n' | sort)" ] ||
+    fail "the base folder changed"
