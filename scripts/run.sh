@@ -10,7 +10,7 @@
 # (ravolt-lobby --help lists them): --account NAME, --props FILE puts a props plug-in into
 # the client's folder and lets the table settle each hand for it ("sample": the one the
 # build makes), --caption TEXT, --base DIR, ... A relative FILE or DIR is taken from where
-# run.sh was started. The exit status is the client's (0 after quit); Ctrl+C (SIGINT), SIGTERM,
+# run.sh was started, and so is a relative path in a variable below. The exit status is the client's (0 after quit); Ctrl+C (SIGINT), SIGTERM,
 # SIGHUP or Ctrl+\ (SIGQUIT) ends the lobby and its client, and the run with 130, 143, 129 or
 # 131, as a shell's command ended by that signal.
 #
@@ -63,6 +63,20 @@ cd "$(dirname "$0")/.."
 show_help() {
     sed -n '2,/^set -euo/p' "$0" | sed -e '$d' -e 's/^# \{0,1\}//'
 }
+
+# A relative path in a variable is taken from where run.sh was started, as an option's is;
+# "-" (the terminal) stays as it is.
+from_start() {
+    case "$1" in
+    "" | - | /*) echo "$1" ;;
+    *) echo "$caller_dir/$1" ;;
+    esac
+}
+for name in RAVOLT_BUILD RAVOLT_WINDOW_DIR RAVOLT_HOME; do
+    if [ -n "${!name:-}" ]; then
+        export "$name=$(from_start "${!name}")"
+    fi
+done
 
 # A relative path is taken from where run.sh was started, when it names a file there.
 from_caller() {
@@ -184,29 +198,27 @@ fi
 # folder that is there: run.sh makes no folder for it. A folder's name, a pipe, a socket or a
 # disk can never be one.
 if [ -n "${RAVOLT_SERVER_LOG:-}" ] && [ "$RAVOLT_SERVER_LOG" != - ]; then
-    log_folder=.
-    case $RAVOLT_SERVER_LOG in
-    */*) log_folder=${RAVOLT_SERVER_LOG%/*} ;;
-    esac
+    given_log=$(from_start "$RAVOLT_SERVER_LOG")
+    log_folder=${given_log%/*}
     wrong=""
     case $RAVOLT_SERVER_LOG in
     */ | */. | */.. | . | ..) wrong="a folder's name" ;;
     esac
     if [ -n "$wrong" ]; then
         :
-    elif [ -d "$RAVOLT_SERVER_LOG" ]; then
+    elif [ -d "$given_log" ]; then
         wrong="a folder"
-    elif [ -p "$RAVOLT_SERVER_LOG" ]; then
+    elif [ -p "$given_log" ]; then
         wrong="a pipe"
-    elif [ -S "$RAVOLT_SERVER_LOG" ]; then
+    elif [ -S "$given_log" ]; then
         wrong="a socket"
-    elif [ -b "$RAVOLT_SERVER_LOG" ]; then
+    elif [ -b "$given_log" ]; then
         wrong="a disk"
-    elif [ -e "$RAVOLT_SERVER_LOG" ] && [ ! -f "$RAVOLT_SERVER_LOG" ] && [ ! -c "$RAVOLT_SERVER_LOG" ]; then
+    elif [ -e "$given_log" ] && [ ! -f "$given_log" ] && [ ! -c "$given_log" ]; then
         wrong="not a file"
     elif [ ! -d "${log_folder:-/}" ]; then
         wrong="its folder $(shown "${log_folder:-/}") is not there (run.sh makes none for the log)"
-    elif [ ! -c "$RAVOLT_SERVER_LOG" ] && { [ ! -w "${log_folder:-/}" ] || [ ! -x "${log_folder:-/}" ]; }; then
+    elif [ ! -c "$given_log" ] && { [ ! -w "${log_folder:-/}" ] || [ ! -x "${log_folder:-/}" ]; }; then
         wrong="its folder $(shown "${log_folder:-/}") cannot be written"
     fi
     if [ -n "$wrong" ]; then
@@ -230,7 +242,11 @@ in_full() {
     *) echo "$PWD/$1" ;;
     esac
 }
-log=$(in_full "${RAVOLT_SERVER_LOG:-$build/ravolt-server.log}")
+if [ -n "${RAVOLT_SERVER_LOG:-}" ]; then
+    log=$(from_start "$RAVOLT_SERVER_LOG")
+else
+    log=$(in_full "$build/ravolt-server.log")
+fi
 # The server's log is this run's while it holds the lock beside it (<log>.lock, on descriptor
 # 9, which the server inherits, so the lock lasts as long as the server writes the log). A log
 # another run still writes stays as it is: this run stops here, before anything is built,

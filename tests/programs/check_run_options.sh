@@ -10,7 +10,8 @@
 # variable, its value and what it takes, on one line even when the value holds a line break: a
 # port the lobby would refuse (more than 6 characters), digits of other scripts under a locale
 # whose ranges take them, a log name that can never be a log (a folder, a name ending in "/", a
-# pipe) or one in a folder that is not there. A run its lobby stops once the server has started
+# pipe) or one in a folder that is not there; a relative path in a variable is taken from where
+# run.sh was started. A run its lobby stops once the server has started
 # leaves the logs and the base folder as they are. The lobby is the real one (its --check), and
 # so is the server's check; the build and the started server are stand-ins: cmake does
 # nothing, the server notes that it started.
@@ -104,6 +105,14 @@ RAVOLT_SERVER_LOG=$work/fifo|a pipe: $log_takes
 RAVOLT_SERVER_LOG=$work/none/dir/x.log|its folder $work/none/dir is not there \(run.sh makes none for the log\): $log_takes
 ROWS
 [ ! -e "$work/none" ] || fail "a folder was made for the log"
+# A relative path in a variable is taken from where run.sh was started, as an option's is.
+mkdir -p "$work/start/here"
+: >"$work/start/win"
+vars=(RAVOLT_SERVER_LOG=here)
+(cd "$work/start" && run 2 "^run.sh: RAVOLT_SERVER_LOG=here: a folder: $log_takes\$") || exit 1
+vars=(RAVOLT_WINDOW_DIR=win)
+(cd "$work/start" && run 2 "^ravolt-lobby: the window folder $work/start/win .*RAVOLT_WINDOW_DIR") ||
+    exit 1
 # A line break in a value is shown quoted: the line stays one line.
 vars=("RAVOLT_SEED=12
 3")
