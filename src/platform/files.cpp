@@ -47,7 +47,8 @@ std::string programFolderProblem(const std::string& path, bool make) {
         return std::string("cannot be read: ") + std::strerror(err);
     if (!S_ISDIR(st.st_mode))
         return "is not a folder (a link or a file)";
-    if (st.st_uid != ::geteuid())
+    // Root's folder (an installed client's own) is changed by nobody else either.
+    if (st.st_uid != ::geteuid() && st.st_uid != 0)
         return "belongs to another user (uid " + std::to_string(st.st_uid) + "): " + elsewhere;
     if (std::string problem = othersCanChange(st); !problem.empty())
         return withMend(problem, path);

@@ -13,9 +13,9 @@ namespace platform {
 // The folder of the executable; $RAVOLT_HOME overrides it.
 std::string programFolder();
 // Reaches the program folder `path` and says whether it can be used, before anything in it is
-// read or loaded: a folder of this user's that nobody else can write, reached through folders
-// and links nobody but this user or root can change (a sticky folder, as /tmp, counts when it
-// is theirs). With `make` it is made when it is not there, as `mkdir -p` does but with each
+// read or loaded: a folder of this user's (or root's) that nobody else can write, reached through
+// folders and links nobody but this user or root can change (a sticky folder, as /tmp, counts when
+// it is theirs). With `make` it is made when it is not there, as `mkdir -p` does but with each
 // missing folder closed to others (mode 0700), each made in the one above it through that one's
 // descriptor. "" when it can be used, else what is wrong, said of the folder and naming the one
 // at fault ("cannot be made: P is not a folder ..."); a folder or link that another user could

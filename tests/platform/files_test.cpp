@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -323,6 +324,33 @@ TEST(Files, AProgramFolderReplacedBetweenTwoGamesIsRefused) {
     ASSERT_EQ(::chown(home.c_str(), 5001, 5001), 0);
     EXPECT_EQ(programFolderProblem(home, true),
               "belongs to another user (uid 5001): set RAVOLT_HOME to another folder");
+}
+
+// A folder of root's that nobody else can write is used by another user too: nobody but root can
+// change it (the folder of a client installed by root).
+TEST(Files, AProgramFolderOfRootsIsUsed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a folder of root's is looked at as another user only by root (setuid)";
+    const support::TempDir dir("ravolt-programfolder");
+    const std::string installed = dir.path + "/installed";
+    ASSERT_EQ(::chmod(dir.path.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(installed.c_str(), 0755), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool asOther = ::setgroups(0, nullptr) == 0 && ::setresgid(5001, 5001, 5001) == 0 &&
+                             ::setresuid(5001, 5001, 5001) == 0;
+        if (!asOther)
+            ::_exit(2);
+        const std::string why = programFolderProblem(installed, false);
+        if (!why.empty())
+            std::cerr << why << "\n";
+        ::_exit(why.empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: could not become uid 5001; 1: refused (said above)";
 }
 
 // A group that has nobody but this user in it may write the folder: the own group many systems
