@@ -154,16 +154,22 @@ foreach(case "default_lobby|Ossberg山庄" "own_lobby|My Lobby")
     endif()
 endforeach()
 
+# run_alone(HOME [ENV...]): the client started with the default lobby's launch line while no
+# lobby window is open, with the program folder HOME and the environment ENV besides; sets rc,
+# out and err.
+macro(run_alone home)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+            SDL_AUDIODRIVER=dummy RAVOLT_WINDOW_DIR=${work}/windows RAVOLT_HOME=${home} ${ARGN}
+            ${CLIENT} "${default_lobby}"
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 90)
+endmacro()
+
 # Where TMPDIR names no folder one can be made in (none there, a file), that folder is made in
 # /tmp instead: the toolkit says nothing of its runtime folder and makes none of its own (as
 # root, for a TMPDIR not there, it made /runtime-root and said so).
 file(WRITE ${work}/file "not a folder\n")
 foreach(tmpdir ${work}/missing ${work}/file)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-            SDL_AUDIODRIVER=dummy RAVOLT_WINDOW_DIR=${work}/windows RAVOLT_HOME=${work}/home
-            --unset=XDG_RUNTIME_DIR TMPDIR=${tmpdir}
-            ${CLIENT} "${default_lobby}"
-        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 90)
+    run_alone(${work}/home --unset=XDG_RUNTIME_DIR TMPDIR=${tmpdir})
     string(REGEX MATCHALL "ravolt: [^\n]*\n" said "${err}")
     string(FIND "${err}" "QStandardPaths" said_runtime)
     if(NOT rc EQUAL 1 OR NOT said MATCHES "^ravolt: no lobby window" OR NOT said_runtime EQUAL -1)
@@ -179,10 +185,7 @@ foreach(case "${work}/made/deeper/home|ravolt: no lobby window"
     string(REPLACE "|" ";" case "${case}")
     list(GET case 0 home)
     list(GET case 1 line)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-            SDL_AUDIODRIVER=dummy RAVOLT_WINDOW_DIR=${work}/windows RAVOLT_HOME=${home}
-            ${CLIENT} "${default_lobby}"
-        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 90)
+    run_alone(${home})
     string(FIND "${err}" "${line}" at)
     if(NOT rc EQUAL 1 OR at EQUAL -1)
         message(FATAL_ERROR "ravolt with RAVOLT_HOME=${home}: status ${rc}, output:\n${out}${err}")
@@ -218,10 +221,7 @@ foreach(case ${cases})
     string(REPLACE "|" ";" case "${case}")
     list(GET case 0 home)
     list(GET case 1 why)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-            SDL_AUDIODRIVER=dummy RAVOLT_WINDOW_DIR=${work}/windows RAVOLT_HOME=${home}
-            ${CLIENT} "${default_lobby}"
-        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 90)
+    run_alone(${home})
     if(NOT rc EQUAL 1 OR NOT out STREQUAL ""
             OR NOT err STREQUAL "ravolt: the program folder ${home} (RAVOLT_HOME) ${why}\n")
         message(FATAL_ERROR "ravolt with RAVOLT_HOME=${home}: status ${rc}, output:\n${out}${err}")
