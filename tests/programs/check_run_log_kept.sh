@@ -83,6 +83,7 @@ for _ in $(seq 900); do
     grep -q "^started client" "$work/out" && break
     sleep 0.2
 done
+grep -q "^started client" "$work/out" || fail "ended by SIGTERM: the lobby did not start its client"
 kill -TERM "$ended"
 rc=0
 wait "$ended" || rc=$?
