@@ -87,36 +87,60 @@ OUTPUT
 Tracer caught signal 11: addr=0x1508 pc=0x7f3c1e2 sp=0x7f3a0c0
 ==4242==LeakSanitizer has encountered a fatal error.
 OUTPUT
-} >"$work/last.log"
-console() {  # the failed tests' list, or "" for none
+} >"$work/base.log"
+# Two more skipped tests whose reasons are the same text, logged as they ended: the second first.
+soak_skip() {  # TEST NAME
+    printf '[ RUN      ] %s\nsoak_e2e_test.cpp:81: Skipped\n' "$1"
+    printf 'the long soak runs only with RAVOLT_SOAK_LONG set\n\n[  SKIPPED ] %s (0 ms)\n' "$1"
+}
+same_reason="the long soak runs only with RAVOLT_SOAK_LONG set"
+{
+    soak_skip Soak.HandsThroughDroppedConnections | entry 6 soak_drops_long 'Test Pass Reason:'
+    soak_skip Soak.HandsLeftToTheCountdowns | entry 5 soak_countdowns_long 'Test Pass Reason:'
+} >"$work/same-reason.log"
+console() {  # the failed tests' list, or "" for none; "same-reason" for the two tests besides
     printf 'Test project %s/tree/build-test\n' "$work"
     printf '1/4 Test #1: %s ...***Skipped   0.01 sec\n' "$skipped_gtest"
     printf '2/4 Test #2: %s ...***Skipped   0.01 sec\n' "$skipped_own"
     printf '3/4 Test #3: Passing.Test ...   Passed    0.01 sec\n\n'
-    printf 'The following tests did not run:\n\t  1 - %s (Skipped)\n\t  2 - %s (Skipped)\n\n' \
+    printf 'The following tests did not run:\n\t  1 - %s (Skipped)\n\t  2 - %s (Skipped)\n' \
         "$skipped_gtest" "$skipped_own"
-    if [ -n "$1" ]; then printf 'The following tests FAILED:\n\t  4 - %s (Failed)\n' "$1"; fi
+    if [ "$1" = same-reason ]; then
+        printf '\t  5 - soak_countdowns_long (Skipped)\n\t  6 - soak_drops_long (Skipped)\n'
+    fi
+    printf '\n'
+    if [ "$1" = "$crashed" ]; then printf 'The following tests FAILED:\n\t  4 - %s (Failed)\n' "$1"; fi
 }
 
 reasons="Skipped $skipped_gtest: no comma locale installed (scripts/install-deps.sh --comma-locale makes it)
 Skipped $skipped_own: the locale de_DE.UTF-8 is not installed: nothing checked"
-# Each row: every test passed or was skipped; a tracer crash after passing tests besides.
-for row in passed crashed; do
+# Each row: every test passed or was skipped; a tracer crash after passing tests besides; two
+# skipped tests with the same reason, which ended in the other order: a line for each, in the
+# order of ctest's list.
+for row in passed crashed same-reason; do
     rm -f "$work/reruns"
-    if [ "$row" = passed ]; then
-        console "" >"$work/console"
-        : >"$work/failed.log"
-        echo 0 >"$work/status"
-    else
+    cp "$work/base.log" "$work/last.log"
+    if [ "$row" = crashed ]; then
         console "$crashed" >"$work/console"
         echo "4:$crashed" >"$work/failed.log"
         echo 8 >"$work/status"
+    else
+        console "$row" >"$work/console"
+        : >"$work/failed.log"
+        echo 0 >"$work/status"
+    fi
+    expected=$reasons
+    if [ "$row" = same-reason ]; then
+        cat "$work/same-reason.log" >>"$work/last.log"
+        expected="$reasons
+Skipped soak_countdowns_long: $same_reason
+Skipped soak_drops_long: $same_reason"
     fi
     rc=0
     (cd "$work/tree" && env -u RAVOLT_TEST_BUILD -u RAVOLT_TSAN_BUILD PATH="$work/bin:$PATH" \
         bash scripts/test.sh) >"$work/out" 2>&1 || rc=$?
     [ "$rc" -eq 0 ] || fail "$row: status $rc, not 0"
-    [ "$(grep '^Skipped ' "$work/out")" = "$reasons" ] ||
+    [ "$(grep '^Skipped ' "$work/out")" = "$expected" ] ||
         fail "$row: the reasons are not the skipped tests' own"
     grep -q '^Skipped .*Passing.Test' "$work/out" && fail "$row: a passed test is said skipped"
     if [ "$row" = crashed ]; then
