@@ -107,19 +107,47 @@ foreach(case
         "pipe|2|^ravolt: --launch-fd 7: the launch line did not reach its end within 5 s\n$"
         "socket|2|^ravolt: --launch-fd 7: the launch line did not reach its end within 5 s\n$"
         "on-1-help|0|^$"
-        "on-2-at-its-end|1|^ravolt: no display[^\n]*\n$")
+        "on-2-at-its-end|1|^ravolt: no display[^\n]*\n$"
+        # The same through the launcher, which hands --launch-fd N on to the client as it is.
+        "closed|2|^ravolt: --launch-fd 7: Bad file descriptor\n$|ravolt"
+        "help|0|^$|ravolt")
     string(REPLACE "|" ";" case "${case}")
     list(GET case 0 kind)
     list(GET case 1 status)
     list(GET case 2 said)
+    set(program ravolt-client)
+    list(LENGTH case fields)
+    if(fields EQUAL 4)
+        list(GET case 3 program)
+    endif()
     execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
-            --unset=QT_QPA_PLATFORM python3 -c "${open_fd}" ${folder}/ravolt-client ${kind} ${work}
+            --unset=QT_QPA_PLATFORM python3 -c "${open_fd}" ${folder}/${program} ${kind} ${work}
         RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
     if(NOT rc EQUAL status OR NOT err MATCHES "${said}")
-        message(FATAL_ERROR "ravolt-client --launch-fd (${kind}): status ${rc}, output:\n${out}${err}")
+        message(FATAL_ERROR "${program} --launch-fd (${kind}): status ${rc}, output:\n${out}${err}")
     endif()
     if(kind MATCHES "help$" AND NOT out MATCHES "^usage: ravolt")
-        message(FATAL_ERROR "ravolt-client --launch-fd (help) read no --help:\n${out}")
+        message(FATAL_ERROR "${program} --launch-fd (${kind}) read no --help:\n${out}")
+    endif()
+endforeach()
+file(REMOVE_RECURSE ${work})
+
+# The launcher hands the client's own options on to it as they are (--help or -h alone,
+# --launch-fd N): a stand-in client beside a copy of the launcher says what it was given.
+set(work ${CMAKE_CURRENT_BINARY_DIR}/client-launcher)
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${work})
+file(COPY ${CLIENT} DESTINATION ${work})
+file(WRITE ${work}/ravolt-client "#!/bin/sh\nprintf '%s,' \"$@\"\n")
+file(CHMOD ${work}/ravolt-client PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+get_filename_component(launcher ${CLIENT} NAME)
+foreach(case "--help|--help," "-h|-h," "--launch-fd;7|--launch-fd,7,")
+    string(REPLACE "|" ";" case "${case}")
+    list(POP_BACK case given)
+    execute_process(COMMAND ${work}/${launcher} ${case}
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+    if(NOT rc EQUAL 0 OR NOT out STREQUAL given)
+        message(FATAL_ERROR "ravolt ${case}: the client was given \"${out}\" (${rc}):\n${err}")
     endif()
 endforeach()
 file(REMOVE_RECURSE ${work})
