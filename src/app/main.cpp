@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/client.h"
+#include "foundations/helpers.h"
 #include "foundations/numbers.h"
 #include "host/application.h"
 #include "host/curl_http.h"
@@ -274,12 +275,13 @@ int main(int argc, char** argv) {
     host::Application application(argv[0]);
 
     host::QtRuntime rt;
-    // Every end on an error path says why on standard error; a normal end says nothing. The
-    // exit runs no destructors: what is held for the end is removed here.
+    // Every end on an error path says why on standard error (once: a refusal said it already);
+    // a normal end says nothing. The exit runs no destructors: what is held for the end is
+    // removed here.
     rt.beforeEnd = [](int code, const std::string& why) {
         platform::removeHeldForEnd();
         if (code != 0)
-            std::fprintf(stderr, "ravolt: %s\n", why.c_str());
+            foundations::sayWhyAtTheEnd(why);
     };
     host::QtMessageBox msgbox;
     host::QtScreen screen;

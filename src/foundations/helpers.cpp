@@ -1,5 +1,7 @@
 #include "foundations/helpers.h"
 
+#include <cstdio>
+
 #include "app/client.h"
 #include "platform/gbk.h"
 
@@ -89,6 +91,20 @@ std::string PadSpaces(const std::string& text, int width) {
     if (width <= 0 || have >= static_cast<std::size_t>(width))
         return text;
     return std::string(static_cast<std::size_t>(width) - have, ' ') + text;
+}
+
+namespace {
+std::string saidLast;
+}  // namespace
+
+void sayWhy(const std::string& why) {
+    saidLast = why;
+    std::fprintf(stderr, "ravolt: %s\n", why.c_str());
+}
+
+void sayWhyAtTheEnd(const std::string& why) {
+    if (why != saidLast)
+        sayWhy(why);
 }
 
 std::string trimBlanks(std::string_view text) {

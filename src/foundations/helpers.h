@@ -21,6 +21,12 @@ std::uint8_t GetLog2(std::int16_t value);
 // (n of 15 or more) gives 0, which matches no suit or seat.
 std::int16_t GetPow2(std::int16_t n);
 
+// Says why the program refuses or ends on standard error, as "ravolt: WHY".
+void sayWhy(const std::string& why);
+// The same at the program's end, unless it is what sayWhy said last: a refusal says why as its
+// box comes up, and its end no more.
+void sayWhyAtTheEnd(const std::string& why);
+
 // Waits until more than `seconds` have passed on the time-of-day clock, pumping events.
 void Delay(app::Client& client, float seconds);
 // Waits until at least `ms` milliseconds have passed, pumping events; 0 or less returns at

@@ -40,7 +40,11 @@ constexpr std::size_t kMaxPassword = 228;
 // A launch line is a few hundred bytes; a longer one is refused before it is read.
 constexpr std::size_t kMaxLaunchLine = 64 * 1024;
 
+// A refusal the player answers in a box before the program ends. Why is said on standard
+// error as the box comes up, since nobody may see the box (behind the table, on a screen
+// nobody watches).
 [[noreturn]] void refuse(app::Client& client, const std::string& text, const std::string& why) {
+    foundations::sayWhy(why);
     client.svc.msgbox.show(text, kWarning);
     client.runtime().endProgram(1, why);
     std::terminate();  // endProgram never returns

@@ -1,9 +1,11 @@
+#include <gmock/gmock.h>
 #include <sys/stat.h>
 
 #include <array>
 #include <functional>
 #include <random>
 
+#include "foundations/helpers.h"
 #include "table_fixture.h"
 
 namespace tabletest {
@@ -499,6 +501,57 @@ TEST_F(TableTest, RefusalsEndStartUp) {
         EXPECT_EQ(local.lobby.posted.size(), row.lobbyRestored ? 1u : 0u);
         EXPECT_EQ(local.socket.connects, row.connects);
         EXPECT_FALSE(local.client.MainForm().Visible) << "ended before the window was shown";
+    }
+}
+
+// A refusal with a box says why on standard error before the box comes up (nobody may see the
+// box), and only then: the end, with the same why, says it no more.
+TEST_F(TableTest, ARefusalSaysWhyOnStandardErrorWhileItsBoxIsUp) {
+    struct Row {
+        const char* box;
+        std::function<std::string(TestClient&)> prepare;  // returns the launch line
+        std::string said;                                 // a pattern of the whole output
+    };
+    const Row rows[] = {
+        {"Ravolt已经运行！",
+         [&](TestClient& t) {
+             t.lock.result = platform::InstanceLock::Result::HeldElsewhere;
+             return join(fields());
+         },
+         "ravolt: another client is already running\n"},
+        {"本游戏需从游戏大厅中启动！", [](TestClient&) { return std::string(); },
+         "ravolt: no command line: the lobby starts the client\n"},
+        {"请检查Ossberg大厅配置文件！",
+         [&](TestClient&) {
+             auto f = fields();
+             f[15] = "6";
+             return join(f);
+         },
+         "ravolt: the goods catalogue /.*/site6/iteminfo.xml is missing or broken\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.box);
+        TestClient local;
+        local.lobby.windows = {"Ossberg山庄"};
+        local.client.table.CommandLine = row.prepare(local);
+        std::string saidWhileShown;
+        local.msgbox.whileShown = [&] {
+            saidWhileShown = testing::internal::GetCapturedStderr();
+            testing::internal::CaptureStderr();
+        };
+        testing::internal::CaptureStderr();
+        try {
+            table::Form_Load(local.client);
+            ADD_FAILURE() << "start-up went on";
+        } catch (const platform::ProgramEnded& e) {
+            EXPECT_EQ(e.code, 1);
+            foundations::sayWhyAtTheEnd(e.reason);  // as the program's end says it
+        }
+        const std::string saidAfter = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(local.msgbox.shown.size(), 1u);
+        EXPECT_EQ(local.msgbox.shown[0].text, row.box);
+        EXPECT_THAT(saidWhileShown, testing::MatchesRegex(row.said));
+        EXPECT_EQ(saidAfter, "");
     }
 }
 
