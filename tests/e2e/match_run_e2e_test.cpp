@@ -54,12 +54,13 @@ TEST_P(MatchRunEndToEnd, TheClientSignsUpAndThePanelsFollowTheMatch) {
     EXPECT_FALSE(f.LblShowName.Caption.get().empty());
     save(renderer.grab(f), "match-run-list");
 
-    // The sign-up goes to the server, which answers and starts the match.
+    // The sign-up goes to the server, which answers; the match starts at its start time, a
+    // minute after the login (the wait is sized for a loaded machine).
     matches::ImgSign_Click(c);
     ASSERT_TRUE(
         waitFor([&] { return m.CurMatch[static_cast<std::size_t>(k)].SignedUp == 1; }, 10000));
     ASSERT_TRUE(
-        waitFor([&] { return m.CurMatch[static_cast<std::size_t>(k)].RoundState == 1; }, 10000));
+        waitFor([&] { return m.CurMatch[static_cast<std::size_t>(k)].RoundState == 1; }, 300000));
     save(renderer.grab(f), "match-run-detail");
 
     // The ranking arrives with the own place, and the ranking panel shows it.

@@ -9,6 +9,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,6 +68,56 @@ TEST(MatchScript, TheShippedScriptReads) {
     EXPECT_GE(s.steps.size(), 15u);
     // The configuration file is GBK: its names come back from it.
     EXPECT_NE(platform::fromGbk(s.configBody).find("周末擂台赛"), std::string::npos);
+}
+
+// The first place's prize of a match as the client's prize list shows it, from the match's pz
+// list in the configuration: coins as "N金币", the jade reward (goods 1) counted for the
+// round's players as "N个翡翠".
+std::string firstPrize(const std::string& configBody, std::int32_t id, std::int32_t players) {
+    std::smatch pz;
+    const std::regex of("id=\"" + std::to_string(id) + "\"[^>]*pz=\"([^;\"]*);([^|\"]*)");
+    if (!std::regex_search(configBody, pz, of))
+        return "(no prize list)";
+    std::string prize;
+    std::istringstream pieces(pz[2].str());
+    for (std::string piece; std::getline(pieces, piece, ';');) {
+        const std::string goods = piece.substr(0, piece.find(':'));
+        const std::int64_t n = std::stoll(piece.substr(piece.find(':') + 1));
+        prize +=
+            (prize.empty() ? "" : "+") +
+            (goods == "g" ? std::to_string(n) + "金币" : std::to_string(n * players) + "个翡翠");
+    }
+    return prize;
+}
+
+// The shipped match script agrees with itself: a round's start comes when its start time
+// names (the waits before it, the sign-up in time), and the champion's prize is the one the
+// prize list shows for the first place.
+TEST(MatchScript, TheShippedScriptAgreesWithItself) {
+    peer::MatchScript s;
+    peer::ScriptError e;
+    ASSERT_TRUE(peer::loadMatchScriptFile(scriptsDir() + "/match.txt", s, e))
+        << e.line << ": " << e.message;
+    std::map<std::int32_t, peer::MatchDef> rounds;
+    for (const peer::MatchDef& m : s.matches) rounds[m.id] = m;
+    std::int64_t atMs = 0;  // after the login
+    for (const peer::MatchStep& step : s.steps) {
+        SCOPED_TRACE("line " + std::to_string(step.line));
+        atMs += step.waitMs;
+        peer::MatchDef& round = rounds[step.match];
+        if (step.kind == peer::MatchStepKind::Next)
+            round.start = step.start;
+        if (step.kind == peer::MatchStepKind::Count && step.players != 0)
+            round.players = step.players;
+        if (step.kind == peer::MatchStepKind::Start) {
+            EXPECT_EQ(atMs, std::int64_t{round.start} * 1000)
+                << "the start of match " << step.match;
+        }
+        if (step.kind == peer::MatchStepKind::Champion) {
+            EXPECT_EQ(step.text,
+                      firstPrize(platform::fromGbk(s.configBody), step.match, round.players));
+        }
+    }
 }
 
 TEST(MatchScript, BadLinesAreReportedWithTheirNumbers) {
