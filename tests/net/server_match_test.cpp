@@ -55,11 +55,17 @@ peer::MatchScript parsed(const std::string& text, const std::string& dir = scrip
     return s;
 }
 
-TEST(MatchScript, TheShippedScriptReads) {
+// The shipped match script, read.
+peer::MatchScript shippedScript() {
     peer::MatchScript s;
     peer::ScriptError e;
-    ASSERT_TRUE(peer::loadMatchScriptFile(scriptsDir() + "/match.txt", s, e))
+    EXPECT_TRUE(peer::loadMatchScriptFile(scriptsDir() + "/match.txt", s, e))
         << e.line << ": " << e.message;
+    return s;
+}
+
+TEST(MatchScript, TheShippedScriptReads) {
+    const peer::MatchScript s = shippedScript();
     EXPECT_EQ(s.configName, "match-config.xml");
     EXPECT_EQ(s.configBody, support::fileText(scriptsDir() + "/match-config.xml"));
     EXPECT_EQ(s.roombase, 500u);
@@ -94,10 +100,7 @@ std::string firstPrize(const std::string& configBody, std::int32_t id, std::int3
 // names (the waits before it, the sign-up in time), and the champion's prize is the one the
 // prize list shows for the first place.
 TEST(MatchScript, TheShippedScriptAgreesWithItself) {
-    peer::MatchScript s;
-    peer::ScriptError e;
-    ASSERT_TRUE(peer::loadMatchScriptFile(scriptsDir() + "/match.txt", s, e))
-        << e.line << ": " << e.message;
+    const peer::MatchScript s = shippedScript();
     std::map<std::int32_t, peer::MatchDef> rounds;
     for (const peer::MatchDef& m : s.matches) rounds[m.id] = m;
     std::int64_t atMs = 0;  // after the login
