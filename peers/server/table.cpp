@@ -103,4 +103,15 @@ void Table::clientChats(const std::uint8_t* f) {
     sendFrame(relayedChat(f, me_.seat, echo_));
 }
 
+const Player& Table::playerAt(int seat) const {
+    for (const Player& p : others())
+        if (p.seat == seat)
+            return p;
+    return me_;
+}
+
+void Table::giveLevels(HandResult& r) const {
+    for (SeatRecord& s : r.seats) s.level = levelNumber(playerAt(s.seat).level);
+}
+
 }  // namespace peer

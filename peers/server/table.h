@@ -50,6 +50,11 @@ class Table : public Driver {
     bool openTricks(int seconds, const std::string& refused);
     // Logs a hand's result.
     void noteResult(const HandResult& r);
+    // The player at seat flag `seat`: a stand-in, else the client.
+    const Player& playerAt(int seat) const;
+    // Each record of a result carries its player's level (1..40, as the seated frame names it);
+    // the card levels the sides gained stay in the table's own lines.
+    void giveLevels(HandResult& r) const;
     // The check byte of a turn given to `seat`: a new one for the client, 0 for the others.
     int turnCheck(int seat);
     // The check byte of the client's turn.

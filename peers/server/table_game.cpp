@@ -159,10 +159,7 @@ Player& TableGame::seated(int seat) {
 }
 
 const Player& TableGame::player(int seat) const {
-    for (const Player& p : others_)
-        if (p.seat == seat)
-            return p;
-    return me_;
+    return playerAt(seat);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -412,9 +409,7 @@ void TableGame::finishHand() {
     ResultSetup setup;
     setup.base = options_.base;
     HandResult r = hand_.result(setup);
-    // Each record carries its player's level (1..40, as the seated frame names it); the card
-    // levels the sides gained stay in the table's own lines.
-    for (SeatRecord& s : r.seats) s.level = levelNumber(player(s.seat).level);
+    giveLevels(r);
     settleCoins(r);
     if (options_.props) {
         // The settlement comes first, so that the client's result waits for the plug-in.

@@ -215,7 +215,8 @@ bool TableRun::run(const Step& step) {
                 note("result: the hand is not over");
                 break;
             }
-            const HandResult r = hand_.result(step.result);
+            HandResult r = hand_.result(step.result);
+            giveLevels(r);
             noteResult(r);
             sendFrame(resultFrame(r, echo_));
             break;

@@ -813,6 +813,34 @@ TEST_F(HandTable, AStandInBankerPlaysTheHandWithTheClientOnItsHints) {
     EXPECT_EQ(result[36 + 6], 4) << "the client banks next";
 }
 
+// A whole-hand script's result agrees with the script's players: each record's level (byte +17,
+// which the client shows as its player's level caption) is the level its player sits with.
+class HandScriptResult : public HandTable, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HandScriptResult, KeepsEachPlayersLevel) {
+    const peer::Script script = loaded(GetParam());
+    start(script);
+    runFor(600000);
+    ASSERT_TRUE(table->finished());
+    std::map<int, std::string> captions = {{script.me.seat, script.me.level}};
+    for (const peer::Player& p : script.others) captions[p.seat] = p.level;
+    const TableFrame result = frames(9).at(0);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const int seat = result[36 + 30 * i + 27];
+        EXPECT_EQ(result[36 + 30 * i + 17], peer::levelNumber(captions[seat]))
+            << "seat " << seat << " sits as " << captions[seat];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, HandScriptResult,
+                         ::testing::Values("hand-client-banker.txt", "hand-left-banker.txt"),
+                         [](const auto& info) {
+                             std::string name(info.param);
+                             name = name.substr(5, name.size() - 9);
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
 // ---------------------------------------------------------------------------------------------
 // Client frames the script does not expect
 
