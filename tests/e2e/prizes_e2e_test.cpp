@@ -23,7 +23,8 @@ namespace {
 class PrizesEndToEnd : public ScreenTable {
   protected:
     void SetUp() override {
-        startAtScreen({"--script", writeScript(dealtTableScript(support::kOutcomeWaitMs)).string(), "--prizes"});
+        startAtScreen({"--script", writeScript(dealtTableScript(support::kOutcomeWaitMs)).string(),
+                       "--prizes"});
         useGameFolder();
     }
     bool serverSays(const std::string& line) {
