@@ -2,8 +2,9 @@
 // line of its output, a frame, a connection. Every such wait is a poll that ends as soon as
 // the outcome is there, so the bound costs a passing test nothing; it only decides when a test
 // that will never see its outcome gives up. It is sized for a machine at load 25 on two cores
-// with the sanitizers on, where what takes 1.4 s on a quiet machine has taken over 20 s: a
-// slow machine must not fail a test whose outcome comes.
+// with the sanitizers on: beside five busy processes a core, a client's end that comes after
+// 1.4 s on a quiet machine came after 45 to 70 s. A slow machine must not fail a test whose
+// outcome comes.
 //
 // A wait that asserts that something does NOT happen within a time is not bounded by this: it
 // stays short, and holds whatever the load (a slow machine only makes its outcome less likely).
