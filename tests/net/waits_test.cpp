@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -43,7 +44,14 @@ class FullListener {
             ::connect(f, reinterpret_cast<sockaddr*>(&a), sizeof a);
             fillers_.push_back(f);
         }
-        ::usleep(50'000);  // the fillers' handshakes fill the queue
+        // The queue is full once a filler's handshake is through: its socket is writable.
+        support::pollUntil([this] {
+            std::vector<pollfd> fds;
+            for (int f : fillers_) fds.push_back({f, POLLOUT, 0});
+            return ::poll(fds.data(), fds.size(), 0) > 0 &&
+                   std::any_of(fds.begin(), fds.end(),
+                               [](const pollfd& p) { return (p.revents & POLLOUT) != 0; });
+        });
     }
     ~FullListener() {
         for (int f : fillers_) ::close(f);
