@@ -16,14 +16,12 @@
 #include "rules/declaring.h"
 #include "rules/kitty.h"
 #include "server_table.h"
+#include "support/waits.h"
 
 namespace {
 
 // The longest one hand takes, on a loaded machine.
 constexpr std::int64_t kHandMs = 300'000;
-// The longest the board may take after the result: the result's own pauses and the wait
-// before the board, with room for a loaded machine.
-constexpr std::int64_t kBoardMs = 12'000;
 constexpr int kHands = 4;
 
 constexpr const char* kContinuePrompt = "请点击【继续】按钮继续游戏！";
@@ -99,7 +97,7 @@ TEST_F(BoardEndToEnd, TheBoardShowsAfterEveryHandAndGoesWithTheReadyButtonOrACli
             << "hand " << hand << " did not end";
         // The result's pauses, then the board over the table.
         ASSERT_TRUE(watchUntil(
-            watch, [&] { return boardShown(); }, kBoardMs))
+            watch, [&] { return boardShown(); }, support::kOutcomeWaitMs))
             << "no board after hand " << hand;
         EXPECT_TRUE(promptShown());
         EXPECT_TRUE(buttonReadsContinue());
@@ -110,7 +108,7 @@ TEST_F(BoardEndToEnd, TheBoardShowsAfterEveryHandAndGoesWithTheReadyButtonOrACli
             f.AnNiu.Click(2);
             EXPECT_FALSE(boardShown());
             ASSERT_TRUE(watchUntil(
-                watch, [&] { return readies() == 1; }, 10'000));
+                watch, [&] { return readies() == 1; }, support::kOutcomeWaitMs));
         } else {
             // A click on the table hides it; the ready countdown gets the client ready.
             f.Pic1.MouseDown(ui::kLeftButton, 0, 10, 10);
@@ -120,7 +118,7 @@ TEST_F(BoardEndToEnd, TheBoardShowsAfterEveryHandAndGoesWithTheReadyButtonOrACli
         // The next deal takes the prompt away.
         if (hand < kHands) {
             ASSERT_TRUE(watchUntil(
-                watch, [&] { return c.table.g_bInHand; }, 60'000));
+                watch, [&] { return c.table.g_bInHand; }, support::kOutcomeWaitMs));
             EXPECT_FALSE(promptShown());
         }
     }

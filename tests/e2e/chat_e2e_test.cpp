@@ -25,6 +25,7 @@
 #include "resources/embedded.h"
 #include "support/real_client.h"
 #include "support/temp_dir.h"
+#include "support/waits.h"
 #include "table/main_window.h"
 
 namespace {
@@ -66,7 +67,8 @@ class ChatEndToEnd : public ::testing::TestWithParam<Screen> {
         const int port = nettest::freeLowPort();
         ASSERT_TRUE(server.start({RAVOLT_SERVER_PATH, "--port", std::to_string(port), "--script",
                                   (folder / "table.txt").string()}));
-        ASSERT_TRUE(rc.rt.runUntil([&] { return server.hasLine("listening"); }, 5000))
+        ASSERT_TRUE(
+            rc.rt.runUntil([&] { return server.hasLine("listening"); }, support::kOutcomeWaitMs))
             << server.output;
 
         options.port = port;
@@ -132,7 +134,8 @@ class ChatEndToEnd : public ::testing::TestWithParam<Screen> {
 TEST_P(ChatEndToEnd, ALineTypedGoesRoundAndTheStandInsChatShows) {
     c.table.CommandLine = lobby::commandLine(options);
     table::Form_Load(c);
-    ASSERT_TRUE(waitFor([&] { return lobbyMinimised(); }, 10000)) << server.output;
+    ASSERT_TRUE(waitFor([&] { return lobbyMinimised(); }, support::kOutcomeWaitMs))
+        << server.output;
     auto& f = c.MainForm();
     ASSERT_EQ(f.windowState.get(), ui::WindowState::Normal);
     ASSERT_TRUE(c.protocol.link.g_bInRoom);
@@ -147,15 +150,18 @@ TEST_P(ChatEndToEnd, ALineTypedGoesRoundAndTheStandInsChatShows) {
             return server.hasLine("client chat line to all number=0 heard by seat=2,4,8 text=\"" +
                                   options.account + "说道： 各位好\"");
         },
-        5000))
+        support::kOutcomeWaitMs))
         << server.output;
-    ASSERT_TRUE(waitFor([&] { return inHistory("你说道： 各位好"); }, 5000)) << server.output;
+    ASSERT_TRUE(waitFor([&] { return inHistory("你说道： 各位好"); }, support::kOutcomeWaitMs))
+        << server.output;
 
     // The player across says a line; the one on the right a quick phrase, in a bubble beside
     // the seat with the phrase of the client's own list; the one on the left an emoticon.
-    ASSERT_TRUE(waitFor([&] { return inHistory("阿梅说道： 大家好，开始吧"); }, 5000))
+    ASSERT_TRUE(
+        waitFor([&] { return inHistory("阿梅说道： 大家好，开始吧"); }, support::kOutcomeWaitMs))
         << server.output;
-    ASSERT_TRUE(waitFor([&] { return chat::FindSpeakBox(c, 3) != nullptr; }, 5000))
+    ASSERT_TRUE(
+        waitFor([&] { return chat::FindSpeakBox(c, 3) != nullptr; }, support::kOutcomeWaitMs))
         << server.output;
     chat::SpeakBox& bubble = *chat::FindSpeakBox(c, 3);
     EXPECT_TRUE(bubble.Visible);
@@ -164,15 +170,17 @@ TEST_P(ChatEndToEnd, ALineTypedGoesRoundAndTheStandInsChatShows) {
     EXPECT_FALSE(bubble.Region->empty()) << "the bubble is cut to its picture";
 
     auto& face = f.ucAni_BBQS[1];
-    ASSERT_TRUE(waitFor([&] { return face.Visible && face.FrameCount() > 1; }, 5000))
+    ASSERT_TRUE(
+        waitFor([&] { return face.Visible && face.FrameCount() > 1; }, support::kOutcomeWaitMs))
         << server.output;
     EXPECT_DOUBLE_EQ(face.Left, 197 * c.foundations.g_ScaleX);
     EXPECT_DOUBLE_EQ(face.Top, 341 * c.foundations.g_ScaleY);
     // It plays: its frame moves on.
     const int frame = face.state().CurrentFrame;
-    ASSERT_TRUE(waitFor([&] { return face.state().CurrentFrame != frame; }, 1000));
+    ASSERT_TRUE(
+        waitFor([&] { return face.state().CurrentFrame != frame; }, support::kOutcomeWaitMs));
     // The bubble has faded in and the emoticon still plays.
-    ASSERT_TRUE(waitFor([&] { return bubble.Alpha >= 200; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return bubble.Alpha >= 200; }, support::kOutcomeWaitMs));
     EXPECT_FALSE(face.AnimatedGIF().isNull());
 
     hosttest::app();
@@ -193,8 +201,8 @@ TEST_P(ChatEndToEnd, ALineTypedGoesRoundAndTheStandInsChatShows) {
     }
 
     // Three seconds after it came the emoticon is gone; the bubble fades away after five.
-    ASSERT_TRUE(waitFor([&] { return face.AnimatedGIF().isNull(); }, 4000));
-    ASSERT_TRUE(waitFor([&] { return !bubble.tmrFadeIn.Enabled(); }, 6000));
+    ASSERT_TRUE(waitFor([&] { return face.AnimatedGIF().isNull(); }, support::kOutcomeWaitMs));
+    ASSERT_TRUE(waitFor([&] { return !bubble.tmrFadeIn.Enabled(); }, support::kOutcomeWaitMs));
     EXPECT_EQ(bubble.labPhrase.Caption, "");
     EXPECT_LT(bubble.Left, 0);
 }

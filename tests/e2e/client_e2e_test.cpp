@@ -21,6 +21,7 @@
 #include "platform/lobby_link_unix.h"
 #include "platform/poll_runtime.h"
 #include "support/temp_dir.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -104,7 +105,8 @@ class ClientEndToEnd : public ::testing::TestWithParam<Route> {
         // "drop" is typed on the server's standard input, a pipe here.
         ASSERT_TRUE(
             server.start({RAVOLT_SERVER_PATH, "--port", std::to_string(serverPort), "--commands"}));
-        ASSERT_TRUE(rt.runUntil([&] { return server.hasLine("listening"); }, 5000));
+        ASSERT_TRUE(
+            rt.runUntil([&] { return server.hasLine("listening"); }, support::kOutcomeWaitMs));
 
         std::vector<std::string> args = {RAVOLT_LOBBY_PATH,
                                          "--client",
@@ -135,7 +137,8 @@ class ClientEndToEnd : public ::testing::TestWithParam<Route> {
         ::unsetenv("RAVOLT_PASSWORD");
         ::unsetenv("RAVOLT_PROXY_PASSWORD");
         ASSERT_TRUE(started);
-        ASSERT_TRUE(rt.runUntil([&] { return !lobby.lines("started client ").empty(); }, 10000))
+        ASSERT_TRUE(rt.runUntil([&] { return !lobby.lines("started client ").empty(); },
+                                support::kOutcomeWaitMs))
             << lobby.output;
         clientPid = std::atoi(lobby.lines("started client ")[0].c_str() + 15);
         ASSERT_GT(clientPid, 0);
@@ -173,10 +176,12 @@ class ClientEndToEnd : public ::testing::TestWithParam<Route> {
 TEST_P(ClientEndToEnd, LoginKeepAliveReconnectionAndLeave) {
     // Login: the exact frame, answered; the lobby hears of the connect and the login.
     const std::string login = frameLine(1, 18, {{3, 18}, {14, 1}}, kAccount);
-    ASSERT_TRUE(waitFor([&] { return server.hasLine("sent client=1 cmd=18 result=1"); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return server.hasLine("sent client=1 cmd=18 result=1"); },
+                        support::kOutcomeWaitMs));
     ASSERT_EQ(server.lines("recv client=1 ").size(), 1u);
     EXPECT_EQ(server.lines("recv client=1 ")[0], login);
-    ASSERT_TRUE(waitFor([&] { return lobby.hasLine("sysmsg 0 连接服务器成功！"); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return lobby.hasLine("sysmsg 0 连接服务器成功！"); },
+                        support::kOutcomeWaitMs));
     std::vector<int> messages = lobbyReceived();
     std::erase(messages, 274);  // the restore request of start-up
     ASSERT_GE(messages.size(), GetParam().firstMessages.size());
@@ -185,9 +190,9 @@ TEST_P(ClientEndToEnd, LoginKeepAliveReconnectionAndLeave) {
 
     // Keep-alive: two consecutive frames about 5 s apart (loose bounds: real processes).
     auto keepAlives = [&] { return server.lines("recv client=1 cmd=24 ").size(); };
-    ASSERT_TRUE(waitFor([&] { return keepAlives() >= 1; }, 8000));
+    ASSERT_TRUE(waitFor([&] { return keepAlives() >= 1; }, support::kOutcomeWaitMs));
     const std::int64_t first = rt.nowMs();
-    ASSERT_TRUE(waitFor([&] { return keepAlives() >= 2; }, 8000));
+    ASSERT_TRUE(waitFor([&] { return keepAlives() >= 2; }, support::kOutcomeWaitMs));
     const std::int64_t gap = rt.nowMs() - first;
     EXPECT_GE(gap, 3500);
     EXPECT_LE(gap, 7000);
@@ -195,19 +200,22 @@ TEST_P(ClientEndToEnd, LoginKeepAliveReconnectionAndLeave) {
 
     // The server drops the connection: the client comes back with the reconnect frame.
     server.write("drop\n");
-    ASSERT_TRUE(waitFor([&] { return server.hasLine("sent client=2 cmd=29 result=1"); }, 15000));
+    ASSERT_TRUE(waitFor([&] { return server.hasLine("sent client=2 cmd=29 result=1"); },
+                        support::kOutcomeWaitMs));
     ASSERT_FALSE(server.lines("recv client=2 ").empty());
     EXPECT_EQ(server.lines("recv client=2 ")[0], frameLine(2, 28, {{3, 28}, {14, 1}}, kAccount));
-    EXPECT_TRUE(
-        waitFor([&] { return lobby.hasLine("sysmsg 0 正在重连服务器，请等待...！"); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return lobby.hasLine("sysmsg 0 正在重连服务器，请等待...！"); },
+                        support::kOutcomeWaitMs));
 
     // The lobby's leave request: the leave frame goes out and the lobby gets its answer.
     lobby.write("1024\n");
-    ASSERT_TRUE(waitFor([&] { return lobby.hasLine("received 1024 "); }, 10000));
-    ASSERT_TRUE(waitFor([&] { return server.hasLine("recv client=2 cmd=16 "); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return lobby.hasLine("received 1024 "); }, support::kOutcomeWaitMs));
+    ASSERT_TRUE(
+        waitFor([&] { return server.hasLine("recv client=2 cmd=16 "); }, support::kOutcomeWaitMs));
     std::vector<std::string> after = server.lines("recv client=2 ");
     EXPECT_EQ(after.back(), frameLine(2, 16, {{3, 16}, {14, 1}}));
-    EXPECT_TRUE(waitFor([&] { return server.hasLine("close client=2 peer closed"); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return server.hasLine("close client=2 peer closed"); },
+                        support::kOutcomeWaitMs));
 
     // Through the proxy, both the login and the reconnection were relayed by it.
     if (GetParam().proxy) {
@@ -261,13 +269,13 @@ struct ClientAlone : ::testing::Test {
         const int port = nettest::freeLowPort();
         options.insert(options.begin(), {RAVOLT_SERVER_PATH, "--port", std::to_string(port)});
         if (!server.start(options) ||
-            !rt.runUntil([&] { return server.hasLine("listening"); }, 5000))
+            !rt.runUntil([&] { return server.hasLine("listening"); }, support::kOutcomeWaitMs))
             return 0;
         return port;
     }
 
     // Waits until the lobby has ended (its client with it); false when it does not.
-    bool lobbyEnds() { return lobby.waitEnded(20000); }
+    bool lobbyEnds() { return lobby.waitEnded(support::kOutcomeWaitMs); }
 
     // The names in the folder, sorted.
     static std::vector<std::string> namesIn(const fs::path& at) {
@@ -288,9 +296,11 @@ TEST_F(ClientAlone, NoServerListeningEndsTheClient) {
     ASSERT_TRUE(lobby.start({RAVOLT_LOBBY_PATH, "--client", RAVOLT_CLIENT_PATH, "--server",
                              "127.0.0.1", "--port", std::to_string(port)},
                             /*withStderr=*/true));
-    ASSERT_TRUE(rt.runUntil([&] { return lobby.hasLine("started client "); }, 10000));
+    ASSERT_TRUE(
+        rt.runUntil([&] { return lobby.hasLine("started client "); }, support::kOutcomeWaitMs));
     // The login wait is bounded (10 s), so the client ends on its own well within this.
-    ASSERT_TRUE(rt.runUntil([&] { return lobby.hasLine("client ended"); }, 20000)) << lobby.output;
+    ASSERT_TRUE(rt.runUntil([&] { return lobby.hasLine("client ended"); }, support::kOutcomeWaitMs))
+        << lobby.output;
     EXPECT_TRUE(lobby.hasLine("client ended with code 1")) << lobby.output;
     EXPECT_TRUE(lobby.hasLine("ravolt: no connection to 127.0.0.1:" + std::to_string(port)))
         << lobby.output;
@@ -301,7 +311,7 @@ TEST_F(ClientAlone, NoServerListeningEndsTheClient) {
     const auto based = lobby.lines("base folder ");
     ASSERT_EQ(based.size(), 1u);
     const fs::path base = based[0].substr(std::string("base folder ").size());
-    EXPECT_TRUE(rt.runUntil([&] { return !fs::exists(base); }, 5000)) << base;
+    EXPECT_TRUE(rt.runUntil([&] { return !fs::exists(base); }, support::kOutcomeWaitMs)) << base;
     lobby.stop();
 }
 
@@ -319,7 +329,8 @@ TEST_F(ClientAlone, MeetsTheLobbyInALongWindowFolderAndSaysWhyItsWindowCannotOpe
     ASSERT_TRUE(lobby.start({RAVOLT_LOBBY_PATH, "--client", RAVOLT_CLIENT_PATH, "--server",
                              "127.0.0.1", "--port", std::to_string(port)},
                             /*withStderr=*/true));
-    ASSERT_TRUE(rt.runUntil([&] { return lobby.hasLine("client ended"); }, 20000)) << lobby.output;
+    ASSERT_TRUE(rt.runUntil([&] { return lobby.hasLine("client ended"); }, support::kOutcomeWaitMs))
+        << lobby.output;
     EXPECT_TRUE(lobby.hasLine("ravolt: the lobby cannot reach this window: the name " + name +
                               " of the window \"Ravolt\" in " + windows.string() +
                               " is taken by a file that is no window\n"))
@@ -373,7 +384,8 @@ TEST_F(ClientAlone, WithoutProcTheClientSaysWhyItCannotReachTheLobby) {
     ASSERT_TRUE(lobby.start({RAVOLT_LOBBY_PATH, "--base", (folder / "base").string()},
                             /*withStderr=*/true));
     // Its window is open once it says that it starts no client.
-    ASSERT_TRUE(rt.runUntil([&] { return lobby.hasLine("no client started"); }, 10000))
+    ASSERT_TRUE(
+        rt.runUntil([&] { return lobby.hasLine("no client started"); }, support::kOutcomeWaitMs))
         << lobby.output;
 
     // The client as the lobby starts it, but with the /proc route off (and a port of its own,
@@ -387,7 +399,7 @@ TEST_F(ClientAlone, WithoutProcTheClientSaysWhyItCannotReachTheLobby) {
         /*withStderr=*/true);
     ::unsetenv("RAVOLT_WINDOW_PROC");
     ASSERT_TRUE(started);
-    ASSERT_TRUE(client.waitEnded(20000)) << client.output;
+    ASSERT_TRUE(client.waitEnded(support::kOutcomeWaitMs)) << client.output;
     EXPECT_TRUE(WIFEXITED(client.status) && WEXITSTATUS(client.status) == 1) << client.status;
     EXPECT_TRUE(client.hasLine(
         "ravolt: the lobby window \"Ossberg山庄\" cannot be reached: the window folder " +
@@ -419,14 +431,15 @@ TEST_F(ClientAlone, ACleanEndLeavesOnlyTheLockFileInTheWindowFolder) {
         ASSERT_TRUE(lobby.start({RAVOLT_LOBBY_PATH, "--client", RAVOLT_CLIENT_PATH, "--server",
                                  "127.0.0.1", "--port", std::to_string(port)},
                                 /*withStderr=*/true));
-        ASSERT_TRUE(rt.runUntil([&] { return !lobby.lines("started client ").empty(); }, 10000))
+        ASSERT_TRUE(rt.runUntil([&] { return !lobby.lines("started client ").empty(); },
+                                support::kOutcomeWaitMs))
             << lobby.output;
         const pid_t client = std::atoi(lobby.lines("started client ")[0].c_str() + 15);
         ASSERT_GT(client, 0);
         if (row.end != End::ClientAlone) {
             // Logged in: its window is open.
-            ASSERT_TRUE(
-                rt.runUntil([&] { return lobby.lines("received 771 ").size() >= 2; }, 20000))
+            ASSERT_TRUE(rt.runUntil([&] { return lobby.lines("received 771 ").size() >= 2; },
+                                    support::kOutcomeWaitMs))
                 << lobby.output;
             EXPECT_TRUE(fs::is_socket(windows / clientName));
         }
@@ -456,7 +469,8 @@ TEST_F(ClientAlone, ARenamedWindowFolderKeepsTheGameGoing) {
     ASSERT_TRUE(lobby.start({RAVOLT_LOBBY_PATH, "--client", RAVOLT_CLIENT_PATH, "--server",
                              "127.0.0.1", "--port", std::to_string(port)},
                             /*withStderr=*/true));
-    ASSERT_TRUE(rt.runUntil([&] { return lobby.lines("received 771 ").size() >= 2; }, 20000))
+    ASSERT_TRUE(rt.runUntil([&] { return lobby.lines("received 771 ").size() >= 2; },
+                            support::kOutcomeWaitMs))
         << lobby.output;
     ASSERT_EQ(::rename(windows.c_str(), moved.c_str()), 0);
     // The lobby's busy query, which the client answers (busy or free) through the moved
@@ -466,7 +480,8 @@ TEST_F(ClientAlone, ARenamedWindowFolderKeepsTheGameGoing) {
     };
     for (std::size_t query = 1; query <= 3; ++query) {
         lobby.write("1125\n");
-        ASSERT_TRUE(rt.runUntil([&] { return answers() >= query; }, 10000)) << lobby.output;
+        ASSERT_TRUE(rt.runUntil([&] { return answers() >= query; }, support::kOutcomeWaitMs))
+            << lobby.output;
     }
     EXPECT_EQ(lobby.lines("posted 1125 ").size(), 3u) << lobby.output;
     EXPECT_FALSE(lobby.hasLine("no window")) << lobby.output;
@@ -505,7 +520,8 @@ TEST_F(ClientAlone, TheEndLeavesWhatHasTakenAWindowsName) {
         ASSERT_TRUE(lobby.start({RAVOLT_LOBBY_PATH, "--client", RAVOLT_CLIENT_PATH, "--server",
                                  "127.0.0.1", "--port", std::to_string(port)},
                                 /*withStderr=*/true));
-        ASSERT_TRUE(rt.runUntil([&] { return lobby.lines("received 771 ").size() >= 2; }, 20000))
+        ASSERT_TRUE(rt.runUntil([&] { return lobby.lines("received 771 ").size() >= 2; },
+                                support::kOutcomeWaitMs))
             << lobby.output;
         const pid_t client = std::atoi(lobby.lines("started client ")[0].c_str() + 15);
         ASSERT_GT(client, 0);
@@ -579,7 +595,8 @@ TEST_F(ClientAlone, PlaysSoundFromAnotherFolder) {
          "127.0.0.1", "--port", std::to_string(port), "--base", (folder / "base").string()},
         /*withStderr=*/true));
     ::unsetenv("SDL_AUDIODRIVER");
-    ASSERT_TRUE(rt.runUntil([&] { return lobby.hasLine("started client "); }, 10000));
+    ASSERT_TRUE(
+        rt.runUntil([&] { return lobby.hasLine("started client "); }, support::kOutcomeWaitMs));
     const pid_t client = std::atoi(lobby.lines("started client ")[0].c_str() + 15);
     ASSERT_GT(client, 0);
     const fs::path proc = "/proc/" + std::to_string(client);
@@ -602,13 +619,14 @@ TEST_F(ClientAlone, PlaysSoundFromAnotherFolder) {
             maps.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
             return true;
         },
-        10000))
+        support::kOutcomeWaitMs))
         << lobby.output;
     EXPECT_NE(maps.find("libSDL2_mixer"), std::string::npos);
     EXPECT_EQ(maps.find(RAVOLT_BUILD_DIR "/"), std::string::npos) << maps;
     EXPECT_NE(maps.find((folder / "bin" / "ravolt-client").string()), std::string::npos);
     ::kill(client, SIGTERM);
-    ASSERT_TRUE(rt.runUntil([&] { return lobby.hasLine("client ended"); }, 10000));
+    ASSERT_TRUE(
+        rt.runUntil([&] { return lobby.hasLine("client ended"); }, support::kOutcomeWaitMs));
     EXPECT_EQ(lobby.output.find("playing silent"), std::string::npos) << lobby.output;
     lobby.stop();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "server_table.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ class MatchEndToEnd : public ::testing::Test, protected ServerTable {
 TEST_F(MatchEndToEnd, TheConfigurationIsNamedAndTheListArrives) {
     sit();
     auto& m = c.matches;
-    ASSERT_TRUE(waitFor([&] { return m.CurMatchNum == 3 && m.g_bMatchDownload; }, 20000))
+    ASSERT_TRUE(
+        waitFor([&] { return m.CurMatchNum == 3 && m.g_bMatchDownload; }, support::kOutcomeWaitMs))
         << "matches " << m.CurMatchNum << " download " << m.g_bMatchDownload;
     EXPECT_EQ(m.MatchFileName, "match-config.xml");
     EXPECT_EQ(m.MatchFileUrl.rfind("http://127.0.0.1:", 0), 0u);

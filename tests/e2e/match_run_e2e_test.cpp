@@ -14,6 +14,7 @@
 #include "host/renderer.h"
 #include "matches/matches.h"
 #include "matches/panels.h"
+#include "support/waits.h"
 #include "table_fixtures.h"
 
 namespace {
@@ -37,7 +38,8 @@ TEST_P(MatchRunEndToEnd, TheClientSignsUpAndThePanelsFollowTheMatch) {
     sit();
     auto& m = c.matches;
     auto& f = c.MainForm();
-    ASSERT_TRUE(waitFor([&] { return m.g_bMatchOn && m.g_bMatchListReady; }, 20000))
+    ASSERT_TRUE(
+        waitFor([&] { return m.g_bMatchOn && m.g_bMatchListReady; }, support::kOutcomeWaitMs))
         << "on " << m.g_bMatchOn << " list " << m.g_bMatchListReady;
     EXPECT_TRUE(m.g_bMatchConfigOK);
     EXPECT_FALSE(m.g_bMatchDownload);
@@ -57,15 +59,15 @@ TEST_P(MatchRunEndToEnd, TheClientSignsUpAndThePanelsFollowTheMatch) {
     // The sign-up goes to the server, which answers; the match starts at its start time, a
     // minute after the login (the wait is sized for a loaded machine).
     matches::ImgSign_Click(c);
-    ASSERT_TRUE(
-        waitFor([&] { return m.CurMatch[static_cast<std::size_t>(k)].SignedUp == 1; }, 10000));
-    ASSERT_TRUE(
-        waitFor([&] { return m.CurMatch[static_cast<std::size_t>(k)].RoundState == 1; }, 300000));
+    ASSERT_TRUE(waitFor([&] { return m.CurMatch[static_cast<std::size_t>(k)].SignedUp == 1; },
+                        support::kOutcomeWaitMs));
+    ASSERT_TRUE(waitFor([&] { return m.CurMatch[static_cast<std::size_t>(k)].RoundState == 1; },
+                        60000 + support::kOutcomeWaitMs));
     save(renderer.grab(f), "match-run-detail");
 
     // The ranking arrives with the own place, and the ranking panel shows it.
     ASSERT_TRUE(waitFor([&] { return m.CurMatch[static_cast<std::size_t>(k)].RankRows.size() > 8; },
-                        10000));
+                        support::kOutcomeWaitMs));
     EXPECT_EQ(m.CurMatch[static_cast<std::size_t>(k)].RankRows[1].name, "小周");
     if (m.CurMatch[static_cast<std::size_t>(k)].RoundState == 1) {
         f.ListSort.Tag = "1001";
@@ -75,7 +77,8 @@ TEST_P(MatchRunEndToEnd, TheClientSignsUpAndThePanelsFollowTheMatch) {
     }
 
     // The end and the champion.
-    ASSERT_TRUE(waitFor([&] { return server.hasLine("match script done"); }, 20000));
+    ASSERT_TRUE(
+        waitFor([&] { return server.hasLine("match script done"); }, support::kOutcomeWaitMs));
     const matches::CurMatchRec& r = m.CurMatch[static_cast<std::size_t>(k)];
     EXPECT_EQ(r.MyPlace, 2);
     EXPECT_EQ(r.ChampionName, "小周");

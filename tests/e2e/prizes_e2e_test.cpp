@@ -15,6 +15,7 @@
 #include "host/qt_app.h"
 #include "host/qt_services.h"
 #include "host/renderer.h"
+#include "support/waits.h"
 #include "table_fixtures.h"
 
 namespace {
@@ -22,18 +23,20 @@ namespace {
 class PrizesEndToEnd : public ScreenTable {
   protected:
     void SetUp() override {
-        startAtScreen({"--script", writeScript(dealtTableScript(20000)).string(), "--prizes"});
+        startAtScreen({"--script", writeScript(dealtTableScript(support::kOutcomeWaitMs)).string(),
+                       "--prizes"});
         useGameFolder();
     }
     bool serverSays(const std::string& line) {
-        return waitFor([&] { return server.hasLine(line); }, 5000);
+        return waitFor([&] { return server.hasLine(line); }, support::kOutcomeWaitMs);
     }
 };
 
 TEST_P(PrizesEndToEnd, TheDeskAnswersPurchasesStakesAndPrizeRequests) {
     sit();
-    ASSERT_TRUE(waitFor(
-        [&] { return lobbyMinimised() && !c.foundations.Detail[3].username.empty(); }, 10000))
+    ASSERT_TRUE(
+        waitFor([&] { return lobbyMinimised() && !c.foundations.Detail[3].username.empty(); },
+                support::kOutcomeWaitMs))
         << server.output;
     ASSERT_TRUE(serverSays("sent client=1 cmd=85"));
     auto& f = c.MainForm();
@@ -43,7 +46,7 @@ TEST_P(PrizesEndToEnd, TheDeskAnswersPurchasesStakesAndPrizeRequests) {
 
     // The owned cigarettes the desk sent after the login, stored by the item decoder, which
     // applies the saved stake of 1 at once.
-    ASSERT_TRUE(waitFor([&] { return economy::GetMyItemNum(c, 3) == 5; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return economy::GetMyItemNum(c, 3) == 5; }, support::kOutcomeWaitMs));
     EXPECT_EQ(f.Lb_mysmoke.Caption.get(), "5");
     EXPECT_TRUE(serverSays("prizes client=1 stake 1, pool 1234587"));
     ASSERT_EQ(economy::GetGoodsValue(c, 3), 100);
@@ -71,9 +74,11 @@ TEST_P(PrizesEndToEnd, TheDeskAnswersPurchasesStakesAndPrizeRequests) {
     // The ready applies the stake again; the hand is dealt.
     const std::size_t stakes = server.output.find("stake 2");
     f.AnNiu.Click(2);
-    ASSERT_TRUE(waitFor(
-        [&] { return server.output.find("stake 2", stakes + 1) != std::string::npos; }, 5000));
-    ASSERT_TRUE(waitFor([&] { return c.table.g_bInHand; }, 15000)) << server.output;
+    ASSERT_TRUE(
+        waitFor([&] { return server.output.find("stake 2", stakes + 1) != std::string::npos; },
+                support::kOutcomeWaitMs));
+    ASSERT_TRUE(waitFor([&] { return c.table.g_bInHand; }, support::kOutcomeWaitMs))
+        << server.output;
 
     // While the hand runs: the winners list and the pool are asked for, a purchase waits.
     f.bt_prizesort.Click();

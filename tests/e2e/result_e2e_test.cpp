@@ -17,6 +17,7 @@
 #include "host/renderer.h"
 #include "rules/declaring.h"
 #include "rules/kitty.h"
+#include "support/waits.h"
 #include "table_fixtures.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST_F(ResultEndToEnd, TheBoardShowsFourSheetsThenTheReadyCountdownAndTheNextDea
             seconds.insert(f.Number.Caption.get());
     };
     ASSERT_TRUE(watchUntil(
-        watchCountdown, [&] { return board.Visible.get(); }, 10000))
+        watchCountdown, [&] { return board.Visible.get(); }, support::kOutcomeWaitMs))
         << server.output;
     EXPECT_DOUBLE_EQ(board.Left, f.Left + f.Pic1.Left + (f.Pic1.Width - board.Width) / 2);
     EXPECT_DOUBLE_EQ(board.Top, f.Top + f.Pic1.Top + (f.Pic1.Height - board.Height) / 2);
@@ -111,14 +112,14 @@ TEST_F(ResultEndToEnd, TheBoardShowsFourSheetsThenTheReadyCountdownAndTheNextDea
 
     // The countdown runs out and gets the client ready; the next deal follows.
     ASSERT_TRUE(watchUntil(
-        watchCountdown, [&] { return server.hasLine("client ready"); }, 20000))
+        watchCountdown, [&] { return server.hasLine("client ready"); }, support::kOutcomeWaitMs))
         << server.output;
     // From 15, one second at a time: the label reads 14 after the first.
     EXPECT_TRUE(seconds.count("14") && seconds.count("5") && seconds.count("1"))
         << ::testing::PrintToString(seconds);
     EXPECT_FALSE(seconds.count("16") || seconds.count("20"));
-    ASSERT_TRUE(
-        waitFor([&] { return server.hasLine("script done") && c.cards.g_DealCount > 0; }, 20000))
+    ASSERT_TRUE(waitFor([&] { return server.hasLine("script done") && c.cards.g_DealCount > 0; },
+                        support::kOutcomeWaitMs))
         << server.output;
     const auto ready = server.output.find("client ready");
     const auto deal = server.output.find("key=20250613");

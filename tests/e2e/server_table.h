@@ -24,6 +24,7 @@
 #include "rules/kitty.h"
 #include "support/real_client.h"
 #include "support/temp_dir.h"
+#include "support/waits.h"
 #include "table/main_window.h"
 
 class ServerTable {
@@ -64,7 +65,8 @@ class ServerTable {
         std::vector<std::string> argv = {RAVOLT_SERVER_PATH, "--port", std::to_string(port)};
         argv.insert(argv.end(), args.begin(), args.end());
         ASSERT_TRUE(server.start(argv, /*withStderr=*/true));
-        ASSERT_TRUE(rc.rt.runUntil([&] { return server.hasLine("listening"); }, 5000))
+        ASSERT_TRUE(
+            rc.rt.runUntil([&] { return server.hasLine("listening"); }, support::kOutcomeWaitMs))
             << server.output;
         options.port = port;
         options.base = (folder / "base").string();

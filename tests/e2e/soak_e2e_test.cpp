@@ -17,6 +17,7 @@
 #include <string>
 
 #include "server_table.h"
+#include "support/waits.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -122,7 +123,8 @@ class Soak : public ::testing::Test, protected ServerTable {
             ASSERT_TRUE(waitFor([&] { return server.hasLine(line); }, kHandMs))
                 << "hand " << h << " did not end";
             // The result's display, which the line above only announces, has run.
-            waitFor([&] { return c.table.g_JuNum >= h && !c.result.g_bResultShowing; }, 20'000);
+            waitFor([&] { return c.table.g_JuNum >= h && !c.result.g_bResultShowing; },
+                    support::kOutcomeWaitMs);
             const long heap = heapInUseKb();
             if (h == earlyHand())
                 early_ = heap;
@@ -180,7 +182,7 @@ TEST_F(Soak, HandsThroughDroppedConnections) {
             drops = occurrences(l, "drop client=");
             return occurrences(l, ": back at its table") >= drops;
         },
-        30'000))
+        support::kOutcomeWaitMs))
         << logTail();
     EXPECT_GE(drops, hands_) << "too few drops to tell";
     EXPECT_EQ(occurrences(log(), "no table for its account"), 0);

@@ -17,6 +17,7 @@
 #include "host/qt_app.h"
 #include "host/qt_services.h"
 #include "host/renderer.h"
+#include "support/waits.h"
 #include "table/around.h"
 #include "table/commands.h"
 #include "table/main_window.h"
@@ -53,7 +54,8 @@ TEST_P(TableEndToEnd, SeatedDealtCardByCardAndDeclaring) {
     sit();
 
     // Four players sit: the table comes forward and the lobby is minimised.
-    ASSERT_TRUE(waitFor([&] { return lobbyMinimised(); }, 10000)) << server.output;
+    ASSERT_TRUE(waitFor([&] { return lobbyMinimised(); }, support::kOutcomeWaitMs))
+        << server.output;
     auto& f = c.MainForm();
     EXPECT_EQ(f.windowState.get(), ui::WindowState::Normal);
     EXPECT_GT(f.raiseRequests(), 0);
@@ -77,7 +79,7 @@ TEST_P(TableEndToEnd, SeatedDealtCardByCardAndDeclaring) {
             }
         },
         [&] { return c.cards.g_DealCount >= 25 && !c.cards.g_bDealing && shownOwnCards() == 25; },
-        15000);
+        support::kOutcomeWaitMs);
     ASSERT_TRUE(dealt) << server.output;
     EXPECT_GE(counts.size(), 20u) << "the cards were not laid one by one";
     ASSERT_GE(pressed, 0) << "no declare button was offered";
@@ -85,16 +87,17 @@ TEST_P(TableEndToEnd, SeatedDealtCardByCardAndDeclaring) {
 
     // Command 10 reached the server, which took the declaration and reported it back; the
     // table shows the declared card and the declarer's name.
-    ASSERT_TRUE(waitFor([&] { return server.hasLine("recv client=1 cmd=10 "); }, 5000));
     ASSERT_TRUE(
-        waitFor([&] { return server.hasLine("client declares cards=1 suit=2 accepted"); }, 5000))
+        waitFor([&] { return server.hasLine("recv client=1 cmd=10 "); }, support::kOutcomeWaitMs));
+    ASSERT_TRUE(waitFor([&] { return server.hasLine("client declares cards=1 suit=2 accepted"); },
+                        support::kOutcomeWaitMs))
         << server.output;
     ASSERT_TRUE(waitFor(
         [&] {
             return f.imgXianShiDiPai.exists(0) && f.imgXianShiDiPai[0].Visible &&
                    f.lblMingXi[2].Caption.get() == options.account;
         },
-        5000))
+        support::kOutcomeWaitMs))
         << server.output;
 
     // The dealt table as the player sees it.
@@ -141,8 +144,9 @@ class AroundTheTable : public TableEndToEnd {
 TEST_P(AroundTheTable, CardsRulesCountdownNoticeBossKeyAndTheExit) {
     c.table.CommandLine = lobby::commandLine(options);
     table::Form_Load(c);
-    ASSERT_TRUE(waitFor(
-        [&] { return lobbyMinimised() && !c.foundations.Detail[3].username.empty(); }, 10000))
+    ASSERT_TRUE(
+        waitFor([&] { return lobbyMinimised() && !c.foundations.Detail[3].username.empty(); },
+                support::kOutcomeWaitMs))
         << server.output;
     auto& f = c.MainForm();
     ASSERT_EQ(f.windowState.get(), ui::WindowState::Normal);
@@ -212,14 +216,15 @@ TEST_P(AroundTheTable, CardsRulesCountdownNoticeBossKeyAndTheExit) {
     c.frmExit->pbCloseMe.Click();
     std::string leave = "recv client=1 cmd=16 seat=1 echo=0,0 bytes=";
     for (int i = 0; i < 272; ++i) leave += i == 3 ? "10" : i == 6 ? "01" : i == 14 ? "01" : "00";
-    ASSERT_TRUE(waitFor([&] { return server.hasLine(leave); }, 5000)) << server.output;
+    ASSERT_TRUE(waitFor([&] { return server.hasLine(leave); }, support::kOutcomeWaitMs))
+        << server.output;
     EXPECT_EQ(server.lines("recv client=1 cmd=16 ").size(), 1u);
     EXPECT_EQ(lobbyCommands(protocol::SC_RESTORE), restores + 1);
     EXPECT_EQ(rc.lobby.posted.back().wParam, protocol::SC_RESTORE);
     EXPECT_EQ(f.windowState.get(), ui::WindowState::Minimized);
     EXPECT_FALSE(c.frmExit.loaded());
     EXPECT_TRUE(c.foundations.Detail[1].username.empty());
-    EXPECT_TRUE(waitFor([&] { return server.hasLine("close client=1"); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return server.hasLine("close client=1"); }, support::kOutcomeWaitMs));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, AroundTheTable,

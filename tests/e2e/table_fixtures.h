@@ -18,6 +18,7 @@
 #include "deck.h"
 #include "host/qt_services.h"
 #include "server_table.h"
+#include "support/waits.h"
 
 // Keeps `shot` as <name>.png in $RAVOLT_SCREENSHOT_DIR when that is set.
 inline void saveShot(const QImage& shot, const std::string& name) {
@@ -48,8 +49,9 @@ class BankerHand : public ::testing::Test, protected ServerTable {
 };
 
 // A table of four where the client (seat flag 1, with seed 54 a pair of the 2 of clubs; trumps
-// are twos) is dealt a hand after the others' ready wait of `readyMs`.
-inline std::string dealtTableScript(int readyMs) {
+// are twos) is dealt a hand after the others' ready wait of `readyMs`; the declarations are
+// awaited for as long as a test waits for an outcome.
+inline std::string dealtTableScript(std::int64_t readyMs) {
     return "seed 54\n"
            "me seat=1 coins=20000 level=第一级 tag=新手 figure=m1\n"
            "0ms seat\n"
@@ -58,7 +60,8 @@ inline std::string dealtTableScript(int readyMs) {
            std::to_string(readyMs) +
            "\n"
            "0ms deal trump=2 levels=2,2 banker=none seconds=30 key=20250611 text=\"第一局\"\n"
-           "0ms await-declaration timeout=20000\n";
+           "0ms await-declaration timeout=" +
+           std::to_string(support::kOutcomeWaitMs) + "\n";
 }
 
 struct Screen {

@@ -17,6 +17,7 @@
 #include "host/renderer.h"
 #include "rules/declaring.h"
 #include "rules/kitty.h"
+#include "support/waits.h"
 #include "table_fixtures.h"
 
 namespace {
@@ -74,7 +75,8 @@ TEST_F(TableModeEndToEnd, AWholeHandPlayedByClicks) {
     std::printf("passes %d, buries %d, plays %d\n", passes, buries, plays);
 
     // The result reaches the client: its ready countdown runs.
-    ASSERT_TRUE(waitFor([&] { return c.cards.countdown.g_bReadyCountdown; }, 20'000));
+    ASSERT_TRUE(
+        waitFor([&] { return c.cards.countdown.g_bReadyCountdown; }, support::kOutcomeWaitMs));
     // The score board, when the result shows one, comes a little later.
     waitFor([&] { return c.Score.loaded() && c.Score().Visible; }, 4'000);
     save(renderer.grab(form()), "table-mode-result-table");
@@ -82,8 +84,8 @@ TEST_F(TableModeEndToEnd, AWholeHandPlayedByClicks) {
         save(renderer.grab(c.Score()), "table-mode-result-board");
 
     // Left alone, the client gets ready and the next hand is dealt.
-    EXPECT_TRUE(
-        waitFor([&] { return log().find("table hand 2 seed=") != std::string::npos; }, 40'000));
+    EXPECT_TRUE(waitFor([&] { return log().find("table hand 2 seed=") != std::string::npos; },
+                        support::kOutcomeWaitMs));
 }
 
 }  // namespace

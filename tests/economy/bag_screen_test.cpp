@@ -25,6 +25,7 @@
 #include "support/fakes.h"
 #include "support/qt_client.h"
 #include "support/temp_dir.h"
+#include "support/waits.h"
 #include "table/main_window.h"
 
 namespace {
@@ -74,9 +75,7 @@ TEST_P(BagScreen, TheBagShowsTheOwnedGoodsWithTheirDownloadedPictures) {
 
     // The pictures come one by one from the lobby's server.
     economy::GoodsForm& w = c.FrmGoods();
-    const std::int64_t deadline = qc.rt.nowMs() + 20'000;
-    while ((e.GoodsPicJobCount > 0 || w.Timer1.Enabled()) && qc.rt.nowMs() < deadline)
-        qc.rt.wait(qc.rt.nowMs() + 20);
+    support::serveUntil(qc.rt, [&] { return e.GoodsPicJobCount == 0 && !w.Timer1.Enabled(); });
     ASSERT_FALSE(w.Timer1.Enabled()) << served.str();
     for (int i = 1; i <= 5; ++i) EXPECT_TRUE(e.Goods[static_cast<std::size_t>(i)].picLoaded) << i;
     for (const char* name : {"jinbi", "xiangyan", "yushi", "yaoshi", "chongzhika"})

@@ -17,6 +17,7 @@
 #include "support/hostile_http.h"
 #include "support/python_server.h"
 #include "support/qt_client.h"
+#include "support/waits.h"
 
 namespace economytest {
 namespace {
@@ -36,13 +37,12 @@ void writeCatalogue(app::Client& c, const fs::path& base, const std::vector<Item
 }
 
 // Opens the goods window, whose load starts the pump, and runs the loop until the pump has
-// finished its queue, for at most `deadlineMs`.
-void runPump(QtClient& qc, std::int64_t deadlineMs) {
+// finished its queue.
+void runPump(QtClient& qc) {
     app::Client& c = qc.client;
     economy::GoodsForm& w = c.FrmGoods();
-    const std::int64_t deadline = qc.rt.nowMs() + deadlineMs;
-    while ((c.economy.GoodsPicJobCount > 0 || w.Timer1.Enabled()) && qc.rt.nowMs() < deadline)
-        qc.rt.wait(qc.rt.nowMs() + 20);
+    support::serveUntil(qc.rt,
+                        [&] { return c.economy.GoodsPicJobCount == 0 && !w.Timer1.Enabled(); });
     EXPECT_FALSE(w.Timer1.Enabled()) << "the pump did not finish its queue";
 }
 
@@ -99,7 +99,7 @@ TEST_F(GoodsHttp, ThePumpStoresTheGifsAndGoesPastEveryFailure) {
     ASSERT_EQ(c.economy.GoodsPicJobCount, 6);
     c.economy.g_GoodsPicLimits.timeoutMs = 500;
 
-    runPump(qc, 20'000);
+    runPump(qc);
 
     // Every job is finished; only the two GIFs are in the picture folder, whole.
     for (std::size_t k = 1; k < c.economy.GoodsPicJobs.size(); ++k)
@@ -159,7 +159,7 @@ TEST(GoodsHttpHostile, EveryBadAnswerFailsItsJobAndThePumpGoesOn) {
     ASSERT_EQ(c.economy.GoodsPicJobCount, 6);
     c.economy.g_GoodsPicLimits = {64 << 10, 2'000};
 
-    runPump(qc, 60'000);
+    runPump(qc);
 
     std::vector<std::string> asked;
     for (const std::string& r : server.requests()) asked.push_back(r.substr(0, 20));

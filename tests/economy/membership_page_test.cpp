@@ -18,20 +18,13 @@
 #include <vector>
 
 #include "support/temp_dir.h"
+#include "support/waits.h"
 
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Waits for `done` (a bound for slow builds, not a measure).
-template <class F>
-bool waitUntil(F done) {
-    for (int i = 0; i < 3000 && !done(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return done();
-}
 
 // The child program with its standard input and output on pipes, in an environment of the
 // test's folders: $TMPDIR, $XDG_RUNTIME_DIR ("" for none), the program folder, and the window
@@ -138,7 +131,7 @@ class PageFolders : public ::testing::Test {
     }
     // The page the stand-in browser was given, once it has run.
     fs::path page() {
-        if (!waitUntil([&] { return fs::exists(dir / "argv"); }))
+        if (!support::pollUntil([&] { return fs::exists(dir / "argv"); }))
             return {};
         return support::fileText(dir / "argv");
     }

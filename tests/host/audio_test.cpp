@@ -31,6 +31,7 @@
 #include "platform/files.h"
 #include "platform/virtual_runtime.h"
 #include "support/temp_dir.h"
+#include "support/waits.h"
 
 // The output's calls into SDL pass through these wrappers (the test program is linked with
 // --wrap=NAME for each): they count the threads inside SDL at once, the calls made on the
@@ -47,7 +48,7 @@ std::atomic<int> decodesOnTest{0};    // files decoded on the test's thread
 std::atomic<bool> noChannels{false};  // the mixer cannot allocate its channels
 std::atomic<bool> noMp3{false};       // the mixer has no mp3 decoder
 const std::thread::id testThread = std::this_thread::get_id();
-constexpr auto kHang = std::chrono::seconds(20);  // what no step here takes unless broken
+constexpr auto kHang = std::chrono::milliseconds(support::kOutcomeWaitMs);
 
 class Gate {
   public:
@@ -250,11 +251,9 @@ int sdlThreads() {
     return count;
 }
 
-// SDL names a thread from within it: whether one comes within a few seconds.
+// SDL names a thread from within it: whether one comes.
 bool sdlThreadComes() {
-    for (int i = 0; i < 500 && sdlThreads() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return sdlThreads() > 0;
+    return support::pollUntil([] { return sdlThreads() > 0; });
 }
 
 // Whether SDL's audio part runs, once any ending under way is over.

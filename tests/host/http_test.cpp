@@ -18,6 +18,7 @@
 #include "support/python_server.h"
 #include "support/stalling_resolver.h"
 #include "support/temp_dir.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -29,10 +30,10 @@ QCoreApplication& app() {
     return instance;
 }
 
-// Runs the event loop until the request's outcome arrives, or for at most deadlineMs.
+// Runs the event loop until the request's outcome arrives, or for at most the outcome wait.
 std::optional<platform::HttpResult> fetchOn(host::CurlHttpClient& client,
-                                            const std::string& address, platform::HttpLimits limits,
-                                            int deadlineMs) {
+                                            const std::string& address,
+                                            platform::HttpLimits limits) {
     std::optional<platform::HttpResult> got;
     QEventLoop loop;
     const auto id = client.get(address, limits, [&](const platform::HttpResult& r) {
@@ -42,15 +43,17 @@ std::optional<platform::HttpResult> fetchOn(host::CurlHttpClient& client,
     EXPECT_NE(id, 0u);
     if (id == 0)
         return std::nullopt;
-    QTimer::singleShot(deadlineMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(std::chrono::milliseconds(support::kOutcomeWaitMs), &loop,
+                       &QEventLoop::quit);
     loop.exec();
     return got;
 }
 
-// Runs the event loop until `done()` holds, for at most 30 s; whether it held.
+// Runs the event loop until `done()` holds, for at most the outcome wait; whether it held.
 template <class Done>
 bool waitUntil(Done done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto giveUp =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(support::kOutcomeWaitMs);
     while (!done()) {
         if (std::chrono::steady_clock::now() > giveUp)
             return false;
@@ -103,7 +106,7 @@ class Http : public ::testing::Test {
     }
     std::optional<platform::HttpResult> fetch(const std::string& address,
                                               platform::HttpLimits limits = {}) {
-        return fetchOn(client, address, limits, 20'000);
+        return fetchOn(client, address, limits);
     }
 
     host::CurlHttpClient client;
@@ -230,7 +233,7 @@ TEST_F(Http, ARefusedOptionStartsNoRequest) {
         EXPECT_EQ(called, 0);
         EXPECT_EQ(refusing.pending(), 0u);
         refusing.setCaFile({});
-        const auto next = fetchOn(refusing, url("/ok"), {}, 20'000);
+        const auto next = fetchOn(refusing, url("/ok"), {});
         ASSERT_TRUE(next);
         EXPECT_TRUE(next->ok) << next->error;
     }
@@ -258,7 +261,8 @@ TEST_F(Http, NothingArrivesFromInsideGet) {
         loop.quit();
     });
     EXPECT_FALSE(arrived);
-    QTimer::singleShot(20'000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(std::chrono::milliseconds(support::kOutcomeWaitMs), &loop,
+                       &QEventLoop::quit);
     loop.exec();
     EXPECT_TRUE(arrived);
 }
@@ -279,7 +283,7 @@ class Https : public Http {
                    {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
                     "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
                     "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert});
-        if (!make.waitForFinished(120'000) || make.exitCode() != 0)
+        if (!make.waitForFinished(support::kOutcomeWaitMs) || make.exitCode() != 0)
             return;
         tlsPort_ = startServer(tls_, {QStringLiteral("--tls"), cert, key});
     }
@@ -366,7 +370,7 @@ TEST_F(Https, BigAndCompressedAnswersArriveWhole) {
         }
         host::CurlHttpClient fresh;  // each sets up its connection, TLS included
         fresh.setCaFile(*folder_ / "cert.pem");
-        const auto got = fetchOn(fresh, r.address, limits, 120'000);
+        const auto got = fetchOn(fresh, r.address, limits);
         ASSERT_TRUE(got) << "no outcome";
         ASSERT_TRUE(got->ok) << got->error;
         EXPECT_EQ(got->status, 200);
@@ -385,7 +389,7 @@ TEST_F(Https, BigAndCompressedAnswersArriveWhole) {
 // Without the test's authority the server's certificate is not trusted.
 TEST_F(Https, AnUntrustedCertificateFails) {
     host::CurlHttpClient plain;
-    const auto got = fetchOn(plain, secure("/ok"), {}, 20'000);
+    const auto got = fetchOn(plain, secure("/ok"), {});
     ASSERT_TRUE(got);
     EXPECT_FALSE(got->ok);
     EXPECT_FALSE(got->error.empty());
@@ -403,7 +407,7 @@ class HostileHttp : public ::testing::Test {
 
     std::optional<platform::HttpResult> fetch(const std::string& address,
                                               platform::HttpLimits limits) {
-        return fetchOn(client, address, limits, 60'000);
+        return fetchOn(client, address, limits);
     }
 
     testsupport::HostileHttpServer server;
@@ -567,7 +571,7 @@ TEST(HttpProxy, AMisbehavingProxyEndsTheRequestWithinItsLimits) {
         ASSERT_GT(proxy.port(), 0);
         const testsupport::ProxyInEnvironment environment(proxy.url());
         host::CurlHttpClient client;
-        const auto got = fetchOn(client, "https://127.0.0.1:9/ok", r.limits, 60'000);
+        const auto got = fetchOn(client, "https://127.0.0.1:9/ok", r.limits);
         ASSERT_TRUE(got) << "no outcome";
         EXPECT_FALSE(got->ok);
         EXPECT_EQ(got->error, r.error);

@@ -8,6 +8,7 @@
 #include "host/qt_runtime.h"
 #include "host/qt_services.h"
 #include "qt_app.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ TEST(QtRuntime, AWaitSleepsUntilAnEventOrItsDeadline) {
         ready = true;
     });
     QTimer::singleShot(50, [&] { pipe.put(); });
-    const std::int64_t limit = rt.nowMs() + 60'000;
+    const std::int64_t limit = rt.nowMs() + support::kOutcomeWaitMs;
     passes = 0;
     while (!ready && rt.nowMs() < limit) rt.wait(limit);
     EXPECT_TRUE(ready);

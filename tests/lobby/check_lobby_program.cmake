@@ -3,13 +3,14 @@
 # makes nothing; started without --client it prints one line saying no client was started,
 # and ends on "quit".
 #   -DLOBBY=path -DWORK=folder
+include(${CMAKE_CURRENT_LIST_DIR}/../support/waits.cmake)
 cmake_policy(SET CMP0007 NEW)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(env ${CMAKE_COMMAND} -E env RAVOLT_WINDOW_DIR=${WORK}/windows RAVOLT_HOME=${WORK}/home)
 
 execute_process(COMMAND ${LOBBY} --help RESULT_VARIABLE rc OUTPUT_VARIABLE out
-    ERROR_VARIABLE err TIMEOUT 20)
+    ERROR_VARIABLE err TIMEOUT ${OUTCOME_WAIT_SECONDS})
 if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
     message(FATAL_ERROR "ravolt-lobby --help: status ${rc}, output:\n${out}${err}")
 endif()
@@ -38,7 +39,7 @@ foreach(case "0||--check;--port;4011;--account;bob"
     string(REPLACE "|" ";" fields "${case}")
     list(POP_FRONT fields status reason)
     execute_process(COMMAND ${env} ${LOBBY} ${fields} RESULT_VARIABLE rc OUTPUT_VARIABLE out
-        ERROR_VARIABLE err TIMEOUT 20)
+        ERROR_VARIABLE err TIMEOUT ${OUTCOME_WAIT_SECONDS})
     string(FIND "${err}" "ravolt-lobby: ${reason}" at)
     string(REGEX MATCHALL "\n" ends "${err}")
     list(LENGTH ends lines)
@@ -61,7 +62,7 @@ endforeach()
 file(WRITE ${WORK}/quit.txt "quit\n")
 execute_process(COMMAND ${env} ${LOBBY} --base ${WORK}/base --sounds "" --pictures ""
     INPUT_FILE ${WORK}/quit.txt RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
-    TIMEOUT 20)
+    TIMEOUT ${OUTCOME_WAIT_SECONDS})
 string(REGEX MATCHALL "no client started[^\n]*\n" lines "${out}")
 if(NOT rc EQUAL 0 OR NOT lines STREQUAL
         "no client started (--client PATH names one to start); the lobby runs until quit\n")

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/poll_runtime.h"
 #include "support/temp_dir.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST_F(Pictures, APictureComesOverLoopback) {
                 got.append(buf, static_cast<std::size_t>(n));
             return n == 0 || got.find("GIF89a-smoke") != std::string::npos;
         },
-        5000);
+        support::kOutcomeWaitMs);
     ::close(fd);
     EXPECT_EQ(got.substr(0, 15), "HTTP/1.0 200 OK");
     EXPECT_EQ(got.substr(got.find("\r\n\r\n") + 4), "GIF89a-smoke");

@@ -15,6 +15,7 @@
 #include "support/hostile_http.h"
 #include "support/qt_client.h"
 #include "support/temp_dir.h"
+#include "support/waits.h"
 
 namespace matchtest {
 namespace {
@@ -40,9 +41,7 @@ TEST(MatchConfigHttp, EveryBadAnswerEndsAndTheNextFileIsFetched) {
         c.matches.Md5_Server = platform::md5Hex(body.data(), body.size());
         matches::DownloadMatchFile(c);
         EXPECT_NE(c.matches.g_MatchFileRequest, 0u);
-        const std::int64_t deadline = qc.rt.nowMs() + 60'000;
-        while (c.matches.g_MatchFileRequest != 0 && qc.rt.nowMs() < deadline)
-            qc.rt.wait(qc.rt.nowMs() + 20);
+        support::serveUntil(qc.rt, [&] { return c.matches.g_MatchFileRequest == 0; });
         EXPECT_EQ(c.matches.g_MatchFileRequest, 0u) << "no outcome";
     };
     for (const char* path : {"/chunked/match.xml", "/close/match.xml", "/huge/match.xml",

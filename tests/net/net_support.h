@@ -18,6 +18,7 @@
 #include "platform/runtime.h"
 #include "platform/services.h"
 #include "support/temp_dir.h"
+#include "support/waits.h"
 
 namespace nettest {
 
@@ -32,7 +33,8 @@ bool connectLoopback(Loop& rt, Socket& sock, int port) {
     sock.RemoteHost = "127.0.0.1";
     sock.RemotePort = port;
     sock.Connect();
-    return rt.runUntil([&] { return sock.State() == platform::SocketState::Connected; }, 5000);
+    return rt.runUntil([&] { return sock.State() == platform::SocketState::Connected; },
+                       support::kOutcomeWaitMs);
 }
 
 // A listening socket on 127.0.0.1 with an ephemeral port; accepted connections are kept and

@@ -13,6 +13,7 @@
 #include "platform/instance_lock.h"
 #include "platform/poll_runtime.h"
 #include "platform/posix_socket.h"
+#include "support/waits.h"
 
 using platform::PollRuntime;
 using platform::PosixSocket;
@@ -20,8 +21,7 @@ using platform::SocketState;
 
 namespace {
 
-constexpr std::int64_t kLimitMs =
-    5000;  // upper bound of every wait; never reached when all is well
+using support::kOutcomeWaitMs;
 
 TEST(PollRuntime, PostedWorkRunsFromTheLoopNotFromPost) {
     PollRuntime rt;
@@ -94,7 +94,7 @@ struct SocketRig {
         sock.RemotePort = server.port;
         sock.Connect();
         EXPECT_EQ(sock.State(), SocketState::Connecting);
-        return rt.runUntil([&] { return connects == 1 && server.client >= 0; }, kLimitMs);
+        return rt.runUntil([&] { return connects == 1 && server.client >= 0; }, kOutcomeWaitMs);
     }
 };
 
@@ -115,7 +115,7 @@ TEST(PosixSocket, DeliversEveryByteInOrderWhateverTheChunking) {
             at += n;
             rig.rt.pump();
         }
-        ASSERT_TRUE(rig.rt.runUntil([&] { return rig.got.size() >= total; }, kLimitMs));
+        ASSERT_TRUE(rig.rt.runUntil([&] { return rig.got.size() >= total; }, kOutcomeWaitMs));
         EXPECT_EQ(rig.got, bytes);
         EXPECT_EQ(rig.errors, 0);
     }
@@ -125,7 +125,7 @@ TEST(PosixSocket, ResolvesAHostName) {
     SocketRig rig;
     ASSERT_TRUE(rig.connect("localhost"));
     rig.sock.SendData(reinterpret_cast<const std::uint8_t*>("hi"), 2);
-    ASSERT_TRUE(rig.rt.runUntil([&] { return rig.server.received.size() == 2; }, kLimitMs));
+    ASSERT_TRUE(rig.rt.runUntil([&] { return rig.server.received.size() == 2; }, kOutcomeWaitMs));
 }
 
 // A reader that does not keep up: the socket keeps the rest and sends it as the kernel
@@ -139,7 +139,8 @@ TEST(PosixSocket, QueuesWhatTheKernelDoesNotTakeAndSendsItLater) {
     rig.sock.SendData(bytes.data() + bytes.size() / 2, bytes.size() - bytes.size() / 2);
     EXPECT_GT(rig.sock.pendingBytes(), 0u);
     rig.server.resumeReading();
-    ASSERT_TRUE(rig.rt.runUntil([&] { return rig.server.received.size() == bytes.size(); }, 20000));
+    ASSERT_TRUE(rig.rt.runUntil([&] { return rig.server.received.size() == bytes.size(); },
+                                support::kOutcomeWaitMs));
     EXPECT_EQ(rig.server.received, bytes);
     EXPECT_EQ(rig.sock.pendingBytes(), 0u);
 }
@@ -149,7 +150,7 @@ TEST(PosixSocket, PeerCloseAfterDataDeliversTheDataThenTheClose) {
     ASSERT_TRUE(rig.connect());
     rig.server.send({1, 2, 3});
     rig.server.closeClient();
-    ASSERT_TRUE(rig.rt.runUntil([&] { return rig.closes == 1; }, kLimitMs));
+    ASSERT_TRUE(rig.rt.runUntil([&] { return rig.closes == 1; }, kOutcomeWaitMs));
     EXPECT_EQ(rig.got, (std::vector<std::uint8_t>{1, 2, 3}));
     EXPECT_EQ(rig.sock.State(), SocketState::Closed);
     // Bytes sent while not connected are dropped.
@@ -166,7 +167,7 @@ TEST(PosixSocket, ConnectRefusedIsReportedFromTheLoop) {
     sock.RemotePort = nettest::closedPort();
     sock.Connect();
     EXPECT_EQ(code, 0);
-    ASSERT_TRUE(rt.runUntil([&] { return code != 0; }, kLimitMs));
+    ASSERT_TRUE(rt.runUntil([&] { return code != 0; }, kOutcomeWaitMs));
     EXPECT_EQ(code, 10061);
     EXPECT_EQ(sock.State(), SocketState::Error);
 }
@@ -180,7 +181,7 @@ TEST(PosixSocket, CloseFromInsideDataArrivalStopsDelivery) {
         rig.sock.Close();
     };
     rig.server.send(nettest::pattern(1000));
-    ASSERT_TRUE(rig.rt.runUntil([&] { return !rig.got.empty(); }, kLimitMs));
+    ASSERT_TRUE(rig.rt.runUntil([&] { return !rig.got.empty(); }, kOutcomeWaitMs));
     rig.rt.pump();
     EXPECT_EQ(rig.sock.State(), SocketState::Closed);
     EXPECT_EQ(rig.closes, 0);

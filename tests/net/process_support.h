@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/runtime.h"
+#include "support/waits.h"
 
 extern char** environ;
 
@@ -164,21 +165,18 @@ inline int freeLowPort() {
     return 0;
 }
 
-// True once something accepts connections on the loopback port (bounded number of tries).
+// True once something accepts connections on the loopback port (within the outcome wait).
 inline bool waitListening(int port) {
-    for (int tries = 0; tries < 500; ++tries) {
+    return support::pollUntil([port] {
         int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         a.sin_port = htons(static_cast<std::uint16_t>(port));
-        bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
         ::close(fd);
-        if (ok)
-            return true;
-        ::usleep(5000);
-    }
-    return false;
+        return ok;
+    });
 }
 
 }  // namespace nettest

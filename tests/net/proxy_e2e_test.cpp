@@ -10,6 +10,7 @@
 #include "platform/poll_runtime.h"
 #include "protocol/socks5.h"
 #include "support/real_client.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ struct ProxyEndToEnd : ::testing::Test {
         serverPort = nettest::freeLowPort();
         ASSERT_TRUE(server.start(
             {RAVOLT_SERVER_PATH, "--port", std::to_string(serverPort), "--echo", "5,6"}));
-        ASSERT_TRUE(rc.rt.runUntil([&] { return server.hasLine("listening"); }, 5000));
+        ASSERT_TRUE(
+            rc.rt.runUntil([&] { return server.hasLine("listening"); }, support::kOutcomeWaitMs));
         proxyPort = nettest::freeLowPort();
         ASSERT_TRUE(proxy.start({microsocks, "-i", "127.0.0.1", "-p", std::to_string(proxyPort),
                                  "-u", "player", "-P", "pw1234"}));
@@ -69,7 +71,8 @@ TEST_F(ProxyEndToEnd, LogsInThroughTheProxy) {
     protocol::ConnectToSock5Server(c);
     EXPECT_EQ(rc.socket.State(), platform::SocketState::Connected);
     EXPECT_TRUE(c.protocol.pump.Disconnect_Flag);
-    ASSERT_TRUE(rc.rt.runUntil([&] { return c.protocol.ring.g_RecvWrite >= 272; }, 5000));
+    ASSERT_TRUE(rc.rt.runUntil([&] { return c.protocol.ring.g_RecvWrite >= 272; },
+                               support::kOutcomeWaitMs));
     EXPECT_TRUE(rc.msgbox.shown.empty());
     EXPECT_TRUE(c.protocol.link.g_bLinked);
     EXPECT_TRUE(c.MainForm().TimerBong.Enabled());
@@ -81,7 +84,8 @@ TEST_F(ProxyEndToEnd, LogsInThroughTheProxy) {
     EXPECT_EQ(c.protocol.RecvRing[15], 1);
     EXPECT_EQ(c.protocol.RecvRing[260], 5);
     // The server got exactly the login frame, first thing on its connection.
-    ASSERT_TRUE(rc.rt.runUntil([&] { return !server.lines("recv ").empty(); }, 5000));
+    ASSERT_TRUE(
+        rc.rt.runUntil([&] { return !server.lines("recv ").empty(); }, support::kOutcomeWaitMs));
     auto recv = server.lines("recv ");
     ASSERT_EQ(recv.size(), 1u);
     std::string head = "cmd=18 seat=0 echo=0,0 bytes=";
@@ -111,7 +115,8 @@ TEST_F(ProxyEndToEnd, RefusalsOfTheRealProxy) {
         if (!r.serverUp)
             server.stop();
         protocol::ConnectToSock5Server(c);
-        ASSERT_TRUE(rc.rt.runUntil([&] { return !rc.msgbox.shown.empty(); }, 5000));
+        ASSERT_TRUE(
+            rc.rt.runUntil([&] { return !rc.msgbox.shown.empty(); }, support::kOutcomeWaitMs));
         EXPECT_EQ(rc.msgbox.shown[0].text, r.text);
         EXPECT_EQ(rc.socket.State(), platform::SocketState::Closed);
         EXPECT_FALSE(c.protocol.link.g_bLinked);

@@ -24,6 +24,8 @@
 #include "platform/poll_runtime.h"
 #include "platform/posix_socket.h"
 #include "platform/virtual_runtime.h"
+#include "support/temp_dir.h"
+#include "support/waits.h"
 #include "table_game.h"
 
 namespace {
@@ -572,8 +574,8 @@ struct WireClient {
         sock->RemoteHost = "127.0.0.1";
         sock->RemotePort = port;
         sock->Connect();
-        ASSERT_TRUE(
-            rt.runUntil([&] { return sock->State() == platform::SocketState::Connected; }, 5000));
+        ASSERT_TRUE(rt.runUntil([&] { return sock->State() == platform::SocketState::Connected; },
+                                support::kOutcomeWaitMs));
         TableFrame login{};
         login[3] = static_cast<std::uint8_t>(command);
         login[14] = 1;
@@ -595,21 +597,28 @@ TEST(TableProgram, PlaysAHandForARawClientThroughAReconnection) {
     ASSERT_TRUE(server.start({RAVOLT_SERVER_PATH, "--table", "--port", "0", "--seed", "5",
                               "--turn-seconds", "1", "--log", log},
                              /*withStderr=*/true));
-    ASSERT_TRUE(rt.runUntil([&] { return server.hasLine("\n"); }, 5000)) << server.output;
+    ASSERT_TRUE(rt.runUntil([&] { return server.hasLine("\n"); }, support::kOutcomeWaitMs))
+        << server.output;
     const int port = std::stoi(server.lines("listening ").at(0).substr(10));
     RawClient raw;
     WireClient wire{rt, raw, nullptr, {}, {}};
     wire.connect(port, 18);
     // Seated, dealt, and some way into the tricks: then the connection is lost.
-    ASSERT_TRUE(rt.runUntil([&] { return wire.count(6) >= 20; }, 60'000)) << server.output;
+    ASSERT_TRUE(rt.runUntil([&] { return wire.count(6) >= 20; }, support::kOutcomeWaitMs))
+        << server.output;
     wire.sock->Close();
-    rt.runUntil([] { return false; }, 3000);
+    // The server has seen the connection go before the client comes back.
+    ASSERT_TRUE(rt.runUntil(
+        [&] { return support::fileText(log).find("close client=1 ") != std::string::npos; },
+        support::kOutcomeWaitMs))
+        << server.output;
     const std::size_t before = wire.frames.size();
     wire.connect(port, 28);
-    ASSERT_TRUE(rt.runUntil([&] { return wire.frames.size() > before; }, 5000));
+    ASSERT_TRUE(rt.runUntil([&] { return wire.frames.size() > before; }, support::kOutcomeWaitMs));
     EXPECT_EQ(wire.frames[before][3], 29) << "the reconnection is answered first";
     EXPECT_EQ(wire.frames[before][15], 1);
-    ASSERT_TRUE(rt.runUntil([&] { return server.hasLine("hand 1: banker "); }, 120'000))
+    ASSERT_TRUE(
+        rt.runUntil([&] { return server.hasLine("hand 1: banker "); }, support::kOutcomeWaitMs))
         << server.output;
     // Standard output: the port, then only the hands (the frame log is in its file).
     EXPECT_EQ(server.lines("listening ").size(), 1u);

@@ -26,6 +26,7 @@
 #include "rules/hint.h"
 #include "rules/sort.h"
 #include "script.h"
+#include "support/waits.h"
 #include "table_frames.h"
 #include "table_run.h"
 
@@ -1150,7 +1151,8 @@ TEST(HandProgram, PlaysAWholeHandForARawClientOnTheWire) {
     nettest::Child server{rt};
     ASSERT_TRUE(
         server.start({RAVOLT_SERVER_PATH, "--port", "0", "--echo", "7,9", "--script", file}));
-    ASSERT_TRUE(rt.runUntil([&] { return server.hasLine("\n"); }, 5000)) << server.output;
+    ASSERT_TRUE(rt.runUntil([&] { return server.hasLine("\n"); }, support::kOutcomeWaitMs))
+        << server.output;
     const int port = std::stoi(server.lines("listening ").at(0).substr(10));
     platform::PosixSocket sock{rt};
     RawClient client;
@@ -1172,7 +1174,8 @@ TEST(HandProgram, PlaysAWholeHandForARawClientOnTheWire) {
     login[14] = 1;
     login[16] = 'q';
     sock.SendData(login.data(), login.size());
-    ASSERT_TRUE(rt.runUntil([&] { return server.hasLine("script done"); }, 20000)) << server.output;
+    ASSERT_TRUE(rt.runUntil([&] { return server.hasLine("script done"); }, support::kOutcomeWaitMs))
+        << server.output;
     EXPECT_TRUE(server.hasLine("table client=1 client frames: 27 as expected, 0 not as expected"));
     EXPECT_FALSE(server.hasLine("NOT as expected"));
     EXPECT_EQ(server.lines("sent client=1 cmd=6 ").size(), 101u) << "the first turn and 100 plays";

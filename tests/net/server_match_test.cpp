@@ -26,6 +26,7 @@
 #include "platform/posix_socket.h"
 #include "platform/virtual_runtime.h"
 #include "support/temp_dir.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -330,7 +331,8 @@ TEST(MatchProgram, ServesTheConfigurationAndPlaysTheMatchOnTheWire) {
     platform::PollRuntime rt;
     nettest::Child server{rt};
     ASSERT_TRUE(server.start({RAVOLT_SERVER_PATH, "--port", "0", "--match", file}));
-    ASSERT_TRUE(rt.runUntil([&] { return !server.lines("listening ").empty(); }, 5000))
+    ASSERT_TRUE(
+        rt.runUntil([&] { return !server.lines("listening ").empty(); }, support::kOutcomeWaitMs))
         << server.output;
     const int port = std::stoi(server.lines("listening ").at(0).substr(10));
     platform::PosixSocket sock{rt};
@@ -356,7 +358,7 @@ TEST(MatchProgram, ServesTheConfigurationAndPlaysTheMatchOnTheWire) {
                 return true;
         return false;
     };
-    ASSERT_TRUE(rt.runUntil([&] { return has(82); }, 5000)) << server.output;
+    ASSERT_TRUE(rt.runUntil([&] { return has(82); }, support::kOutcomeWaitMs)) << server.output;
     // The configuration address and digest of command 80, fetched as the client fetches it.
     MatchFrame cfg{};
     for (const auto& f : frames)
@@ -380,9 +382,10 @@ TEST(MatchProgram, ServesTheConfigurationAndPlaysTheMatchOnTheWire) {
     signUp[16] = 0xE9;  // 1001
     signUp[17] = 0x03;
     sock.SendData(signUp.data(), signUp.size());
-    ASSERT_TRUE(rt.runUntil([&] { return server.hasLine("match script done"); }, 10000))
+    ASSERT_TRUE(
+        rt.runUntil([&] { return server.hasLine("match script done"); }, support::kOutcomeWaitMs))
         << server.output;
-    ASSERT_TRUE(rt.runUntil([&] { return has(87); }, 5000));
+    ASSERT_TRUE(rt.runUntil([&] { return has(87); }, support::kOutcomeWaitMs));
     for (int cmd : {80, 81, 90, 82, 74, 93, 72, 75, 77, 79, 78, 89, 83, 87})
         EXPECT_TRUE(has(cmd)) << cmd;
     EXPECT_TRUE(server.hasLine("http GET /match-config.xml 200"));

@@ -9,6 +9,7 @@
 #include "platform/poll_runtime.h"
 #include "platform/posix_socket.h"
 #include "server.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ struct ServerProcess : ::testing::Test {
         std::vector<std::string> argv = {RAVOLT_SERVER_PATH};
         argv.insert(argv.end(), options.begin(), options.end());
         ASSERT_TRUE(server.start(argv));
-        ASSERT_TRUE(rt.runUntil([&] { return server.hasLine("\n"); }, 5000));
+        ASSERT_TRUE(rt.runUntil([&] { return server.hasLine("\n"); }, support::kOutcomeWaitMs));
         int port = std::stoi(server.lines("listening ").at(0).substr(10));
         sock.onDataArrival = [&](const std::uint8_t* d, std::size_t n) {
             got.insert(got.end(), d, d + n);
@@ -181,7 +182,7 @@ TEST_F(ServerProcess, AnswersLoginAndReconnectAndLogsEveryFrame) {
     sock.SendData(login.data(), 100);
     rt.pump();
     sock.SendData(login.data() + 100, 172);
-    ASSERT_TRUE(rt.runUntil([&] { return got.size() >= 272; }, 5000));
+    ASSERT_TRUE(rt.runUntil([&] { return got.size() >= 272; }, support::kOutcomeWaitMs));
     EXPECT_EQ(got[3], 18);
     EXPECT_EQ(got[11], 7);
     EXPECT_EQ(got[15], 2);
@@ -195,12 +196,13 @@ TEST_F(ServerProcess, AnswersLoginAndReconnectAndLogsEveryFrame) {
     std::copy(secret, secret + 6, reconnect.begin() + 32);
     reconnect[268] = 0x78;
     sendFrame(reconnect);
-    ASSERT_TRUE(rt.runUntil([&] { return got.size() >= 544; }, 5000));
+    ASSERT_TRUE(rt.runUntil([&] { return got.size() >= 544; }, support::kOutcomeWaitMs));
     EXPECT_EQ(got.size(), 544u);  // nothing answered the keep-alive
     EXPECT_EQ(got[272 + 3], 29);
     EXPECT_EQ(got[272 + 15], 0);
 
-    ASSERT_TRUE(rt.runUntil([&] { return server.lines("recv ").size() == 3; }, 5000));
+    ASSERT_TRUE(
+        rt.runUntil([&] { return server.lines("recv ").size() == 3; }, support::kOutcomeWaitMs));
     auto recv = server.lines("recv ");
     EXPECT_NE(recv[0].find("cmd=18 seat=0"), std::string::npos);
     EXPECT_NE(recv[1].find("cmd=24 seat=2 echo=0,0"), std::string::npos);
@@ -210,14 +212,14 @@ TEST_F(ServerProcess, AnswersLoginAndReconnectAndLogsEveryFrame) {
     EXPECT_NE(recv[2].find("78000000", 2 * 268), std::string::npos);
 
     server.write("drop\n");
-    ASSERT_TRUE(rt.runUntil([&] { return closed; }, 5000));
+    ASSERT_TRUE(rt.runUntil([&] { return closed; }, support::kOutcomeWaitMs));
     EXPECT_EQ(sock.State(), platform::SocketState::Closed);
 }
 
 TEST_F(ServerProcess, DropsTheClientOnScheduleAfterTheLogin) {
     startServer({"--drop-after-ms", "50"});
     sendFrame(frameOf(18));
-    ASSERT_TRUE(rt.runUntil([&] { return closed; }, 5000));
+    ASSERT_TRUE(rt.runUntil([&] { return closed; }, support::kOutcomeWaitMs));
     EXPECT_EQ(got.size(), 272u);
     EXPECT_EQ(got[15], 1);
     EXPECT_TRUE(server.hasLine("drop on schedule"));

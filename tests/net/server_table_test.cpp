@@ -24,6 +24,7 @@
 #include "platform/virtual_runtime.h"
 #include "script.h"
 #include "server.h"
+#include "support/waits.h"
 #include "table_frames.h"
 #include "table_run.h"
 
@@ -782,7 +783,7 @@ struct LoopbackTable : ::testing::Test {
         return f;
     }
     bool waitFrames(std::size_t n) {
-        return rt.runUntil([&] { return got.size() >= 272 * n; }, 5000);
+        return rt.runUntil([&] { return got.size() >= 272 * n; }, support::kOutcomeWaitMs);
     }
     bool logged(const std::string& part) const {
         return std::any_of(log.begin(), log.end(),
@@ -836,7 +837,7 @@ TEST_F(LoopbackTable, SeatsDealsAndDeclaresWithAClientOnTheWire) {
     EXPECT_EQ(diff(frame(8), peer::declarationFrame(2, 2, 2, 8, 4, 4, true, {0x11, 0x22})), "");
     EXPECT_EQ(diff(frame(9), peer::turnFrame(1, 8, 4, {0x11, 0x22})), "");
     send(clientFrame(10, {{6, 1}}));
-    ASSERT_TRUE(rt.runUntil([&] { return logged("script done"); }, 5000));
+    ASSERT_TRUE(rt.runUntil([&] { return logged("script done"); }, support::kOutcomeWaitMs));
     EXPECT_EQ(got.size(), 272u * 10);
     // One line per frame sent, with its main fields.
     EXPECT_TRUE(logged("sent client=1 cmd=20 seat=2 account=zhou01 name=小周"));
@@ -862,7 +863,7 @@ TEST_F(LoopbackTable, NoTableWithoutASuccessfulLogin) {
     send(clientFrame(18, {{14, 1}}));
     ASSERT_TRUE(waitFrames(1));
     send(clientFrame(24, {}));
-    ASSERT_TRUE(rt.runUntil([&] { return logged("cmd=24"); }, 5000));
+    ASSERT_TRUE(rt.runUntil([&] { return logged("cmd=24"); }, support::kOutcomeWaitMs));
     EXPECT_EQ(got.size(), 272u);
     EXPECT_FALSE(logged("table client="));
 }
@@ -931,7 +932,7 @@ TEST(TableProgram, PlaysTheQuickDealForARawClient) {
     nettest::Child server{rt};
     ASSERT_TRUE(server.start({RAVOLT_SERVER_PATH, "--port", "0", "--script",
                               std::string(RAVOLT_SERVER_SCRIPTS) + "/quick-deal.txt"}));
-    ASSERT_TRUE(rt.runUntil([&] { return server.hasLine("\n"); }, 5000));
+    ASSERT_TRUE(rt.runUntil([&] { return server.hasLine("\n"); }, support::kOutcomeWaitMs));
     const int port = std::stoi(server.lines("listening ").at(0).substr(10));
     platform::PosixSocket sock{rt};
     Bytes got;
@@ -942,11 +943,11 @@ TEST(TableProgram, PlaysTheQuickDealForARawClient) {
     TableFrame login = clientFrame(18, {{14, 1}, {16, 'q'}});
     sock.SendData(login.data(), login.size());
     // Login reply, four seated frames and three ready marks; then the table waits.
-    ASSERT_TRUE(rt.runUntil([&] { return got.size() >= 272 * 8; }, 5000));
+    ASSERT_TRUE(rt.runUntil([&] { return got.size() >= 272 * 8; }, support::kOutcomeWaitMs));
     TableFrame ready = clientFrame(16, {{6, 1}, {15, 1}});
     sock.SendData(ready.data(), ready.size());
-    ASSERT_TRUE(
-        rt.runUntil([&] { return server.hasLine("script done") && got.size() >= 272 * 11; }, 5000))
+    ASSERT_TRUE(rt.runUntil([&] { return server.hasLine("script done") && got.size() >= 272 * 11; },
+                            support::kOutcomeWaitMs))
         << server.output;
     EXPECT_EQ(got.size(), 272u * 11);
     const auto sent = server.lines("sent client=1 ");

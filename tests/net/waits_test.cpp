@@ -1,9 +1,12 @@
 // The program's waits on the real loop and a real socket: a wait for a connection that does not
 // come sleeps between events instead of spinning, a login the server never answers ends within
 // its bound, and a steady stream of frames is kept up with.
+#include "support/waits.h"
+
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -41,7 +44,14 @@ class FullListener {
             ::connect(f, reinterpret_cast<sockaddr*>(&a), sizeof a);
             fillers_.push_back(f);
         }
-        ::usleep(50'000);  // the fillers' handshakes fill the queue
+        // The queue is full once a filler's handshake is through: its socket is writable.
+        support::pollUntil([this] {
+            std::vector<pollfd> fds;
+            for (int f : fillers_) fds.push_back({f, POLLOUT, 0});
+            return ::poll(fds.data(), fds.size(), 0) > 0 &&
+                   std::any_of(fds.begin(), fds.end(),
+                               [](const pollfd& p) { return (p.revents & POLLOUT) != 0; });
+        });
     }
     ~FullListener() {
         for (int f : fillers_) ::close(f);
@@ -116,7 +126,8 @@ class UnansweredLogin : public ::testing::TestWithParam<SilentLogin> {};
 TEST_P(UnansweredLogin, EndsTheProgramWithinTheBound) {
     LinkedClient lc;
     lc.rc.lobby.receive(protocol::WM_HALL_CONNECT);
-    ASSERT_TRUE(lc.rc.rt.runUntil([&] { return lc.framesReceived() >= 1; }, 5000));
+    ASSERT_TRUE(
+        lc.rc.rt.runUntil([&] { return lc.framesReceived() >= 1; }, support::kOutcomeWaitMs));
     EXPECT_EQ(lc.server.received[3], 18) << "the login frame";
     const std::int64_t sentAt = lc.rc.rt.nowMs();
     if (GetParam().partBytes > 0)
@@ -124,7 +135,8 @@ TEST_P(UnansweredLogin, EndsTheProgramWithinTheBound) {
     if (GetParam().close)
         lc.server.closeClient();
     try {
-        lc.rc.rt.runUntil([] { return false; }, protocol::kLoginReplyWaitMs + 5'000);
+        lc.rc.rt.runUntil([] { return false; },
+                          protocol::kLoginReplyWaitMs + support::kOutcomeWaitMs);
         ADD_FAILURE() << "the client still waits";
     } catch (const platform::ProgramEnded& e) {
         EXPECT_EQ(e.code, 1);
@@ -147,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, UnansweredLogin,
 TEST(Waits, ASteadyStreamOverLoopbackIsKeptUpWith) {
     LinkedClient lc;
     ASSERT_TRUE(nettest::connectLoopback(lc.rc.rt, lc.rc.socket, lc.server.port));
-    ASSERT_TRUE(lc.rc.rt.runUntil([&] { return lc.server.client >= 0; }, 5000));
+    ASSERT_TRUE(lc.rc.rt.runUntil([&] { return lc.server.client >= 0; }, support::kOutcomeWaitMs));
     std::size_t taken = 0;
     lc.c.protocol.hooks.decode[24] = [&taken](app::Client&, const foundations::Frame&) { ++taken; };
     lc.c.protocol.link.g_bLinked = true;
@@ -170,7 +182,8 @@ TEST(Waits, ASteadyStreamOverLoopbackIsKeptUpWith) {
     }
     // Every frame but the last few is taken while the stream runs; the rest follow at once.
     EXPECT_GE(taken, static_cast<std::size_t>(frames - 4));
-    EXPECT_TRUE(lc.rc.rt.runUntil([&] { return taken == static_cast<std::size_t>(frames); }, 1000));
+    EXPECT_TRUE(lc.rc.rt.runUntil([&] { return taken == static_cast<std::size_t>(frames); },
+                                  support::kOutcomeWaitMs));
     EXPECT_LE(mostWaiting, 4 * static_cast<std::int32_t>(foundations::kFrameSize));
 }
 

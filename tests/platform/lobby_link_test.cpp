@@ -20,6 +20,7 @@
 #include "platform/end_removal.h"
 #include "platform/instance_lock.h"
 #include "platform/lobby_link_unix.h"
+#include "support/waits.h"
 #include "support/window_folders.h"
 
 namespace fs = std::filesystem;
@@ -28,8 +29,7 @@ using Failure = platform::UnixLobbyLink::BindFailure;
 
 namespace {
 
-constexpr std::int64_t kLimitMs =
-    5000;  // upper bound of every wait; never reached when all is well
+using support::kOutcomeWaitMs;
 
 using support::kAddressRoom;
 
@@ -68,7 +68,8 @@ TEST_P(WindowFolderOf, MessagesTravelBetweenTwoWindowsBothWays) {
     EXPECT_TRUE(client.post("Ossberg山庄", 771, 0, 0));
     EXPECT_TRUE(client.post("Ossberg山庄", 274, 61728, 0));
     EXPECT_TRUE(lobby.post("Ravolt", 1024, 0, -5));
-    ASSERT_TRUE(rt.runUntil([&] { return atLobby.size() == 2 && atClient.size() == 1; }, kLimitMs));
+    ASSERT_TRUE(
+        rt.runUntil([&] { return atLobby.size() == 2 && atClient.size() == 1; }, kOutcomeWaitMs));
     EXPECT_EQ(atLobby, (std::vector<std::string>{"771 0 0", "274 61728 0"}));
     EXPECT_EQ(atClient, (std::vector<std::string>{"1024 0 -5"}));
 }
@@ -85,7 +86,8 @@ TEST_P(WindowFolderOf, AWindowIgnoresItsOwnMessages) {
     EXPECT_TRUE(other.post("Same", 771, 0, 0));
     EXPECT_TRUE(other.post("Same", 1024, 0, 0));
     // Datagrams of one socket keep their order: the last one heard ends the wait.
-    ASSERT_TRUE(rt.runUntil([&] { return !heard.empty() && heard.back() == 1024; }, kLimitMs));
+    ASSERT_TRUE(
+        rt.runUntil([&] { return !heard.empty() && heard.back() == 1024; }, kOutcomeWaitMs));
     EXPECT_EQ(heard, (std::vector<int>{771, 1024}));
 }
 
@@ -410,7 +412,7 @@ TEST_P(WindowFolderOf, ARenamedFolderStaysInUse) {
         EXPECT_TRUE(lobby.windowExists("Ravolt")) << lobby.lookProblem();
         EXPECT_TRUE(client.post("Hall", 771, 0, 0));
         EXPECT_TRUE(lobby.post("Ravolt", 1024, 0, 0));
-        ASSERT_TRUE(rt.runUntil([&] { return heard.size() == 2; }, kLimitMs));
+        ASSERT_TRUE(rt.runUntil([&] { return heard.size() == 2; }, kOutcomeWaitMs));
         EXPECT_TRUE(lobby.bindWindow("Hall2")) << lobby.bindProblem();
         EXPECT_TRUE(client.windowExists("Hall2"));
         EXPECT_FALSE(fs::exists(fs::symlink_status(folder)));

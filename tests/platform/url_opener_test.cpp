@@ -24,6 +24,7 @@
 #include "platform/virtual_runtime.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -52,8 +53,7 @@ class Opener : public testing::Test {
             const std::string text = support::fileText(dir / "runs");
             return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
         };
-        for (int i = 0; i < 1000 && runs() < n; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        support::pollUntil([&] { return runs() >= n; });
         return runs() == n;
     }
     std::vector<fs::path> pages() const {

@@ -1,8 +1,9 @@
 # `ravolt --help` (through the launcher) prints what starts the client, its launch fields and
 # the environment it reads, and exits 0; without a display the client says so in one line and
 # exits 1 instead of aborting in the window system.
+include(${CMAKE_CURRENT_LIST_DIR}/../support/waits.cmake)
 execute_process(COMMAND ${CLIENT} --help RESULT_VARIABLE rc OUTPUT_VARIABLE out
-    ERROR_VARIABLE err TIMEOUT 20)
+    ERROR_VARIABLE err TIMEOUT ${OUTCOME_WAIT_SECONDS})
 if(NOT rc EQUAL 0 OR NOT out MATCHES "^usage: ravolt" OR NOT err STREQUAL "")
     message(FATAL_ERROR "ravolt --help: status ${rc}, output:\n${out}${err}")
 endif()
@@ -16,7 +17,7 @@ endforeach()
 
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
         --unset=QT_QPA_PLATFORM ${CLIENT} "player1$secret$127.0.0.1$1$$0$$0$$$0$$$0$0$5$/tmp$"
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${OUTCOME_WAIT_SECONDS})
 if(NOT rc EQUAL 1 OR NOT out STREQUAL "" OR NOT err MATCHES "^ravolt: no display[^\n]*\n$")
     message(FATAL_ERROR "ravolt without a display: status ${rc}, output:\n${out}${err}")
 endif()
@@ -24,7 +25,7 @@ endif()
 # With no arguments at all (started by hand, not by the lobby) the client prints its usage on
 # standard error and ends with status 2, before it opens anything.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${CLIENT}
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${OUTCOME_WAIT_SECONDS})
 if(NOT rc EQUAL 2 OR NOT out STREQUAL "" OR NOT err MATCHES "^usage: ravolt")
     message(FATAL_ERROR "ravolt without arguments: status ${rc}, output:\n${out}${err}")
 endif()
@@ -37,7 +38,7 @@ foreach(fd "x" "" "-1" "1.5" "3x" "99999999999")
     execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
             ${folder}/ravolt-client --launch-fd "${fd}"
         INPUT_FILE ${CMAKE_CURRENT_LIST_FILE}
-        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${OUTCOME_WAIT_SECONDS})
     if(NOT rc EQUAL 2 OR NOT out STREQUAL ""
             OR NOT err STREQUAL "ravolt: --launch-fd takes a descriptor number, not \"${fd}\"\n")
         message(FATAL_ERROR "ravolt-client --launch-fd '${fd}': status ${rc}, output:\n${out}${err}")
@@ -122,7 +123,7 @@ foreach(case
     endif()
     execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
             --unset=QT_QPA_PLATFORM python3 -c "${open_fd}" ${folder}/${program} ${kind} ${work}
-        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${OUTCOME_WAIT_SECONDS})
     if(NOT rc EQUAL status OR NOT err MATCHES "${said}")
         message(FATAL_ERROR "${program} --launch-fd (${kind}): status ${rc}, output:\n${out}${err}")
     endif()
@@ -145,7 +146,7 @@ foreach(case "--help|--help," "-h|-h," "--launch-fd;7|--launch-fd,7,")
     string(REPLACE "|" ";" case "${case}")
     list(POP_BACK case given)
     execute_process(COMMAND ${work}/${launcher} ${case}
-        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${OUTCOME_WAIT_SECONDS})
     if(NOT rc EQUAL 0 OR NOT out STREQUAL given)
         message(FATAL_ERROR "ravolt ${case}: the client was given \"${out}\" (${rc}):\n${err}")
     endif()
@@ -168,7 +169,7 @@ foreach(case "default_lobby|Ossberg山庄" "own_lobby|My Lobby")
             SDL_AUDIODRIVER=dummy RAVOLT_WINDOW_DIR=${work}/windows RAVOLT_HOME=${work}/home
             --unset=XDG_RUNTIME_DIR TMPDIR=${work}/tmp
             ${CLIENT} "${${name}}"
-        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 90)
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${OUTCOME_WAIT_SECONDS})
     string(REGEX MATCHALL "ravolt: [^\n]*\n" said "${err}")
     if(NOT rc EQUAL 1 OR NOT said STREQUAL "ravolt: no lobby window \"${caption}\": the lobby starts the client (ravolt --help)\n")
         message(FATAL_ERROR "ravolt without its lobby (${name}): status ${rc}, output:\n${out}${err}")
@@ -189,7 +190,7 @@ macro(run_alone home)
     execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
             SDL_AUDIODRIVER=dummy RAVOLT_WINDOW_DIR=${work}/windows RAVOLT_HOME=${home} ${ARGN}
             ${CLIENT} "${default_lobby}"
-        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 90)
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${OUTCOME_WAIT_SECONDS})
 endmacro()
 
 # Where TMPDIR names no folder one can be made in (none there, a file), that folder is made in

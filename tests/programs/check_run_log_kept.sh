@@ -8,6 +8,7 @@
 # naming its run into its log and waits; the lobby says it started the client and that the
 # client's login went out, and ends, or does what $LOBBY_DOES says.
 set -euo pipefail
+source "$(dirname "$0")/../support/waits.sh"
 script=$1
 work=$(mktemp -d /tmp/ravolt-run-log-XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -79,11 +80,8 @@ done
 LOBBY_DOES=wait RUN_MARK=ended PATH="$work/bin:$PATH" RAVOLT_PORT=$port RAVOLT_BUILD=$work/build \
     QT_QPA_PLATFORM=offscreen bash "$script" >"$work/out" 2>&1 </dev/null &
 ended=$!
-for _ in $(seq 900); do
-    grep -q "^started client" "$work/out" && break
-    sleep 0.2
-done
-grep -q "^started client" "$work/out" || fail "ended by SIGTERM: the lobby did not start its client"
+wait_for grep -q "^started client" "$work/out" ||
+    fail "ended by SIGTERM: the lobby did not start its client"
 kill -TERM "$ended"
 rc=0
 wait "$ended" || rc=$?

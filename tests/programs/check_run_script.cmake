@@ -1,7 +1,8 @@
 # Without a display the run script stops at once, before installing or building anything,
 # with one line that says what to do, and a failing status.
+include(${CMAKE_CURRENT_LIST_DIR}/../support/waits.cmake)
 execute_process(COMMAND bash ${SCRIPT} RESULT_VARIABLE rc OUTPUT_VARIABLE out
-    ERROR_VARIABLE err TIMEOUT 20)
+    ERROR_VARIABLE err TIMEOUT ${OUTCOME_WAIT_SECONDS})
 if(rc EQUAL 0)
     message(FATAL_ERROR "run.sh ended with status 0 without a display")
 endif()

@@ -3,6 +3,7 @@
 # line. The tools it would run first (cmake, dpkg-query, apt-get, sudo) stand first on the PATH
 # as stand-ins that note their run and fail, so that a script that went on would be seen.
 #   -DSCRIPT=path -DNAME=test.sh "-DPARTS=text;text..." (what the help must name)
+include(${CMAKE_CURRENT_LIST_DIR}/../support/waits.cmake)
 set(work ${CMAKE_CURRENT_BINARY_DIR}/script-help-${NAME})
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work}/bin)
@@ -24,7 +25,7 @@ endfunction()
 
 foreach(option --help -h)
     execute_process(COMMAND ${env} bash ${SCRIPT} ${option} RESULT_VARIABLE rc
-        OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
+        OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${OUTCOME_WAIT_SECONDS})
     if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
         message(FATAL_ERROR "${NAME} ${option}: status ${rc}, output:\n${out}${err}")
     endif()
@@ -38,7 +39,7 @@ foreach(option --help -h)
 endforeach()
 
 execute_process(COMMAND ${env} bash ${SCRIPT} --no-such-option RESULT_VARIABLE rc
-    OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
+    OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${OUTCOME_WAIT_SECONDS})
 if(NOT rc EQUAL 2 OR NOT out STREQUAL ""
         OR NOT err MATCHES "^${NAME}: unknown option \"--no-such-option\"[^\n]*--help[^\n]*\n$")
     message(FATAL_ERROR "${NAME} --no-such-option: status ${rc}, output:\n${out}${err}")

@@ -3,6 +3,7 @@
 # failure that shows what run.sh printed ($work/out, $work/err), and the ports and waits of
 # the checks that start real programs.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/waits.sh"
 work=$(mktemp -d /tmp/ravolt-run-check-XXXXXX)
 other=""
 cleanup() {
@@ -22,14 +23,10 @@ s = socket.socket()
 s.bind(("127.0.0.1", 0))
 s.listen(1)
 print(s.getsockname()[1], flush=True)
-time.sleep(60)
+time.sleep(600)  # as long as a check may last; ended by the check
 ' "$1" >"$work/other-port" &
     other=$!
-    for _ in $(seq 50); do
-        [ -s "$work/other-port" ] && break
-        sleep 0.1
-    done
-    [ -s "$work/other-port" ] || { echo "the other run did not start" >&2; exit 1; }
+    wait_for test -s "$work/other-port" || { echo "the other run did not start" >&2; exit 1; }
     other_port=$(cat "$work/other-port")
 }
 
@@ -65,14 +62,10 @@ export RAVOLT_PORT RAVOLT_BUILD=$work/build RAVOLT_WINDOW_DIR=$work/windows
 # answers PORT: whether something accepts connections there.
 answers() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
-# until_true WHAT COMMAND...: polls the command with a bound far above any machine's need;
-# fails saying WHAT when it never holds.
+# until_true WHAT COMMAND...: polls the command (wait_for); fails saying WHAT when it never
+# holds.
 until_true() {
     local what=$1
     shift
-    for _ in $(seq 900); do
-        "$@" && return 0
-        sleep 0.2
-    done
-    fail "$what"
+    wait_for "$@" || fail "$what"
 }

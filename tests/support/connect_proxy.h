@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "support/loopback_server.h"
+#include "support/waits.h"
 
 namespace testsupport {
 
@@ -82,7 +83,8 @@ class ConnectProxy : public LoopbackServer {
     // Sends `head`, then `block` over and over without a pause.
     void endless(int fd, const std::string& head, const std::string& block) {
         std::uint64_t sent = 0;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto end =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(support::kOutcomeWaitMs);
         if (send(fd, head, sent))
             while (std::chrono::steady_clock::now() < end && send(fd, block, sent)) {
             }

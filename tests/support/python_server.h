@@ -8,11 +8,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "support/waits.h"
+
 namespace testsupport {
 
-// The server's port; 0 when it did not start or printed no port within two minutes.
+// The server's port; 0 when it did not start or printed no port within the outcome wait.
 inline int startPythonServer(QProcess& server, const QString& python, const QStringList& args) {
-    constexpr int kWaitMs = 120'000;
+    constexpr int kWaitMs = static_cast<int>(support::kOutcomeWaitMs);
     server.start(python, args);
     if (!server.waitForStarted(kWaitMs))
         return 0;
