@@ -275,7 +275,7 @@ if [ "$log" != "-" ] && [ ! -c "$log" ]; then
     log_folder=${log%/*}
     log_folder=${log_folder:-/}
     if [ -d "$log_folder" ] && ! players_own_folder "$log_folder"; then
-        echo "run.sh: RAVOLT_SERVER_LOG: the server log $(shown "$log") is in $(shown "$log_folder"), a folder another user owns or can write: set RAVOLT_SERVER_LOG to a file in a folder of your own" >&2
+        echo "run.sh: the server log $(shown "$log") is in $(shown "$log_folder"), a folder another user owns or can write: set RAVOLT_SERVER_LOG to a file in a folder of your own" >&2
         exit 2
     fi
 fi
