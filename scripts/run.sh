@@ -394,7 +394,11 @@ rm -rf "$pipe_dir"
 server_args+=(--until-closed "$watch")
 
 played="The stand-in server logs"
-[ -n "$script" ] || played="The stand-in server plays its table; it logs"
+starts="its game starts"
+if [ -z "$script" ]; then
+    played="The stand-in server plays its table; it logs"
+    starts="it deals the first hand"
+fi
 if [ "$log" = "-" ]; then
     echo "$played to this terminal."
 elif [ -n "$log_lock" ]; then
@@ -402,7 +406,7 @@ elif [ -n "$log_lock" ]; then
     if [ -f "$log" ]; then
         kept=" (the previous run's then moves to $log.1)"
     fi
-    echo "$played to $log.new, which becomes $log once it deals the first hand$kept"
+    echo "$played to $log.new, which becomes $log once $starts$kept"
 else
     echo "$played to $log"
 fi

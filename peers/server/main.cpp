@@ -79,7 +79,7 @@ const char* const kUsage =
 // leaves it, and then as the signal ends a program; a signal ignored when it started stays so.
 class EndSignals {
   public:
-    explicit EndSignals(platform::PollRuntime& rt) {
+    explicit EndSignals(platform::PollRuntime& rt) : rt_(rt) {
         ::sigemptyset(&set_);
         for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
             struct sigaction was {};
@@ -89,7 +89,7 @@ class EndSignals {
         ::sigprocmask(SIG_BLOCK, &set_, nullptr);
         fd_ = ::signalfd(-1, &set_, SFD_NONBLOCK | SFD_CLOEXEC);
         if (fd_ >= 0)
-            rt.watchFd(fd_, false, [this, &rt](bool, bool) {
+            watch_ = rt.watchFd(fd_, false, [this, &rt](bool, bool) {
                 signalfd_siginfo info{};
                 if (::read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
                     caught_ = static_cast<int>(info.ssi_signo);
@@ -98,6 +98,8 @@ class EndSignals {
             });
     }
     ~EndSignals() {
+        if (watch_ != 0)
+            rt_.unwatchFd(watch_);
         if (fd_ >= 0)
             ::close(fd_);
     }
@@ -113,6 +115,8 @@ class EndSignals {
     }
 
   private:
+    platform::PollRuntime& rt_;
+    platform::WatchId watch_ = 0;
     sigset_t set_{};
     int fd_ = -1;
     int caught_ = 0;
@@ -183,6 +187,7 @@ int main(int argc, char** argv) {
     auto toStdout = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
     auto toLog = [&frameLog](const std::string& line) { frameLog.write(line); };
     platform::PollRuntime rt;
+    const EndSignals ends(rt);
     peer::Server server(rt, options,
                         toFile ? std::function<void(const std::string&)>(toLog)
                                : std::function<void(const std::string&)>(toStdout));
@@ -201,7 +206,6 @@ int main(int argc, char** argv) {
         if (!unmoved.empty())
             std::fprintf(stderr, "ravolt-server: %s\n", unmoved.c_str());
     });
-    const EndSignals ends(rt);
     std::printf("listening %d\n", server.port());
 
     // Commands come from a terminal (or, with --commands, from whatever standard input is).
