@@ -22,9 +22,10 @@
 # every option and its value is checked (ravolt-lobby --check, ravolt-server --check), and so
 # is the lobby window's caption in the window folder, before anything starts: a wrong one
 # stops the run with one line saying which, and what chooses another. The previous run's log
-# and the one kept before it stay as they are until the game starts (the client's login goes
-# out): a run that stops before (the lobby cannot open its window, the client ends at once,
-# Ctrl+C, ...) leaves them so, and the base folder too when the lobby had not opened its window.
+# and the one kept before it stay as they are until the server deals the first hand: a run
+# that stops before (the lobby cannot open its window, the client ends at once, Ctrl+C after
+# the login, ...) leaves them so, and the base folder too when the lobby had not opened its
+# window. The lobby's output comes to this terminal straight, as the lobby writes it.
 #
 # The server this run starts ends when the run's lobby ends, however the run itself ended
 # (even killed): nothing is left holding the port or the log.
@@ -33,13 +34,17 @@
 #   RAVOLT_BUILD       the build folder (default build)
 #   RAVOLT_SERVER_LOG  where the server's frame log goes (default ravolt-server.log in the
 #                      build folder; "-" for this terminal): a file in a folder that is
-#                      there (run.sh makes none for it), never a folder, a pipe or a socket.
-#                      The server writes it as <log>.new until the client's login goes
-#                      out; then that becomes the log, and the previous run's log is kept
-#                      beside it, with ".1" added to its name: its line "table start
+#                      there (run.sh makes none for it), never a folder, a pipe or a socket;
+#                      the folder must be the player's (or root's) and closed to other users'
+#                      write (a shared one such as /tmp is refused, as logrotate does). The
+#                      server writes it as <log>.new until it deals the first hand (a script
+#                      that deals none: its first frame after the login; no table: the
+#                      login's answer); then that becomes the log, and the previous run's log
+#                      is kept beside it, with ".1" added to its name: its line "table start
 #                      seed=N" names the seed that deals the same hands again (RAVOLT_SEED).
-#                      A run holds the lock file beside it (".lock") while it writes it;
-#                      the empty lock file stays.
+#                      A server that ends before removes <log>.new. No name there is opened
+#                      or moved through a link. A run holds the lock file beside it (".lock")
+#                      while it writes it; the empty lock file stays.
 #   RAVOLT_SERVER_SCRIPT  a table script for the server instead of its table of stand-in
 #                      players (the format is in peers/server/README.md; "none": no table)
 #   RAVOLT_SEED        the stand-in table's shuffles, 0-4294967295 (default: new ones each
@@ -247,6 +252,33 @@ if [ -n "${RAVOLT_SERVER_LOG:-}" ]; then
 else
     log=$(in_full "$build/ravolt-server.log")
 fi
+# The server log's folder is the player's (or root's), and nobody else can write it: another
+# user could put a link or a file of theirs at the log's names there (<log>.new, <log>.1,
+# <log>.lock). Such a folder (a sticky one such as /tmp too) is refused, as logrotate refuses
+# one, before anything is built. A group's write is taken only from the player's own group: its
+# primary one, listing no other member and nobody else's primary group.
+players_own_group() {  # GID
+    local members
+    [ "$1" = "$(id -g)" ] || return 1
+    members=$(getent group "$1" | cut -d: -f4)
+    [ -z "$members" ] || [ "$members" = "$(id -un)" ] || return 1
+    [ "$(getent passwd | awk -F: -v gid="$1" '$4 == gid' | wc -l)" -le 1 ]
+}
+players_own_folder() {  # FOLDER
+    local owner group mode
+    read -r owner group mode < <(stat -L -c '%u %g %a' -- "$1") || return 1
+    { [ "$owner" = "$(id -u)" ] || [ "$owner" = 0 ]; } || return 1
+    [ $((8#$mode & 8#002)) -eq 0 ] || return 1
+    [ $((8#$mode & 8#020)) -eq 0 ] || players_own_group "$group"
+}
+if [ "$log" != "-" ] && [ ! -c "$log" ]; then
+    log_folder=${log%/*}
+    log_folder=${log_folder:-/}
+    if [ -d "$log_folder" ] && ! players_own_folder "$log_folder"; then
+        echo "run.sh: the server log $(shown "$log") is in $(shown "$log_folder"), a folder another user owns or can write: set RAVOLT_SERVER_LOG to a file in a folder of your own" >&2
+        exit 2
+    fi
+fi
 # The server's log is this run's while it holds the lock beside it (<log>.lock, on descriptor
 # 9, which the server inherits, so the lock lasts as long as the server writes the log). A log
 # another run still writes stays as it is: this run stops here, before anything is built,
@@ -254,6 +286,10 @@ fi
 # passed, so that a run they stop leaves nothing behind; it then stays beside the log, as a
 # lock file removed could be locked by one run while the next makes and locks a new one.
 lock_log() {
+    if [ -L "$log.lock" ] || { [ -e "$log.lock" ] && [ ! -f "$log.lock" ]; }; then
+        echo "run.sh: $(shown "$log.lock"), the lock beside the server log, is not a file (a link is never followed): remove it, or set RAVOLT_SERVER_LOG to another file" >&2
+        exit 1
+    fi
     exec 9>>"$log.lock"
     if ! flock -n 9; then
         echo "run.sh: $(shown "$log") is the log of another run still going: end that run, or set RAVOLT_SERVER_LOG to another file" >&2
@@ -317,19 +353,17 @@ script=${RAVOLT_SERVER_SCRIPT:-}
 if [ -n "$script" ] && [ "$script" != "none" ]; then
     script=$(from_caller "$script")
 fi
-# The server writes a log file of its own beside the log (<log>.new), which becomes the log
-# only once the game starts (the lobby says the client's login went out, or that it starts no
-# client): the previous run's log and the one kept before it stay as they are until then,
-# whatever stops the run before. A character device (/dev/null) or this terminal is written as
-# it is.
-new=""
+# The server moves the logs itself (--keep-last-log): it writes <log>.new, which becomes the
+# log once it deals the first hand, the previous run's log moving to <log>.1; a server that ends
+# before removes <log>.new, and the logs stay as they were, whatever stops the run. A character
+# device (/dev/null) or this terminal is written as it is.
+server_args=(--port "$port" "${server_extra[@]}" --log "$log")
 if [ -n "$log_lock" ]; then
-    new=$log.new
+    server_args+=(--keep-last-log)
 fi
-server_args=(--port "$port" "${server_extra[@]}")
 if [ -z "$script" ]; then
     # The table of stand-in players: its finished hands show in this terminal.
-    server_args+=(--table --log "${new:-$log}")
+    server_args+=(--table)
     if [ -n "${RAVOLT_SEED:-}" ]; then
         server_args+=(--seed "$RAVOLT_SEED")
     fi
@@ -359,89 +393,40 @@ exec {hold}<>"$pipe_dir/pipe" {watch}<"$pipe_dir/pipe"
 rm -rf "$pipe_dir"
 server_args+=(--until-closed "$watch")
 
-# The previous run's log stays beside the new one (one generation): its seed line replays it.
-goes_to=$log
-kept=""
-if [ -n "$new" ]; then
-    rm -f "$new"  # left by a run killed before its game started
-    goes_to="$new, which becomes $log once the client's login goes out"
+played="The stand-in server logs"
+starts="its game starts"
+if [ -z "$script" ]; then
+    played="The stand-in server plays its table; it logs"
+    starts="it deals the first hand"
+fi
+if [ "$log" = "-" ]; then
+    echo "$played to this terminal."
+elif [ -n "$log_lock" ]; then
+    kept=""
     if [ -f "$log" ]; then
         kept=" (the previous run's then moves to $log.1)"
     fi
-fi
-if [ -z "$script" ]; then
-    if [ "$log" = "-" ]; then
-        echo "The stand-in server plays its table and logs to this terminal."
-    else
-        echo "The stand-in server plays its table; its frame log goes to $goes_to$kept"
-    fi
-    "$build/peers/ravolt-server" "${server_args[@]}" {hold}>&- &
+    echo "$played to $log.new, which becomes $log once $starts$kept"
 else
-    if [ "$log" = "-" ]; then
-        echo "The stand-in server logs to this terminal."
-        "$build/peers/ravolt-server" "${server_args[@]}" {hold}>&- &
-    else
-        echo "The stand-in server logs to $goes_to$kept"
-        "$build/peers/ravolt-server" "${server_args[@]}" {hold}>&- >"${new:-$log}" 2>&1 &
-    fi
+    echo "$played to $log"
 fi
+"$build/peers/ravolt-server" "${server_args[@]}" {hold}>&- &
 server=$!
 exec {watch}<&-
-relay=""
 # The server goes with the script, and with it its hold on the log's lock; the status stays
-# the script's. The lobby's lines are passed on until the lobby and its client have ended; a
-# game that never started leaves no log of its own behind.
+# the script's. Ended by SIGTERM before its first hand, it leaves the logs as they were.
 stop_server() {
     local status=$?
     kill "$server" 2>/dev/null && wait "$server" 2>/dev/null || true
-    if [ -n "$relay" ]; then
-        wait "$relay" 2>/dev/null || true
-    fi
-    if [ -n "$new" ]; then
-        rm -f "$new"
-    fi
     exit "$status"
 }
 trap stop_server EXIT
-# A script it cannot read stops the server at once, with the line in its log.
+# A script it cannot read stops the server at once, with its line above.
 sleep 0.3
 if ! kill -0 "$server" 2>/dev/null; then
-    if [ "$log" = "-" ] || [ -z "$script" ]; then
-        echo "run.sh: the stand-in server did not start (see above)" >&2
-    elif [ -n "$new" ]; then
-        cat "$new" >&2
-        echo "run.sh: the stand-in server did not start (see above)" >&2
-    else
-        echo "run.sh: the stand-in server did not start; see $log" >&2
-    fi
+    echo "run.sh: the stand-in server did not start (see above)" >&2
     exit 1
 fi
-
-# The lobby's standard output, passed on to this one line by line until the game starts: then
-# the server's own log becomes the log, the previous one moving to <log>.1. The relay holds the
-# log's lock (descriptor 9) as long as it may move the logs, and ignores the end signals: it
-# ends when the lobby and its client have closed their output, and a run ended before its
-# game started leaves the logs as they were.
-relay_lobby() {
-    trap '' INT TERM HUP QUIT PIPE
-    set +e
-    exec {hold}>&-
-    local line
-    while IFS= read -r line; do
-        printf '%s\n' "$line" 2>/dev/null
-        case $line in
-        "received 771 "* | "no client started "*)
-            if [ -f "$log" ]; then
-                mv -f "$log" "$log.1"
-            fi
-            mv -f "$new" "$log"
-            exec cat
-            ;;
-        esac
-    done
-    printf '%s' "$line" 2>/dev/null
-    rm -f "$new"
-}
 
 # The lobby and the client do not hold the log's lock. The lobby runs in the background of this
 # script (with this script's input, and the terminal's Ctrl+C reaching it as before) so that a
@@ -462,16 +447,8 @@ trap 'on_signal 2 INT' INT
 trap 'on_signal 15 TERM' TERM
 trap 'on_signal 1 HUP' HUP
 trap 'on_signal 3 TERM' QUIT
-if [ -n "$new" ]; then
-    exec {lobby_out}> >(relay_lobby)
-    relay=$!
-    "${lobby[@]}" 9>&- 0<&0 >&"$lobby_out" {lobby_out}>&- &
-    lobby_pid=$!
-    exec {lobby_out}>&-
-else
-    "${lobby[@]}" 9>&- 0<&0 &
-    lobby_pid=$!
-fi
+"${lobby[@]}" 9>&- 0<&0 &
+lobby_pid=$!
 if [ "$ended_by" -ne 0 ]; then
     kill -TERM "$lobby_pid" 2>/dev/null || true  # a signal that came just before it started
 fi

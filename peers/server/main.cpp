@@ -1,6 +1,7 @@
 // ravolt-server: the stand-in game server on 127.0.0.1.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "frame_log.h"
 #include "platform/poll_runtime.h"
 #include "server.h"
 
@@ -25,7 +27,7 @@ const char* const kUsage =
     "       ravolt-server --table [--port N] [--seed S] [--turn-seconds T] [--hands N]\n"
     "                     [--random-drops MS] [--props] [--match FILE] [--prizes]\n"
     "                     [--log FILE] [--commands]\n"
-    "       ravolt-server ... [--until-closed FD] [--check]\n"
+    "       ravolt-server ... [--keep-last-log] [--until-closed FD] [--check]\n"
     "The stand-in game server on 127.0.0.1 (port 0: any free port). It answers the login\n"
     "(1 logged in, 2 start failed, 3 refused) and the reconnect frame, keeps the connection,\n"
     "and prints \"listening <port>\" and then one line per frame received, frame sent and\n"
@@ -54,7 +56,12 @@ const char* const kUsage =
     "With --props its room allows the props plug-in, and each hand's result comes after a\n"
     "props settlement (46).\n"
     "--log FILE writes the frame log to FILE instead of standard output (\"-\": standard\n"
-    "output in table mode too).\n"
+    "output in table mode too); a link there is never written through.\n"
+    "--keep-last-log writes it as FILE.new until the game starts (the first hand dealt; for a\n"
+    "script that deals none, its first frame after the login; with no table, the login's\n"
+    "answer): then FILE, the last game's log, becomes FILE.1 and FILE.new becomes FILE. A\n"
+    "server that ends before (quit, SIGINT, SIGTERM, SIGHUP, --until-closed) removes FILE.new\n"
+    "and leaves FILE and FILE.1 as they were.\n"
     "Lines on standard input, read when it is a terminal (or with --commands): \"drop\"\n"
     "closes every client connection, \"quit\" ends the server.\n"
     "--until-closed FD ends the server once no process holds the write end of the pipe\n"
@@ -67,6 +74,53 @@ const char* const kUsage =
     "--login-result, --min-turn, --reconnect-result and each of --echo's two 0-255,\n"
     "--drop-after-ms 0-3600000, --until-closed 0-1000000; --ad-url is at most 100\n"
     "characters.\n";
+
+// SIGINT, SIGTERM and SIGHUP end the server as "quit" does, its log left as a server that ends
+// leaves it, and then as the signal ends a program; a signal ignored when it started stays so.
+class EndSignals {
+  public:
+    explicit EndSignals(platform::PollRuntime& rt) : rt_(rt) {
+        ::sigemptyset(&set_);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            struct sigaction was {};
+            if (::sigaction(signal, nullptr, &was) == 0 && was.sa_handler != SIG_IGN)
+                ::sigaddset(&set_, signal);
+        }
+        ::sigprocmask(SIG_BLOCK, &set_, nullptr);
+        fd_ = ::signalfd(-1, &set_, SFD_NONBLOCK | SFD_CLOEXEC);
+        if (fd_ >= 0)
+            watch_ = rt.watchFd(fd_, false, [this, &rt](bool, bool) {
+                signalfd_siginfo info{};
+                if (::read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+                    caught_ = static_cast<int>(info.ssi_signo);
+                    rt.quit();
+                }
+            });
+    }
+    ~EndSignals() {
+        if (watch_ != 0)
+            rt_.unwatchFd(watch_);
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    EndSignals(const EndSignals&) = delete;
+    EndSignals& operator=(const EndSignals&) = delete;
+    // Ends the program as the signal caught would have, if one was.
+    void endAsSignalled() const {
+        if (caught_ == 0)
+            return;
+        ::signal(caught_, SIG_DFL);
+        ::sigprocmask(SIG_UNBLOCK, &set_, nullptr);
+        ::raise(caught_);
+    }
+
+  private:
+    platform::PollRuntime& rt_;
+    platform::WatchId watch_ = 0;
+    sigset_t set_{};
+    int fd_ = -1;
+    int caught_ = 0;
+};
 
 }  // namespace
 
@@ -129,13 +183,11 @@ int main(int argc, char** argv) {
     const bool toFile = !options.logPath.empty() && options.logPath != "-";
     // The log file is opened once the port is ours: a second server on a taken port leaves
     // the first one's log alone.
-    std::FILE* logFile = nullptr;
+    peer::FrameLog frameLog;
     auto toStdout = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
-    auto toLog = [&logFile](const std::string& line) {
-        if (logFile != nullptr)
-            std::fprintf(logFile, "%s\n", line.c_str());
-    };
+    auto toLog = [&frameLog](const std::string& line) { frameLog.write(line); };
     platform::PollRuntime rt;
+    const EndSignals ends(rt);
     peer::Server server(rt, options,
                         toFile ? std::function<void(const std::string&)>(toLog)
                                : std::function<void(const std::string&)>(toStdout));
@@ -145,15 +197,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ravolt-server: cannot listen on port %d\n", options.port);
         return 1;
     }
-    if (toFile) {
-        logFile = std::fopen(options.logPath.c_str(), "w");
-        if (logFile == nullptr) {
-            std::fprintf(stderr, "ravolt-server: cannot write the log %s\n",
-                         options.logPath.c_str());
-            return 1;
-        }
-        std::setvbuf(logFile, nullptr, _IOLBF, 0);
+    if (toFile && !frameLog.open(options.logPath, options.keepLastLog, error)) {
+        std::fprintf(stderr, "ravolt-server: cannot write the log %s\n", error.c_str());
+        return 1;
     }
+    server.setGameStart([&frameLog] {
+        const std::string unmoved = frameLog.gameStarts();
+        if (!unmoved.empty())
+            std::fprintf(stderr, "ravolt-server: %s\n", unmoved.c_str());
+    });
     std::printf("listening %d\n", server.port());
 
     // Commands come from a terminal (or, with --commands, from whatever standard input is).
@@ -201,7 +253,7 @@ int main(int argc, char** argv) {
         });
     }
     rt.run();
-    if (logFile != nullptr)
-        std::fclose(logFile);
+    frameLog.close();
+    ends.endAsSignalled();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -10,10 +11,14 @@
 #include <cstring>
 #include <random>
 #include <string_view>
+#include <utility>
 
 namespace peer {
 
 namespace {
+
+constexpr int kDealCommand = 1;
+constexpr int kLoginCommand = 18;
 
 bool toUint(std::string_view text, std::uint32_t& out) {
     std::uint32_t v = 0;
@@ -102,6 +107,8 @@ bool parseOptions(int argc, char** argv, ServerOptions& out, std::string& error)
             ok = number(1000, 3'600'000, out.randomDropsMs);
         } else if (arg == "--log") {
             ok = file(out.logPath);
+        } else if (arg == "--keep-last-log") {
+            out.keepLastLog = true;
         } else if (arg == "--until-closed") {
             ok = number(0, 1'000'000, out.untilClosed);
         } else if (arg == "--echo") {
@@ -129,6 +136,10 @@ bool parseOptions(int argc, char** argv, ServerOptions& out, std::string& error)
     }
     if (!out.table && out.randomDropsMs > 0) {
         error = "--random-drops needs --table";
+        return false;
+    }
+    if (out.keepLastLog && (out.logPath == "-" || (out.logPath.empty() && !out.table))) {
+        error = "--keep-last-log needs a --log file";
         return false;
     }
     if (!out.table && out.game.hands > 0) {
@@ -276,7 +287,7 @@ void Server::onReady(int id, bool readable, bool writable) {
 void Server::handle(int id, const std::uint8_t* frame) {
     log_("recv client=" + std::to_string(id) + " " + describeFrame(frame));
     switch (frameCommand(frame)) {
-        case 18:
+        case kLoginCommand:
             send(id, loginReply(options_));
             if (options_.dropAfterMs >= 0 && !dropScheduled_) {
                 dropScheduled_ = true;
@@ -351,9 +362,25 @@ void Server::send(int id, const Frame& frame) {
     auto it = conns_.find(id);
     if (it == conns_.end())
         return;
+    // The logs have moved before the client sees its game start.
+    if (gameStart_ && startsTheGame(frame))
+        std::exchange(gameStart_, nullptr)();
     it->second.out.insert(it->second.out.end(), frame.begin(), frame.end());
     flush(it->second);
     log_("sent client=" + std::to_string(id) + " " + describeSent(frame.data()));
+}
+
+bool Server::startsTheGame(const Frame& frame) const {
+    const int command = frameCommand(frame.data());
+    const bool deals =
+        options_.table || (options_.script &&
+                           std::any_of(options_.script->steps.begin(), options_.script->steps.end(),
+                                       [](const Step& s) { return s.kind == StepKind::Deal; }));
+    if (deals)
+        return command == kDealCommand;
+    if (options_.script)
+        return command != kLoginCommand;
+    return command == kLoginCommand && options_.loginResult == 1;
 }
 
 void Server::flush(Conn& conn) {

@@ -41,6 +41,9 @@ struct ServerOptions {
     GameOptions game;
     int randomDropsMs = 0;  // table mode: drops the client about this often (0 never)
     std::string logPath;    // the frame log's file; "" standard output
+    // --keep-last-log: the log is <log>.new until the game starts, then the last game's log
+    // becomes <log>.1 and this one the log (frame_log.h).
+    bool keepLastLog = false;
     // --match: the match script played after each login, its configuration file served over
     // HTTP on loopback.
     std::string matchPath;
@@ -83,6 +86,8 @@ class Server {
     bool command(const std::string& line);
     // Where the table mode reports finished hands and refused frames, besides the log.
     void setReport(std::function<void(const std::string&)> report) { report_ = std::move(report); }
+    // Called once, as the frame that starts the game goes out (startsTheGame).
+    void setGameStart(std::function<void()> gameStart) { gameStart_ = std::move(gameStart); }
 
   private:
     struct Conn {
@@ -115,6 +120,9 @@ class Server {
     void scheduleRandomDrop(const std::string& account);
     // Queues the frame and logs it as "sent client=<id> " and its main fields.
     void send(int id, const Frame& frame);
+    // The frame that starts a game: the first deal; for a script that deals no hand, the first
+    // frame after the login's answer; with no table at all, the successful login's answer.
+    bool startsTheGame(const Frame& frame) const;
     void flush(Conn& conn);
     void close(int id, const char* why);
 
@@ -129,6 +137,7 @@ class Server {
     bool dropScheduled_ = false;
     platform::TimerId dropTimer_ = 0;
     std::function<void(const std::string&)> report_;
+    std::function<void()> gameStart_;
     std::map<std::string, std::unique_ptr<TableGame>> games_;  // table mode, by account
     platform::TimerId randomDrop_ = 0;
     std::string randomDropAccount_;

@@ -1,6 +1,10 @@
 // The stand-in game server: its frames, its log, and the real process on loopback.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,11 @@ peer::Frame frameOf(int cmd) {
     f[2] = static_cast<std::uint8_t>(cmd >> 8);
     f[3] = static_cast<std::uint8_t>(cmd);
     return f;
+}
+
+std::string fileText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // "secret" in hex: must never appear in a log line.
@@ -134,6 +143,8 @@ TEST(StandInServer, ARefusedValueIsNamedWithWhatTheOptionTakes) {
          "bad value for --echo: 1: it takes two whole numbers from 0 to 255 "
          "with a comma between them"},
         {{"--turn-seconds"}, "--turn-seconds needs a value"},
+        {{"--keep-last-log"}, "--keep-last-log needs a --log file"},
+        {{"--table", "--log", "-", "--keep-last-log"}, "--keep-last-log needs a --log file"},
     };
     for (const auto& row : rows) {
         std::vector<std::string> all = {"ravolt-server"};
@@ -223,6 +234,52 @@ TEST_F(ServerProcess, DropsTheClientOnScheduleAfterTheLogin) {
     EXPECT_EQ(got.size(), 272u);
     EXPECT_EQ(got[15], 1);
     EXPECT_TRUE(server.hasLine("drop on schedule"));
+}
+
+// With --keep-last-log, started by hand: the logs move only when the game starts (with no
+// table, the login's answer), a server ended before leaves them as they were and removes its
+// own, and no link at the log's names is ever written through.
+TEST_F(ServerProcess, KeepsTheLastLogUntilTheGameStartsAndFollowsNoLink) {
+    namespace fs = std::filesystem;
+    nettest::TempDir dir;
+    const fs::path log = fs::path(dir.path) / "x.log";
+    const fs::path target = fs::path(dir.path) / "the player's file";
+    std::ofstream(target) << "kept\n";
+    std::ofstream(log) << "the last game\n";
+    fs::create_symlink(target, log.string() + ".new");
+    fs::create_symlink(target, log.string() + ".1");
+    startServer({"--log", log.string(), "--keep-last-log"});
+    ASSERT_FALSE(fs::is_symlink(log.string() + ".new")) << "a link was left at <log>.new";
+    EXPECT_EQ(fileText(log), "the last game\n") << "moved before the game started";
+    sendFrame(frameOf(18));
+    ASSERT_TRUE(rt.runUntil([&] { return got.size() >= 272; }, 60'000));
+    EXPECT_NE(fileText(log).find("recv client=1 cmd=18 "), std::string::npos);
+    EXPECT_FALSE(fs::is_symlink(log.string() + ".1"));
+    EXPECT_EQ(fileText(log.string() + ".1"), "the last game\n");
+    EXPECT_FALSE(fs::exists(log.string() + ".new"));
+    EXPECT_EQ(fileText(target), "kept\n");
+}
+
+TEST_F(ServerProcess, EndedBeforeTheGameStartsLeavesTheLogsAsTheyWere) {
+    namespace fs = std::filesystem;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        nettest::TempDir dir;
+        const fs::path log = fs::path(dir.path) / "x.log";
+        std::ofstream(log) << "the last game\n";
+        std::ofstream(log.string() + ".1") << "the one before\n";
+        nettest::Child one{rt};
+        ASSERT_TRUE(
+            one.start({RAVOLT_SERVER_PATH, "--table", "--log", log.string(), "--keep-last-log"}));
+        ASSERT_TRUE(rt.runUntil([&] { return one.hasLine("listening "); }, 60'000));
+        ASSERT_TRUE(fs::exists(log.string() + ".new"));
+        ::kill(one.pid(), signal);
+        ASSERT_TRUE(one.waitEnded(120'000));
+        EXPECT_TRUE(WIFSIGNALED(one.status) && WTERMSIG(one.status) == signal);
+        EXPECT_EQ(fileText(log), "the last game\n");
+        EXPECT_EQ(fileText(log.string() + ".1"), "the one before\n");
+        EXPECT_FALSE(fs::exists(log.string() + ".new"));
+    }
 }
 
 }  // namespace

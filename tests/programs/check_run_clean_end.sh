@@ -6,8 +6,9 @@
 # stops its client).
 # Afterwards the port is free, the window folder (made here, with two folders missing above it,
 # all closed to others) holds only the client's lock file "ravolt.lock", and the build folder
-# holds only what the run keeps: the server's log, its lock file and the base folder "run". The
-# build is a stand-in (cmake does nothing; the programs are the built ones).
+# holds only what the run keeps: the server's log (once a hand was dealt) and the one kept
+# before it, its lock file and the base folder "run". The build is a stand-in (cmake does
+# nothing; the programs are the built ones).
 #   check_run_clean_end.sh RUN_SH RAVOLT RAVOLT_LOBBY RAVOLT_SERVER
 script=$1
 check="run.sh ended cleanly"
@@ -68,7 +69,9 @@ os.execvp(sys.argv[1], sys.argv[1:])
         [ "$(stat -c %a "$folder")" = 700 ] || fail "$folder is not closed to others"
     done
     kept=$(cd "$work/build" && ls -A | grep -v '^peers$\|^src$' | tr '\n' ' ')
-    [ "$kept" = "ravolt-server.log ravolt-server.log.lock run " ] ||
+    # The log once the first hand was dealt, and the one it kept once there was one before.
+    [ "$kept" = "ravolt-server.log.lock run " ] ||
+        [ "$kept" = "ravolt-server.log ravolt-server.log.lock run " ] ||
         [ "$kept" = "ravolt-server.log ravolt-server.log.1 ravolt-server.log.lock run " ] ||
         fail "the build folder holds: $kept"
 done

@@ -1,97 +1,141 @@
 #!/usr/bin/env bash
-# Two runs of run.sh, one after the other: the second keeps the first run's server log beside
-# its own (".1"), says so in its first line, and a third replaces that one generation. A run
-# that stops before its game starts (the client's login went out) changes neither log and
-# leaves no log of its own: its lobby stopped before starting the client, its client ended
-# before its login, or it was ended by a signal. The build, the server and the lobby are
-# stand-ins here: cmake does nothing, the server passes every check and, started, writes a line
-# naming its run into its log and waits; the lobby says it started the client and that the
-# client's login went out, and ends, or does what $LOBBY_DOES says.
-set -euo pipefail
-source "$(dirname "$0")/../support/waits.sh"
+# Runs of run.sh one after the other, with the real server playing a table script: the server
+# moves the logs when it deals the first hand, the previous run's log kept beside the new one
+# (".1", named in the run's first line) and a third run replacing that one generation. A run
+# that stops before the first hand changes neither log and leaves no log of its own: its lobby
+# stopped before starting the client, its client ended before its login, or it was ended by
+# Ctrl+C (SIGINT to every process of the run) or SIGTERM to the script alone after the login.
+# The lobby's output comes to run.sh's as the lobby wrote it: its standard output and standard
+# error lines keep their order in one file.
+# The build and the lobby are stand-ins: cmake does nothing; the lobby, as its client would,
+# logs in as account $RUN_MARK, says "received 771" once the login is answered, and then is
+# ready for the first hand and ends once it is dealt, or does what $LOBBY_DOES says.
+#   check_run_log_kept.sh RUN_SH RAVOLT_SERVER
 script=$1
-work=$(mktemp -d /tmp/ravolt-run-log-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+check="run log"
+source "$(dirname "$0")/run_fixture.sh"
 
 mkdir -p "$work/bin" "$work/build/peers"
 printf '#!/bin/sh\nexit 0\n' >"$work/bin/cmake"
-cat >"$work/build/peers/ravolt-server" <<'EOF'
-#!/usr/bin/env bash
-log=""
-while [ $# -gt 0 ]; do
-    [ "$1" = "--check" ] && exit 0
-    [ "$1" = "--log" ] && log=$2
-    shift
-done
-echo "table start seed=$RUN_MARK" >"$log"
-exec sleep 30
-EOF
+chmod +x "$work/bin/cmake"
+ln -s "$2" "$work/build/peers/ravolt-server"
+# Seated, then the deal once the client is ready: a client that never says so is never dealt.
+printf '0ms seat\n0ms await-ready\n0ms deal\n' >"$work/table.txt"
 cat >"$work/build/peers/ravolt-lobby" <<'STANDIN'
-#!/usr/bin/env bash
-for arg; do [ "$arg" = --check ] && exit 0; done
-case ${LOBBY_DOES:-} in
-stop) echo "ravolt-lobby: the window folder cannot be made" >&2; exit 2 ;;
-end-early) echo "started client 1: ravolt"; echo "client ended with code 1"; exit 1 ;;
-wait) echo "started client 1: ravolt"; exec sleep 30 ;;
-esac
-echo "started client 1: ravolt"
-echo "received 771 0 0 WM_HALL_LOGIN"
+#!/usr/bin/env python3
+import os, signal, socket, sys, time
+# Ended by SIGINT and SIGTERM, as the lobby is (a shell's background job ignores SIGINT).
+signal.signal(signal.SIGINT, signal.SIG_DFL)
+args = sys.argv[1:]
+if "--check" in args:
+    sys.exit(0)
+does = os.environ.get("LOBBY_DOES", "")
+if does == "stop":
+    print("ravolt-lobby: the window folder cannot be made", file=sys.stderr)
+    sys.exit(2)
+print("started client 1: ravolt", flush=True)
+if does == "end-early":
+    print("client ended with code 1", flush=True)
+    sys.exit(1)
+server = socket.create_connection(("127.0.0.1", int(args[args.index("--port") + 1])))
+def frame(command, **at):
+    f = bytearray(272)
+    f[3] = command
+    for index, value in at.items():
+        f[int(index[1:])] = value
+    return bytes(f)
+def received():
+    got = b""
+    while len(got) < 272:
+        part = server.recv(272 - len(got))
+        if not part:
+            sys.exit(3)
+        got += part
+    return got
+mark = os.environ["RUN_MARK"].encode()
+server.sendall(frame(18, b14=1)[:16] + mark + bytes(256 - len(mark)))
+received()
+print("received 771 0 0 WM_HALL_LOGIN", flush=True)
+if does == "wait":
+    time.sleep(600)
+if does == "interleave":
+    for n in range(12):
+        print("out", n, flush=True)
+        print("err", n, file=sys.stderr, flush=True)
+server.sendall(frame(16, b15=1))
+while received()[3] != 1:
+    pass
+print("dealt", flush=True)
 STANDIN
-chmod +x "$work/bin/cmake" "$work/build/peers/ravolt-server" "$work/build/peers/ravolt-lobby"
-
-# Nothing of the user's own game, which may be running beside the tests in the default
-# folders: the variables run.sh reads are this check's own.
-unset RAVOLT_SERVER_LOG RAVOLT_SERVER_SCRIPT RAVOLT_SEED RAVOLT_TURN_SECONDS RAVOLT_HOME
-export RAVOLT_WINDOW_DIR=$work/windows
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-fail() {
-    echo "run log: $1" >&2
-    cat "$work/out" >&2
-    exit 1
-}
-run() {  # MARK [STATUS]
-    local rc=0
-    RUN_MARK=$1 PATH="$work/bin:$PATH" RAVOLT_PORT=$port RAVOLT_BUILD=$work/build \
-        QT_QPA_PLATFORM=offscreen bash "$script" >"$work/out" 2>&1 </dev/null || rc=$?
-    [ "$rc" -eq "${2:-0}" ] || fail "run $1: status $rc, not ${2:-0}"
-}
+chmod +x "$work/build/peers/ravolt-lobby"
+export RAVOLT_SERVER_SCRIPT=$work/table.txt QT_QPA_PLATFORM=offscreen PATH="$work/bin:$PATH"
 log=$work/build/ravolt-server.log
+# The account whose login a log holds: the run that wrote it.
+run_of() { sed -n 's/^recv client=1 cmd=18 .* account=//p' "$1"; }
+ended() { ! kill -0 "$run" 2>/dev/null; }
+run=""
+finish() {
+    if [ -n "$run" ]; then kill -KILL -- "-$run" 2>/dev/null || true; fi
+    cleanup
+}
+trap finish EXIT
+
+# run MARK [STATUS [SIGNAL]]: one run, in a process group of its own as a terminal's foreground
+# job (SIGINT as such a job has it), its output and errors in one file; with SIGNAL, sent once
+# the login is answered: INT to every process of the run (Ctrl+C), TERM to the script alone.
+run() {
+    local rc=0
+    check="run $1${3:+ ended by SIG$3}"
+    RUN_MARK=$1 python3 -c '
+import os, signal, sys
+signal.signal(signal.SIGINT, signal.SIG_DFL)
+os.setsid()
+os.execvp(sys.argv[1], sys.argv[1:])
+' bash "$script" >"$work/out" 2>&1 </dev/null &
+    run=$!
+    : >"$work/err"
+    case ${3:-} in
+    INT | TERM)
+        until_true "the login was not answered" grep -q "^received 771 " "$work/out"
+        if [ "$3" = INT ]; then kill -INT -- "-$run"; else kill -TERM "$run"; fi
+        ;;
+    esac
+    wait "$run" || rc=$?
+    run=""
+    [ "$rc" -eq "${2:-0}" ] || fail "status $rc, not ${2:-0}"
+    [ ! -e "$log.new" ] || fail "the run's own log was left"
+}
+# kept LOG KEPT: the runs whose logs the log and the kept log are.
+kept() {
+    [ "$(run_of "$log")" = "$1" ] || fail "the log is not the $1 run's: $(run_of "$log")"
+    [ "$(run_of "$log.1" 2>/dev/null)" = "$2" ] || fail "the kept log is not the ${2:-no} run's"
+}
 
 run first
-[ "$(cat "$log")" = "table start seed=first" ] || fail "the first run's log is not there"
-[ ! -e "$log.1" ] || fail "a previous log without a previous run"
+kept first ""
 grep -q "previous" "$work/out" && fail "the first run names a previous log"
 
 run second
-[ "$(cat "$log")" = "table start seed=second" ] || fail "the second run's log is not there"
-[ "$(cat "$log.1")" = "table start seed=first" ] || fail "the first run's log is not kept"
+kept second first
 grep -qF "(the previous run's then moves to $log.1)" "$work/out" || fail "the run does not name the kept log"
 
-# Runs that stop before their game starts: the lobby stops, the client ends before its login.
-for row in "stop 2" "end-early 1"; do
-    read -r does status <<<"$row"
-    LOBBY_DOES=$does run "$does" "$status"
-    [ "$(cat "$log")" = "table start seed=second" ] || fail "$does: the log changed"
-    [ "$(cat "$log.1")" = "table start seed=first" ] || fail "$does: the kept log changed"
-    [ ! -e "$log.new" ] || fail "$does: the run's own log was left"
-done
-# And one ended by SIGTERM before the client's login (sent to the script alone, which ends its
-# lobby: a Ctrl+C reaches all of the run's processes).
-LOBBY_DOES=wait RUN_MARK=ended PATH="$work/bin:$PATH" RAVOLT_PORT=$port RAVOLT_BUILD=$work/build \
-    QT_QPA_PLATFORM=offscreen bash "$script" >"$work/out" 2>&1 </dev/null &
-ended=$!
-wait_for grep -q "^started client" "$work/out" ||
-    fail "ended by SIGTERM: the lobby did not start its client"
-kill -TERM "$ended"
-rc=0
-wait "$ended" || rc=$?
-[ "$rc" -eq 143 ] || fail "ended by SIGTERM: status $rc, not 143"
-[ "$(cat "$log")" = "table start seed=second" ] || fail "ended by SIGTERM: the log changed"
-[ "$(cat "$log.1")" = "table start seed=first" ] || fail "ended by SIGTERM: the kept log changed"
-[ ! -e "$log.new" ] || fail "ended by SIGTERM: the run's own log was left"
+# Runs that stop before the first hand: the lobby stops, the client ends before its login, or
+# the run is ended after the login.
+while read -r does status signal; do
+    LOBBY_DOES=$does run "$does" "$status" "$signal"
+    kept second first
+done <<'ROWS'
+stop 2
+end-early 1
+wait 130 INT
+wait 143 TERM
+ROWS
 
-run third
-[ "$(cat "$log")" = "table start seed=third" ] || fail "the third run's log is not there"
-[ "$(cat "$log.1")" = "table start seed=second" ] || fail "the kept log is not the second run's"
+# The lobby's lines in the order it wrote them, its errors among its output.
+LOBBY_DOES=interleave run third
+kept third second
+expected=$(for n in $(seq 0 11); do printf 'out %s\nerr %s\n' "$n" "$n"; done)
+[ "$(grep -E '^(out|err) [0-9]+$' "$work/out")" = "$expected" ] ||
+    fail "the lobby's lines are not in the order it wrote them"
 [ "$(find "$work/build" -maxdepth 1 -name 'ravolt-server.log*' ! -name '*.lock' | wc -l)" -eq 2 ] ||
     fail "more than one generation kept"

@@ -10,8 +10,9 @@
 # variable, its value and what it takes, on one line even when the value holds a line break: a
 # port the lobby would refuse (more than 6 characters), digits of other scripts under a locale
 # whose ranges take them, a log name that can never be a log (a folder, a name ending in "/", a
-# pipe) or one in a folder that is not there; a relative path in a variable is taken from where
-# run.sh was started. A run its lobby stops once the server has started
+# pipe) or one in a folder that is not there or that another user owns or can write (another
+# user's links at the log's names there are not followed); a relative path in a variable is
+# taken from where run.sh was started. A run its lobby stops once the server has started
 # leaves the logs and the base folder as they are. The lobby is the real one (its --check), and
 # so is the server's check; the build and the started server are stand-ins: cmake does
 # nothing, the server notes that it started.
@@ -105,6 +106,45 @@ RAVOLT_SERVER_LOG=$work/fifo|a pipe: $log_takes
 RAVOLT_SERVER_LOG=$work/none/dir/x.log|its folder $work/none/dir is not there \(run.sh makes none for the log\): $log_takes
 ROWS
 [ ! -e "$work/none" ] || fail "a folder was made for the log"
+# A log folder another user owns or can write is refused before anything is built, as logrotate
+# refuses one: sticky as /tmp, written by a group that is not the player's own, or another
+# user's. As root the last two are made here; as another user only the first can be.
+mkdir -p "$work/shared/sticky" "$work/shared/group" "$work/shared/theirs"
+chmod 1777 "$work/shared/sticky"
+chmod 0775 "$work/shared/group"
+shared_folders=sticky
+if [ "$(id -u)" -eq 0 ]; then
+    chgrp nogroup "$work/shared/group"
+    chown 5001 "$work/shared/theirs"
+    shared_folders="sticky group theirs"
+else
+    echo "$check: a folder of another group's or user's is not checked: it needs root to be made"
+fi
+for folder in $shared_folders; do
+    vars=("RAVOLT_SERVER_LOG=$work/shared/$folder/x.log")
+    run 2 "^run.sh: the server log $work/shared/$folder/x.log is in $work/shared/$folder, a folder another user owns or can write: set RAVOLT_SERVER_LOG to a file in a folder of your own\$"
+done
+# Another user's links at the log's names in a sticky folder: the run is refused before it opens
+# or makes anything through them, and the player's log there stays.
+if [ "$(id -u)" -eq 0 ]; then
+    chmod 0711 "$work"
+    chmod 0755 "$work/shared"
+    shared=$work/shared/sticky
+    echo "the player's log" >"$shared/x.log"
+    echo "the player's file" >"$work/target"
+    for planted in "x.log.new $work/target" "x.log.1 $work/target" "x.log.lock $work/made"; do
+        read -r name target <<<"$planted"
+        setpriv --reuid=5001 --regid=5001 --clear-groups ln -s "$target" "$shared/$name"
+    done
+    vars=("RAVOLT_SERVER_LOG=$shared/x.log")
+    run 2 "^run.sh: the server log $shared/x.log is in $shared, a folder another user owns"
+    [ ! -e "$work/made" ] || fail "the lock was made through another user's link"
+    [ "$(cat "$work/target")" = "the player's file" ] || fail "a file was written through a link"
+    [ "$(cat "$shared/x.log")" = "the player's log" ] || fail "the player's log changed"
+else
+    echo "$check: another user's links in a shared log folder are not checked: it needs root"
+fi
+vars=()
 # A relative path in a variable is taken from where run.sh was started, as an option's is.
 mkdir -p "$work/start/here"
 : >"$work/start/win"
