@@ -188,14 +188,10 @@ TEST_P(ClientEndToEnd, LoginKeepAliveReconnectionAndLeave) {
     messages.resize(GetParam().firstMessages.size());
     EXPECT_EQ(messages, GetParam().firstMessages);
 
-    // Keep-alive: two consecutive frames about 5 s apart (loose bounds: real processes).
+    // Keep-alive: frames keep going out. Their 5 s interval is the main timer's, checked on the
+    // virtual clock: the moments a loaded machine lets this test see them say nothing of it.
     auto keepAlives = [&] { return server.lines("recv client=1 cmd=24 ").size(); };
-    ASSERT_TRUE(waitFor([&] { return keepAlives() >= 1; }, support::kOutcomeWaitMs));
-    const std::int64_t first = rt.nowMs();
     ASSERT_TRUE(waitFor([&] { return keepAlives() >= 2; }, support::kOutcomeWaitMs));
-    const std::int64_t gap = rt.nowMs() - first;
-    EXPECT_GE(gap, 3500);
-    EXPECT_LE(gap, 7000);
     EXPECT_EQ(server.lines("recv client=1 cmd=24 ")[0], frameLine(1, 24, {{3, 24}}));
 
     // The server drops the connection: the client comes back with the reconnect frame.
