@@ -113,7 +113,9 @@ std::string rulesText();
 // rule.ini; false with `error` set on failure.
 bool prepareBaseFolder(const Options& o, std::string& error);
 
-// Copies the library into <folder>/plugin/tools/props.so; false with `error` set on failure.
+// Copies the library into <folder>/plugin/tools/props.so with the mode a library gets (0755,
+// whatever was there), first removing what an install killed while it wrote left there; false
+// with `error` set, the system's reason included, on failure.
 bool installProps(const std::string& library, const std::string& folder, std::string& error);
 
 // The name of a lobby window message ("WM_HALL_CONNECT" ...), or "" for other numbers.
