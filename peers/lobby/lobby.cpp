@@ -92,8 +92,10 @@ std::string usage() {
            "--picture-port 0-65535 (default 0: any free port).\n"
            "The player's password comes from the environment variable RAVOLT_PASSWORD (default\n"
            "\"secret\"), and the proxy's from RAVOLT_PROXY_PASSWORD, never from the arguments,\n"
-           "which every user can read.\n" +
-           commandsHelp();
+           "which every user can read.\n"
+           "A post the client's window cannot take yet (its queue full) waits until it can, " +
+           std::to_string(kRoomWaitMs / 1000) +
+           " s\nat most, and the lines typed after it wait with it.\n" + commandsHelp();
 }
 
 std::string commandsHelp() {
@@ -579,18 +581,83 @@ void Lobby::onMessage(int msg, long wParam, long lParam) {
     out_ << std::endl;
 }
 
-void Lobby::post(int msg, long wParam, long lParam) {
-    std::string to = clientCaption(options_);
-    bool ok = link_.post(to, msg, wParam, lParam);
-    out_ << (ok ? "posted " : "no window \"" + to + "\" for ") << msg << " " << wParam << " "
-         << lParam;
-    std::string name = messageName(msg);
-    if (!name.empty())
+void Lobby::say(const std::string& what, const Message& m, const std::string& after) {
+    out_ << what << m.msg << " " << m.wParam << " " << m.lParam;
+    if (const std::string name = messageName(m.msg); !name.empty())
         out_ << " " << name;
-    out_ << std::endl;
+    out_ << after << std::endl;
+}
+
+void Lobby::post(const Message& m) {
+    held_ = m;
+    sendHeld();
+}
+
+void Lobby::sendHeld() {
+    const std::string to = clientCaption(options_);
+    int error = 0;
+    using Posting = platform::LobbyLink::Posting;
+    const Posting posting = link_.tryPost(to, held_.msg, held_.wParam, held_.lParam, error);
+    waiting_ = posting == Posting::Full;
+    if (posting == Posting::Full)
+        link_.whenRoom(to, kRoomWaitMs, [this](bool room) { onRoom(room); });
+    else if (posting == Posting::Posted)
+        say("posted ", held_);
+    else if (posting == Posting::NoWindow)
+        say("no window \"" + to + "\" for ", held_);
+    else
+        say("cannot post ", held_, " to the window \"" + to + "\": " + std::strerror(error));
+}
+
+void Lobby::onRoom(bool room) {
+    if (room) {
+        sendHeld();
+    } else {
+        waiting_ = false;
+        say("the window \"" + clientCaption(options_) + "\" took no message for " +
+                std::to_string(kRoomWaitMs / 1000) + " s: not posted: ",
+            held_);
+    }
+    takeLines();
 }
 
 bool Lobby::command(const std::string& line) {
+    lines_.push_back(line);
+    return takeLines();
+}
+
+void Lobby::input(std::string_view bytes) {
+    partial_.append(bytes);
+    std::size_t start = 0;
+    for (auto nl = partial_.find('\n'); nl != std::string::npos; nl = partial_.find('\n', start)) {
+        lines_.push_back(partial_.substr(start, nl - start));
+        start = nl + 1;
+    }
+    partial_.erase(0, start);
+    takeLines();
+}
+
+void Lobby::inputEnded() {
+    if (!partial_.empty())
+        lines_.push_back(std::exchange(partial_, {}));
+    takeLines();
+}
+
+bool Lobby::takeLines() {
+    bool goOn = true;
+    while (!waiting_ && !lines_.empty()) {
+        const std::string line = std::move(lines_.front());
+        lines_.pop_front();
+        if (!take(line)) {
+            goOn = false;
+            if (onQuit)
+                onQuit();
+        }
+    }
+    return goOn;
+}
+
+bool Lobby::take(const std::string& line) {
     std::istringstream in(line);
     std::string word;
     if (!(in >> word))
@@ -605,21 +672,20 @@ bool Lobby::command(const std::string& line) {
         onMessage(WM_SYSCOMMAND, word == "restore" ? SC_RESTORE : SC_MINIMIZE, 0);
         return true;
     }
-    int msg = 0;
-    long w = 0, l = 0;
+    Message m;
     if (word == "post") {
-        if (!(in >> msg)) {
+        if (!(in >> m.msg)) {
             out_ << "post needs a message number" << std::endl;
             return true;
         }
-        in >> w >> l;
+        in >> m.wParam >> m.lParam;
     } else if (word == "22" || word == "771" || word == "1024" || word == "1125") {
-        msg = std::atoi(word.c_str());
+        m.msg = std::atoi(word.c_str());
     } else {
         out_ << "unknown command: " << word << " (try help)" << std::endl;
         return true;
     }
-    post(msg, w, l);
+    post(m);
     return true;
 }
 

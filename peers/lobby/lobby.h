@@ -3,9 +3,12 @@
 // message it receives, answers restore and minimise, and posts the lobby's requests on demand.
 #pragma once
 
+#include <deque>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/services.h"
@@ -121,6 +124,10 @@ bool installProps(const std::string& library, const std::string& folder, std::st
 // The name of a lobby window message ("WM_HALL_CONNECT" ...), or "" for other numbers.
 std::string messageName(int msg);
 
+// How long a post waits for room in the client window's queue: a client on a busy machine
+// takes its messages late; one that took none for this long is stuck.
+inline constexpr int kRoomWaitMs = 30000;
+
 class Lobby {
   public:
     Lobby(platform::LobbyLink& link, const Options& options, std::ostream& out);
@@ -130,16 +137,38 @@ class Lobby {
     bool open();
     // One line of the operator: "22", "771", "1024", "1125" (posted to the client window),
     // "post <msg> [<wParam> <lParam>]", "restore", "minimise", "help" or "quit".
-    // False after "quit".
+    // False when it is "quit", taken now. A post the client window cannot take yet (its queue
+    // full) waits for room, the event loop going on meanwhile, for kRoomWaitMs at most; the
+    // lines given meanwhile wait with it, and are taken in order once it is done.
     bool command(const std::string& line);
+    // The operator's input as it is read: each whole line is taken as `command` takes it, and
+    // `onQuit` called at "quit".
+    void input(std::string_view bytes);
+    // The input ended: a last line without its end is taken too.
+    void inputEnded();
+    std::function<void()> onQuit;
+    // A post waits for room in the client window's queue.
+    bool waiting() const { return waiting_; }
 
     bool minimised() const { return minimised_; }
     int restores() const { return restores_; }
     int minimises() const { return minimises_; }
 
   private:
+    struct Message {
+        int msg = 0;
+        long wParam = 0, lParam = 0;
+    };
     void onMessage(int msg, long wParam, long lParam);
-    void post(int msg, long wParam, long lParam);
+    // Takes the lines given, in order, until one waits; false when one was "quit".
+    bool takeLines();
+    bool take(const std::string& line);
+    void post(const Message& m);
+    // Tries the post that waits; still full, it waits again.
+    void sendHeld();
+    void onRoom(bool room);
+    // Says how a post went: "<what> 274 61728 0 WM_SYSCOMMAND<after>".
+    void say(const std::string& what, const Message& m, const std::string& after = "");
 
     platform::LobbyLink& link_;
     Options options_;
@@ -157,6 +186,12 @@ class Lobby {
     // The client was let in (its login, as it went out, then again as the server let it in)
     // since it last came back to the lobby.
     bool letIn_ = false;
+    // The operator's lines not taken yet, the start of a line still being typed, and the post
+    // that waits for room.
+    std::deque<std::string> lines_;
+    std::string partial_;
+    bool waiting_ = false;
+    Message held_;
 };
 
 }  // namespace lobby

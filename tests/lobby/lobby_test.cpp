@@ -465,6 +465,71 @@ TEST(LobbyWindow, PrintsAnswersAndPosts) {
     EXPECT_NE(out.str().find("no window \"Ravolt\" for 22"), std::string::npos);
 }
 
+// A post the client window's full queue cannot take yet waits for room, and the lines typed
+// after it wait with it: once there is room they go, in order. A window that takes nothing for
+// the whole wait has the post said not posted, and the lines after it go on; one gone while it
+// waited has it said as no window.
+TEST(LobbyWindow, APostTheWindowCannotTakeYetWaitsAndTheLinesAfterItWithIt) {
+    const std::string restore = "274 61728 0 WM_SYSCOMMAND", busy = "1125 0 0 WM_HALL_BUSY";
+    struct Row {
+        const char* name;
+        int full;                 // posts that find the queue full
+        std::vector<bool> rooms;  // how each wait ends
+        bool windowGoes = false;  // before the last wait ends
+        std::vector<int> posted;
+        std::vector<std::string> lines;
+    };
+    const Row rows[] = {
+        {"room comes after two waits",
+         2,
+         {true, true},
+         false,
+         {274, 1125},
+         {"posted " + restore, "posted " + busy}},
+        {"no room in the whole wait",
+         1,
+         {false},
+         false,
+         {1125},
+         {"the window \"Ravolt\" took no message for 30 s: not posted: " + restore,
+          "posted " + busy}},
+        {"the window gone while it waited",
+         1,
+         {true},
+         true,
+         {},
+         {"no window \"Ravolt\" for " + restore, "no window \"Ravolt\" for " + busy}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fakes::LobbyLink link;
+        link.windows = {"Ravolt"};
+        link.fullFor = row.full;
+        lobby::Options o;
+        std::ostringstream out;
+        lobby::Lobby l(link, o, out);
+        ASSERT_TRUE(l.open());
+        const std::string opened = out.str();
+        EXPECT_TRUE(l.command("post 274 61728 0"));
+        EXPECT_TRUE(l.command("1125"));
+        for (std::size_t i = 0; i < row.rooms.size(); ++i) {
+            EXPECT_TRUE(link.posted.empty());
+            EXPECT_EQ(out.str(), opened) << "nothing said while it waits";
+            ASSERT_TRUE(link.roomWait);
+            if (row.windowGoes && i + 1 == row.rooms.size())
+                link.windows.clear();
+            link.room(row.rooms[i]);
+        }
+        std::vector<int> posted;
+        for (const auto& p : link.posted) posted.push_back(p.msg);
+        EXPECT_EQ(posted, row.posted);
+        std::vector<std::string> lines;
+        std::istringstream said(out.str().substr(opened.size()));
+        for (std::string line; std::getline(said, line);) lines.push_back(line);
+        EXPECT_EQ(lines, row.lines);
+    }
+}
+
 // The client restores the lobby as it starts; each later restore means it went back to the
 // lobby, and the lobby says why: no server answered its connect (posted before it connects,
 // with no login after it), the server took the connection but not the login (the login
