@@ -300,6 +300,37 @@ bool readSome(int fd, std::string& text) {
     return n > 0 || (n < 0 && errno == EINTR);
 }
 
+// Reads the lobby's output on `fd` into `said` until `enough` holds or the output ends (`open`
+// false then).
+void readUntil(int fd, std::string& said, bool& open, const std::function<bool()>& enough) {
+    while (open && !enough()) {
+        pollfd lobbyOut{fd, POLLIN, 0};
+        ASSERT_EQ(::poll(&lobbyOut, 1, kHungMs), 1) << "the lobby said nothing more: " << said;
+        open = readSome(fd, said);
+    }
+}
+
+// The socket address of the window `caption` in the window folder `windows` (of a short path).
+sockaddr_un addressOf(const std::string& windows, const std::string& caption) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string path = support::windowPath(windows, caption);
+    EXPECT_LT(path.size(), sizeof addr.sun_path);
+    path.copy(addr.sun_path, sizeof addr.sun_path - 1);
+    return addr;
+}
+
+// Sends the lobby's window `text`, as the client does.
+void sendToLobby(const std::string& windows, const std::string& text) {
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un addr = addressOf(windows, kCaption);
+    EXPECT_EQ(::sendto(fd, text.data(), text.size(), 0, reinterpret_cast<const sockaddr*>(&addr),
+                       sizeof addr),
+              static_cast<ssize_t>(text.size()))
+        << std::strerror(errno);
+    ::close(fd);
+}
+
 // Each of the operator's posts typed while the client's window is there goes out, however many
 // come in one write and however slowly the window takes them: a post the window's full queue
 // cannot take yet waits for room. "no window" is said only when none has the name; another
@@ -328,12 +359,8 @@ TEST(LobbyPosts, EveryPostGoesOutWhileTheWindowIsThereAndNoWindowIsSaidOnlyWitho
         int window = -1;
         if (row.type != 0) {
             window = ::socket(AF_UNIX, row.type | SOCK_CLOEXEC, 0);
-            sockaddr_un addr{};
-            addr.sun_family = AF_UNIX;
-            const std::string path = support::windowPath(windows, "Ravolt");
-            ASSERT_LT(path.size(), sizeof addr.sun_path);
-            std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-            ASSERT_EQ(::bind(window, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0)
+            const sockaddr_un addr = addressOf(windows, "Ravolt");
+            ASSERT_EQ(::bind(window, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0)
                 << std::strerror(errno);
         }
         int in[2], out[2];
@@ -362,10 +389,14 @@ TEST(LobbyPosts, EveryPostGoesOutWhileTheWindowIsThereAndNoWindowIsSaidOnlyWitho
         // holds (or has ended).
         std::string said;
         bool open = true;
-        while (open && postLines(said).size() < windowQueueLength()) {
-            pollfd lobbyOut{out[0], POLLIN, 0};
-            ASSERT_EQ(::poll(&lobbyOut, 1, kHungMs), 1) << "the lobby said nothing: " << said;
-            open = readSome(out[0], said);
+        readUntil(out[0], said, open,
+                  [&] { return postLines(said).size() >= windowQueueLength(); });
+        if (row.type == SOCK_DGRAM) {
+            // While its posts wait, the lobby takes the client's messages.
+            const std::string deal = "received 1127 0 0 WM_HALL_DEAL";
+            sendToLobby(windows, "1127 0 0");
+            readUntil(out[0], said, open, [&] { return said.find(deal) != std::string::npos; });
+            EXPECT_NE(said.find(deal), std::string::npos) << said;
         }
         // Then it reads all, until the lobby ends and after.
         std::vector<std::string> received;
