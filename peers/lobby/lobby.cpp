@@ -598,9 +598,12 @@ void Lobby::sendHeld() {
     int error = 0;
     using Posting = platform::LobbyLink::Posting;
     const Posting posting = link_.tryPost(to, held_.msg, held_.wParam, held_.lParam, error);
-    waiting_ = posting == Posting::Full;
-    if (posting == Posting::Full)
+    waiting_ = posting == Posting::Full && !stuck_;
+    stuck_ = stuck_ && posting == Posting::Full;
+    if (waiting_)
         link_.whenRoom(to, kRoomWaitMs, [this](bool room) { onRoom(room); });
+    else if (posting == Posting::Full)
+        sayStuck();
     else if (posting == Posting::Posted)
         say("posted ", held_);
     else if (posting == Posting::NoWindow)
@@ -609,14 +612,19 @@ void Lobby::sendHeld() {
         say("cannot post ", held_, " to the window \"" + to + "\": " + std::strerror(error));
 }
 
+void Lobby::sayStuck() {
+    say("the window \"" + clientCaption(options_) + "\" took no message for " +
+            std::to_string(kRoomWaitMs / 1000) + " s: not posted: ",
+        held_);
+}
+
 void Lobby::onRoom(bool room) {
     if (room) {
         sendHeld();
     } else {
         waiting_ = false;
-        say("the window \"" + clientCaption(options_) + "\" took no message for " +
-                std::to_string(kRoomWaitMs / 1000) + " s: not posted: ",
-            held_);
+        stuck_ = true;
+        sayStuck();
     }
     takeLines();
 }

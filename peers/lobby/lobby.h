@@ -138,8 +138,9 @@ class Lobby {
     // One line of the operator: "22", "771", "1024", "1125" (posted to the client window),
     // "post <msg> [<wParam> <lParam>]", "restore", "minimise", "help" or "quit".
     // False when it is "quit", taken now. A post the client window cannot take yet (its queue
-    // full) waits for room, the event loop going on meanwhile, for kRoomWaitMs at most; the
-    // lines given meanwhile wait with it, and are taken in order once it is done.
+    // full) waits for room, the event loop going on meanwhile, for kRoomWaitMs at most (none
+    // while the window is stuck: it took nothing for a whole wait and since); the lines given
+    // meanwhile wait with it, and are taken in order once it is done.
     bool command(const std::string& line);
     // The operator's input as it is read: each whole line is taken as `command` takes it, and
     // `onQuit` called at "quit".
@@ -164,9 +165,10 @@ class Lobby {
     bool takeLines();
     bool take(const std::string& line);
     void post(const Message& m);
-    // Tries the post that waits; still full, it waits again.
+    // Tries the post that waits; still full, it waits again, unless the window is stuck.
     void sendHeld();
     void onRoom(bool room);
+    void sayStuck();
     // Says how a post went: "<what> 274 61728 0 WM_SYSCOMMAND<after>".
     void say(const std::string& what, const Message& m, const std::string& after = "");
 
@@ -192,6 +194,9 @@ class Lobby {
     std::string partial_;
     bool waiting_ = false;
     Message held_;
+    // The window took nothing for a whole wait, and nothing since: a post that finds its queue
+    // full is not posted, without a wait, until one goes out.
+    bool stuck_ = false;
 };
 
 }  // namespace lobby

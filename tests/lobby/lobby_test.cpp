@@ -467,8 +467,9 @@ TEST(LobbyWindow, PrintsAnswersAndPosts) {
 
 // A post the client window's full queue cannot take yet waits for room, and the lines typed
 // after it wait with it: once there is room they go, in order. A window that takes nothing for
-// the whole wait has the post said not posted, and the lines after it go on; one gone while it
-// waited has it said as no window.
+// the whole wait has the post said not posted, and the lines after it go on (those it cannot
+// take said so at once, until one goes out); one gone while it waited has it said as no
+// window.
 TEST(LobbyWindow, APostTheWindowCannotTakeYetWaitsAndTheLinesAfterItWithIt) {
     const std::string restore = "274 61728 0 WM_SYSCOMMAND", busy = "1125 0 0 WM_HALL_BUSY";
     struct Row {
@@ -493,6 +494,13 @@ TEST(LobbyWindow, APostTheWindowCannotTakeYetWaitsAndTheLinesAfterItWithIt) {
          {1125},
          {"the window \"Ravolt\" took no message for 30 s: not posted: " + restore,
           "posted " + busy}},
+        {"a window stuck: the posts after one that waited in vain do not wait",
+         2,
+         {false},
+         false,
+         {},
+         {"the window \"Ravolt\" took no message for 30 s: not posted: " + restore,
+          "the window \"Ravolt\" took no message for 30 s: not posted: " + busy}},
         {"the window gone while it waited",
          1,
          {true},
@@ -520,6 +528,7 @@ TEST(LobbyWindow, APostTheWindowCannotTakeYetWaitsAndTheLinesAfterItWithIt) {
                 link.windows.clear();
             link.room(row.rooms[i]);
         }
+        EXPECT_FALSE(link.roomWait) << "no wait left";
         std::vector<int> posted;
         for (const auto& p : link.posted) posted.push_back(p.msg);
         EXPECT_EQ(posted, row.posted);
