@@ -35,6 +35,11 @@ bool makeAddress(const std::string& path, sockaddr_un& addr) {
     return true;
 }
 
+// The address of the window `caption` in `folder`; false when none reaches it.
+bool windowAddressIn(const WindowFolder* folder, const std::string& caption, sockaddr_un& addr) {
+    return folder != nullptr && makeAddress(folder->address(windowName(caption)), addr);
+}
+
 int datagramSocket() {
     return loopSocket(AF_UNIX, SOCK_DGRAM);
 }
@@ -447,11 +452,8 @@ bool UnixLobbyLink::post(const std::string& caption, int msg, long wParam, long 
 LobbyLink::Posting UnixLobbyLink::tryPost(const std::string& caption, int msg, long wParam,
                                           long lParam, int& error) {
     error = 0;
-    std::shared_ptr<WindowFolder> folder = usableFolder();
-    if (!folder)
-        return Posting::NoWindow;
     sockaddr_un addr;
-    if (!makeAddress(folder->address(windowName(caption)), addr))
+    if (!windowAddressIn(usableFolder().get(), caption, addr))
         return Posting::NoWindow;
     const std::string text = formatWindowMessage(msg, wParam, lParam);
     int fd = fd_;
@@ -491,9 +493,8 @@ void UnixLobbyLink::whenRoom(const std::string& caption, int waitMs,
     // room, and when the window goes. Without one (the window gone since, or no socket to be
     // had) the post is tried again soon, and says what it finds.
     constexpr int kTryAgainMs = 50;
-    std::shared_ptr<WindowFolder> folder = usableFolder();
     sockaddr_un addr;
-    if (folder && makeAddress(folder->address(windowName(caption)), addr))
+    if (windowAddressIn(usableFolder().get(), caption, addr))
         roomFd_ = datagramSocket();
     const bool watched =
         roomFd_ >= 0 && ::connect(roomFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
