@@ -1,6 +1,8 @@
 #include "lobby.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <limits>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "pictures.h"
@@ -89,8 +92,10 @@ std::string usage() {
            "--picture-port 0-65535 (default 0: any free port).\n"
            "The player's password comes from the environment variable RAVOLT_PASSWORD (default\n"
            "\"secret\"), and the proxy's from RAVOLT_PROXY_PASSWORD, never from the arguments,\n"
-           "which every user can read.\n" +
-           commandsHelp();
+           "which every user can read.\n"
+           "A post the client's window cannot take yet (its queue full) waits until it can, " +
+           std::to_string(kRoomWaitMs / 1000) +
+           " s\nat most, and the lines typed after it wait with it.\n" + commandsHelp();
 }
 
 std::string commandsHelp() {
@@ -420,6 +425,32 @@ std::string rulesText() {
     return text;
 }
 
+namespace {
+
+// The mode a library gets: the player's to change, everyone's to read and load.
+constexpr mode_t kLibraryMode = 0755;
+
+// Removes what installs killed while they wrote left in `tools`: the names writeFile gives its
+// new file before it takes the library's name. Names only: a link is removed, never followed.
+void clearUnfinished(const std::string& tools) {
+    const int fd = ::open(tools.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        ::close(fd);
+        return;
+    }
+    const std::string unfinished =
+        std::string(platform::kPropsLibrary) + platform::kUnfinishedInfix;
+    while (const dirent* entry = ::readdir(dir))
+        if (std::string_view(entry->d_name).starts_with(unfinished))
+            ::unlinkat(fd, entry->d_name, 0);
+    ::closedir(dir);
+}
+
+}  // namespace
+
 bool installProps(const std::string& library, const std::string& folder, std::string& error) {
     const std::string tools = platform::joinPath(folder, "plugin/tools");
     const std::string cannot = "cannot put the props plug-in " + library + " into " + tools + ": ";
@@ -438,8 +469,9 @@ bool installProps(const std::string& library, const std::string& folder, std::st
     }
     // A new file takes the name: a link standing there goes, what it pointed to stays as it was.
     const std::string path = platform::joinPath(tools, platform::kPropsLibrary);
-    if (!platform::writeFile(path, bytes->data(), bytes->size())) {
-        error = cannot + path + " cannot be written";
+    clearUnfinished(tools);
+    if (!platform::writeFile(path, bytes->data(), bytes->size(), kLibraryMode)) {
+        error = cannot + path + " cannot be written: " + std::strerror(errno);
         return false;
     }
     return true;
@@ -549,18 +581,91 @@ void Lobby::onMessage(int msg, long wParam, long lParam) {
     out_ << std::endl;
 }
 
-void Lobby::post(int msg, long wParam, long lParam) {
-    std::string to = clientCaption(options_);
-    bool ok = link_.post(to, msg, wParam, lParam);
-    out_ << (ok ? "posted " : "no window \"" + to + "\" for ") << msg << " " << wParam << " "
-         << lParam;
-    std::string name = messageName(msg);
-    if (!name.empty())
+void Lobby::say(const std::string& what, const Message& m, const std::string& after) {
+    out_ << what << m.msg << " " << m.wParam << " " << m.lParam;
+    if (const std::string name = messageName(m.msg); !name.empty())
         out_ << " " << name;
-    out_ << std::endl;
+    out_ << after << std::endl;
+}
+
+void Lobby::post(const Message& m) {
+    held_ = m;
+    sendHeld();
+}
+
+void Lobby::sendHeld() {
+    const std::string to = clientCaption(options_);
+    int error = 0;
+    using Posting = platform::LobbyLink::Posting;
+    const Posting posting = link_.tryPost(to, held_.msg, held_.wParam, held_.lParam, error);
+    waiting_ = posting == Posting::Full && !stuck_;
+    stuck_ = stuck_ && posting == Posting::Full;
+    if (waiting_)
+        link_.whenRoom(to, kRoomWaitMs, [this](bool room) { onRoom(room); });
+    else if (posting == Posting::Full)
+        sayStuck();
+    else if (posting == Posting::Posted)
+        say("posted ", held_);
+    else if (posting == Posting::NoWindow)
+        say("no window \"" + to + "\" for ", held_);
+    else
+        say("cannot post ", held_, " to the window \"" + to + "\": " + std::strerror(error));
+}
+
+void Lobby::sayStuck() {
+    say("the window \"" + clientCaption(options_) + "\" took no message for " +
+            std::to_string(kRoomWaitMs / 1000) + " s: not posted: ",
+        held_);
+}
+
+void Lobby::onRoom(bool room) {
+    if (room) {
+        sendHeld();
+    } else {
+        waiting_ = false;
+        stuck_ = true;
+        sayStuck();
+    }
+    takeLines();
 }
 
 bool Lobby::command(const std::string& line) {
+    lines_.push_back(line);
+    return takeLines();
+}
+
+void Lobby::input(std::string_view bytes) {
+    partial_.append(bytes);
+    std::size_t start = 0;
+    for (auto nl = partial_.find('\n'); nl != std::string::npos; nl = partial_.find('\n', start)) {
+        lines_.push_back(partial_.substr(start, nl - start));
+        start = nl + 1;
+    }
+    partial_.erase(0, start);
+    takeLines();
+}
+
+void Lobby::inputEnded() {
+    if (!partial_.empty())
+        lines_.push_back(std::exchange(partial_, {}));
+    takeLines();
+}
+
+bool Lobby::takeLines() {
+    bool goOn = true;
+    while (!waiting_ && !lines_.empty()) {
+        const std::string line = std::move(lines_.front());
+        lines_.pop_front();
+        if (!take(line)) {
+            goOn = false;
+            if (onQuit)
+                onQuit();
+        }
+    }
+    return goOn;
+}
+
+bool Lobby::take(const std::string& line) {
     std::istringstream in(line);
     std::string word;
     if (!(in >> word))
@@ -575,21 +680,20 @@ bool Lobby::command(const std::string& line) {
         onMessage(WM_SYSCOMMAND, word == "restore" ? SC_RESTORE : SC_MINIMIZE, 0);
         return true;
     }
-    int msg = 0;
-    long w = 0, l = 0;
+    Message m;
     if (word == "post") {
-        if (!(in >> msg)) {
+        if (!(in >> m.msg)) {
             out_ << "post needs a message number" << std::endl;
             return true;
         }
-        in >> w >> l;
+        in >> m.wParam >> m.lParam;
     } else if (word == "22" || word == "771" || word == "1024" || word == "1125") {
-        msg = std::atoi(word.c_str());
+        m.msg = std::atoi(word.c_str());
     } else {
         out_ << "unknown command: " << word << " (try help)" << std::endl;
         return true;
     }
-    post(msg, w, l);
+    post(m);
     return true;
 }
 

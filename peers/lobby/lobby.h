@@ -3,9 +3,12 @@
 // message it receives, answers restore and minimise, and posts the lobby's requests on demand.
 #pragma once
 
+#include <deque>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/services.h"
@@ -113,11 +116,17 @@ std::string rulesText();
 // rule.ini; false with `error` set on failure.
 bool prepareBaseFolder(const Options& o, std::string& error);
 
-// Copies the library into <folder>/plugin/tools/props.so; false with `error` set on failure.
+// Copies the library into <folder>/plugin/tools/props.so with the mode a library gets (0755,
+// whatever was there), first removing what an install killed while it wrote left there; false
+// with `error` set, the system's reason included, on failure.
 bool installProps(const std::string& library, const std::string& folder, std::string& error);
 
 // The name of a lobby window message ("WM_HALL_CONNECT" ...), or "" for other numbers.
 std::string messageName(int msg);
+
+// How long a post waits for room in the client window's queue: a client on a busy machine
+// takes its messages late; one that took none for this long is stuck.
+inline constexpr int kRoomWaitMs = 30000;
 
 class Lobby {
   public:
@@ -128,16 +137,40 @@ class Lobby {
     bool open();
     // One line of the operator: "22", "771", "1024", "1125" (posted to the client window),
     // "post <msg> [<wParam> <lParam>]", "restore", "minimise", "help" or "quit".
-    // False after "quit".
+    // False when it is "quit", taken now. A post the client window cannot take yet (its queue
+    // full) waits for room, the event loop going on meanwhile, for kRoomWaitMs at most (none
+    // while the window is stuck: it took nothing for a whole wait and since); the lines given
+    // meanwhile wait with it, and are taken in order once it is done.
     bool command(const std::string& line);
+    // The operator's input as it is read: each whole line is taken as `command` takes it, and
+    // `onQuit` called at "quit".
+    void input(std::string_view bytes);
+    // The input ended: a last line without its end is taken too.
+    void inputEnded();
+    std::function<void()> onQuit;
+    // A post waits for room in the client window's queue.
+    bool waiting() const { return waiting_; }
 
     bool minimised() const { return minimised_; }
     int restores() const { return restores_; }
     int minimises() const { return minimises_; }
 
   private:
+    struct Message {
+        int msg = 0;
+        long wParam = 0, lParam = 0;
+    };
     void onMessage(int msg, long wParam, long lParam);
-    void post(int msg, long wParam, long lParam);
+    // Takes the lines given, in order, until one waits; false when one was "quit".
+    bool takeLines();
+    bool take(const std::string& line);
+    void post(const Message& m);
+    // Tries the post that waits; still full, it waits again, unless the window is stuck.
+    void sendHeld();
+    void onRoom(bool room);
+    void sayStuck();
+    // Says how a post went: "<what> 274 61728 0 WM_SYSCOMMAND<after>".
+    void say(const std::string& what, const Message& m, const std::string& after = "");
 
     platform::LobbyLink& link_;
     Options options_;
@@ -155,6 +188,15 @@ class Lobby {
     // The client was let in (its login, as it went out, then again as the server let it in)
     // since it last came back to the lobby.
     bool letIn_ = false;
+    // The operator's lines not taken yet, the start of a line still being typed, and the post
+    // that waits for room.
+    std::deque<std::string> lines_;
+    std::string partial_;
+    bool waiting_ = false;
+    Message held_;
+    // The window took nothing for a whole wait, and nothing since: a post that finds its queue
+    // full is not posted, without a wait, until one goes out.
+    bool stuck_ = false;
 };
 
 }  // namespace lobby

@@ -11,10 +11,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string_view>
 #include <system_error>
 
 #include "lobby.h"
@@ -209,23 +211,21 @@ int main(int argc, char** argv) {
     if (stopPipe[0] >= 0)
         rt.watchFd(stopPipe[0], false, [&](bool, bool) { rt.quit(); });
 
-    // Operator lines on standard input.
-    std::string pending;
+    // Operator lines on standard input, taken in order; a post that waits for room in the
+    // client window's queue holds the lines after it while the loop goes on.
+    lobbyWindow.onQuit = [&] { rt.quit(); };
     platform::WatchId input = 0;
     input = rt.watchFd(STDIN_FILENO, false, [&](bool, bool) {
-        char buf[512];
-        ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        char buf[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            return;
         if (n <= 0) {
             rt.unwatchFd(input);  // no more input; keep serving the client
+            lobbyWindow.inputEnded();
             return;
         }
-        pending.append(buf, static_cast<std::size_t>(n));
-        for (auto nl = pending.find('\n'); nl != std::string::npos; nl = pending.find('\n')) {
-            std::string line = pending.substr(0, nl);
-            pending.erase(0, nl + 1);
-            if (!lobbyWindow.command(line))
-                rt.quit();
-        }
+        lobbyWindow.input(std::string_view(buf, static_cast<std::size_t>(n)));
     });
 
     // The lobby lives as long as its client, and ends with the client's status.

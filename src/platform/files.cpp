@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "platform/folder_walk.h"
@@ -172,10 +173,11 @@ std::optional<std::vector<std::uint8_t>> readFileHead(const std::string& path, F
     return bytes;
 }
 
-bool writeFile(const std::string& path, const void* data, std::size_t size) {
-    // A regular file already there keeps its permissions; a new one gets 0666 less the umask.
-    struct stat old {};
-    const bool keepMode = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+namespace {
+
+// Writes the file anew with `mode`; without one, 0666 less the umask.
+bool writeAnew(const std::string& path, const void* data, std::size_t size,
+               std::optional<mode_t> mode) {
     // The new file is created beside the name, under a name nobody else holds: O_EXCL never
     // opens what is there already, a link included.
     static unsigned counter = 0;
@@ -184,8 +186,8 @@ bool writeFile(const std::string& path, const void* data, std::size_t size) {
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         struct timespec now {};
         ::clock_gettime(CLOCK_MONOTONIC, &now);
-        temp = path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" +
-               std::to_string(now.tv_nsec % 100000);
+        temp = path + kUnfinishedInfix + std::to_string(::getpid()) + "-" +
+               std::to_string(++counter) + "-" + std::to_string(now.tv_nsec % 100000);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
                     0666);
         if (fd < 0 && errno != EEXIST)
@@ -193,7 +195,7 @@ bool writeFile(const std::string& path, const void* data, std::size_t size) {
     }
     if (fd < 0)
         return false;
-    bool ok = !keepMode || ::fchmod(fd, old.st_mode & 07777) == 0;
+    bool ok = !mode || ::fchmod(fd, *mode) == 0;
     int err = ok ? 0 : errno;
     const auto* bytes = static_cast<const char*>(data);
     std::size_t done = 0;
@@ -221,6 +223,20 @@ bool writeFile(const std::string& path, const void* data, std::size_t size) {
         errno = err;
     }
     return ok;
+}
+
+}  // namespace
+
+bool writeFile(const std::string& path, const void* data, std::size_t size) {
+    // A regular file already there keeps its permissions.
+    struct stat old {};
+    const bool keepMode = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    return writeAnew(path, data, size,
+                     keepMode ? std::optional<mode_t>(old.st_mode & 07777) : std::nullopt);
+}
+
+bool writeFile(const std::string& path, const void* data, std::size_t size, mode_t mode) {
+    return writeAnew(path, data, size, mode);
 }
 
 bool removeFile(const std::string& path) {

@@ -2,6 +2,8 @@
 // for file names that come from outside.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -65,6 +67,11 @@ std::optional<std::vector<std::uint8_t>> readFileHead(const std::string& path, F
 // the file, its target left as it was. A regular file keeps its permissions. False when the
 // file could not be written (nothing is changed then; errno says why).
 bool writeFile(const std::string& path, const void* data, std::size_t size);
+// The same, the new file getting `mode` whatever stood at the name.
+bool writeFile(const std::string& path, const void* data, std::size_t size, mode_t mode);
+// The new file's name while it is written: the name, this, then digits. A writer killed
+// before the new file took the name leaves it behind.
+inline constexpr const char* kUnfinishedInfix = ".new-";
 bool removeFile(const std::string& path);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
@@ -32,6 +33,11 @@ bool makeAddress(const std::string& path, sockaddr_un& addr) {
         return false;
     std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
     return true;
+}
+
+// The address of the window `caption` in `folder`; false when none reaches it.
+bool windowAddressIn(const WindowFolder* folder, const std::string& caption, sockaddr_un& addr) {
+    return folder != nullptr && makeAddress(folder->address(windowName(caption)), addr);
 }
 
 int datagramSocket() {
@@ -253,6 +259,7 @@ UnixLobbyLink::UnixLobbyLink(Runtime& rt, std::string folder)
     : rt_(rt), folderPath_(folder.empty() ? windowFolder() : std::move(folder)) {}
 
 UnixLobbyLink::~UnixLobbyLink() {
+    stopRoomWait();
     unbind();
 }
 
@@ -438,26 +445,84 @@ bool UnixLobbyLink::windowExists(const std::string& caption) {
 }
 
 bool UnixLobbyLink::post(const std::string& caption, int msg, long wParam, long lParam) {
-    std::shared_ptr<WindowFolder> folder = usableFolder();
-    if (!folder)
-        return false;
+    int error = 0;
+    return tryPost(caption, msg, wParam, lParam, error) == Posting::Posted;
+}
+
+LobbyLink::Posting UnixLobbyLink::tryPost(const std::string& caption, int msg, long wParam,
+                                          long lParam, int& error) {
+    error = 0;
     sockaddr_un addr;
-    if (!makeAddress(folder->address(windowName(caption)), addr))
-        return false;
-    std::string text = formatWindowMessage(msg, wParam, lParam);
+    if (!windowAddressIn(usableFolder().get(), caption, addr))
+        return Posting::NoWindow;
+    const std::string text = formatWindowMessage(msg, wParam, lParam);
     int fd = fd_;
     int own = -1;
     if (fd < 0) {
         own = datagramSocket();
-        if (own < 0)
-            return false;
+        if (own < 0) {
+            error = errno;
+            return Posting::Failed;
+        }
         fd = own;
     }
-    ssize_t n = ::sendto(fd, text.data(), text.size(), MSG_NOSIGNAL,
-                         reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ssize_t n = -1;
+    do {
+        n = ::sendto(fd, text.data(), text.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&addr),
+                     sizeof addr);
+    } while (n < 0 && errno == EINTR);
+    error = n < 0 ? errno : 0;
     if (own >= 0)
         ::close(own);
-    return n == static_cast<ssize_t>(text.size());
+    if (n == static_cast<ssize_t>(text.size()))
+        return Posting::Posted;
+    if (error == ENOENT || error == ECONNREFUSED)
+        return Posting::NoWindow;
+    if (error == EAGAIN || error == EWOULDBLOCK)
+        return Posting::Full;
+    if (error == 0)
+        error = EMSGSIZE;  // sent in part
+    return Posting::Failed;
+}
+
+void UnixLobbyLink::whenRoom(const std::string& caption, int waitMs,
+                             std::function<void(bool room)> ready) {
+    stopRoomWait();
+    roomReady_ = std::move(ready);
+    // A datagram socket connected to the window polls writable while the window's queue has
+    // room, and when the window goes. Without one (the window gone since, or no socket to be
+    // had) the post is tried again soon, and says what it finds.
+    constexpr int kTryAgainMs = 50;
+    sockaddr_un addr;
+    if (windowAddressIn(usableFolder().get(), caption, addr))
+        roomFd_ = datagramSocket();
+    const bool watched =
+        roomFd_ >= 0 && ::connect(roomFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    if (watched) {
+        roomWatch_ = rt_.watchFd(roomFd_, true, [this](bool, bool writable) {
+            if (writable)
+                endRoomWait(true);
+        });
+    } else {
+        closeWatched(rt_, roomWatch_, roomFd_);
+    }
+    roomTimer_ = rt_.createTimer([this, watched] { endRoomWait(!watched); });
+    rt_.startTimer(roomTimer_, watched ? waitMs : std::min(waitMs, kTryAgainMs));
+}
+
+void UnixLobbyLink::endRoomWait(bool room) {
+    std::function<void(bool)> ready = std::move(roomReady_);
+    stopRoomWait();
+    if (ready)
+        ready(room);
+}
+
+void UnixLobbyLink::stopRoomWait() {
+    closeWatched(rt_, roomWatch_, roomFd_);
+    if (roomTimer_ != 0)
+        rt_.destroyTimer(roomTimer_);
+    roomTimer_ = 0;
+    roomReady_ = nullptr;
 }
 
 }  // namespace platform

@@ -103,6 +103,11 @@ class UnixLobbyLink : public LobbyLink {
     std::string lookProblem() const override { return lookProblem_; }
     // Sent from the own window's socket when one is bound, so the receiver can answer.
     bool post(const std::string& caption, int msg, long wParam, long lParam) override;
+    // A name with nothing bound at it (none, or left by a window that ended) is no window.
+    Posting tryPost(const std::string& caption, int msg, long wParam, long lParam,
+                    int& error) override;
+    void whenRoom(const std::string& caption, int waitMs,
+                  std::function<void(bool room)> ready) override;
 
     const std::string& folder() const { return folderPath_; }
     // What stopped the last bindWindow, and why in a line; None and "" after one that bound.
@@ -118,6 +123,9 @@ class UnixLobbyLink : public LobbyLink {
   private:
     void unbind();
     void receive();
+    // Ends the wait for room, calling its `ready` with `room`, or (stopRoomWait) without.
+    void endRoomWait(bool room);
+    void stopRoomWait();
     // The window folder, opened (and made when missing) at the first use and kept from then
     // on, whatever its path turns into; until one opening succeeds, each use tries again
     // without making anything. Null with `why` set when refused (`error` then has the errno of
@@ -140,6 +148,12 @@ class UnixLobbyLink : public LobbyLink {
     BindFailure failure_ = BindFailure::None;
     std::string problem_;
     std::string lookProblem_;
+    // The wait for room in a window's queue: a socket connected to the window, which polls
+    // writable once the queue has room, and the timer that ends the wait.
+    int roomFd_ = -1;
+    WatchId roomWatch_ = 0;
+    TimerId roomTimer_ = 0;
+    std::function<void(bool room)> roomReady_;
 };
 
 }  // namespace platform

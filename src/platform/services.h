@@ -71,6 +71,16 @@ class LobbyLink {
     virtual std::string lookProblem() const { return {}; }
     // Posts "msg wParam lParam"; false when no window has the caption.
     virtual bool post(const std::string& caption, int msg, long wParam, long lParam) = 0;
+    // How a post went: out; no window has the caption; the window's queue is full (whenRoom
+    // says when a post may go); or it failed otherwise, the errno in `error`.
+    enum class Posting { Posted, NoWindow, Full, Failed };
+    virtual Posting tryPost(const std::string& caption, int msg, long wParam, long lParam,
+                            int& error) = 0;
+    // Calls `ready(true)` once, from the event loop, when the window `caption` has room for a
+    // message (or has gone: a post then says so), or `ready(false)` when it took none in
+    // `waitMs`. A later call replaces a wait still going, whose `ready` is then never called.
+    virtual void whenRoom(const std::string& caption, int waitMs,
+                          std::function<void(bool room)> ready) = 0;
 
     std::function<void(int msg, long wParam, long lParam)> onMessage;
 };

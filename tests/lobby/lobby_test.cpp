@@ -2,11 +2,15 @@
 // the messages it prints, answers and posts.
 #include "lobby.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -281,6 +285,152 @@ TEST(LobbyProps, TheInstallNeverWritesThroughALink) {
         GTEST_SKIP() << "another user's folders and links can be made only by root (chown)";
 }
 
+// How an install run in a child process of its own ended: its status (as waitpid gives it)
+// and its error.
+struct ChildInstall {
+    int status = -1;
+    std::string error;
+};
+
+// Installs `library` into the program folder `home` in a child that first runs `limit` (a
+// resource limit, another user): what it changes stays with the child.
+ChildInstall installInChild(const std::string& library, const std::string& home,
+                            const std::function<void()>& limit) {
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        limit();
+        std::string error;
+        const bool put = lobby::installProps(library, home, error);
+        (void)!::write(fds[1], error.data(), error.size());
+        ::_exit(put ? 0 : 1);
+    }
+    ::close(fds[1]);
+    ChildInstall done;
+    char buf[512];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        done.error.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    if (pid > 0)
+        ::waitpid(pid, &done.status, 0);
+    return done;
+}
+
+// Files may grow to `bytes` at most: beyond, a write fails with EFBIG, or (`killed`) the
+// writer is killed by SIGXFSZ, with no core left.
+void limitFileSize(rlim_t bytes, bool killed) {
+    const rlimit none{0, 0}, size{bytes, bytes};
+    ::setrlimit(RLIMIT_CORE, &none);
+    ::setrlimit(RLIMIT_FSIZE, &size);
+    ::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
+}
+
+// The names in `folder` but props.so.
+std::vector<std::string> othersThanTheLibrary(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename() != "props.so")
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// The installed library gets the mode a library gets, whatever was at its name, and leaves no
+// unfinished file beside it: an install killed while it wrote leaves one, which the next
+// install removes. A write that fails says the system's reason.
+TEST(LobbyProps, TheLibraryIsClosedToOthersAndNoUnfinishedFileStays) {
+    const support::TempDir dir("ravolt-props");
+    // Another user, in the row that needs one, reaches the library and the folders.
+    ASSERT_EQ(::chmod(dir.path.c_str(), 0755), 0);
+    const std::string library = dir / "library.so", home = dir / "home";
+    const std::string tools = home + "/plugin/tools", props = tools + "/props.so";
+    const std::string bytes(64 << 10, 'p');
+    std::ofstream(library) << bytes;
+    ASSERT_EQ(::chmod(library.c_str(), 0644), 0);
+    const bool root = ::geteuid() == 0;
+    const auto asAnotherUser = [] {
+        const gid_t nobody = 65534;
+        if (::setgroups(1, &nobody) != 0 || ::setgid(nobody) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+    };
+    const std::string cannot = "cannot put the props plug-in " + library + " into " + tools + ": " +
+                               props + " cannot be written: ";
+    struct Row {
+        const char* name;
+        std::function<void()> setUp;
+        std::function<ChildInstall()> install;
+        std::string error;  // "" when put
+    };
+    const Row rows[] = {
+        {"an old props.so everyone could write",
+         [&] {
+             std::ofstream(props) << "old";
+             ASSERT_EQ(::chmod(props.c_str(), 0666), 0);
+         },
+         {},
+         ""},
+        {"a file left by an install killed while it wrote",
+         [&] { std::ofstream(tools + "/props.so.new-1-2-3") << "part of a library"; },
+         {},
+         ""},
+        {"an install killed while it writes, then the next",
+         [&] {
+             const ChildInstall killed =
+                 installInChild(library, home, [] { limitFileSize(4096, true); });
+             ASSERT_TRUE(WIFSIGNALED(killed.status) && WTERMSIG(killed.status) == SIGXFSZ)
+                 << killed.status << " " << killed.error;
+             ASSERT_EQ(othersThanTheLibrary(tools).size(), 1u) << "the killed one's file";
+         },
+         {},
+         ""},
+        {"a disk that takes less than the library (a file size limit)", [] {},
+         [&] { return installInChild(library, home, [] { limitFileSize(4096, false); }); },
+         cannot + std::strerror(EFBIG)},
+        {"a folder the installer cannot write",
+         [&] {
+             if (!root) {
+                 ASSERT_EQ(::chmod(tools.c_str(), 0555), 0);
+             }
+         },
+         [&] {
+             return installInChild(library, home, [&] {
+                 if (root)
+                     asAnotherUser();
+             });
+         },
+         cannot + std::strerror(EACCES)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::create_directories(tools);
+        for (const std::string& folder : {home, home + "/plugin", tools})
+            ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+        row.setUp();
+        if (HasFatalFailure())
+            return;
+        ChildInstall done;
+        if (row.install) {
+            done = row.install();
+        } else {
+            done.status = lobby::installProps(library, home, done.error) ? 0 : 1 << 8;
+        }
+        EXPECT_TRUE(WIFEXITED(done.status)) << done.status;
+        EXPECT_EQ(WEXITSTATUS(done.status), row.error.empty() ? 0 : 1);
+        EXPECT_EQ(done.error, row.error);
+        EXPECT_EQ(othersThanTheLibrary(tools), std::vector<std::string>{});
+        if (row.error.empty()) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(props.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0755u);
+            EXPECT_EQ(support::fileText(props), bytes);
+        }
+        ASSERT_EQ(::chmod(tools.c_str(), 0755), 0);
+        std::filesystem::remove_all(home);
+    }
+}
+
 TEST(LobbyWindow, PrintsAnswersAndPosts) {
     fakes::LobbyLink link;
     link.windows = {"Ravolt"};
@@ -313,6 +463,80 @@ TEST(LobbyWindow, PrintsAnswersAndPosts) {
     l.command("22");
     EXPECT_EQ(link.posted.size(), 5u);
     EXPECT_NE(out.str().find("no window \"Ravolt\" for 22"), std::string::npos);
+}
+
+// A post the client window's full queue cannot take yet waits for room, and the lines typed
+// after it wait with it: once there is room they go, in order. A window that takes nothing for
+// the whole wait has the post said not posted, and the lines after it go on (those it cannot
+// take said so at once, until one goes out); one gone while it waited has it said as no
+// window.
+TEST(LobbyWindow, APostTheWindowCannotTakeYetWaitsAndTheLinesAfterItWithIt) {
+    const std::string restore = "274 61728 0 WM_SYSCOMMAND", busy = "1125 0 0 WM_HALL_BUSY";
+    struct Row {
+        const char* name;
+        int full;                 // posts that find the queue full
+        std::vector<bool> rooms;  // how each wait ends
+        bool windowGoes = false;  // before the last wait ends
+        std::vector<int> posted;
+        std::vector<std::string> lines;
+    };
+    const Row rows[] = {
+        {"room comes after two waits",
+         2,
+         {true, true},
+         false,
+         {274, 1125},
+         {"posted " + restore, "posted " + busy}},
+        {"no room in the whole wait",
+         1,
+         {false},
+         false,
+         {1125},
+         {"the window \"Ravolt\" took no message for 30 s: not posted: " + restore,
+          "posted " + busy}},
+        {"a window stuck: the posts after one that waited in vain do not wait",
+         2,
+         {false},
+         false,
+         {},
+         {"the window \"Ravolt\" took no message for 30 s: not posted: " + restore,
+          "the window \"Ravolt\" took no message for 30 s: not posted: " + busy}},
+        {"the window gone while it waited",
+         1,
+         {true},
+         true,
+         {},
+         {"no window \"Ravolt\" for " + restore, "no window \"Ravolt\" for " + busy}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fakes::LobbyLink link;
+        link.windows = {"Ravolt"};
+        link.fullFor = row.full;
+        lobby::Options o;
+        std::ostringstream out;
+        lobby::Lobby l(link, o, out);
+        ASSERT_TRUE(l.open());
+        const std::string opened = out.str();
+        EXPECT_TRUE(l.command("post 274 61728 0"));
+        EXPECT_TRUE(l.command("1125"));
+        for (std::size_t i = 0; i < row.rooms.size(); ++i) {
+            EXPECT_TRUE(link.posted.empty());
+            EXPECT_EQ(out.str(), opened) << "nothing said while it waits";
+            ASSERT_TRUE(link.roomWait);
+            if (row.windowGoes && i + 1 == row.rooms.size())
+                link.windows.clear();
+            link.room(row.rooms[i]);
+        }
+        EXPECT_FALSE(link.roomWait) << "no wait left";
+        std::vector<int> posted;
+        for (const auto& p : link.posted) posted.push_back(p.msg);
+        EXPECT_EQ(posted, row.posted);
+        std::vector<std::string> lines;
+        std::istringstream said(out.str().substr(opened.size()));
+        for (std::string line; std::getline(said, line);) lines.push_back(line);
+        EXPECT_EQ(lines, row.lines);
+    }
 }
 
 // The client restores the lobby as it starts; each later restore means it went back to the

@@ -1,20 +1,26 @@
 // The lobby program opens its window in a window folder of any path, and when it cannot, it
 // says why: another lobby only when a live one holds the caption. What its checks refuse (the
 // caption, the folder) stops it before it makes anything, and --check refuses the same with
-// the same words and status, making nothing.
+// the same words and status, making nothing. The operator's posts to the client's window all
+// go out, however fast they come.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,11 +42,11 @@ struct LobbyRun {
     std::string out, err;
 };
 
-// Runs the lobby, with no client, on the window folder `windows` with "quit" on its standard
-// input, or with --check; its caption is the default one. `procOff`: its windows are reached
-// by the folder's path only, as where /proc cannot be used.
-LobbyRun runLobby(const std::string& work, const std::string& windows, bool check,
-                  bool procOff = false) {
+// Starts the lobby, with no client, on the window folder `windows`, its standard streams as
+// `actions` opens them, or with --check; its caption is the default one. `procOff`: its
+// windows are reached by the folder's path only, as where /proc cannot be used. Its pid, or -1.
+pid_t startLobby(const std::string& work, const std::string& windows, bool check, bool procOff,
+                 const posix_spawn_file_actions_t& actions) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string v = *e;
@@ -61,7 +67,15 @@ LobbyRun runLobby(const std::string& work, const std::string& windows, bool chec
     envp.push_back(nullptr);
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+        return -1;
+    return pid;
+}
 
+// Runs the lobby as startLobby starts it, with "quit" on its standard input.
+LobbyRun runLobby(const std::string& work, const std::string& windows, bool check,
+                  bool procOff = false) {
     std::ofstream(work + "/quit.txt") << "quit\n";
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
@@ -71,10 +85,9 @@ LobbyRun runLobby(const std::string& work, const std::string& windows, bool chec
     posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, (work + "/err.txt").c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     LobbyRun run;
-    pid_t pid = -1;
-    const int rc = ::posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+    const pid_t pid = startLobby(work, windows, check, procOff, fa);
     posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0)
+    if (pid < 0)
         return run;
     int status = 0;
     if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
@@ -248,5 +261,184 @@ TEST_P(LobbyWindowIn, WithoutProcTheCheckRefusesWhatTheRunRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, LobbyWindowIn, ::testing::Values(false, true),
                          support::shortOrLong);
+
+// How long a wait for the lobby may last before the test takes it for hung: long enough for a
+// machine under any load.
+constexpr int kHungMs = 300000;
+
+// The datagrams a window's queue holds before it is full (the kernel takes one more).
+std::size_t windowQueueLength() {
+    std::size_t length = 10;
+    std::ifstream("/proc/sys/net/unix/max_dgram_qlen") >> length;
+    return length;
+}
+
+// Whether `line` is one of the lines that say how a post went.
+bool isPostLine(const std::string& line) {
+    for (const char* start : {"posted ", "no window ", "cannot post ", "the window "})
+        if (line.rfind(start, 0) == 0)
+            return true;
+    return false;
+}
+
+// The lines of `text` that say how a post went.
+std::vector<std::string> postLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (isPostLine(line))
+            lines.push_back(line);
+    return lines;
+}
+
+// Reads what is there on `fd` into `text`; false at its end.
+bool readSome(int fd, std::string& text) {
+    char buf[4096];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0)
+        text.append(buf, static_cast<std::size_t>(n));
+    return n > 0 || (n < 0 && errno == EINTR);
+}
+
+// Reads the lobby's output on `fd` into `said` until `enough` holds or the output ends (`open`
+// false then).
+void readUntil(int fd, std::string& said, bool& open, const std::function<bool()>& enough) {
+    while (open && !enough()) {
+        pollfd lobbyOut{fd, POLLIN, 0};
+        ASSERT_EQ(::poll(&lobbyOut, 1, kHungMs), 1) << "the lobby said nothing more: " << said;
+        open = readSome(fd, said);
+    }
+}
+
+// The socket address of the window `caption` in the window folder `windows` (of a short path).
+sockaddr_un addressOf(const std::string& windows, const std::string& caption) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string path = support::windowPath(windows, caption);
+    EXPECT_LT(path.size(), sizeof addr.sun_path);
+    path.copy(addr.sun_path, sizeof addr.sun_path - 1);
+    return addr;
+}
+
+// Sends the lobby's window `text`, as the client does.
+void sendToLobby(const std::string& windows, const std::string& text) {
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un addr = addressOf(windows, kCaption);
+    EXPECT_EQ(::sendto(fd, text.data(), text.size(), 0, reinterpret_cast<const sockaddr*>(&addr),
+                       sizeof addr),
+              static_cast<ssize_t>(text.size()))
+        << std::strerror(errno);
+    ::close(fd);
+}
+
+// Each of the operator's posts typed while the client's window is there goes out, however many
+// come in one write and however slowly the window takes them: a post the window's full queue
+// cannot take yet waits for room. "no window" is said only when none has the name; another
+// failure says the system's reason.
+TEST(LobbyPosts, EveryPostGoesOutWhileTheWindowIsThereAndNoWindowIsSaidOnlyWithoutOne) {
+    const support::TempDir dir("ravolt-posts");
+    const std::string work = dir / "work", windows = dir / "windows";
+    struct Row {
+        const char* name;
+        int type;  // of the socket bound at the client window's name; 0: none
+        int posts;
+        std::string line;  // the line of each post
+    };
+    const std::string message = "274 61728 0 WM_SYSCOMMAND";
+    const Row rows[] = {
+        {"a window that reads only once the burst is written", SOCK_DGRAM, 1200,
+         "posted " + message},
+        {"no window", 0, 50, "no window \"Ravolt\" for " + message},
+        {"a socket that takes no datagrams at the window's name", SOCK_STREAM, 50,
+         "cannot post " + message + " to the window \"Ravolt\": " + std::strerror(EPROTOTYPE)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::create_directories(work + "/home");
+        ASSERT_EQ(::mkdir(windows.c_str(), 0700), 0);
+        int window = -1;
+        if (row.type != 0) {
+            window = ::socket(AF_UNIX, row.type | SOCK_CLOEXEC, 0);
+            const sockaddr_un addr = addressOf(windows, "Ravolt");
+            ASSERT_EQ(::bind(window, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0)
+                << std::strerror(errno);
+        }
+        int in[2], out[2];
+        ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_adddup2(&fa, in[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&fa, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, (work + "/err.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const pid_t pid = startLobby(work, windows, false, false, fa);
+        posix_spawn_file_actions_destroy(&fa);
+        ::close(in[0]);
+        ::close(out[1]);
+        ASSERT_GT(pid, 0);
+
+        // The posts and "quit" in one write.
+        std::string typed;
+        for (int i = 0; i < row.posts; ++i) typed += "post 274 61728 0\n";
+        typed += "quit\n";
+        ASSERT_LE(typed.size(), 65536u) << "a pipe takes it whole";
+        EXPECT_EQ(::write(in[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+        ::close(in[1]);
+        // The window reads nothing until the lobby has said how as many posts went as its queue
+        // holds (or has ended).
+        std::string said;
+        bool open = true;
+        readUntil(out[0], said, open,
+                  [&] { return postLines(said).size() >= windowQueueLength(); });
+        if (row.type == SOCK_DGRAM) {
+            // While its posts wait, the lobby takes the client's messages.
+            const std::string deal = "received 1127 0 0 WM_HALL_DEAL";
+            sendToLobby(windows, "1127 0 0");
+            readUntil(out[0], said, open, [&] { return said.find(deal) != std::string::npos; });
+            EXPECT_NE(said.find(deal), std::string::npos) << said;
+        }
+        // Then it reads all, until the lobby ends and after.
+        std::vector<std::string> received;
+        auto receive = [&](int flags) {
+            char buf[256];
+            const ssize_t n = ::recv(window, buf, sizeof buf, flags);
+            if (n >= 0)
+                received.emplace_back(buf, static_cast<std::size_t>(n));
+            return n >= 0;
+        };
+        while (open) {
+            pollfd fds[2] = {{out[0], POLLIN, 0},
+                             {row.type == SOCK_DGRAM ? window : -1, POLLIN, 0}};
+            ASSERT_GT(::poll(fds, 2, kHungMs), 0) << "the lobby hangs: " << said;
+            if (fds[1].revents != 0)
+                receive(0);
+            if (fds[0].revents != 0)
+                open = readSome(out[0], said);
+        }
+        while (row.type == SOCK_DGRAM && receive(MSG_DONTWAIT)) {
+        }
+        ::close(out[0]);
+        int status = -1;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+        const std::vector<std::string> lines = postLines(said);
+        const auto other = std::find_if(lines.begin(), lines.end(),
+                                        [&](const std::string& line) { return line != row.line; });
+        EXPECT_EQ(lines.size(), static_cast<std::size_t>(row.posts));
+        if (other != lines.end())
+            ADD_FAILURE() << std::count(lines.begin(), lines.end(), *other)
+                          << " lines say: " << *other;
+        const std::size_t arrived = row.type == SOCK_DGRAM ? row.posts : 0;
+        EXPECT_EQ(received.size(), arrived);
+        EXPECT_EQ(std::count(received.begin(), received.end(), "274 61728 0"),
+                  static_cast<std::ptrdiff_t>(received.size()));
+        if (window >= 0)
+            ::close(window);
+        std::filesystem::remove_all(work);
+        std::filesystem::remove_all(windows);
+    }
+}
 
 }  // namespace

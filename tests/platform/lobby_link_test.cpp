@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,8 +15,10 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/end_removal.h"
@@ -470,6 +474,61 @@ TEST_P(WindowFolderOf, TheEndLeavesWhatHasTakenAWindowsName) {
             EXPECT_EQ(S_ISSOCK(after.st_mode), socket);
             ASSERT_EQ(::unlink(name.c_str()), 0);
         }
+}
+
+// A post to a window whose queue is full finds it full, not missing. The wait for room ends
+// with room once the window reads, with none when it reads nothing for the whole wait, and
+// with room when the window goes, the post then finding no window.
+TEST_P(WindowFolderOf, APostToAFullQueueFindsItFullAndWaitsForRoom) {
+    using Posting = platform::LobbyLink::Posting;
+    // Long enough for a machine under any load; only the silent window's wait ends by time.
+    constexpr int kLongMs = 600000, kShortMs = 100;
+    UnixLobbyLink lobby(rt, folder), reading(rt, folder);
+    ASSERT_TRUE(lobby.bindWindow("Ossberg山庄")) << lobby.bindProblem();
+    ASSERT_TRUE(reading.bindWindow("Reading")) << reading.bindProblem();
+    reading.onMessage = [](int, long, long) {};
+    // A window the runtime does not read: a socket bound at the caption's name.
+    auto boundSocket = [&](const std::string& caption) {
+        platform::WindowFolder open(folder);
+        const std::string address = open.address(platform::windowName(caption));
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        address.copy(addr.sun_path, sizeof addr.sun_path - 1);
+        const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0)
+            << errorText(errno);
+        return fd;
+    };
+    int silent = boundSocket("Silent"), gone = boundSocket("Gone");
+    struct Row {
+        const char* caption;
+        int waitMs;
+        std::function<void()> whileWaiting;
+        bool room;
+        Posting then;  // a post after the wait
+    };
+    const Row rows[] = {
+        {"Reading", kLongMs, [] {}, true, Posting::Posted},
+        {"Silent", kShortMs, [] {}, false, Posting::Full},
+        {"Gone", kLongMs, [&] { ::close(std::exchange(gone, -1)); }, true, Posting::NoWindow},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.caption);
+        int error = 0, sent = 0;
+        Posting posting = Posting::Posted;
+        while (sent < 100000 &&
+               (posting = lobby.tryPost(row.caption, 274, 61728, 0, error)) == Posting::Posted)
+            ++sent;
+        EXPECT_EQ(posting, Posting::Full) << errorText(error);
+        EXPECT_GT(sent, 0);
+        std::optional<bool> room;
+        lobby.whenRoom(row.caption, row.waitMs, [&](bool there) { room = there; });
+        row.whileWaiting();
+        ASSERT_TRUE(rt.runUntil([&] { return room.has_value(); }, kLongMs));
+        EXPECT_EQ(*room, row.room);
+        EXPECT_EQ(lobby.tryPost(row.caption, 274, 61728, 0, error), row.then) << errorText(error);
+    }
+    ::close(silent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, WindowFolderOf, ::testing::Values(false, true),

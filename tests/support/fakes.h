@@ -125,10 +125,31 @@ struct LobbyLink : platform::LobbyLink {
         return false;
     }
     bool post(const std::string& caption, int msg, long wParam, long lParam) override {
+        int error = 0;
+        return tryPost(caption, msg, wParam, lParam, error) == Posting::Posted;
+    }
+    // Posts found the window's queue full, as many as this, before the next goes out.
+    int fullFor = 0;
+    Posting tryPost(const std::string& caption, int msg, long wParam, long lParam,
+                    int& error) override {
+        error = 0;
         if (!windowExists(caption))
-            return false;
+            return Posting::NoWindow;
+        if (fullFor > 0) {
+            --fullFor;
+            return Posting::Full;
+        }
         posted.push_back({caption, msg, wParam, lParam});
-        return true;
+        return Posting::Posted;
+    }
+    // The wait for room going, which a test ends: room(true) or room(false).
+    std::function<void(bool)> roomWait;
+    void whenRoom(const std::string&, int, std::function<void(bool)> ready) override {
+        roomWait = std::move(ready);
+    }
+    void room(bool there = true) {
+        if (auto ready = std::exchange(roomWait, nullptr))
+            ready(there);
     }
     // The lobby sends the program's window a message.
     void receive(int msg, long wParam = 0, long lParam = 0) {
