@@ -103,8 +103,11 @@ TEST_F(PropsLibrary, AMissingLibraryLeavesThePlugInOff) {
 
 TEST_F(PropsLibrary, ARelativeProgramFolderFindsNoLibrary) {
     ::setenv("RAVOLT_HOME", "plugin-home", 1);
-    EXPECT_FALSE(platform::PropsPluginLoader::system().exists("plugin-home/plugin/tools/props.so"));
-    EXPECT_FALSE(platform::PropsPluginLoader::system().create("plugin-home/plugin/tools/props.so"));
+    const platform::PropsLibraryFile file =
+        platform::PropsPluginLoader::system().find("plugin-home");
+    EXPECT_FALSE(file.found);
+    EXPECT_EQ(file.refused, "");
+    EXPECT_FALSE(platform::PropsPluginLoader::system().create(file));
     economy::InitProp(c);
     EXPECT_EQ(c.economy.g_PropState, -1);
 }

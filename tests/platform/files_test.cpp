@@ -274,9 +274,9 @@ TEST(Files, AProgramFolderIsUsedOnlyWhenNobodyElseCanChangeIt) {
          "cannot be used: " + sticky +
              "/link is a link of another user (uid 5001), which is not followed: " + elsewhere,
          true},
-        {"another user's link in a sticky folder, to a folder yet to be made", [] {},
-         sticky + "/link/new",
-         "cannot be made: " + sticky +
+        {"another user's link in a sticky folder, to a folder yet to be made (unseen past it)",
+         [] {}, sticky + "/link/new",
+         "cannot be used: " + sticky +
              "/link is a link of another user (uid 5001), which is not followed: " + elsewhere,
          true},
         {"another user's link in a folder only root can write",
