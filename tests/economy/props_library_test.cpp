@@ -4,7 +4,9 @@
 #include <dlfcn.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "../../peers/plugin/sample_control.h"
 #include "props_fixture.h"
@@ -92,6 +94,21 @@ TEST_F(PropsLibrary, ClosingTheMainWindowReleasesThePlugInAndItsLibrary) {
     EXPECT_EQ(still, nullptr);
     if (still)
         ::dlclose(still);
+}
+
+// What is loaded is the file the check opened: a file put in its place after the check is not
+// what dlopen reads.
+TEST_F(PropsLibrary, TheLibraryLoadedIsTheFileChecked) {
+    ASSERT_NE(control, nullptr) << ::dlerror();
+    platform::PropsPluginLoader& loader = platform::PropsPluginLoader::system();
+    const platform::PropsLibraryFile file = loader.find(home);
+    ASSERT_TRUE(file.found) << file.refused;
+    const std::string other = library + ".other";
+    { std::ofstream(other) << "not a library"; }
+    ASSERT_EQ(std::rename(other.c_str(), library.c_str()), 0);
+    const std::shared_ptr<platform::PropsPlugin> object = loader.create(file);
+    EXPECT_TRUE(object);
+    EXPECT_EQ(control->created, 1);
 }
 
 TEST_F(PropsLibrary, AMissingLibraryLeavesThePlugInOff) {
