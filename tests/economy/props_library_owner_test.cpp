@@ -4,7 +4,6 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
-#include <sys/acl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "platform/props_plugin.h"
+#include "support/access_list.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -76,21 +76,9 @@ class LibraryTree {
         ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0) << path;
         ASSERT_EQ(::lchown(path.c_str(), uid, uid), 0) << path;
     }
-    // Write for `user` through the access list, as `setfacl -m u:<user>:rwx` gives it.
     void aclWrite(const std::string& path, uid_t user) {
-        struct stat st {};
-        ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
-        const auto bits = [](unsigned b) {
-            return std::string(b & 4 ? "r" : "-") + (b & 2 ? "w" : "-") + (b & 1 ? "x" : "-");
-        };
-        const std::string text =
-            "u::" + bits((st.st_mode >> 6) & 7) + ",u:" + std::to_string(user) +
-            ":rwx,g::" + bits((st.st_mode >> 3) & 7) + ",m::rwx,o::" + bits(st.st_mode & 7);
-        acl_t acl = ::acl_from_text(text.c_str());
-        ASSERT_NE(acl, nullptr) << text;
-        const int set = ::acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl);
-        ::acl_free(acl);
-        ASSERT_EQ(set, 0) << path << ": " << std::strerror(errno);
+        const int err = support::giveWriteThroughAccessList(path, user);
+        ASSERT_EQ(err, 0) << path << ": " << std::strerror(err);
     }
     // The player's 0755 tree, the library of the `libraryOwner`.
     void playersTree(uid_t libraryOwner = kPlayer) {
