@@ -455,7 +455,7 @@ class Walk {
         if (up < 0)
             return errorAt(s, errno);
         moveTo(up, s);
-        return true;
+        return !names_.strict(s) || holdHere(s);
     }
 
     // The folder a name is looked up in: one that another user could change could give the name
@@ -548,21 +548,35 @@ class Walk {
             return last ? refuse("cannot be opened: " + errorText(errno), errno)
                         : errorAt(s, errno);
         moveTo(next, s);
-        if (!names_.strict(s) && !(made && !last))
-            return true;
-        struct stat now {};
-        if (::fstat(w_.fd, &now) != 0)
-            return errorAt(s, errno);
-        const std::string problem =
-            names_.strict(s) ? othersCanChange(w_.fd, now) : folderProblem(now);
-        if (problem.empty())
-            return true;
-        return names_.strict(s) ? refuseByOthers(problem, now, names_.shown(s), true)
-                                : refuseOnTheWay(names_.shown(s), problem);
+        if (names_.strict(s))
+            return holdHere(s);
+        return !made || last || checkMade(s);
     }
 
-    // The file at the end of a walk to one, opened and held to othersCanChange by its
-    // descriptor: what is checked is what the caller reads.
+    // A folder below the program folder, or the file at the end, entered: held to the program
+    // folder's rule by its descriptor, so that what is checked is what is used.
+    bool holdHere(const Name& s) {
+        struct stat st {};
+        if (::fstat(w_.fd, &st) != 0)
+            return errorAt(s, errno);
+        if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode))
+            return refuseOnTheWay(names_.shown(s), kNotAFile);
+        if (const std::string problem = othersCanChange(w_.fd, st); !problem.empty())
+            return refuseByOthers(problem, st, names_.shown(s), true);
+        hereChecked_ = hereOurs_ = true;
+        return true;
+    }
+
+    // A folder this walk made on the way (or found made in its place), entered.
+    bool checkMade(const Name& s) {
+        struct stat st {};
+        if (::fstat(w_.fd, &st) != 0)
+            return errorAt(s, errno);
+        const std::string problem = folderProblem(st);
+        return problem.empty() || refuseOnTheWay(names_.shown(s), problem);
+    }
+
+    // The file at the end of a walk to one, opened for reading and held to the rule.
     bool openFile(const Name& s, const std::string& name, const struct stat& st) {
         if (!S_ISREG(st.st_mode))
             return refuseOnTheWay(names_.shown(s), kNotAFile);
@@ -571,15 +585,8 @@ class Walk {
         if (fd < 0)
             return errorAt(s, errno);
         moveTo(fd, s);
-        struct stat now {};
-        if (::fstat(fd, &now) != 0)
-            return errorAt(s, errno);
-        if (!S_ISREG(now.st_mode))
-            return refuseOnTheWay(names_.shown(s), kNotAFile);
-        if (const std::string problem = othersCanChange(fd, now); !problem.empty())
-            return refuseByOthers(problem, now, names_.shown(s), true);
-        opened_ = true;
-        return true;
+        opened_ = holdHere(s);
+        return opened_;
     }
 
     void moveTo(int fd, const Name& at) {

@@ -1,6 +1,7 @@
 // The props plug-in: a shared library in <program folder>/plugin/tools/ that supplies props and
-// treasure chests. The client loads it by its absolute path and creates its one object with the
-// exported factory; nothing is registered. Both sides are C++ built with the same compiler:
+// treasure chests. The client loads it from the program folder, once nobody but the player or
+// root can change it or the folders above it, and creates its one object with the exported
+// factory; nothing is registered. Both sides are C++ built with the same compiler:
 // texts are UTF-8, pictures are encoded GIF, PNG, JPEG or BMP bytes.
 #pragma once
 

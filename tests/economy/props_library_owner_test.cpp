@@ -144,6 +144,20 @@ void runRows(const std::vector<Row>& rows) {
     }
 }
 
+// The player's tree, with write for uid 5001 in the access list of `folder` (of mode `mode`).
+Row accessListRow(const char* name, const std::string LibraryTree::*folder, mode_t mode) {
+    return {name,
+            [=](LibraryTree& t) {
+                t.playersTree();
+                ASSERT_EQ(::chmod((t.*folder).c_str(), mode), 0);
+                t.aclWrite(t.*folder, kOther);
+            },
+            [=](const LibraryTree& t) {
+                return "refused: " + t.*folder +
+                       " is writable by another user (uid 5001) through its access list";
+            }};
+}
+
 // uid 5001's library, or one uid 5001 could change, is never loaded; the line says what is at
 // fault and why.
 TEST(PropsLibraryOwners, ALibraryAnotherUserCanChangeIsNotLoaded) {
@@ -191,25 +205,10 @@ TEST(PropsLibraryOwners, ALibraryAnotherUserCanChangeIsNotLoaded) {
              return "refused: " + t.lib + " -> " + t.shared +
                     "/props.so belongs to another user (uid 5001)";
          }},
-        {"a 0700 program folder whose access list gives uid 5001 write",
-         [](LibraryTree& t) {
-             t.playersTree();
-             ASSERT_EQ(::chmod(t.home.c_str(), 0700), 0);
-             t.aclWrite(t.home, kOther);
-         },
-         [](const LibraryTree& t) {
-             return "refused: " + t.home +
-                    " is writable by another user (uid 5001) through its access list";
-         }},
-        {"a folder on the way whose access list gives uid 5001 write",
-         [](LibraryTree& t) {
-             t.playersTree();
-             t.aclWrite(t.way, kOther);
-         },
-         [](const LibraryTree& t) {
-             return "refused: " + t.way +
-                    " is writable by another user (uid 5001) through its access list";
-         }},
+        accessListRow("a 0700 program folder whose access list gives uid 5001 write",
+                      &LibraryTree::home, 0700),
+        accessListRow("a folder on the way whose access list gives uid 5001 write",
+                      &LibraryTree::way, 0755),
         {"plugin/ writable by a group the databases do not know",
          [](LibraryTree& t) {
              t.playersTree();
