@@ -364,7 +364,7 @@ int openRoot(bool absolute) {
 }
 
 // A walk's state: where it is, what it has found, and the steps it takes a name at a time. Each
-// step says whether the walk goes on; one that stops leaves its end in `w`.
+// step says whether the walk goes on; one that stops leaves its end in `w_`.
 class Walk {
   public:
     // `toFile`: the walk goes on below the folder to a file, and its refusals name what is at
@@ -380,10 +380,8 @@ class Walk {
         if (w_.fd < 0)
             return refuse("cannot be opened: " + errorText(errno), errno);
         here_ = Name{0, 0, path.front() == '/' ? std::size_t{1} : std::size_t{0}};
-        Name s;
-        while (names_.next(s))
-            if (!step(s))
-                return false;
+        if (!stepAll())
+            return false;
         w_.toMake = unmade_ > 0;
         return true;
     }
@@ -407,16 +405,22 @@ class Walk {
         if (w_.toMake)
             return stopMissing();
         names_.below(here_, relative);
-        Name s;
-        while (names_.next(s))
-            if (!step(s))
-                return false;
+        if (!stepAll())
+            return false;
         return opened_ || refuse(names_.shown(here_) + " " + kNotAFile);
     }
 
     FolderWalk take() { return std::move(w_); }
 
   private:
+    bool stepAll() {
+        Name s;
+        while (names_.next(s))
+            if (!step(s))
+                return false;
+        return true;
+    }
+
     // One name: looked at, the folder it is looked up in held to the rule, then made, followed
     // or entered.
     bool step(const Name& s) {
