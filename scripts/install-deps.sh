@@ -39,6 +39,8 @@ packages=(
     openssl
     # the number tests also run under a locale that writes decimals with a comma
     locales
+    # the program folder's rule reads the access lists of the folders and files it holds
+    libacl1-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 // prop label.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "app/client.h"
@@ -80,14 +81,17 @@ bool initProp(app::Client& c) {
             return false;
         }
         // Found from the executable's folder, never from the current one.
-        const std::string path = platform::joinPath(
-            platform::programFolder(), std::string("plugin/tools/") + platform::kPropsLibrary);
-        if (!c.svc.plugins.exists(path)) {
+        const platform::PropsLibraryFile file = c.svc.plugins.find(platform::programFolder());
+        if (!file.found) {
+            // One that another user could change is not loaded: the game goes on without it.
+            if (!file.refused.empty())
+                std::fprintf(stderr, "ravolt: the props plug-in %s is not loaded: %s\n",
+                             file.path.c_str(), file.refused.c_str());
             e.g_PropState = -1;
             return false;
         }
         std::shared_ptr<platform::PropsPlugin> object;
-        guarded([&] { object = c.svc.plugins.create(path); });
+        guarded([&] { object = c.svc.plugins.create(file); });
         if (!object)
             return false;  // still 0: the next seated frame tries again
         e.g_PropObj = std::move(object);

@@ -30,30 +30,16 @@ std::string programFolder() {
 }
 
 std::string programFolderProblem(const std::string& path, bool make) {
-    const FolderWalk walk = walkToFolder(path, make, true);
-    const std::string elsewhere = "set RAVOLT_HOME to another folder";
-    auto withMend = [&](const std::string& why, const std::string& folder) {
-        return why + ": " +
-               (folder.empty() ? elsewhere : "chmod go-w " + folder + ", or " + elsewhere);
-    };
-    if (walk.fd < 0)
-        return walk.others ? withMend(walk.why, walk.mend) : walk.why;
-    struct stat st {};
-    const bool read = ::fstat(walk.fd, &st) == 0;
-    const int err = errno;
-    ::close(walk.fd);
-    if (walk.toMake)
+    const FolderWalk walk = walkToOwnFolder(path, make);
+    if (walk.fd >= 0)
+        ::close(walk.fd);
+    if (walk.fd >= 0 && walk.toMake)
         return "is not there";
-    if (!read)
-        return std::string("cannot be read: ") + std::strerror(err);
-    if (!S_ISDIR(st.st_mode))
-        return "is not a folder (a link or a file)";
-    // Root's folder (an installed client's own) is changed by nobody else either.
-    if (st.st_uid != ::geteuid() && st.st_uid != 0)
-        return "belongs to another user (uid " + std::to_string(st.st_uid) + "): " + elsewhere;
-    if (std::string problem = othersCanChange(st); !problem.empty())
-        return withMend(problem, path);
-    return {};
+    if (walk.fd >= 0 || !walk.others)
+        return walk.why;
+    const std::string elsewhere = "set RAVOLT_HOME to another folder";
+    return walk.why + ": " +
+           (walk.mend.empty() ? elsewhere : "chmod go-w " + walk.mend + ", or " + elsewhere);
 }
 
 std::string joinPath(std::string_view folder, std::string_view relative) {

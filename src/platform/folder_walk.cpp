@@ -1,9 +1,11 @@
 #include "platform/folder_walk.h"
 
+#include <acl/libacl.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <limits.h>
 #include <pwd.h>
+#include <sys/acl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +22,7 @@ std::string errorText(int err) {
 }
 
 constexpr const char* kNotAFolder = "is not a folder (a link or a file)";
+constexpr const char* kNotAFile = "is not a file (a folder or a device)";
 
 bool oursOrRoot(uid_t uid) {
     return uid == ::geteuid() || uid == 0;
@@ -38,30 +41,38 @@ int withEntryBuffer(Look look) {
     }
 }
 
-// True when nobody but this user or root is in the group: every name its entry lists is one of
-// them, and no other user's entry has it as its own group. A group or a name the databases do
-// not know counts as another's.
-bool groupOnlyOurs(gid_t gid) {
-    bool ours = false;
+// Who is in a group, as the databases say.
+struct GroupMembers {
+    bool known = false;    // the group database has the group
+    bool others = false;   // a user other than the owner is in it
+    bool ownerIn = false;  // the owner is its one listed member, or has it as their own group
+};
+
+// The group's listed members: each must be the owner.
+void readListedMembers(gid_t gid, uid_t owner, GroupMembers& m) {
     withEntryBuffer([&](char* buf, std::size_t size) {
         struct group gr {};
         struct group* found = nullptr;
         const int err = ::getgrgid_r(gid, &gr, buf, size, &found);
         if (err != 0 || found == nullptr)
             return err;
-        ours = true;
-        for (char** name = gr.gr_mem; ours && name != nullptr && *name != nullptr; ++name) {
+        m.known = true;
+        for (char** name = gr.gr_mem; name != nullptr && *name != nullptr; ++name) {
             struct passwd pw {};
             struct passwd* user = nullptr;
             const int userErr = withEntryBuffer([&](char* ubuf, std::size_t usize) {
                 return ::getpwnam_r(*name, &pw, ubuf, usize, &user);
             });
-            ours = userErr == 0 && user != nullptr && oursOrRoot(pw.pw_uid);
+            const bool isOwner = userErr == 0 && user != nullptr && pw.pw_uid == owner;
+            m.others = m.others || !isOwner;
+            m.ownerIn = m.ownerIn || isOwner;
         }
         return 0;
     });
-    if (!ours)
-        return false;
+}
+
+// The users whose own group it is: each must be the owner.
+void readOwnGroupUsers(gid_t gid, uid_t owner, GroupMembers& m) {
     // The user database is read in one pass, which keeps a position of its own: one reader at a
     // time.
     static std::mutex reading;
@@ -78,13 +89,95 @@ bool groupOnlyOurs(gid_t gid) {
         }
         if (err != 0 || user == nullptr)
             break;
-        if (pw.pw_gid == gid && !oursOrRoot(pw.pw_uid)) {
-            ours = false;
-            break;
+        if (pw.pw_gid == gid) {
+            m.others = m.others || pw.pw_uid != owner;
+            m.ownerIn = m.ownerIn || pw.pw_uid == owner;
         }
     }
     ::endpwent();
-    return ours;
+}
+
+// What keeps the group `gid` from being the owner's own, said after "writable by ...": "" when
+// it is the owner's own. A group the databases do not know is not taken, nor one nobody is
+// listed in that is nobody's own group (its holders cannot be known).
+std::string notOwnersGroup(gid_t gid, uid_t owner) {
+    GroupMembers m;
+    readListedMembers(gid, owner, m);
+    if (!m.known)
+        return ", which the system does not know";
+    if (!m.others)
+        readOwnGroupUsers(gid, owner, m);
+    if (m.others)
+        return ", which has other users in it";
+    if (!m.ownerIn)
+        return ", which is not its owner's own group";
+    return {};
+}
+
+std::string groupWriteProblem(gid_t gid, uid_t owner) {
+    const std::string which = notOwnersGroup(gid, owner);
+    return which.empty() ? which
+                         : "is writable by its group (gid " + std::to_string(gid) + ")" + which;
+}
+
+// An access list, freed when it goes.
+struct AccessList {
+    acl_t acl = nullptr;
+    ~AccessList() {
+        if (acl != nullptr)
+            ::acl_free(acl);
+    }
+};
+
+// The write that one entry of an access list gives another user: "" when none. The mask, which
+// limits the named entries and the owning group's, is the mode's group bits (checked by the
+// caller to have write).
+std::string entryProblem(acl_entry_t entry, const struct stat& st) {
+    acl_permset_t perms = nullptr;
+    acl_tag_t tag = ACL_UNDEFINED_TAG;
+    if (::acl_get_permset(entry, &perms) != 0 || ::acl_get_tag_type(entry, &tag) != 0)
+        return "has an access list that cannot be read: " + errorText(errno);
+    if (::acl_get_perm(perms, ACL_WRITE) != 1)
+        return {};
+    if (tag == ACL_GROUP_OBJ)
+        return groupWriteProblem(st.st_gid, st.st_uid);
+    if (tag != ACL_USER && tag != ACL_GROUP)
+        return {};
+    void* qualifier = ::acl_get_qualifier(entry);
+    if (qualifier == nullptr)
+        return "has an access list that cannot be read: " + errorText(errno);
+    const unsigned id =
+        tag == ACL_USER ? *static_cast<uid_t*>(qualifier) : *static_cast<gid_t*>(qualifier);
+    ::acl_free(qualifier);
+    if (tag == ACL_USER)
+        return oursOrRoot(id) ? std::string()
+                              : "is writable by another user (uid " + std::to_string(id) +
+                                    ") through its access list";
+    const std::string which = notOwnersGroup(id, st.st_uid);
+    return which.empty() ? which
+                         : "is writable by the group gid " + std::to_string(id) +
+                               " through its access list" + which;
+}
+
+// The write a group is given, by the mode or by the access list of what is open at `fd`: "" when
+// only the owner's own group has it. The access list is read through /proc, as an O_PATH
+// descriptor is not read by the calls that take one.
+std::string groupWrite(int fd, const struct stat& st) {
+    if (S_ISLNK(st.st_mode))
+        return groupWriteProblem(st.st_gid, st.st_uid);
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    AccessList list{::acl_get_file(proc.c_str(), ACL_TYPE_ACCESS)};
+    if (list.acl == nullptr && (errno == ENOTSUP || errno == ENODATA))
+        return groupWriteProblem(st.st_gid, st.st_uid);
+    if (list.acl == nullptr)
+        return "has an access list that cannot be read: " + errorText(errno);
+    acl_entry_t entry = nullptr;
+    for (int more = ::acl_get_entry(list.acl, ACL_FIRST_ENTRY, &entry); more == 1;
+         more = ::acl_get_entry(list.acl, ACL_NEXT_ENTRY, &entry)) {
+        if (std::string problem = entryProblem(entry, st); !problem.empty())
+            return problem;
+    }
+    return {};
 }
 
 }  // namespace
@@ -99,14 +192,15 @@ std::string folderProblem(const struct stat& st) {
     return {};
 }
 
-std::string othersCanChange(const struct stat& st) {
+std::string othersCanChange(int fd, const struct stat& st) {
     if (!oursOrRoot(st.st_uid))
         return "belongs to another user (uid " + std::to_string(st.st_uid) + ")";
     if ((st.st_mode & S_IWOTH) != 0)
         return "is writable by other users";
-    if ((st.st_mode & S_IWGRP) != 0 && !groupOnlyOurs(st.st_gid))
-        return "is writable by its group (gid " + std::to_string(st.st_gid) +
-               "), which has other users in it";
+    // Without write in the group bits (an access list's mask when it has one) no group and no
+    // user its list names can write.
+    if ((st.st_mode & S_IWGRP) != 0)
+        return groupWrite(fd, st);
     return {};
 }
 
@@ -115,12 +209,16 @@ namespace {
 // How many links a walk follows at most, as the kernel's own lookup.
 constexpr int kMostLinks = 40;
 
-// A text the walk takes names from: the path, or a link's target. A target is shown after the
-// link it is read from, the path up to that link, "X/link -> target".
+// A text the walk takes names from: the path, a link's target, or the names below a folder
+// reached. A target is shown after the link it is read from, the path up to that link,
+// "X/link -> target"; names below a folder after it, "X/names".
 struct Source {
     std::string text;
-    int parent = -1;            // the source holding the link, -1 for the path itself
-    std::size_t parentEnd = 0;  // where the link's name ends in it
+    int parent = -1;            // the source holding the link or folder, -1 for the path itself
+    std::size_t parentEnd = 0;  // where the link's or folder's name ends in it
+    bool below = false;         // names below a folder, not a link's target
+    bool strict = false;        // its names are held to othersCanChange (names below a folder)
+    bool lastStrict = false;    // its last name is (the target of a link so held)
 };
 
 // One name: text[begin, end) of a source.
@@ -157,32 +255,48 @@ class Names {
     }
 
     std::string text(const Name& n) const {
-        return sources_[static_cast<std::size_t>(n.source)].text.substr(n.begin, n.end - n.begin);
+        return source(n.source).text.substr(n.begin, n.end - n.begin);
     }
 
     // The target of the link named `at`, whose names come next.
     void enter(const Name& at, std::string target) {
-        sources_.push_back(Source{std::move(target), at.source, at.end});
-        cursors_.push_back(Cursor{static_cast<int>(sources_.size()) - 1, 0});
+        Source s{std::move(target), at.source, at.end};
+        s.lastStrict = strict(at);
+        push(std::move(s));
+    }
+
+    // The names `relative` below the folder reached at `at`, each held to othersCanChange.
+    void below(const Name& at, std::string relative) {
+        Source s{std::move(relative), at.source, at.end};
+        s.below = true;
+        s.strict = true;
+        push(std::move(s));
     }
 
     std::size_t links() const { return sources_.size() - 1; }
 
-    // The link a source is the target of; the source itself for the path.
-    Name linkOf(int source) const {
-        const Source& s = sources_[static_cast<std::size_t>(source)];
-        return Name{s.parent, 0, s.parentEnd};
+    // Whether the source is a link's target.
+    bool isTarget(int s) const { return source(s).parent >= 0 && !source(s).below; }
+
+    // Whether what the name reaches is held to othersCanChange: a name below the folder, or the
+    // last name of a link's target that such a name is.
+    bool strict(const Name& n) const {
+        const Source& s = source(n.source);
+        return s.strict || (s.lastStrict && !hasName(s.text, n.end + 1));
     }
+
+    // The link a source is the target of; the source itself for the path.
+    Name linkOf(int s) const { return Name{source(s).parent, 0, source(s).parentEnd}; }
 
     // The path the user knows the folder by that ends at `end` of a source: the path up to
     // there, after the links it was reached through. Made only to be said.
-    std::string shown(int source, std::size_t end) const {
-        std::string out = sources_[static_cast<std::size_t>(source)].text.substr(0, end);
-        for (int s = source; sources_[static_cast<std::size_t>(s)].parent >= 0;) {
-            const Source& from = sources_[static_cast<std::size_t>(s)];
-            out = sources_[static_cast<std::size_t>(from.parent)].text.substr(0, from.parentEnd) +
-                  " -> " + out;
-            s = from.parent;
+    std::string shown(int s, std::size_t end) const {
+        std::string out = source(s).text.substr(0, end);
+        for (int at = s; source(at).parent >= 0;) {
+            const Source& from = source(at);
+            const std::string before = source(from.parent).text.substr(0, from.parentEnd);
+            out = from.below ? joined(before, out) : before + " -> " + out;
+            at = from.parent;
         }
         return out.empty() ? "." : out;
     }
@@ -190,6 +304,19 @@ class Names {
     std::string shown(const Name& n) const { return shown(n.source, n.end); }
 
   private:
+    const Source& source(int s) const { return sources_[static_cast<std::size_t>(s)]; }
+
+    void push(Source s) {
+        sources_.push_back(std::move(s));
+        cursors_.push_back(Cursor{static_cast<int>(sources_.size()) - 1, 0});
+    }
+
+    static std::string joined(const std::string& folder, const std::string& names) {
+        if (folder.empty())
+            return names;
+        return folder.back() == '/' ? folder + names : folder + "/" + names;
+    }
+
     static bool real(const std::string& t, std::size_t begin, std::size_t end) {
         return end > begin && !(end - begin == 1 && t[begin] == '.');
     }
@@ -210,7 +337,7 @@ class Names {
     bool take(std::vector<Cursor>& cursors, Name& name) const {
         while (!cursors.empty()) {
             Cursor& c = cursors.back();
-            const std::string& t = sources_[static_cast<std::size_t>(c.source)].text;
+            const std::string& t = source(c.source).text;
             if (c.at >= t.size()) {
                 cursors.pop_back();
                 continue;
@@ -236,169 +363,327 @@ int openRoot(bool absolute) {
     return ::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
-}  // namespace
+// A walk's state: where it is, what it has found, and the steps it takes a name at a time. Each
+// step says whether the walk goes on; one that stops leaves its end in `w_`.
+class Walk {
+  public:
+    // `toFile`: the walk goes on below the folder to a file, and its refusals name what is at
+    // fault, the folder included.
+    Walk(const std::string& path, bool make, bool followLastLink, bool toFile = false)
+        : names_(path), make_(make), followLastLink_(followLastLink), toFile_(toFile) {}
 
-FolderWalk walkToFolder(const std::string& path, bool make, bool followLastLink) {
-    FolderWalk w;
-    if (path.empty()) {
-        w.why = "is not named";
-        return w;
+    // Walks to the end of the path.
+    bool toEnd(const std::string& path) {
+        if (path.empty())
+            return refuse("is not named");
+        w_.fd = openRoot(path.front() == '/');
+        if (w_.fd < 0)
+            return refuse("cannot be opened: " + errorText(errno), errno);
+        here_ = Name{0, 0, path.front() == '/' ? std::size_t{1} : std::size_t{0}};
+        if (!stepAll())
+            return false;
+        w_.toMake = unmade_ > 0;
+        return true;
     }
-    Names names(path);
-    // A refusal on the way says "cannot be made" of a folder not there, and "cannot be used" of
-    // one there (as the lookup of its path finds it: for the words only).
-    auto onTheWayWords = [&] {
+
+    // Holds the folder reached to othersCanChange.
+    bool holdEnd(const std::string& path) {
+        if (w_.toMake)
+            return true;
         struct stat st {};
-        return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? "cannot be used: "
-                                                                     : "cannot be made: ";
-    };
-    auto refuse = [&](const std::string& why, int err = 0) {
-        w.why = why;
-        w.err = err;
-        if (w.fd >= 0)
-            ::close(w.fd);
-        w.fd = -1;
-        return w;
-    };
-    auto onTheWay = [&](const std::string& shown, const std::string& problem) {
-        return refuse(onTheWayWords() + shown + " " + problem);
-    };
-    auto errorAt = [&](const Name& n, int err) {
-        return refuse("cannot be made: " + names.shown(n) + ": " + errorText(err), err);
-    };
-    w.fd = openRoot(path.front() == '/');
-    if (w.fd < 0)
-        return refuse("cannot be opened: " + errorText(errno), errno);
-    // Where the walk is, as the user knows it: the end of a name, or the start.
-    Name here{0, 0, path.front() == '/' ? std::size_t{1} : std::size_t{0}};
-    bool hereChecked = false;  // whether the folder of w.fd was found closed to other users
-    bool hereOurs = false;     // ... and whether nobody but this user or root can change it
-    auto moveTo = [&](int fd, const Name& at) {
-        ::close(w.fd);
-        w.fd = fd;
-        here = at;
-        hereChecked = false;
-    };
+        if (::fstat(w_.fd, &st) != 0)
+            return refuse("cannot be read: " + errorText(errno), errno);
+        if (const std::string problem = othersCanChange(w_.fd, st); !problem.empty())
+            return refuseByOthers(problem, st, path, toFile_);
+        hereChecked_ = hereOurs_ = true;
+        return true;
+    }
+
+    // Walks on from the folder reached to the file `relative` below it, and opens it.
+    bool toFileBelow(const std::string& relative) {
+        below_ = true;
+        if (w_.toMake)
+            return stopMissing();
+        names_.below(here_, relative);
+        if (!stepAll())
+            return false;
+        return opened_ || refuse(names_.shown(here_) + " " + kNotAFile);
+    }
+
+    FolderWalk take() { return std::move(w_); }
+
+  private:
+    bool stepAll() {
+        Name s;
+        while (names_.next(s))
+            if (!step(s))
+                return false;
+        return true;
+    }
+
+    // One name: looked at, the folder it is looked up in held to the rule, then made, followed
+    // or entered.
+    bool step(const Name& s) {
+        const bool last = names_.done();
+        const std::string name = names_.text(s);
+        if (unmade_ > 0) {
+            unmade_ += name == ".." ? -1 : 1;
+            return true;
+        }
+        if (name == "..")
+            return goUp(s);
+        struct stat st {};
+        const int err = ::fstatat(w_.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+        if (err != 0 && err != ENOENT)
+            return errorAt(s, err);
+        missingSoFar_ = missingSoFar_ || err == ENOENT;
+        if (!checkHere())
+            return false;
+        bool made = false;
+        if (err == ENOENT) {
+            if (!absent(s, name, st))
+                return false;
+            if (unmade_ > 0)
+                return true;
+            made = true;
+        }
+        if (S_ISLNK(st.st_mode) && (!last || followLastLink_))
+            return followLink(s, name);
+        if (last && below_)
+            return openFile(s, name, st);
+        return enter(s, name, last, st, made);
+    }
+
+    bool goUp(const Name& s) {
+        const int up = ::openat(w_.fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (up < 0)
+            return errorAt(s, errno);
+        moveTo(up, s);
+        return !names_.strict(s) || holdHere(s);
+    }
+
     // The folder a name is looked up in: one that another user could change could give the name
     // to anything. A sticky one of this user's or root's (as /tmp) lets nobody else change what
     // they have in it, which the walk then checks as it goes on.
-    auto checkHere = [&]() -> bool {
-        if (hereChecked)
+    bool checkHere() {
+        if (hereChecked_)
             return true;
         struct stat st {};
-        if (::fstat(w.fd, &st) != 0) {
-            refuse("cannot be made: " + names.shown(here) + ": " + errorText(errno), errno);
-            return false;
-        }
-        const std::string problem = othersCanChange(st);
-        hereOurs = problem.empty();
-        if (!hereOurs && !((st.st_mode & S_ISVTX) != 0 && oursOrRoot(st.st_uid))) {
-            const std::string at = names.shown(here);
-            onTheWay(at, problem);
-            w.others = true;
-            if (st.st_uid == ::geteuid())
-                w.mend = at;
-            return false;
-        }
-        hereChecked = true;
+        if (::fstat(w_.fd, &st) != 0)
+            return errorAt(here_, errno);
+        const std::string problem = othersCanChange(w_.fd, st);
+        hereOurs_ = problem.empty();
+        if (!hereOurs_ && !((st.st_mode & S_ISVTX) != 0 && oursOrRoot(st.st_uid)))
+            return refuseByOthers(problem, st, names_.shown(here_), true);
+        hereChecked_ = true;
         return true;
-    };
-    int unmade = 0;  // folders to be made below w.fd, in thought only
-    Name s;
-    while (names.next(s)) {
-        const bool last = names.done();
-        const std::string name = names.text(s);
-        if (unmade > 0) {
-            unmade += name == ".." ? -1 : 1;
-            continue;
-        }
-        if (name == "..") {
-            const int up = ::openat(w.fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-            if (up < 0)
+    }
+
+    // A name not there: made, gone on with in thought, or (a walk to a file) missing. A link's
+    // target is not made, as `mkdir -p` leaves a link to nowhere.
+    bool absent(const Name& s, const std::string& name, struct stat& st) {
+        if (toFile_)
+            return stopMissing();
+        if (names_.isTarget(s.source))
+            return refuse(lead() + names_.shown(names_.linkOf(s.source)) +
+                          " is a link to a folder that is not there");
+        if (!make_) {
+            if (::faccessat(w_.fd, ".", W_OK | X_OK, 0) != 0)
                 return errorAt(s, errno);
-            moveTo(up, s);
-            continue;
+            unmade_ = 1;
+            return true;
         }
-        if (!checkHere())
-            return w;
+        if (::mkdirat(w_.fd, name.c_str(), 0700) != 0 && errno != EEXIST)
+            return errorAt(s, errno);
+        if (::fstatat(w_.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return errorAt(s, errno);
+        return true;
+    }
+
+    // A link: its names come next, from the root for an absolute one. Another user's link stands
+    // for what its owner wants only where others can put links: in a folder nobody but this
+    // user or root changes, they put it there.
+    bool followLink(const Name& s, const std::string& name) {
+        // The link itself, open, is what its owner and target are read from.
+        const int link = ::openat(w_.fd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (link < 0)
+            return errorAt(s, errno);
         struct stat st {};
-        bool made = false;
-        if (::fstatat(w.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            const int err = errno;
-            if (err != ENOENT)
-                return errorAt(s, err);
-            // Missing. A link's target is not made, as `mkdir -p` leaves a link to nowhere.
-            if (s.source > 0)
-                return refuse("cannot be made: " + names.shown(names.linkOf(s.source)) +
-                              " is a link to a folder that is not there");
-            if (!make) {
-                if (::faccessat(w.fd, ".", W_OK | X_OK, 0) != 0)
-                    return errorAt(s, errno);
-                unmade = 1;
-                continue;
-            }
-            if (::mkdirat(w.fd, name.c_str(), 0700) != 0 && errno != EEXIST)
-                return errorAt(s, errno);
-            made = true;
-            if (::fstatat(w.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-                return errorAt(s, errno);
+        char target[PATH_MAX];
+        const bool read = ::fstat(link, &st) == 0 && S_ISLNK(st.st_mode);
+        const ssize_t n = read ? ::readlinkat(link, "", target, sizeof target) : -1;
+        const int err = errno;
+        ::close(link);
+        if (!read || n < 0)
+            return errorAt(s, err);
+        if (!oursOrRoot(st.st_uid) && !hereOurs_) {
+            w_.others = true;
+            return refuseOnTheWay(names_.shown(s), "is a link of another user (uid " +
+                                                       std::to_string(st.st_uid) +
+                                                       "), which is not followed");
         }
-        if (S_ISLNK(st.st_mode) && (!last || followLastLink)) {
-            // The link itself, open, is what its owner and target are read from.
-            const int link = ::openat(w.fd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-            if (link < 0)
-                return errorAt(s, errno);
-            char target[PATH_MAX];
-            const bool read = ::fstat(link, &st) == 0 && S_ISLNK(st.st_mode);
-            const ssize_t n = read ? ::readlinkat(link, "", target, sizeof target) : -1;
-            const int err = errno;
-            ::close(link);
-            if (!read || n < 0)
-                return errorAt(s, err);
-            // Another user's link stands for what its owner wants only where others can put
-            // links: in a folder nobody but this user or root changes, they put it there.
-            if (!oursOrRoot(st.st_uid) && !hereOurs) {
-                onTheWay(names.shown(s), "is a link of another user (uid " +
-                                             std::to_string(st.st_uid) +
-                                             "), which is not followed");
-                w.others = true;
-                return w;
-            }
-            if (names.links() >= kMostLinks)
-                return errorAt(s, ELOOP);
-            if (n == 0 || static_cast<std::size_t>(n) >= sizeof target)
-                return errorAt(s, n == 0 ? ENOENT : ENAMETOOLONG);
-            std::string to(target, static_cast<std::size_t>(n));
-            const bool absolute = to.front() == '/';
-            names.enter(s, std::move(to));
-            if (absolute) {
-                const int root = openRoot(true);
-                if (root < 0)
-                    return errorAt(s, errno);
-                moveTo(root, Name{static_cast<int>(names.links()), 0, 1});
-            }
-            continue;
-        }
+        if (names_.links() >= kMostLinks)
+            return errorAt(s, ELOOP);
+        if (n == 0 || static_cast<std::size_t>(n) >= sizeof target)
+            return errorAt(s, n == 0 ? ENOENT : ENAMETOOLONG);
+        std::string to(target, static_cast<std::size_t>(n));
+        const bool absolute = to.front() == '/';
+        names_.enter(s, std::move(to));
+        if (!absolute)
+            return true;
+        const int root = openRoot(true);
+        if (root < 0)
+            return errorAt(s, errno);
+        moveTo(root, Name{static_cast<int>(names_.links()), 0, 1});
+        return true;
+    }
+
+    // A folder: the walk goes on in it. What this walk made (or found made in its place) is
+    // checked as the window folder is; a folder below the program folder is held to its rule.
+    bool enter(const Name& s, const std::string& name, bool last, const struct stat& st,
+               bool made) {
         if (!S_ISDIR(st.st_mode))
-            return last ? refuse(kNotAFolder) : onTheWay(names.shown(s), kNotAFolder);
+            return refuseName(s, last, kNotAFolder);
         const int next =
-            ::openat(w.fd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            ::openat(w_.fd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0 && (errno == ENOTDIR || errno == ELOOP))
-            return last ? refuse(kNotAFolder) : onTheWay(names.shown(s), kNotAFolder);
+            return refuseName(s, last, kNotAFolder);
         if (next < 0)
             return last ? refuse("cannot be opened: " + errorText(errno), errno)
                         : errorAt(s, errno);
         moveTo(next, s);
-        // What this walk made (or found made in its place) is checked as the window folder is.
-        if (made && !last) {
-            if (::fstat(w.fd, &st) != 0)
-                return errorAt(s, errno);
-            if (std::string problem = folderProblem(st); !problem.empty())
-                return onTheWay(names.shown(s), problem);
-        }
+        if (names_.strict(s))
+            return holdHere(s);
+        return !made || last || checkMade(s);
     }
-    w.toMake = unmade > 0;
-    return w;
+
+    // A folder below the program folder, or the file at the end, entered: held to the program
+    // folder's rule by its descriptor, so that what is checked is what is used.
+    bool holdHere(const Name& s) {
+        struct stat st {};
+        if (::fstat(w_.fd, &st) != 0)
+            return errorAt(s, errno);
+        if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode))
+            return refuseOnTheWay(names_.shown(s), kNotAFile);
+        if (const std::string problem = othersCanChange(w_.fd, st); !problem.empty())
+            return refuseByOthers(problem, st, names_.shown(s), true);
+        hereChecked_ = hereOurs_ = true;
+        return true;
+    }
+
+    // A folder this walk made on the way (or found made in its place), entered.
+    bool checkMade(const Name& s) {
+        struct stat st {};
+        if (::fstat(w_.fd, &st) != 0)
+            return errorAt(s, errno);
+        const std::string problem = folderProblem(st);
+        return problem.empty() || refuseOnTheWay(names_.shown(s), problem);
+    }
+
+    // The file at the end of a walk to one, opened for reading and held to the rule.
+    bool openFile(const Name& s, const std::string& name, const struct stat& st) {
+        if (!S_ISREG(st.st_mode))
+            return refuseOnTheWay(names_.shown(s), kNotAFile);
+        const int fd = ::openat(w_.fd, name.c_str(),
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            return errorAt(s, errno);
+        moveTo(fd, s);
+        opened_ = holdHere(s);
+        return opened_;
+    }
+
+    void moveTo(int fd, const Name& at) {
+        ::close(w_.fd);
+        w_.fd = fd;
+        here_ = at;
+        hereChecked_ = false;
+    }
+
+    // A refusal on the way says "cannot be made" once the walk has found a name missing (or not
+    // a folder), and "cannot be used" before: what lies past a link not followed is not looked
+    // at. A walk to a file names only what is at fault.
+    std::string lead() const {
+        if (toFile_)
+            return {};
+        return missingSoFar_ ? "cannot be made: " : "cannot be used: ";
+    }
+
+    bool refuse(const std::string& why, int err = 0) {
+        w_.why = why;
+        w_.err = err;
+        if (w_.fd >= 0)
+            ::close(w_.fd);
+        w_.fd = -1;
+        return false;
+    }
+
+    bool refuseOnTheWay(const std::string& shown, const std::string& problem) {
+        return refuse(lead() + shown + " " + problem);
+    }
+
+    // A folder or file another user could change: a `chmod go-w` of it mends it when it is this
+    // user's. `shown` is said with the refusal when `onTheWay`, else only as the mend.
+    bool refuseByOthers(const std::string& problem, const struct stat& st, const std::string& shown,
+                        bool onTheWay = false) {
+        w_.others = true;
+        if (st.st_uid == ::geteuid())
+            w_.mend = shown;
+        return onTheWay ? refuseOnTheWay(shown, problem) : refuse(problem);
+    }
+
+    // A name that is not a folder: said alone of the folder at the end of the walk. On the way,
+    // nothing can be below it: the folder is not there.
+    bool refuseName(const Name& s, bool last, const char* problem) {
+        missingSoFar_ = missingSoFar_ || !last;
+        return last && !toFile_ ? refuse(problem) : refuseOnTheWay(names_.shown(s), problem);
+    }
+
+    bool errorAt(const Name& n, int err) {
+        return refuse((toFile_ ? "" : "cannot be made: ") + names_.shown(n) + ": " + errorText(err),
+                      err);
+    }
+
+    bool stopMissing() {
+        w_.missing = true;
+        refuse("");
+        return false;
+    }
+
+    FolderWalk w_;
+    Names names_;
+    bool make_;
+    bool followLastLink_;
+    bool toFile_;                // the walk goes on to a file below the folder
+    bool below_ = false;         // ... and is below it
+    Name here_;                  // where the walk is, as the user knows it
+    bool hereChecked_ = false;   // whether the folder of w_.fd was found closed to other users
+    bool hereOurs_ = false;      // ... and whether nobody but this user or root can change it
+    bool missingSoFar_ = false;  // a name on the way was not there
+    bool opened_ = false;        // the file at the end is open
+    int unmade_ = 0;             // folders to be made below w_.fd, in thought only
+};
+
+}  // namespace
+
+FolderWalk walkToFolder(const std::string& path, bool make, bool followLastLink) {
+    Walk walk(path, make, followLastLink);
+    walk.toEnd(path);
+    return walk.take();
+}
+
+FolderWalk walkToOwnFolder(const std::string& path, bool make) {
+    Walk walk(path, make, true);
+    if (walk.toEnd(path))
+        walk.holdEnd(path);
+    return walk.take();
+}
+
+FolderWalk openFileBelow(const std::string& folder, const std::string& relative) {
+    Walk walk(folder, false, true, true);
+    if (walk.toEnd(folder) && walk.holdEnd(folder))
+        walk.toFileBelow(relative);
+    return walk.take();
 }
 
 }  // namespace platform

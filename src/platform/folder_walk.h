@@ -1,6 +1,6 @@
 // The walk to a folder of ours a name at a time, as `mkdir -p` goes, through folders nobody but
 // this user or root can change: the window folder and the program folder are reached and made
-// by it.
+// by it, and the files below the program folder opened.
 #pragma once
 
 #include <sys/stat.h>
@@ -11,13 +11,15 @@ namespace platform {
 
 // The end of a walk.
 struct FolderWalk {
-    int fd = -1;          // the folder (O_PATH), or the deepest folder there when it is to be made
+    int fd = -1;          // the folder (O_PATH), or the deepest folder there when it is to be made;
+                          // the file open for reading at the end of a walk to a file
     bool toMake = false;  // not there, and it could be made (only when not making)
-    std::string why;      // what refuses it, said of the folder ("cannot be made: P ...",
-                          // "cannot be used: P ..."); "" when not refused
-    int err = 0;          // the errno of a failed call behind `why`
-    bool others = false;  // refused because another user could change a folder or link on the way
-    std::string mend;     // the folder on the way at fault that `chmod go-w` mends, when one is
+    bool missing = false;  // a walk to a file: the file, or a folder on its way, is not there
+    std::string why;       // what refuses it, said of the folder ("cannot be made: P ...",
+                           // "cannot be used: P ..."); "" when not refused
+    int err = 0;           // the errno of a failed call behind `why`
+    bool others = false;   // refused because another user could change a folder or link on the way
+    std::string mend;      // the folder on the way at fault that `chmod go-w` mends, when one is
 };
 
 // Walks to the folder `path`, each name looked at without following it, through folders open by
@@ -32,13 +34,28 @@ struct FolderWalk {
 // keeps memory in proportion to the path's length.
 FolderWalk walkToFolder(const std::string& path, bool make, bool followLastLink);
 
+// Walks to the folder `path` as walkToFolder does, following a link at its end, and holds the
+// folder reached to othersCanChange: refused as the folders on the way are, with `mend` the path
+// when a `chmod go-w` of it mends the refusal.
+FolderWalk walkToOwnFolder(const std::string& path, bool make);
+
+// Opens the regular file `relative` below the folder `folder` for reading: the folder is reached
+// as walkToOwnFolder reaches it, and then every folder named in `relative` and the file itself
+// (through links too, followed as on the way) are held to othersCanChange, sticky or not. A
+// refusal names the folder or file at fault ("P is writable by other users"); a file or folder
+// not there is `missing`, with nothing said. The caller closes `fd`.
+FolderWalk openFileBelow(const std::string& folder, const std::string& relative);
+
 // What keeps a folder from being one of ours: "" when it is a folder of this user's closed to
-// others.
+// others. An access list's entries are within the mode's group bits (its mask), so this holds for
+// write and read given through one too.
 std::string folderProblem(const struct stat& st);
 
-// What lets another user than this one or root change what a folder holds: "" when nobody can.
-// Its owner, writing for others, and writing for its group unless nobody but this user (or root)
-// is in the group: named in its database, or the group of a user's own entry.
-std::string othersCanChange(const struct stat& st);
+// What lets another user than this one or root change the folder or file open at `fd` (`st` its
+// status): "" when nobody can. Its owner, writing for others, and writing for a group (its own, or
+// one or a user its access list names) unless the group is its owner's own: its one listed member
+// is the owner, or none is listed and it is the owner's own group, and no other user has it as
+// their own.
+std::string othersCanChange(int fd, const struct stat& st);
 
 }  // namespace platform

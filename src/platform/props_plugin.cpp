@@ -2,16 +2,40 @@
 #include "platform/props_plugin.h"
 
 #include <dlfcn.h>
-#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files.h"
+#include "platform/folder_walk.h"
 
 namespace platform {
+
+std::string propsLibraryPath(const std::string& folder) {
+    return joinPath(folder, std::string("plugin/tools/") + kPropsLibrary);
+}
+
+PropsLibraryFile::PropsLibraryFile(PropsLibraryFile&& other) noexcept
+    : path(std::move(other.path)),
+      found(other.found),
+      refused(std::move(other.refused)),
+      fd(other.fd) {
+    other.fd = -1;
+}
+
+PropsLibraryFile::~PropsLibraryFile() {
+    if (fd >= 0)
+        ::close(fd);
+}
 
 namespace {
 
 class NoPlugin : public PropsPluginLoader {
   public:
-    bool exists(const std::string&) override { return false; }
-    std::shared_ptr<PropsPlugin> create(const std::string&) override { return nullptr; }
+    PropsLibraryFile find(const std::string& folder) override {
+        PropsLibraryFile file;
+        file.path = propsLibraryPath(folder);
+        return file;
+    }
+    std::shared_ptr<PropsPlugin> create(const PropsLibraryFile&) override { return nullptr; }
 };
 
 // The library's handle, closed once the last object made from it is gone.
@@ -25,20 +49,28 @@ struct Library {
 
 class DlopenLoader : public PropsPluginLoader {
   public:
-    // A library is loaded, not read into the program's files: dlopen follows a link to it, and
-    // so does this check.
-    bool exists(const std::string& path) override {
-        struct stat st {};
-        return !path.empty() && path.front() == '/' && ::stat(path.c_str(), &st) == 0 &&
-               S_ISREG(st.st_mode);
+    // Only below an absolute folder: dlopen would search a bare name along the library path. The
+    // walk opens the library itself once every folder on its way and the file passed.
+    PropsLibraryFile find(const std::string& folder) override {
+        PropsLibraryFile file;
+        file.path = propsLibraryPath(folder);
+        if (folder.empty() || folder.front() != '/')
+            return file;
+        FolderWalk walk = openFileBelow(folder, std::string("plugin/tools/") + kPropsLibrary);
+        file.refused = walk.why;
+        file.fd = walk.fd;
+        file.found = walk.fd >= 0;
+        return file;
     }
 
-    std::shared_ptr<PropsPlugin> create(const std::string& path) override {
-        // Only an absolute path: dlopen would search a bare name along the library path.
-        if (!exists(path))
+    // dlopen is given the checked descriptor's name in /proc, which reaches that open file and
+    // not whatever the path names now; the descriptor is held until dlopen has mapped it.
+    std::shared_ptr<PropsPlugin> create(const PropsLibraryFile& file) override {
+        if (!file.found || file.fd < 0)
             return nullptr;
         auto library = std::make_shared<Library>();
-        library->handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        const std::string opened = "/proc/self/fd/" + std::to_string(file.fd);
+        library->handle = ::dlopen(opened.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!library->handle)
             return nullptr;
         auto factory = reinterpret_cast<PropsFactory>(::dlsym(library->handle, kPropsFactory));

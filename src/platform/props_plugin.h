@@ -1,6 +1,7 @@
 // The props plug-in: a shared library in <program folder>/plugin/tools/ that supplies props and
-// treasure chests. The client loads it by its absolute path and creates its one object with the
-// exported factory; nothing is registered. Both sides are C++ built with the same compiler:
+// treasure chests. The client loads it from the program folder, once nobody but the player or
+// root can change it or the folders above it, and creates its one object with the exported
+// factory; nothing is registered. Both sides are C++ built with the same compiler:
 // texts are UTF-8, pictures are encoded GIF, PNG, JPEG or BMP bytes.
 #pragma once
 
@@ -117,19 +118,40 @@ class PropsPlugin {
 
 using PropsFactory = PropsPlugin* (*)();
 
+// Where the library is below a program folder: <folder>/plugin/tools/props.so.
+std::string propsLibraryPath(const std::string& folder);
+
+// The library as looked for below the program folder: refused, not there, or found and (by the
+// program's loader) checked and held open, so that what is loaded is what was checked.
+struct PropsLibraryFile {
+    std::string path;     // the library's path, as said
+    bool found = false;   // there and not refused: it may be loaded
+    std::string refused;  // why it is not loaded, naming what is at fault ("P is writable by
+                          // other users"); "" when it is not refused
+    int fd = -1;          // the checked library, open for reading; -1 for a loader of its own
+
+    PropsLibraryFile() = default;
+    PropsLibraryFile(PropsLibraryFile&& other) noexcept;
+    PropsLibraryFile& operator=(PropsLibraryFile&&) = delete;
+    ~PropsLibraryFile();
+};
+
 // Finds and creates the plug-in. The program's loader uses dlopen; tests give an in-process one.
 class PropsPluginLoader {
   public:
     virtual ~PropsPluginLoader() = default;
-    // Whether the library is there: a regular file at the absolute path.
-    virtual bool exists(const std::string& path) = 0;
-    // Loads the library and creates the object; null when either fails (the library stays
+    // Looks for the library below the program folder `folder`, an absolute path: found only when
+    // the program folder, plugin/, plugin/tools/ and the library itself are each this user's or
+    // root's and nobody else can write them, links on the way followed only as the program
+    // folder's walk follows them.
+    virtual PropsLibraryFile find(const std::string& folder) = 0;
+    // Loads the library found and creates the object; null when either fails (the library stays
     // loaded as long as an object made from it lives).
-    virtual std::shared_ptr<PropsPlugin> create(const std::string& path) = 0;
+    virtual std::shared_ptr<PropsPlugin> create(const PropsLibraryFile& file) = 0;
 
     // A loader that never finds a library.
     static PropsPluginLoader& none();
-    // The dlopen loader; it loads only absolute paths.
+    // The dlopen loader: it loads the library found through the descriptor the check opened.
     static PropsPluginLoader& system();
 };
 

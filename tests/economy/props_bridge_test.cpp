@@ -28,6 +28,21 @@ TEST_F(PropsTest, TheLibraryIsLookedForInTheProgramFolderByAnAbsolutePath) {
     EXPECT_TRUE(f().Bank.Visible);
 }
 
+// A library another user could change is not loaded: one line says which and why, and the game
+// goes on without the plug-in, as without a library.
+TEST_F(PropsTest, ARefusedLibraryIsSaidAndThePlugInGoesOff) {
+    tc.plugins.refused = "/home/p/plugin/tools is writable by other users";
+    testing::internal::CaptureStderr();
+    economy::InitProp(c);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "ravolt: the props plug-in " +
+                        platform::joinPath(platform::programFolder(), "plugin/tools/props.so") +
+                        " is not loaded: /home/p/plugin/tools is writable by other users\n");
+    EXPECT_EQ(c.economy.g_PropState, -1);
+    EXPECT_EQ(tc.plugins.created, 0);
+    EXPECT_FALSE(c.economy.g_PropObj);
+}
+
 TEST_F(PropsTest, OutsideTheRoomThePlugInGoesOffWithoutLooking) {
     c.protocol.link.g_bInRoom = false;
     economy::InitProp(c);

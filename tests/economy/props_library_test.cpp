@@ -4,7 +4,9 @@
 #include <dlfcn.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "../../peers/plugin/sample_control.h"
 #include "props_fixture.h"
@@ -94,6 +96,21 @@ TEST_F(PropsLibrary, ClosingTheMainWindowReleasesThePlugInAndItsLibrary) {
         ::dlclose(still);
 }
 
+// What is loaded is the file the check opened: a file put in its place after the check is not
+// what dlopen reads.
+TEST_F(PropsLibrary, TheLibraryLoadedIsTheFileChecked) {
+    ASSERT_NE(control, nullptr) << ::dlerror();
+    platform::PropsPluginLoader& loader = platform::PropsPluginLoader::system();
+    const platform::PropsLibraryFile file = loader.find(home);
+    ASSERT_TRUE(file.found) << file.refused;
+    const std::string other = library + ".other";
+    { std::ofstream(other) << "not a library"; }
+    ASSERT_EQ(std::rename(other.c_str(), library.c_str()), 0);
+    const std::shared_ptr<platform::PropsPlugin> object = loader.create(file);
+    EXPECT_TRUE(object);
+    EXPECT_EQ(control->created, 1);
+}
+
 TEST_F(PropsLibrary, AMissingLibraryLeavesThePlugInOff) {
     std::filesystem::remove(library);
     economy::InitProp(c);
@@ -103,8 +120,11 @@ TEST_F(PropsLibrary, AMissingLibraryLeavesThePlugInOff) {
 
 TEST_F(PropsLibrary, ARelativeProgramFolderFindsNoLibrary) {
     ::setenv("RAVOLT_HOME", "plugin-home", 1);
-    EXPECT_FALSE(platform::PropsPluginLoader::system().exists("plugin-home/plugin/tools/props.so"));
-    EXPECT_FALSE(platform::PropsPluginLoader::system().create("plugin-home/plugin/tools/props.so"));
+    const platform::PropsLibraryFile file =
+        platform::PropsPluginLoader::system().find("plugin-home");
+    EXPECT_FALSE(file.found);
+    EXPECT_EQ(file.refused, "");
+    EXPECT_FALSE(platform::PropsPluginLoader::system().create(file));
     economy::InitProp(c);
     EXPECT_EQ(c.economy.g_PropState, -1);
 }

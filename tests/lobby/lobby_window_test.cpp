@@ -218,7 +218,7 @@ TEST_P(LobbyWindowIn, AnotherUsersLinkOnTheWayStopsTheCheckAndTheRun) {
         ASSERT_EQ(::lchown(at.c_str(), 65534, 65534), 0) << at;
     const std::string windows = link + "/b/c";
     const std::string refused = "ravolt-lobby: the window folder " + windows +
-                                " cannot be made: " + link +
+                                " cannot be used: " + link +
                                 " is a link of another user (uid 65534), which is not followed " +
                                 "(RAVOLT_WINDOW_DIR may name another)\n";
     for (const bool check : {true, false}) {

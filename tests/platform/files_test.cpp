@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/access_list.h"
 #include "support/temp_dir.h"
 
 using namespace platform;
@@ -274,9 +277,9 @@ TEST(Files, AProgramFolderIsUsedOnlyWhenNobodyElseCanChangeIt) {
          "cannot be used: " + sticky +
              "/link is a link of another user (uid 5001), which is not followed: " + elsewhere,
          true},
-        {"another user's link in a sticky folder, to a folder yet to be made", [] {},
-         sticky + "/link/new",
-         "cannot be made: " + sticky +
+        {"another user's link in a sticky folder, to a folder yet to be made (unseen past it)",
+         [] {}, sticky + "/link/new",
+         "cannot be used: " + sticky +
              "/link is a link of another user (uid 5001), which is not followed: " + elsewhere,
          true},
         {"another user's link in a folder only root can write",
@@ -288,6 +291,22 @@ TEST(Files, AProgramFolderIsUsedOnlyWhenNobodyElseCanChangeIt) {
          },
          rootOnly + "/link/base", "", true},
     };
+    const struct group* tty = ::getgrnam("tty");
+    if (tty != nullptr && tty->gr_mem[0] == nullptr && ::getpwuid(0)->pw_gid != tty->gr_gid)
+        rows.push_back({"a folder of this user's its group tty, listing nobody, can write",
+                        [&, gid = tty->gr_gid] { folder(at + "/tty", 0770, ::geteuid(), gid); },
+                        at + "/tty",
+                        "is writable by its group (gid " + std::to_string(tty->gr_gid) +
+                            "), which is not its owner's own group: chmod go-w " + at +
+                            "/tty, or " + elsewhere,
+                        true});
+    if (::getgrgid(4343) == nullptr)
+        rows.push_back({"a folder of this user's a group the system does not know can write",
+                        [&] { folder(at + "/unknown", 0770, ::geteuid(), 4343); }, at + "/unknown",
+                        "is writable by its group (gid 4343), which the system does not know: "
+                        "chmod go-w " +
+                            at + "/unknown, or " + elsewhere,
+                        true});
     if (theirGroup)
         rows.push_back(
             {"a folder of this user's that another's group can write",
@@ -310,6 +329,23 @@ TEST(Files, AProgramFolderIsUsedOnlyWhenNobodyElseCanChangeIt) {
     EXPECT_FALSE(std::filesystem::exists(open + "/new")) << "nothing made below the open folder";
     if (!root)
         GTEST_SKIP() << "another user's folders and links can be made only by root (chown)";
+}
+
+// Write that an access list gives another user is another user's write, whatever the owning
+// group: `chmod go-w` takes it away with the list's mask.
+TEST(Files, AProgramFolderWhoseAccessListGivesAnotherUserWriteIsRefused) {
+    const support::TempDir dir("ravolt-programfolder");
+    const std::string home = dir.path + "/home";
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    if (const int err = support::giveWriteThroughAccessList(home, 5001); err == ENOTSUP)
+        GTEST_SKIP() << "the temporary folder's file system keeps no access lists";
+    else
+        ASSERT_EQ(err, 0) << std::strerror(err);
+    EXPECT_EQ(programFolderProblem(home, true),
+              "is writable by another user (uid 5001) through its access list: chmod go-w " + home +
+                  ", or set RAVOLT_HOME to another folder");
+    ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
+    EXPECT_EQ(programFolderProblem(home, true), "");
 }
 
 // A folder used in one game and replaced by another user's before the next is refused then.

@@ -355,7 +355,7 @@ TEST_P(WindowFolderOf, AnotherUsersLinkOnTheWayIsNotFollowed) {
     for (const std::string& at : {theirs, link})
         ASSERT_EQ(::lchown(at.c_str(), 65534, 65534), 0) << at;
     const std::string windows = link + "/b/c";
-    const std::string refused = "the window folder " + windows + " cannot be made: " + link +
+    const std::string refused = "the window folder " + windows + " cannot be used: " + link +
                                 " is a link of another user (uid 65534), which is not followed";
     for (bool make : {false, true}) {
         std::string why;

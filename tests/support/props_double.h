@@ -96,6 +96,8 @@ class PropsLoader : public platform::PropsPluginLoader {
   public:
     // The library file is there.
     bool present = false;
+    // Why the library is refused ("" when it is not).
+    std::string refused;
     // Creations that fail (no object) before one succeeds.
     int failures = 0;
     std::shared_ptr<PropsPlugin> plugin = std::make_shared<PropsPlugin>();
@@ -105,13 +107,19 @@ class PropsLoader : public platform::PropsPluginLoader {
     // When set, everything goes to this loader instead.
     platform::PropsPluginLoader* delegate = nullptr;
 
-    bool exists(const std::string& path) override {
-        asked.push_back(path);
-        return delegate ? delegate->exists(path) : present;
-    }
-    std::shared_ptr<platform::PropsPlugin> create(const std::string& path) override {
+    platform::PropsLibraryFile find(const std::string& folder) override {
+        asked.push_back(platform::propsLibraryPath(folder));
         if (delegate)
-            return delegate->create(path);
+            return delegate->find(folder);
+        platform::PropsLibraryFile file;
+        file.path = asked.back();
+        file.refused = refused;
+        file.found = present && refused.empty();
+        return file;
+    }
+    std::shared_ptr<platform::PropsPlugin> create(const platform::PropsLibraryFile& file) override {
+        if (delegate)
+            return delegate->create(file);
         if (failures > 0) {
             --failures;
             return nullptr;

@@ -1,0 +1,33 @@
+// Write given to one user through a folder's or file's access list, as `setfacl -m u:<uid>:rwx`
+// gives it: the list's mask then shows in the mode's group bits.
+#pragma once
+
+#include <sys/acl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <string>
+
+namespace support {
+
+// 0 when given, else the errno of the failed call (ENOTSUP where the file system keeps no lists).
+inline int giveWriteThroughAccessList(const std::string& path, uid_t user) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno;
+    const auto bits = [](unsigned b) {
+        return std::string(b & 4 ? "r" : "-") + (b & 2 ? "w" : "-") + (b & 1 ? "x" : "-");
+    };
+    const std::string text = "u::" + bits((st.st_mode >> 6) & 7) + ",u:" + std::to_string(user) +
+                             ":rwx,g::" + bits((st.st_mode >> 3) & 7) +
+                             ",m::rwx,o::" + bits(st.st_mode & 7);
+    acl_t acl = ::acl_from_text(text.c_str());
+    if (acl == nullptr)
+        return errno;
+    const int set = ::acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl);
+    const int err = errno;
+    ::acl_free(acl);
+    return set == 0 ? 0 : err;
+}
+
+}  // namespace support
