@@ -256,7 +256,9 @@ fi
 # user could put a link or a file of theirs at the log's names there (<log>.new, <log>.1,
 # <log>.lock). Such a folder (a sticky one such as /tmp too) is refused, as logrotate refuses
 # one, before anything is built. A group's write is taken only from the player's own group: its
-# primary one, listing no other member and nobody else's primary group.
+# primary one, listing no other member and nobody else's primary group; and not where an access
+# list (which ls marks with "+") stands behind the group's bits, which then are the most the
+# list gives anyone, another user included.
 players_own_group() {  # GID
     local members
     [ "$1" = "$(id -g)" ] || return 1
@@ -269,7 +271,8 @@ players_own_folder() {  # FOLDER
     read -r owner group mode < <(stat -L -c '%u %g %a' -- "$1") || return 1
     { [ "$owner" = "$(id -u)" ] || [ "$owner" = 0 ]; } || return 1
     [ $((8#$mode & 8#002)) -eq 0 ] || return 1
-    [ $((8#$mode & 8#020)) -eq 0 ] || players_own_group "$group"
+    [ $((8#$mode & 8#020)) -eq 0 ] && return 0
+    [[ $(ls -dLn -- "$1") != ??????????+* ]] && players_own_group "$group"
 }
 if [ "$log" != "-" ] && [ ! -c "$log" ]; then
     log_folder=${log%/*}

@@ -120,6 +120,18 @@ if [ "$(id -u)" -eq 0 ]; then
 else
     echo "$check: a folder of another group's or user's is not checked: it needs root to be made"
 fi
+# A folder of the player's own group whose access list lets uid 5001 write (set as setfacl
+# would, without needing it): the group's bits show the list's mask.
+mkdir -p "$work/shared/listed"
+chmod 0770 "$work/shared/listed"
+python3 -c '
+import os, struct, sys
+undefined = 0xFFFFFFFF
+entries = [(1, 7, undefined), (2, 7, 5001), (4, 0, undefined), (0x10, 7, undefined), (0x20, 0, undefined)]
+os.setxattr(sys.argv[1], "system.posix_acl_access",
+            struct.pack("<I", 2) + b"".join(struct.pack("<HHI", *e) for e in entries))
+' "$work/shared/listed" 2>/dev/null && shared_folders="$shared_folders listed" ||
+    echo "$check: a folder with an access list is not checked: this file system keeps none"
 for folder in $shared_folders; do
     vars=("RAVOLT_SERVER_LOG=$work/shared/$folder/x.log")
     run 2 "^run.sh: the server log $work/shared/$folder/x.log is in $work/shared/$folder, a folder another user owns or can write: set RAVOLT_SERVER_LOG to a file in a folder of your own\$"
