@@ -53,8 +53,11 @@ cd "$build"
 # ctest marks a skipped test "***Skipped" only: a line for each then says why (its output, kept
 # in Testing/Temporary/LastTest.log, gives the reason).
 console=Testing/Temporary/test-sh-console.log
+# A test ends as soon as its outcomes come; the bound only ends one that hangs. The end-to-end
+# games take minutes of their own, and three times as long on a heavily loaded machine.
+timeout=1200
 status=0
-ctest --output-on-failure -j "$(nproc)" --timeout 600 -O "$console" || status=$?
+ctest --output-on-failure -j "$(nproc)" --timeout "$timeout" -O "$console" || status=$?
 "$root/scripts/skip_reasons.sh" "$console" Testing/Temporary/LastTest.log
 if [ "$status" -ne 0 ]; then
     failed=Testing/Temporary/LastTestsFailed.log
@@ -81,7 +84,7 @@ if [ "$status" -ne 0 ]; then
     fi
     # Test names hold regex characters ("GetParam() = small"): match each one literally.
     regex=$(printf '%s\n' "${rerun[@]}" | sed 's/[][\.*^$(){}?+|/]/\\&/g; s/.*/^&$/' | paste -sd '|')
-    ctest --output-on-failure --timeout 600 --no-tests=error -R "$regex"
+    ctest --output-on-failure --timeout "$timeout" --no-tests=error -R "$regex"
 else
     echo "LeakSanitizer tracer crash after passing tests: 0 tests run again"
 fi
@@ -94,7 +97,7 @@ cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRAVOLT_TSAN=ON >/dev/n
 cmake --build "$tsan" -j "$(nproc)" --target host_audio_tests
 cd "$tsan"
 status=0
-TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --timeout 600 --no-tests=error -R '^SdlAudio' \
+TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --timeout "$timeout" --no-tests=error -R '^SdlAudio' \
     -O "$console" || status=$?
 "$root/scripts/skip_reasons.sh" "$console" Testing/Temporary/LastTest.log
 exit "$status"
