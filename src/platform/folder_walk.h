@@ -46,16 +46,4 @@ FolderWalk walkToOwnFolder(const std::string& path, bool make);
 // not there is `missing`, with nothing said. The caller closes `fd`.
 FolderWalk openFileBelow(const std::string& folder, const std::string& relative);
 
-// What keeps a folder from being one of ours: "" when it is a folder of this user's closed to
-// others. An access list's entries are within the mode's group bits (its mask), so this holds for
-// write and read given through one too.
-std::string folderProblem(const struct stat& st);
-
-// What lets another user than this one or root change the folder or file open at `fd` (`st` its
-// status): "" when nobody can. Its owner, writing for others, and writing for a group (its own, or
-// one or a user its access list names) unless the group is its owner's own: its one listed member
-// is the owner, or none is listed and it is the owner's own group, and no other user has it as
-// their own.
-std::string othersCanChange(int fd, const struct stat& st);
-
 }  // namespace platform

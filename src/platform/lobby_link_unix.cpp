@@ -14,6 +14,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/change_rule.h"
 #include "platform/end_removal.h"
 #include "platform/fd_util.h"
 #include "platform/folder_walk.h"
