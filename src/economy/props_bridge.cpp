@@ -3,7 +3,6 @@
 // prop label.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "app/client.h"
@@ -85,8 +84,8 @@ bool initProp(app::Client& c) {
         if (!file.found) {
             // One that another user could change is not loaded: the game goes on without it.
             if (!file.refused.empty())
-                std::fprintf(stderr, "ravolt: the props plug-in %s is not loaded: %s\n",
-                             file.path.c_str(), file.refused.c_str());
+                foundations::sayWhy("the props plug-in " + file.path +
+                                    " is not loaded: " + file.refused);
             e.g_PropState = -1;
             return false;
         }
