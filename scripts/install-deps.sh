@@ -32,6 +32,8 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     qt6-base-dev libgl-dev libpugixml-dev libsdl2-mixer-dev libcurl4-openssl-dev
     fonts-wqy-microhei microsocks xvfb
+    # a VNC server on the virtual display, to see and click the client there (README)
+    x11vnc
     # the stand-in lobby's phrase voices are encoded to mp3 at build time
     lame
     python3
