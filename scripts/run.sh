@@ -18,13 +18,11 @@
 # below has a value it does not take (one line names the variable, its value and what it takes;
 # a value holding a line break is shown quoted, $'...'). Runs build one at a time into a build
 # folder: a second run waits for the first one's build, saying so ("Another run is building in
-# ..."); a signal ends the wait and the run. The server is built first: its check
-# (ravolt-server --check) of every server option, its script, and the server log (its name,
-# its folder, and its lock: a log another run still writes) stops the run with the server's
-# one line before the rest is built. After the build, every lobby option and its value is
-# checked (ravolt-lobby --check), and so is the lobby window's caption in the window folder,
-# before anything starts: a wrong one stops the run with one line saying which, and what
-# chooses another. The previous run's log and the one kept before it stay as they are until
+# ..."); a signal ends the wait and the run. After the build, the server checks every server
+# option, its script and the server log (its name, its folder, and its lock: a log another run
+# still writes), and the lobby every lobby option and its value and the lobby window's caption
+# in the window folder (ravolt-server --check, then ravolt-lobby --check), before anything
+# starts: a wrong one stops the run with one line saying which, and what chooses another. The previous run's log and the one kept before it stay as they are until
 # the server deals the first hand: a run that stops before (the lobby cannot open its window,
 # the client ends at once, Ctrl+C after the login, ...) leaves them so, and the base folder too
 # when the lobby had not opened its window. The lobby's output comes to this terminal
@@ -302,8 +300,8 @@ elif [ "$script" != "none" ]; then
     server_args+=(--script "$script")
 fi
 # The server checks its options, its scripts and its log (the log's name, its folder and its
-# lock) first: a wrong one, or a log another run still writes, stops the run here with the
-# server's line, before the rest is built.
+# lock) once it is built, before the lobby's check: a wrong one, or a log another run still
+# writes, stops the run there with the server's line.
 server_check() {
     "$build/peers/ravolt-server" "${server_args[@]}" --check || exit $?
 }
@@ -339,11 +337,10 @@ scripts/install-deps.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # Only what the run starts: the launcher and the client, the lobby (with its sounds, goods
 # pictures and the sample plug-in) and the server; scripts/test.sh builds the rest.
-cmake --build "$build" -j "$(nproc)" --target ravolt-server
-server_check
 cmake --build "$build" -j "$(nproc)" --target ravolt ravolt-client ravolt-lobby ravolt-server \
     ravolt_sounds ravolt_goods_pictures ravolt_sample_props
 exec {building}<&-
+server_check
 
 # The base folder and the program folder in it last from run to run.
 base=$(in_full "$build/run")
