@@ -14,18 +14,19 @@
 # SIGHUP or Ctrl+\ (SIGQUIT) ends the lobby and its client, and the run with 130, 143, 129 or
 # 131, as a shell's command ended by that signal.
 #
-# A run stops at once, touching nothing, when another run holds its port or writes its server
-# log, or when a variable below has a value it does not take (one line names the variable, its
-# value and what it takes; a value holding a line break is shown quoted, $'...'). Runs build
-# one at a time into a build folder: a second run waits for the first one's build, saying so
-# ("Another run is building in ..."); a signal ends the wait and the run. After the build,
-# every option and its value is checked (ravolt-lobby --check, ravolt-server --check), and so
-# is the lobby window's caption in the window folder, before anything starts: a wrong one
-# stops the run with one line saying which, and what chooses another. The previous run's log
-# and the one kept before it stay as they are until the server deals the first hand: a run
-# that stops before (the lobby cannot open its window, the client ends at once, Ctrl+C after
-# the login, ...) leaves them so, and the base folder too when the lobby had not opened its
-# window. The lobby's output comes to this terminal straight, as the lobby writes it.
+# A run stops at once, touching nothing, when another run holds its port, or when a variable
+# below has a value it does not take (one line names the variable, its value and what it takes;
+# a value holding a line break is shown quoted, $'...'). Runs build one at a time into a build
+# folder: a second run waits for the first one's build, saying so ("Another run is building in
+# ..."); a signal ends the wait and the run. After the build, the server checks every server
+# option, its script and the server log (its name, its folder, and its lock: a log another run
+# still writes), and the lobby every lobby option and its value and the lobby window's caption
+# in the window folder (ravolt-server --check, then ravolt-lobby --check), before anything
+# starts: a wrong one stops the run with one line saying which, and what chooses another. The previous run's log and the one kept before it stay as they are until
+# the server deals the first hand: a run that stops before (the lobby cannot open its window,
+# the client ends at once, Ctrl+C after the login, ...) leaves them so, and the base folder too
+# when the lobby had not opened its window. The lobby's output comes to this terminal
+# straight, as the lobby writes it.
 #
 # The server this run starts ends when the run's lobby ends, however the run itself ended
 # (even killed): nothing is left holding the port or the log.
@@ -33,18 +34,24 @@
 #   RAVOLT_PORT        the server's port, 1-65535 in at most 6 digits (default 4000)
 #   RAVOLT_BUILD       the build folder (default build)
 #   RAVOLT_SERVER_LOG  where the server's frame log goes (default ravolt-server.log in the
-#                      build folder; "-" for this terminal): a file in a folder that is
-#                      there (run.sh makes none for it), never a folder, a pipe or a socket;
-#                      the folder must be the player's (or root's) and closed to other users'
-#                      write (a shared one such as /tmp is refused, as logrotate does). The
-#                      server writes it as <log>.new until it deals the first hand (a script
-#                      that deals none: its first frame after the login; no table: the
-#                      login's answer); then that becomes the log, and the previous run's log
-#                      is kept beside it, with ".1" added to its name: its line "table start
-#                      seed=N" names the seed that deals the same hands again (RAVOLT_SEED).
-#                      A server that ends before removes <log>.new. No name there is opened
-#                      or moved through a link. A run holds the lock file beside it (".lock")
-#                      while it writes it; the empty lock file stays.
+#                      build folder; "-" for this terminal): a file of the player's in a
+#                      folder that is there (run.sh makes none for it), or a character device
+#                      (/dev/null) written as it is; never a link (not /dev/stdout: "-" is
+#                      this terminal), a folder, a pipe or a socket. The folder, and every
+#                      folder on the way to it, can be changed by nobody but the player or
+#                      root, as the client's program folder (a link on the way is followed
+#                      only when it is the player's or root's, or stands in such a folder; a
+#                      shared folder such as /tmp is refused, as logrotate does, and a folder
+#                      of the player's below it is taken). The server writes it as <log>.new
+#                      until it deals the first hand (a script that deals none: its first
+#                      frame after the login; no table: the login's answer); then that
+#                      becomes the log, and the previous run's log is kept beside it, with
+#                      ".1" added to its name: its line "table start seed=N" names the seed
+#                      that deals the same hands again (RAVOLT_SEED).
+#                      A server that ends before removes <log>.new; a <log>.new an earlier
+#                      server left (its move failed) is kept as <log>.new.N, and said. No name
+#                      there is opened or moved through a link. The run's server holds the lock
+#                      file beside it (".lock") while it writes it; the empty lock file stays.
 #   RAVOLT_SERVER_SCRIPT  a table script for the server instead of its table of stand-in
 #                      players (the format is in peers/server/README.md; "none": no table)
 #   RAVOLT_SEED        the stand-in table's shuffles, 0-4294967295 (default: new ones each
@@ -252,61 +259,52 @@ if [ -n "${RAVOLT_SERVER_LOG:-}" ]; then
 else
     log=$(in_full "$build/ravolt-server.log")
 fi
-# The server log's folder is the player's (or root's), and nobody else can write it: another
-# user could put a link or a file of theirs at the log's names there (<log>.new, <log>.1,
-# <log>.lock). Such a folder (a sticky one such as /tmp too) is refused, as logrotate refuses
-# one, before anything is built. A group's write is taken only from the player's own group: its
-# primary one, listing no other member and nobody else's primary group; and not where an access
-# list (which ls marks with "+") stands behind the group's bits, which then are the most the
-# list gives anyone, another user included.
-players_own_group() {  # GID
-    local members
-    [ "$1" = "$(id -g)" ] || return 1
-    members=$(getent group "$1" | cut -d: -f4)
-    [ -z "$members" ] || [ "$members" = "$(id -un)" ] || return 1
-    [ "$(getent passwd | awk -F: -v gid="$1" '$4 == gid' | wc -l)" -le 1 ]
-}
-players_own_folder() {  # FOLDER
-    local owner group mode
-    read -r owner group mode < <(stat -L -c '%u %g %a' -- "$1") || return 1
-    { [ "$owner" = "$(id -u)" ] || [ "$owner" = 0 ]; } || return 1
-    [ $((8#$mode & 8#002)) -eq 0 ] || return 1
-    [ $((8#$mode & 8#020)) -eq 0 ] && return 0
-    [[ $(ls -dLn -- "$1") != ??????????+* ]] && players_own_group "$group"
-}
+# The server log's folder is judged, and the log's lock taken, by the server itself, once it is
+# built (--check, and then its start): the folder and every folder on the way to it are held to
+# the rule the client holds its program folder to, and the server makes and moves the names
+# beside the log (<log>.new, <log>.1, <log>.lock) in the folder it checked, through its
+# descriptor. A file (or no file yet) is kept from run to run (--keep-last-log); a character
+# device (/dev/null) or this terminal is written as it is.
+keep_last=""
 if [ "$log" != "-" ] && [ ! -c "$log" ]; then
-    log_folder=${log%/*}
-    log_folder=${log_folder:-/}
-    if [ -d "$log_folder" ] && ! players_own_folder "$log_folder"; then
-        echo "run.sh: the server log $(shown "$log") is in $(shown "$log_folder"), a folder another user owns or can write: set RAVOLT_SERVER_LOG to a file in a folder of your own" >&2
-        exit 2
-    fi
+    keep_last=yes
 fi
-# The server's log is this run's while it holds the lock beside it (<log>.lock, on descriptor
-# 9, which the server inherits, so the lock lasts as long as the server writes the log). A log
-# another run still writes stays as it is: this run stops here, before anything is built,
-# moved or started. A lock file that is not there yet is made only once the checks below have
-# passed, so that a run they stop leaves nothing behind; it then stays beside the log, as a
-# lock file removed could be locked by one run while the next makes and locks a new one.
-lock_log() {
-    if [ -L "$log.lock" ] || { [ -e "$log.lock" ] && [ ! -f "$log.lock" ]; }; then
-        echo "run.sh: $(shown "$log.lock"), the lock beside the server log, is not a file (a link is never followed): remove it, or set RAVOLT_SERVER_LOG to another file" >&2
-        exit 1
+
+script=${RAVOLT_SERVER_SCRIPT:-}
+if [ -n "$script" ] && [ "$script" != "none" ]; then
+    script=$(from_caller "$script")
+fi
+# The server moves the logs itself (--keep-last-log): it writes <log>.new, which becomes the
+# log once it deals the first hand, the previous run's log moving to <log>.1; a server that ends
+# before removes <log>.new, and the logs stay as they were, whatever stops the run. A character
+# device (/dev/null) or this terminal is written as it is.
+server_args=(--port "$port" "${server_extra[@]}" --log "$log")
+if [ -n "$keep_last" ]; then
+    server_args+=(--keep-last-log)
+fi
+if [ -z "$script" ]; then
+    # The table of stand-in players: its finished hands show in this terminal.
+    server_args+=(--table)
+    if [ -n "${RAVOLT_SEED:-}" ]; then
+        server_args+=(--seed "$RAVOLT_SEED")
     fi
-    exec 9>>"$log.lock"
-    if ! flock -n 9; then
-        echo "run.sh: $(shown "$log") is the log of another run still going: end that run, or set RAVOLT_SERVER_LOG to another file" >&2
-        exit 1
+    if [ -n "${RAVOLT_TURN_SECONDS:-}" ]; then
+        server_args+=(--turn-seconds "$RAVOLT_TURN_SECONDS")
     fi
+    # With a props plug-in for the client (the lobby's --props) the table settles each hand
+    # for it.
+    if [ -n "$props" ]; then
+        server_args+=(--props)
+    fi
+elif [ "$script" != "none" ]; then
+    server_args+=(--script "$script")
+fi
+# The server checks its options, its scripts and its log (the log's name, its folder and its
+# lock) once it is built, before the lobby's check: a wrong one, or a log another run still
+# writes, stops the run there with the server's line.
+server_check() {
+    "$build/peers/ravolt-server" "${server_args[@]}" --check || exit $?
 }
-log_lock=""
-if [ "$log" != "-" ] && { [ -f "$log" ] || [ ! -e "$log" ]; }; then
-    log_lock=later
-    if [ -e "$log.lock" ]; then
-        lock_log  # opened to append: nothing is written into it
-        log_lock=held
-    fi
-fi
 
 # One run at a time installs and builds into a build folder: a run that finds another doing it
 # (two first runs at once, say) waits for it, then finds everything there. The lock is on the
@@ -342,6 +340,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target ravolt ravolt-client ravolt-lobby ravolt-server \
     ravolt_sounds ravolt_goods_pictures ravolt_sample_props
 exec {building}<&-
+server_check
 
 # The base folder and the program folder in it last from run to run.
 base=$(in_full "$build/run")
@@ -351,41 +350,6 @@ lobby=("$build/peers/ravolt-lobby" --client "$build/src/app/ravolt" --server 127
 # the server starts: a wrong one stops the run here, with the lobby's line saying which.
 # --check comes first, so that no option can take it for its value.
 "${lobby[0]}" --check "${lobby[@]:1}" || exit $?
-
-script=${RAVOLT_SERVER_SCRIPT:-}
-if [ -n "$script" ] && [ "$script" != "none" ]; then
-    script=$(from_caller "$script")
-fi
-# The server moves the logs itself (--keep-last-log): it writes <log>.new, which becomes the
-# log once it deals the first hand, the previous run's log moving to <log>.1; a server that ends
-# before removes <log>.new, and the logs stay as they were, whatever stops the run. A character
-# device (/dev/null) or this terminal is written as it is.
-server_args=(--port "$port" "${server_extra[@]}" --log "$log")
-if [ -n "$log_lock" ]; then
-    server_args+=(--keep-last-log)
-fi
-if [ -z "$script" ]; then
-    # The table of stand-in players: its finished hands show in this terminal.
-    server_args+=(--table)
-    if [ -n "${RAVOLT_SEED:-}" ]; then
-        server_args+=(--seed "$RAVOLT_SEED")
-    fi
-    if [ -n "${RAVOLT_TURN_SECONDS:-}" ]; then
-        server_args+=(--turn-seconds "$RAVOLT_TURN_SECONDS")
-    fi
-    # With a props plug-in for the client (the lobby's --props) the table settles each hand
-    # for it.
-    if [ -n "$props" ]; then
-        server_args+=(--props)
-    fi
-elif [ "$script" != "none" ]; then
-    server_args+=(--script "$script")
-fi
-# So does the server, its scripts read: a wrong option or script line stops the run here.
-"$build/peers/ravolt-server" "${server_args[@]}" --check || exit $?
-if [ "$log_lock" = later ]; then
-    lock_log
-fi
 
 # The server ends once nobody holds the write end of a pipe that only this script and the
 # lobby hold (the lobby's client does not inherit it): it goes with the lobby, however this
@@ -404,7 +368,7 @@ if [ -z "$script" ]; then
 fi
 if [ "$log" = "-" ]; then
     echo "$played to this terminal."
-elif [ -n "$log_lock" ]; then
+elif [ -n "$keep_last" ]; then
     kept=""
     if [ -f "$log" ]; then
         kept=" (the previous run's then moves to $log.1)"

@@ -56,19 +56,26 @@ const char* const kUsage =
     "With --props its room allows the props plug-in, and each hand's result comes after a\n"
     "props settlement (46).\n"
     "--log FILE writes the frame log to FILE instead of standard output (\"-\": standard\n"
-    "output in table mode too); a link there is never written through.\n"
+    "output in table mode too): a file of yours, or a character device (/dev/null) written as\n"
+    "it is; a link, a folder, a pipe or another user's file there is refused, never written\n"
+    "through or moved. A write that fails is said once; the log ends there.\n"
     "--keep-last-log writes it as FILE.new until the game starts (the first hand dealt; for a\n"
     "script that deals none, its first frame after the login; with no table, the login's\n"
     "answer): then FILE, the last game's log, becomes FILE.1 and FILE.new becomes FILE. A\n"
     "server that ends before (quit, SIGINT, SIGTERM, SIGHUP, --until-closed) removes FILE.new\n"
-    "and leaves FILE and FILE.1 as they were.\n"
+    "and leaves FILE and FILE.1 as they were; a FILE.new an earlier server left is kept as\n"
+    "FILE.new.N, and said. FILE's folder and every folder on the way to it can be changed by\n"
+    "nobody but you or root (a link on the way is followed only when it is yours or root's, or\n"
+    "stands in such a folder); the server holds FILE.lock while it runs, and a second server\n"
+    "on FILE ends at once (status 1).\n"
     "Lines on standard input, read when it is a terminal (or with --commands): \"drop\"\n"
     "closes every client connection, \"quit\" ends the server.\n"
     "--until-closed FD ends the server once no process holds the write end of the pipe\n"
     "whose read end is its descriptor FD: whoever holds it keeps the server, however that\n"
     "holder ends.\n"
-    "--check only reads the options and the script files: status 0 when they are good, else\n"
-    "2 with the line that says why; nothing starts and no file is written.\n"
+    "--check only reads the options, the script files and what is at the log's name and its\n"
+    "folder: status 0 when they are good, 1 when another server holds the log, else 2 with the\n"
+    "line that says why; nothing starts and no file is written.\n"
     "The numbers are whole numbers: --port 0-65535 (default 0), --seed 0-4294967295,\n"
     "--turn-seconds 1-99 (default 15), --hands 1-1000000, --random-drops 1000-3600000,\n"
     "--login-result, --min-turn, --reconnect-result and each of --echo's two 0-255,\n"
@@ -88,14 +95,22 @@ class EndSignals {
         }
         ::sigprocmask(SIG_BLOCK, &set_, nullptr);
         fd_ = ::signalfd(-1, &set_, SFD_NONBLOCK | SFD_CLOEXEC);
-        if (fd_ >= 0)
-            watch_ = rt.watchFd(fd_, false, [this, &rt](bool, bool) {
-                signalfd_siginfo info{};
-                if (::read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-                    caught_ = static_cast<int>(info.ssi_signo);
-                    rt.quit();
-                }
-            });
+        if (fd_ < 0) {
+            // Without one the signals are let through again, and end the server at once.
+            std::fprintf(stderr,
+                         "ravolt-server: signalfd: %s: SIGINT, SIGTERM and SIGHUP end the server "
+                         "at once, its log as it is\n",
+                         std::strerror(errno));
+            ::sigprocmask(SIG_UNBLOCK, &set_, nullptr);
+            return;
+        }
+        watch_ = rt.watchFd(fd_, false, [this, &rt](bool, bool) {
+            signalfd_siginfo info{};
+            if (::read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+                caught_ = static_cast<int>(info.ssi_signo);
+                rt.quit();
+            }
+        });
     }
     ~EndSignals() {
         if (watch_ != 0)
@@ -175,12 +190,21 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (checkOnly)
-        return 0;
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (options.table && options.logPath.empty())
         options.logPath = "ravolt-server.log";
     const bool toFile = !options.logPath.empty() && options.logPath != "-";
+    if (checkOnly && toFile) {
+        const auto looked = peer::FrameLog::check(options.logPath, options.keepLastLog, error);
+        if (looked != peer::FrameLog::Opened::Yes) {
+            std::fprintf(stderr, "ravolt-server: %s\n", error.c_str());
+            return looked == peer::FrameLog::Opened::Busy ? 1 : 2;
+        }
+    }
+    if (checkOnly)
+        return 0;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // A log file beyond the size limit is a write that fails (and is said), not the server's end.
+    ::signal(SIGXFSZ, SIG_IGN);
     // The log file is opened once the port is ours: a second server on a taken port leaves
     // the first one's log alone.
     peer::FrameLog frameLog;
@@ -197,8 +221,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ravolt-server: cannot listen on port %d\n", options.port);
         return 1;
     }
-    if (toFile && !frameLog.open(options.logPath, options.keepLastLog, error)) {
-        std::fprintf(stderr, "ravolt-server: cannot write the log %s\n", error.c_str());
+    if (toFile &&
+        frameLog.open(options.logPath, options.keepLastLog, error) != peer::FrameLog::Opened::Yes) {
+        std::fprintf(stderr, "ravolt-server: %s\n", error.c_str());
         return 1;
     }
     server.setGameStart([&frameLog] {

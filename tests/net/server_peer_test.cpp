@@ -1,9 +1,12 @@
 // The stand-in game server: its frames, its log, and the real process on loopback.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -252,7 +255,7 @@ TEST_F(ServerProcess, KeepsTheLastLogUntilTheGameStartsAndFollowsNoLink) {
     ASSERT_FALSE(fs::is_symlink(log.string() + ".new")) << "a link was left at <log>.new";
     EXPECT_EQ(fileText(log), "the last game\n") << "moved before the game started";
     sendFrame(frameOf(18));
-    ASSERT_TRUE(rt.runUntil([&] { return got.size() >= 272; }, 60'000));
+    ASSERT_TRUE(rt.runUntil([&] { return got.size() >= 272; }, support::kOutcomeWaitMs));
     EXPECT_NE(fileText(log).find("recv client=1 cmd=18 "), std::string::npos);
     EXPECT_FALSE(fs::is_symlink(log.string() + ".1"));
     EXPECT_EQ(fileText(log.string() + ".1"), "the last game\n");
@@ -271,15 +274,140 @@ TEST_F(ServerProcess, EndedBeforeTheGameStartsLeavesTheLogsAsTheyWere) {
         nettest::Child one{rt};
         ASSERT_TRUE(
             one.start({RAVOLT_SERVER_PATH, "--table", "--log", log.string(), "--keep-last-log"}));
-        ASSERT_TRUE(rt.runUntil([&] { return one.hasLine("listening "); }, 60'000));
+        ASSERT_TRUE(
+            rt.runUntil([&] { return one.hasLine("listening "); }, support::kOutcomeWaitMs));
         ASSERT_TRUE(fs::exists(log.string() + ".new"));
         ::kill(one.pid(), signal);
-        ASSERT_TRUE(one.waitEnded(120'000));
+        ASSERT_TRUE(one.waitEnded(support::kOutcomeWaitMs));
         EXPECT_TRUE(WIFSIGNALED(one.status) && WTERMSIG(one.status) == signal);
         EXPECT_EQ(fileText(log), "the last game\n");
         EXPECT_EQ(fileText(log.string() + ".1"), "the one before\n");
         EXPECT_FALSE(fs::exists(log.string() + ".new"));
     }
+}
+
+// What is at the log's name and is not a file of the player's is never moved nor written
+// through: a link (as /dev/stdout is) or a folder stops the server at once with one line, and
+// stays as it was. A server that does start is given a login, the moment the logs move.
+TEST_F(ServerProcess, WhatIsNotAFileOfThePlayersAtTheLogsNameIsNeverMoved) {
+    namespace fs = std::filesystem;
+    struct Row {
+        const char* what;
+        std::function<void(const fs::path& log, const fs::path& target)> make;
+        const char* said;
+    };
+    const Row rows[] = {
+        {"a link to the player's file",
+         [](const fs::path& log, const fs::path& target) { fs::create_symlink(target, log); },
+         " is a link: a log is never written through one, nor moved"},
+        {"a folder", [](const fs::path& log, const fs::path&) { fs::create_directory(log); },
+         " is a folder"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        nettest::TempDir dir;
+        const fs::path log = fs::path(dir.path) / "x.log";
+        const fs::path target = fs::path(dir.path) / "the player's file";
+        std::ofstream(target) << "kept\n";
+        row.make(log, target);
+        const auto before = fs::symlink_status(log).type();
+        nettest::Child one{rt};
+        ASSERT_TRUE(
+            one.start({RAVOLT_SERVER_PATH, "--log", log.string(), "--keep-last-log"}, true));
+        ASSERT_TRUE(
+            support::serveUntil(rt, [&] { return one.ended() || one.hasLine("listening "); }));
+        if (!one.ended()) {
+            const int port = std::stoi(one.lines("listening ").at(0).substr(10));
+            platform::PosixSocket client{rt};
+            std::size_t answered = 0;
+            client.onDataArrival = [&](const std::uint8_t*, std::size_t n) { answered += n; };
+            ASSERT_TRUE(nettest::connectLoopback(rt, client, port));
+            peer::Frame login = frameOf(18);
+            client.SendData(login.data(), login.size());
+            ASSERT_TRUE(rt.runUntil([&] { return answered >= 272; }, support::kOutcomeWaitMs));
+            one.stop();
+        }
+        EXPECT_TRUE(WIFEXITED(one.status) && WEXITSTATUS(one.status) == 1) << one.output;
+        EXPECT_EQ(one.output, "ravolt-server: the log " + log.string() + row.said +
+                                  " (name a file, or - for standard output)\n");
+        EXPECT_EQ(fs::symlink_status(log).type(), before) << "the log's name changed";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(log.string() + ".1"))) << "moved to <log>.1";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(log.string() + ".new")));
+        EXPECT_EQ(fileText(target), "kept\n");
+    }
+}
+
+// A game's log an earlier server left at <log>.new (its move failed, or it was killed) is kept by
+// the next start, moved aside and said; a second server started on a log another still writes
+// ends at once, leaving the first one's <log>.new as it is.
+TEST_F(ServerProcess, AGameLogLeftAtNewIsKeptAndASecondServerLeavesTheFirstsAlone) {
+    namespace fs = std::filesystem;
+    nettest::TempDir dir;
+    const fs::path log = fs::path(dir.path) / "x.log";
+    const std::string fresh = log.string() + ".new";
+    std::ofstream(fresh) << "a game the server said it kept\n";
+    nettest::Child first{rt};
+    ASSERT_TRUE(first.start({RAVOLT_SERVER_PATH, "--log", log.string(), "--keep-last-log"}, true));
+    ASSERT_TRUE(rt.runUntil([&] { return first.hasLine("listening "); }, support::kOutcomeWaitMs));
+    EXPECT_EQ(fileText(fresh + ".1"), "a game the server said it kept\n");
+    EXPECT_NE(first.output.find("ravolt-server: a log an earlier server left at " + fresh +
+                                " is kept as " + fresh + ".1\n"),
+              std::string::npos)
+        << first.output;
+    ASSERT_TRUE(fs::exists(fresh));
+    struct stat made {};
+    ASSERT_EQ(::stat(fresh.c_str(), &made), 0);
+
+    nettest::Child second{rt};
+    ASSERT_TRUE(second.start({RAVOLT_SERVER_PATH, "--log", log.string(), "--keep-last-log"}, true));
+    ASSERT_TRUE(
+        support::serveUntil(rt, [&] { return second.ended() || second.hasLine("listening "); }));
+    second.stop();
+    EXPECT_TRUE(WIFEXITED(second.status) && WEXITSTATUS(second.status) == 1) << second.output;
+    EXPECT_EQ(second.output, "ravolt-server: the log " + log.string() +
+                                 " is written by another server still going (it holds " +
+                                 log.string() + ".lock): end it, or choose another log\n");
+    struct stat still {};
+    ASSERT_EQ(::stat(fresh.c_str(), &still), 0) << "the first server's log was removed";
+    EXPECT_EQ(still.st_ino, made.st_ino);
+    EXPECT_FALSE(fs::exists(fresh + ".2"));
+    EXPECT_FALSE(first.ended());
+}
+
+// A write the file system refuses (the file size limit here, a full disk alike) is said once,
+// with the system's reason; the server goes on.
+TEST_F(ServerProcess, AFailedWriteOfTheLogIsSaidOnce) {
+    nettest::TempDir dir;
+    const std::string log = dir.path + "/x.log";
+    nettest::Child one{rt};
+    // At most 2 blocks of 512 bytes (or 1024, as the shell counts them): a few frames' lines.
+    ASSERT_TRUE(one.start(
+        {"/bin/sh", "-c", "ulimit -f 2 && exec \"$0\" \"$@\"", RAVOLT_SERVER_PATH, "--log", log},
+        true));
+    ASSERT_TRUE(rt.runUntil([&] { return one.hasLine("listening "); }, support::kOutcomeWaitMs));
+    const int port = std::stoi(one.lines("listening ").at(0).substr(10));
+    platform::PosixSocket client{rt};
+    std::size_t answered = 0;
+    client.onDataArrival = [&](const std::uint8_t*, std::size_t n) { answered += n; };
+    ASSERT_TRUE(nettest::connectLoopback(rt, client, port));
+    // Keep-alives, each a line of the log, and then a login whose answer says they were read.
+    const peer::Frame keepAlive = frameOf(24), login = frameOf(18);
+    const std::string said = "ravolt-server: the log " + log + " cannot be written: ";
+    for (const std::size_t round : {1u, 2u}) {
+        for (int i = 0; i < 8; ++i) client.SendData(keepAlive.data(), keepAlive.size());
+        client.SendData(login.data(), login.size());
+        ASSERT_TRUE(
+            support::serveUntil(rt, [&] { return one.ended() || answered >= round * 272; }));
+        ASSERT_FALSE(one.ended()) << "the server ended: " << one.status << "\n" << one.output;
+    }
+    ASSERT_TRUE(rt.runUntil([&] { return one.hasLine(said); }, support::kOutcomeWaitMs))
+        << one.output;
+    one.stop();
+    const auto at = one.output.find(said);
+    ASSERT_NE(at, std::string::npos) << one.output;
+    EXPECT_EQ(one.output.substr(at + said.size(), one.output.find('\n', at) - at - said.size()),
+              std::string(std::strerror(EFBIG)) + ": it ends here");
+    EXPECT_EQ(one.output.find(said, at + 1), std::string::npos) << "said more than once";
 }
 
 }  // namespace

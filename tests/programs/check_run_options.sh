@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
 # run.sh on a free port while another run goes on (it holds its port, its server log and the
-# log's lock): it stops at once, before building anything, and the other run's log and the
-# one kept before it stay as they are. Once no other run goes on, a wrong lobby option stops
-# it before the log moves or the server starts, with the lobby's line saying which option:
-# an unknown one, a wrong value, a missing value or a props plug-in that is not there or is no
-# library. So does a wrong server option; neither makes the log's lock file or folder when
-# they are not there yet. A variable that becomes an option (RAVOLT_PORT, RAVOLT_SEED, ...)
-# with a value it does not take stops it before anything is built, with a line naming the
-# variable, its value and what it takes, on one line even when the value holds a line break: a
-# port the lobby would refuse (more than 6 characters), digits of other scripts under a locale
-# whose ranges take them, a log name that can never be a log (a folder, a name ending in "/", a
-# pipe) or one in a folder that is not there or that another user owns or can write (another
-# user's links at the log's names there are not followed); a relative path in a variable is
-# taken from where run.sh was started. A run its lobby stops once the server has started
-# leaves the logs and the base folder as they are. The lobby is the real one (its --check), and
-# so is the server's check; the build and the started server are stand-ins: cmake does
-# nothing, the server notes that it started.
+# log's lock): it stops once the server's check finds the log's lock held, before the lobby's
+# check or the server starts, and the other run's log and the one kept before it stay as they
+# are. Once no other run goes on, a wrong lobby option stops it before the log moves or the
+# server starts, with the lobby's line saying which option: an unknown one, a wrong value, a
+# missing value or a props plug-in that is not there or is no library. So does a wrong server
+# option; neither makes the log's lock file or folder when they are not there yet. A variable
+# that becomes an option (RAVOLT_PORT, RAVOLT_SEED, ...) with a value it does not take stops it
+# before anything is built, with a line naming the variable, its value and what it takes, on
+# one line even when the value holds a line break: a port the lobby would refuse (more than 6
+# characters), digits of other scripts under a locale whose ranges take them, a log name that
+# can never be a log (a folder, a name ending in "/", a pipe) or one in a folder that is not
+# there. The server's check refuses, with its one line, a link at the log's name and a log
+# folder the client's rule refuses on the way to it (another user's folder, link or access
+# list, a sticky or open folder above it; another user's links at the log's names there are
+# not followed), and takes what that rule takes (an access list with only a mask, a group
+# whose one member is the player); a relative path in a variable is taken from where run.sh
+# was started. A run its lobby stops once the server has started leaves the logs and the base
+# folder as they are. The lobby is the real one (its --check), and so is the server's check;
+# the build and the started server are stand-ins: cmake does nothing, the server notes that it
+# started.
 #   check_run_options.sh RUN_SH RAVOLT_LOBBY RAVOLT_SERVER
 script=$1
 check="run.sh"
@@ -39,8 +43,9 @@ printf 'the other run'"'"'s log\n' >"$log"
 printf 'the run before it\n' >"$log.1"
 
 # One run on a free port: the status and the line (a pattern) expected, then its arguments;
-# the variables in `vars` (NAME=VALUE) are set for it.
+# the variables in `vars` (NAME=VALUE) are set for it, and it is started through `runner`.
 vars=()
+runner=()
 run() {
     local status=$1 line=$2
     shift 2
@@ -48,7 +53,7 @@ run() {
     before=$(cd "$work/build" && find . -printf '%p %s %T@\n' | sort)
     port=$(free_port)
     PATH="$work/bin:$PATH" RAVOLT_PORT=$port RAVOLT_BUILD=$work/build QT_QPA_PLATFORM=offscreen \
-        env "${vars[@]}" bash "$script" "$@" >"$work/out" 2>"$work/err" </dev/null || rc=$?
+        env "${vars[@]}" "${runner[@]}" bash "$script" "$@" >"$work/out" 2>"$work/err" </dev/null || rc=$?
     set -- "${vars[@]}" "$@"
     [ "$rc" -eq "$status" ] || fail "$*: status $rc, not $status"
     [ ! -s "$work/out" ] || fail "$*: it printed on standard output"
@@ -61,7 +66,7 @@ run() {
     [ "$(cat "$log.1")" = "the run before it" ] || fail "$*: the kept log changed"
 }
 
-taken="^run.sh: $log is the log of another run still going: .*RAVOLT_SERVER_LOG"
+taken="^ravolt-server: the log $log is written by another server still going \\(it holds $log.lock\\): end it, or choose another log\$"
 run 1 "$taken" --bogus
 run 1 "$taken" --account bob
 
@@ -132,9 +137,10 @@ os.setxattr(sys.argv[1], "system.posix_acl_access",
             struct.pack("<I", 2) + b"".join(struct.pack("<HHI", *e) for e in entries))
 ' "$work/shared/listed" 2>/dev/null && shared_folders="$shared_folders listed" ||
     echo "$check: a folder with an access list is not checked: this file system keeps none"
+kept_only=": a log is kept only in a folder nobody but you or root can change\$"
 for folder in $shared_folders; do
     vars=("RAVOLT_SERVER_LOG=$work/shared/$folder/x.log")
-    run 2 "^run.sh: the server log $work/shared/$folder/x.log is in $work/shared/$folder, a folder another user owns or can write: set RAVOLT_SERVER_LOG to a file in a folder of your own\$"
+    run 2 "^ravolt-server: the log $work/shared/$folder/x.log is in $work/shared/$folder, which (is|belongs) .*$kept_only"
 done
 # Another user's links at the log's names in a sticky folder: the run is refused before it opens
 # or makes anything through them, and the player's log there stays.
@@ -149,12 +155,77 @@ if [ "$(id -u)" -eq 0 ]; then
         setpriv --reuid=5001 --regid=5001 --clear-groups ln -s "$target" "$shared/$name"
     done
     vars=("RAVOLT_SERVER_LOG=$shared/x.log")
-    run 2 "^run.sh: the server log $shared/x.log is in $shared, a folder another user owns"
+    run 2 "^ravolt-server: the log $shared/x.log is in $shared, which is writable by other users$kept_only"
     [ ! -e "$work/made" ] || fail "the lock was made through another user's link"
     [ "$(cat "$work/target")" = "the player's file" ] || fail "a file was written through a link"
     [ "$(cat "$shared/x.log")" = "the player's log" ] || fail "the player's log changed"
 else
     echo "$check: another user's links in a shared log folder are not checked: it needs root"
+fi
+# The log's folder is held to the client's rule on the whole way to it, links followed as its
+# walk follows them: a folder of the player's below another user's open folder, or reached
+# through another user's link in a sticky folder, is refused. A link at the log's name (as
+# /dev/stdout is one) is refused too, and neither moved nor written through.
+echo "the player's file" >"$work/linked-target"
+ln -s "$work/linked-target" "$work/linked.log"
+vars=("RAVOLT_SERVER_LOG=$work/linked.log")
+run 2 "^ravolt-server: the log $work/linked.log is a link: a log is never written through one, nor moved"
+{ [ -L "$work/linked.log" ] && [ "$(cat "$work/linked-target")" = "the player's file" ]; } ||
+    fail "the link at the log's name or its target changed"
+if [ "$(id -u)" -eq 0 ]; then
+    mkdir -p "$work/shared/open/mine" "$work/reached"
+    chmod 0777 "$work/shared/open"
+    chown 5001:5001 "$work/shared/open"
+    vars=("RAVOLT_SERVER_LOG=$work/shared/open/mine/x.log")
+    run 2 "^ravolt-server: the log $work/shared/open/mine/x.log is in $work/shared/open/mine, which cannot be used: $work/shared/open belongs to another user \\(uid 5001\\)$kept_only"
+    setpriv --reuid=5001 --regid=5001 --clear-groups ln -s "$work/reached" "$work/shared/sticky/their-link"
+    vars=("RAVOLT_SERVER_LOG=$work/shared/sticky/their-link/x.log")
+    run 2 "^ravolt-server: the log $work/shared/sticky/their-link/x.log is in $work/shared/sticky/their-link, which cannot be used: $work/shared/sticky/their-link .*$kept_only"
+    [ -z "$(ls -A "$work/reached")" ] || fail "a file was made through another user's link"
+else
+    echo "$check: log folders below another user's folder or link are not checked: it needs root"
+fi
+# What the client takes, the log's folder is taken in: a folder of the player's whose access list
+# has only a mask (the group's bits then show the mask's write, the group itself having none),
+# and a folder a group may write whose one listed member is the player (as root, in a mount
+# namespace of this check's own whose group database lists such a group). The run goes on to
+# the lobby's check.
+lobby_refuses='^ravolt-lobby: unknown option --bogus \(try --help\)$'
+mkdir -m 0755 "$work/masked"
+if python3 -c '
+import os, struct, sys
+undefined = 0xFFFFFFFF
+entries = [(1, 7, undefined), (4, 5, undefined), (0x10, 7, undefined), (0x20, 5, undefined)]
+os.setxattr(sys.argv[1], "system.posix_acl_access",
+            struct.pack("<I", 2) + b"".join(struct.pack("<HHI", *e) for e in entries))
+' "$work/masked" 2>/dev/null; then
+    vars=("RAVOLT_SERVER_LOG=$work/masked/x.log")
+    run 2 "$lobby_refuses" --bogus
+else
+    echo "$check: a log folder with an access list is not checked: this file system keeps none"
+fi
+group_of_one=""
+if [ "$(id -u)" -eq 0 ]; then
+    for gid in $(seq 4343 5343); do
+        if ! getent group "$gid" >/dev/null && ! awk -F: -v g="$gid" '$4 == g { found = 1 } END { exit !found }' /etc/passwd; then
+            group_of_one=$gid
+            break
+        fi
+    done
+fi
+bind_group=(unshare -m --propagation private sh -c 'mount --bind "$0" /etc/group && exec "$@"' "$work/group")
+if [ -n "$group_of_one" ] && cp /etc/group "$work/group" &&
+    echo "ravolt-check:x:$group_of_one:$(id -un)" >>"$work/group" &&
+    "${bind_group[@]}" true 2>/dev/null; then
+    mkdir "$work/grouped"
+    chgrp "$group_of_one" "$work/grouped"
+    chmod 0775 "$work/grouped"
+    vars=("RAVOLT_SERVER_LOG=$work/grouped/x.log")
+    runner=("${bind_group[@]}")
+    run 2 "$lobby_refuses" --bogus
+    runner=()
+else
+    echo "$check: a log folder of a group whose one member is the player is not checked: it needs root and a mount namespace"
 fi
 vars=()
 # A relative path in a variable is taken from where run.sh was started, as an option's is.
