@@ -237,10 +237,15 @@ std::string notA(const std::string& path, mode_t wanted) {
 // Whether the library loads and has the plug-in's factory: what the client does with it,
 // short of creating the object.
 std::string notAPlugin(const std::string& path) {
-    // dlopen searches a bare name along the library path; the client loads its copy by path.
+    // The client loads its copy through the descriptor it opened (/proc/self/fd/N), whose folder
+    // is the library's $ORIGIN: a library that needs one beside it does not load there, nor here.
     // Loading runs the library's start-up code, as the client's loading of it does.
-    const std::string full = std::filesystem::absolute(path).string();
-    void* handle = ::dlopen(full.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return std::strerror(errno);
+    const std::string opened = "/proc/self/fd/" + std::to_string(fd);
+    void* handle = ::dlopen(opened.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    ::close(fd);
     if (handle == nullptr) {
         const char* why = ::dlerror();
         return std::string("not a library the client can load (") + (why ? why : "") + ")";
