@@ -218,13 +218,13 @@ bool writeAnew(const std::string& path, const void* data, std::size_t size,
         if (fd < 0)
             continue;
         // Another writer's removeUnfinished may have taken it before the lock: then it is gone
-        // from its name, and another name is taken.
+        // from its name, and another name is taken. Where the file system keeps no locks the
+        // file is written unlocked (nor can removeUnfinished take a lock there).
         struct stat held {};
         struct stat named {};
-        int locked = 0;
-        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
         }
-        if (locked != 0 || ::fstat(fd, &held) != 0) {
+        if (::fstat(fd, &held) != 0) {
             const int err = errno;
             ::close(fd);
             ::unlink(temp.c_str());
