@@ -237,10 +237,15 @@ std::string notA(const std::string& path, mode_t wanted) {
 // Whether the library loads and has the plug-in's factory: what the client does with it,
 // short of creating the object.
 std::string notAPlugin(const std::string& path) {
-    // dlopen searches a bare name along the library path; the client loads its copy by path.
+    // The client loads its copy through the descriptor it opened (/proc/self/fd/N), whose folder
+    // is the library's $ORIGIN: a library that needs one beside it does not load there, nor here.
     // Loading runs the library's start-up code, as the client's loading of it does.
-    const std::string full = std::filesystem::absolute(path).string();
-    void* handle = ::dlopen(full.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return std::strerror(errno);
+    const std::string opened = "/proc/self/fd/" + std::to_string(fd);
+    void* handle = ::dlopen(opened.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    ::close(fd);
     if (handle == nullptr) {
         const char* why = ::dlerror();
         return std::string("not a library the client can load (") + (why ? why : "") + ")";
@@ -430,25 +435,6 @@ namespace {
 // The mode a library gets: the player's to change, everyone's to read and load.
 constexpr mode_t kLibraryMode = 0755;
 
-// Removes what installs killed while they wrote left in `tools`: the names writeFile gives its
-// new file before it takes the library's name. Names only: a link is removed, never followed.
-void clearUnfinished(const std::string& tools) {
-    const int fd = ::open(tools.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    DIR* dir = ::fdopendir(fd);
-    if (dir == nullptr) {
-        ::close(fd);
-        return;
-    }
-    const std::string unfinished =
-        std::string(platform::kPropsLibrary) + platform::kUnfinishedInfix;
-    while (const dirent* entry = ::readdir(dir))
-        if (std::string_view(entry->d_name).starts_with(unfinished))
-            ::unlinkat(fd, entry->d_name, 0);
-    ::closedir(dir);
-}
-
 }  // namespace
 
 bool installProps(const std::string& library, const std::string& folder, std::string& error) {
@@ -469,7 +455,8 @@ bool installProps(const std::string& library, const std::string& folder, std::st
     }
     // A new file takes the name: a link standing there goes, what it pointed to stays as it was.
     const std::string path = platform::joinPath(tools, platform::kPropsLibrary);
-    clearUnfinished(tools);
+    // What installs killed while they wrote left goes; another install's file being written stays.
+    platform::removeUnfinished(path);
     if (!platform::writeFile(path, bytes->data(), bytes->size(), kLibraryMode)) {
         error = cannot + path + " cannot be written: " + std::strerror(errno);
         return false;

@@ -80,9 +80,11 @@ bool initProp(app::Client& c) {
             return false;
         }
         // Found from the executable's folder, never from the current one.
-        const platform::PropsLibraryFile file = c.svc.plugins.find(platform::programFolder());
+        platform::PropsLibraryFile file = c.svc.plugins.find(platform::programFolder());
+        guarded([&] { c.svc.plugins.load(file); });
         if (!file.found) {
-            // One that another user could change is not loaded: the game goes on without it.
+            // One that another user could change, or that does not load, is not loaded: the game
+            // goes on without it.
             if (!file.refused.empty())
                 foundations::sayWhy("the props plug-in " + file.path +
                                     " is not loaded: " + file.refused);

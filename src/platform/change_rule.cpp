@@ -38,36 +38,49 @@ int withEntryBuffer(Look look) {
 
 // Who is in a group, as the databases say.
 struct GroupMembers {
-    bool known = false;    // the group database has the group
-    bool others = false;   // a user other than the owner is in it
-    bool ownerIn = false;  // the owner is its one listed member, or has it as their own group
+    bool known = false;  // the group database has the group
+    std::string other;   // a user in it other than this user or root ("uid N"); "" when none is
+    bool ours = false;   // this user or root is in it
+    int err = 0;         // a read of the databases failed: who is in it is not known
 };
 
-// The group's listed members: each must be the owner.
-void readListedMembers(gid_t gid, uid_t owner, GroupMembers& m) {
-    withEntryBuffer([&](char* buf, std::size_t size) {
+// Notes one user of the group.
+void noteMember(uid_t uid, GroupMembers& m) {
+    if (oursOrRoot(uid))
+        m.ours = true;
+    else if (m.other.empty())
+        m.other = "uid " + std::to_string(uid);
+}
+
+// The group's listed members.
+void readListedMembers(gid_t gid, GroupMembers& m) {
+    m.err = withEntryBuffer([&](char* buf, std::size_t size) {
         struct group gr {};
         struct group* found = nullptr;
         const int err = ::getgrgid_r(gid, &gr, buf, size, &found);
         if (err != 0 || found == nullptr)
             return err;
         m.known = true;
-        for (char** name = gr.gr_mem; name != nullptr && *name != nullptr; ++name) {
+        for (char** name = gr.gr_mem; name != nullptr && *name != nullptr && m.err == 0; ++name) {
             struct passwd pw {};
             struct passwd* user = nullptr;
-            const int userErr = withEntryBuffer([&](char* ubuf, std::size_t usize) {
+            m.err = withEntryBuffer([&](char* ubuf, std::size_t usize) {
                 return ::getpwnam_r(*name, &pw, ubuf, usize, &user);
             });
-            const bool isOwner = userErr == 0 && user != nullptr && pw.pw_uid == owner;
-            m.others = m.others || !isOwner;
-            m.ownerIn = m.ownerIn || isOwner;
+            if (m.err != 0)
+                break;
+            if (user != nullptr)
+                noteMember(pw.pw_uid, m);
+            else if (m.other.empty())
+                m.other = "\"" + std::string(*name) + "\", whom the system does not know";
         }
-        return 0;
+        return m.err;
     });
 }
 
-// The users whose own group it is: each must be the owner.
-void readOwnGroupUsers(gid_t gid, uid_t owner, GroupMembers& m) {
+// The users whose own group it is. A read that fails ends the scan: who is in the group is then
+// not known.
+void readOwnGroupUsers(gid_t gid, GroupMembers& m) {
     // The user database is read in one pass, which keeps a position of its own: one reader at a
     // time.
     static std::mutex reading;
@@ -82,35 +95,41 @@ void readOwnGroupUsers(gid_t gid, uid_t owner, GroupMembers& m) {
             buf.resize(buf.size() * 2);
             continue;
         }
-        if (err != 0 || user == nullptr)
+        // The end of the database is ENOENT.
+        if (err == ENOENT || (err == 0 && user == nullptr))
             break;
-        if (pw.pw_gid == gid) {
-            m.others = m.others || pw.pw_uid != owner;
-            m.ownerIn = m.ownerIn || pw.pw_uid == owner;
+        if (err != 0) {
+            m.err = err;
+            break;
         }
+        if (pw.pw_gid == gid)
+            noteMember(pw.pw_uid, m);
     }
     ::endpwent();
 }
 
-// What keeps the group `gid` from being the owner's own, said after "writable by ...": "" when
-// it is the owner's own. A group the databases do not know is not taken, nor one nobody is
-// listed in that is nobody's own group (its holders cannot be known).
-std::string notOwnersGroup(gid_t gid, uid_t owner) {
+// What keeps write for the group `gid` from being write for this user or root alone, said after
+// "writable by ...": "" when nobody else is in it. A group the databases do not know is not
+// taken, nor one nobody is listed in that is nobody's own group (its holders cannot be known),
+// nor one whose members could not be read.
+std::string othersInGroup(gid_t gid) {
     GroupMembers m;
-    readListedMembers(gid, owner, m);
+    readListedMembers(gid, m);
+    if (m.err == 0 && m.known && m.other.empty())
+        readOwnGroupUsers(gid, m);
+    if (m.err != 0)
+        return ", whose members cannot be read: " + errorText(m.err);
     if (!m.known)
         return ", which the system does not know";
-    if (!m.others)
-        readOwnGroupUsers(gid, owner, m);
-    if (m.others)
-        return ", which has other users in it";
-    if (!m.ownerIn)
-        return ", which is not its owner's own group";
+    if (!m.other.empty())
+        return ", which has another user in it (" + m.other + ")";
+    if (!m.ours)
+        return ", which lists no members and is no user's own group";
     return {};
 }
 
-std::string groupWriteProblem(gid_t gid, uid_t owner) {
-    const std::string which = notOwnersGroup(gid, owner);
+std::string groupWriteProblem(gid_t gid) {
+    const std::string which = othersInGroup(gid);
     return which.empty() ? which
                          : "is writable by its group (gid " + std::to_string(gid) + ")" + which;
 }
@@ -135,7 +154,7 @@ std::string entryProblem(acl_entry_t entry, const struct stat& st) {
     if (::acl_get_perm(perms, ACL_WRITE) != 1)
         return {};
     if (tag == ACL_GROUP_OBJ)
-        return groupWriteProblem(st.st_gid, st.st_uid);
+        return groupWriteProblem(st.st_gid);
     if (tag != ACL_USER && tag != ACL_GROUP)
         return {};
     void* qualifier = ::acl_get_qualifier(entry);
@@ -148,7 +167,7 @@ std::string entryProblem(acl_entry_t entry, const struct stat& st) {
         return oursOrRoot(id) ? std::string()
                               : "is writable by another user (uid " + std::to_string(id) +
                                     ") through its access list";
-    const std::string which = notOwnersGroup(id, st.st_uid);
+    const std::string which = othersInGroup(id);
     return which.empty() ? which
                          : "is writable by the group gid " + std::to_string(id) +
                                " through its access list" + which;
@@ -159,11 +178,11 @@ std::string entryProblem(acl_entry_t entry, const struct stat& st) {
 // descriptor is not read by the calls that take one.
 std::string groupWrite(int fd, const struct stat& st) {
     if (S_ISLNK(st.st_mode))
-        return groupWriteProblem(st.st_gid, st.st_uid);
+        return groupWriteProblem(st.st_gid);
     const std::string proc = "/proc/self/fd/" + std::to_string(fd);
     AccessList list{::acl_get_file(proc.c_str(), ACL_TYPE_ACCESS)};
     if (list.acl == nullptr && (errno == ENOTSUP || errno == ENODATA))
-        return groupWriteProblem(st.st_gid, st.st_uid);
+        return groupWriteProblem(st.st_gid);
     if (list.acl == nullptr)
         return "has an access list that cannot be read: " + errorText(errno);
     acl_entry_t entry = nullptr;

@@ -20,9 +20,9 @@ std::string folderProblem(const struct stat& st);
 
 // What lets another user than this one or root change the folder or file open at `fd` (`st` its
 // status): "" when nobody can. Its owner, writing for others, and writing for a group (its own, or
-// one or a user its access list names) unless the group is its owner's own: its one listed member
-// is the owner, or none is listed and it is the owner's own group, and no other user has it as
-// their own.
+// one or a user its access list names) unless nobody but this user or root is in the group: its
+// listed members and the users whose own group it is, at least one of them, all this user or
+// root. A group that cannot be read from the databases is taken as one others are in.
 std::string othersCanChange(int fd, const struct stat& st);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,14 +65,22 @@ std::optional<std::vector<std::uint8_t>> readFileHead(const std::string& path, F
                                                       std::size_t maxBytes);
 // Writes the file anew: the bytes go to a new file beside it, which then takes its name. What
 // stood at the name is replaced, never written through: a symbolic link there is replaced by
-// the file, its target left as it was. A regular file keeps its permissions. False when the
-// file could not be written (nothing is changed then; errno says why).
+// the file, its target left as it was. A regular file keeps its permissions; a new one gets 0666
+// less the umask. While it is written the new file is open to nobody but its owner (mode 0600)
+// and locked (flock) by its writer. False when the file could not be written (nothing is changed
+// then; errno says why).
 bool writeFile(const std::string& path, const void* data, std::size_t size);
 // The same, the new file getting `mode` whatever stood at the name.
 bool writeFile(const std::string& path, const void* data, std::size_t size, mode_t mode);
 // The new file's name while it is written: the name, this, then digits. A writer killed
 // before the new file took the name leaves it behind.
 inline constexpr const char* kUnfinishedInfix = ".new-";
+// Removes what writers of `path` killed while they wrote left beside it: files at the unfinished
+// names whose writer's lock can be taken (a running writer's file is left alone), and anything
+// else at those names (a link is removed, never followed).
+void removeUnfinished(const std::string& path);
+// Tests only: called with the new file's name once it is made, before anything is written to it.
+void setUnfinishedHook(std::function<void(const std::string&)> hook);
 bool removeFile(const std::string& path);
 
 }  // namespace platform

@@ -17,7 +17,8 @@ PropsLibraryFile::PropsLibraryFile(PropsLibraryFile&& other) noexcept
     : path(std::move(other.path)),
       found(other.found),
       refused(std::move(other.refused)),
-      fd(other.fd) {
+      fd(other.fd),
+      library(std::move(other.library)) {
     other.fd = -1;
 }
 
@@ -38,7 +39,8 @@ class NoPlugin : public PropsPluginLoader {
     std::shared_ptr<PropsPlugin> create(const PropsLibraryFile&) override { return nullptr; }
 };
 
-// The library's handle, closed once the last object made from it is gone.
+// The library's handle, closed once the last object made from it, and the file it was loaded
+// for, are gone.
 struct Library {
     void* handle = nullptr;
     ~Library() {
@@ -46,6 +48,29 @@ struct Library {
             ::dlclose(handle);
     }
 };
+
+// Loads the checked library through its descriptor's name in /proc, which reaches that open file
+// and not whatever the path names now; the descriptor is held until dlopen has mapped it. Null
+// with the loader's reason in `why` when it does not load, or is not a props plug-in.
+std::shared_ptr<Library> openLibrary(const PropsLibraryFile& file, std::string& why) {
+    auto library = std::make_shared<Library>();
+    const std::string opened = "/proc/self/fd/" + std::to_string(file.fd);
+    library->handle = ::dlopen(opened.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library->handle) {
+        // The loader's reason names what it opened ("/proc/self/fd/N: invalid ELF header").
+        const char* said = ::dlerror();
+        std::string reason = said ? said : "no reason given";
+        if (reason.starts_with(opened + ": "))
+            reason.erase(0, opened.size() + 2);
+        why = "the system's loader cannot load it through " + opened + ": " + reason;
+        return nullptr;
+    }
+    if (::dlsym(library->handle, kPropsFactory) == nullptr) {
+        why = std::string("it is not a props plug-in (it has no ") + kPropsFactory + ")";
+        return nullptr;
+    }
+    return library;
+}
 
 class DlopenLoader : public PropsPluginLoader {
   public:
@@ -63,17 +88,27 @@ class DlopenLoader : public PropsPluginLoader {
         return file;
     }
 
-    // dlopen is given the checked descriptor's name in /proc, which reaches that open file and
-    // not whatever the path names now; the descriptor is held until dlopen has mapped it.
+    void load(PropsLibraryFile& file) override {
+        if (!file.found || file.fd < 0 || file.library)
+            return;
+        std::string why;
+        file.library = openLibrary(file, why);
+        if (!file.library) {
+            file.found = false;
+            file.refused = why;
+        }
+    }
+
     std::shared_ptr<PropsPlugin> create(const PropsLibraryFile& file) override {
         if (!file.found || file.fd < 0)
             return nullptr;
-        auto library = std::make_shared<Library>();
-        const std::string opened = "/proc/self/fd/" + std::to_string(file.fd);
-        library->handle = ::dlopen(opened.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!library->handle)
+        std::string why;
+        std::shared_ptr<void> library =
+            file.library ? file.library : std::shared_ptr<void>(openLibrary(file, why));
+        if (!library)
             return nullptr;
-        auto factory = reinterpret_cast<PropsFactory>(::dlsym(library->handle, kPropsFactory));
+        auto factory = reinterpret_cast<PropsFactory>(
+            ::dlsym(static_cast<Library*>(library.get())->handle, kPropsFactory));
         if (!factory)
             return nullptr;
         PropsPlugin* object = nullptr;
@@ -90,6 +125,8 @@ class DlopenLoader : public PropsPluginLoader {
 };
 
 }  // namespace
+
+void PropsPluginLoader::load(PropsLibraryFile&) {}
 
 PropsPluginLoader& PropsPluginLoader::none() {
     static NoPlugin loader;

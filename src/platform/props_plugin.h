@@ -127,8 +127,9 @@ struct PropsLibraryFile {
     std::string path;     // the library's path, as said
     bool found = false;   // there and not refused: it may be loaded
     std::string refused;  // why it is not loaded, naming what is at fault ("P is writable by
-                          // other users"); "" when it is not refused
+                          // other users", or the loader's reason); "" when it is not refused
     int fd = -1;          // the checked library, open for reading; -1 for a loader of its own
+    std::shared_ptr<void> library;  // the program's loader: the library loaded from `fd`
 
     PropsLibraryFile() = default;
     PropsLibraryFile(PropsLibraryFile&& other) noexcept;
@@ -145,8 +146,14 @@ class PropsPluginLoader {
     // root's and nobody else can write them, links on the way followed only as the program
     // folder's walk follows them.
     virtual PropsLibraryFile find(const std::string& folder) = 0;
-    // Loads the library found and creates the object; null when either fails (the library stays
-    // loaded as long as an object made from it lives).
+    // Loads the library found, when it is not loaded yet: one that does not load is found no
+    // more and is refused with the loader's reason (a library that cannot load now will not at
+    // the next try either). The dlopen loader loads it through its descriptor's name in /proc
+    // (/proc/self/fd/N): the library's $ORIGIN is then /proc/self/fd, so that a library it needs
+    // is found by an absolute run path or the system's library path, never beside it.
+    virtual void load(PropsLibraryFile& file);
+    // Creates the object from the library found, loading it first when it is not loaded; null
+    // when either fails (the library stays loaded as long as an object made from it lives).
     virtual std::shared_ptr<PropsPlugin> create(const PropsLibraryFile& file) = 0;
 
     // A loader that never finds a library.

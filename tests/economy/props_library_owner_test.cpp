@@ -1,9 +1,11 @@
-// The program's loader as another user than root (a child process of uid 4242): the sample
+// The program's loader as another user than root (a child process of a uid nobody has): the sample
 // library is loaded only when nobody but that user or root can change the program folder,
 // plugin/, plugin/tools/ or the library, through the mode, an access list, a group or a link.
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,8 +25,11 @@
 
 namespace {
 
-constexpr uid_t kPlayer = 4242;
-constexpr uid_t kOther = 5001;
+// Ids nobody has here: the player, another user, and a group the system does not know.
+const uid_t kPlayer = support::unusedId(4242);
+const uid_t kOther = support::unusedId(kPlayer + 1);
+const gid_t kUnknownGroup = support::unusedId(kOther + 1);
+const std::string kOtherUid = "uid " + std::to_string(kOther);
 
 // A group whose entry lists no member and that no user has as their own: its holders cannot be
 // known.
@@ -88,6 +94,29 @@ class LibraryTree {
         library(lib, 0755, libraryOwner);
     }
 
+    // In the child, as root: the databases with the lines of `users`; "" when they are there,
+    // else why not, starting "no user database of the test's own".
+    std::string bindUserDatabase() const {
+        std::string passwd = support::fileText("/etc/passwd"),
+                    group = support::fileText("/etc/group");
+        for (const std::string& u : users) {
+            const auto bar = u.find('|');
+            passwd += u.substr(0, bar) + "\n";
+            if (bar + 1 < u.size())
+                group += u.substr(bar + 1) + "\n";
+        }
+        const std::string passwdCopy = dir.path + "/passwd", groupCopy = dir.path + "/group";
+        { std::ofstream(passwdCopy) << passwd; }
+        { std::ofstream(groupCopy) << group; }
+        if (::chmod(passwdCopy.c_str(), 0644) != 0 || ::chmod(groupCopy.c_str(), 0644) != 0 ||
+            ::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(passwdCopy.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(groupCopy.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0)
+            return std::string("no user database of the test's own: ") + std::strerror(errno);
+        return {};
+    }
+
     // What the loader says as the player: "loaded", or why the library is refused.
     std::string loadAsPlayer() const {
         int out[2];
@@ -96,10 +125,16 @@ class LibraryTree {
         const pid_t child = ::fork();
         if (child == 0) {
             ::close(out[0]);
+            if (!users.empty()) {
+                if (const std::string why = bindUserDatabase(); !why.empty()) {
+                    const ssize_t n = ::write(out[1], why.data(), why.size());
+                    ::_exit(n == static_cast<ssize_t>(why.size()) ? 0 : 1);
+                }
+            }
             const bool asPlayer = ::setgroups(0, nullptr) == 0 &&
                                   ::setresgid(kPlayer, kPlayer, kPlayer) == 0 &&
                                   ::setresuid(kPlayer, kPlayer, kPlayer) == 0;
-            std::string said = "could not become uid 4242";
+            std::string said = "could not become uid " + std::to_string(kPlayer);
             if (asPlayer) {
                 platform::PropsPluginLoader& loader = platform::PropsPluginLoader::system();
                 const platform::PropsLibraryFile file = loader.find(home);
@@ -121,6 +156,11 @@ class LibraryTree {
         return said;
     }
 
+    // Lines added to the user database and the group database, as "passwd line|group line",
+    // for the loader as the player only: a mount namespace of the child's own binds copies over
+    // /etc/passwd and /etc/group.
+    std::vector<std::string> users;
+
     const support::TempDir dir{"ravolt-props-owners"};
     const std::string way = dir.path + "/way", home = way + "/home", tools = home + "/plugin/tools",
                       lib = tools + "/props.so", theirs = dir.path + "/theirs",
@@ -133,18 +173,45 @@ struct Row {
     std::function<std::string(const LibraryTree&)> said;
 };
 
-void runRows(const std::vector<Row>& rows) {
+// The rows that could not run (no user database of their own could be made), said.
+std::string runRows(const std::vector<Row>& rows) {
+    std::string notRun;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         LibraryTree tree;
         row.setUp(tree);
         if (::testing::Test::HasFatalFailure())
-            return;
-        EXPECT_EQ(tree.loadAsPlayer(), row.said(tree));
+            return notRun;
+        const std::string said = tree.loadAsPlayer();
+        if (said.starts_with("no user database of the test's own")) {
+            notRun += std::string(notRun.empty() ? "" : "; ") + row.name + ": " + said;
+            continue;
+        }
+        EXPECT_EQ(said, row.said(tree));
     }
+    return notRun;
 }
 
-// The player's tree, with write for uid 5001 in the access list of `folder` (of mode `mode`).
+// The player in the user database, with a private group of its own (a group of the player's id
+// that lists no members); `alsoOwnBy` has that group as their own too.
+void playerWithPrivateGroup(LibraryTree& t, std::optional<uid_t> alsoOwnBy = std::nullopt) {
+    const std::string player = std::to_string(kPlayer);
+    t.users.push_back("ravolt-player:x:" + player + ":" + player +
+                      "::/:/bin/false|ravolt-player:x:" + player + ":");
+    if (alsoOwnBy)
+        t.users.push_back("ravolt-other:x:" + std::to_string(*alsoOwnBy) + ":" + player +
+                          "::/:/bin/false|");
+}
+
+// Root's tree, its plugin/tools writable by the player's private group.
+void rootsToolsOfThePlayersGroup(LibraryTree& t) {
+    t.folder(t.home, 0755, 0, 0);
+    t.folder(t.home + "/plugin", 0755, 0, 0);
+    t.folder(t.tools, 0775, 0, kPlayer);
+    t.library(t.lib, 0755, 0);
+}
+
+// The player's tree, with write for the other user in the access list of `folder` (of mode `mode`).
 Row accessListRow(const char* name, const std::string LibraryTree::*folder, mode_t mode) {
     return {name,
             [=](LibraryTree& t) {
@@ -153,16 +220,16 @@ Row accessListRow(const char* name, const std::string LibraryTree::*folder, mode
                 t.aclWrite(t.*folder, kOther);
             },
             [=](const LibraryTree& t) {
-                return "refused: " + t.*folder +
-                       " is writable by another user (uid 5001) through its access list";
+                return "refused: " + t.*folder + " is writable by another user (" + kOtherUid +
+                       ") through its access list";
             }};
 }
 
-// uid 5001's library, or one uid 5001 could change, is never loaded; the line says what is at
-// fault and why.
+// Another user's library, or one another user could change, is never loaded; the line says what is
+// at fault and why.
 TEST(PropsLibraryOwners, ALibraryAnotherUserCanChangeIsNotLoaded) {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "another user's folders and files are made, and looked at as uid 4242, "
+        GTEST_SKIP() << "another user's folders and files are made, and looked at as the player, "
                         "only by root (chown, setuid)";
     const std::optional<gid_t> tty = groupOfNobody("tty");
     std::vector<Row> rows = {
@@ -180,7 +247,7 @@ TEST(PropsLibraryOwners, ALibraryAnotherUserCanChangeIsNotLoaded) {
              ASSERT_EQ(::chmod(t.lib.c_str(), 0666), 0);
          },
          [](const LibraryTree& t) { return "refused: " + t.lib + " is writable by other users"; }},
-        {"plugin/tools the player's link into uid 5001's folder",
+        {"plugin/tools the player's link into the other user's folder",
          [](LibraryTree& t) {
              t.folder(t.home, 0755, kPlayer, 0);
              t.folder(t.home + "/plugin", 0755, kPlayer, 0);
@@ -189,10 +256,10 @@ TEST(PropsLibraryOwners, ALibraryAnotherUserCanChangeIsNotLoaded) {
              t.link(t.theirs, t.tools, kPlayer);
          },
          [](const LibraryTree& t) {
-             return "refused: " + t.tools + " -> " + t.theirs +
-                    " belongs to another user (uid 5001)";
+             return "refused: " + t.tools + " -> " + t.theirs + " belongs to another user (" +
+                    kOtherUid + ")";
          }},
-        {"props.so the player's link to uid 5001's file",
+        {"props.so the player's link to the other user's file",
          [](LibraryTree& t) {
              t.folder(t.home, 0755, kPlayer, 0);
              t.folder(t.home + "/plugin", 0755, kPlayer, 0);
@@ -203,25 +270,23 @@ TEST(PropsLibraryOwners, ALibraryAnotherUserCanChangeIsNotLoaded) {
          },
          [](const LibraryTree& t) {
              return "refused: " + t.lib + " -> " + t.shared +
-                    "/props.so belongs to another user (uid 5001)";
+                    "/props.so belongs to another user (" + kOtherUid + ")";
          }},
-        accessListRow("a 0700 program folder whose access list gives uid 5001 write",
+        accessListRow("a 0700 program folder whose access list gives the other user write",
                       &LibraryTree::home, 0700),
-        accessListRow("a folder on the way whose access list gives uid 5001 write",
+        accessListRow("a folder on the way whose access list gives the other user write",
                       &LibraryTree::way, 0755),
         {"plugin/ writable by a group the databases do not know",
          [](LibraryTree& t) {
              t.playersTree();
-             ASSERT_EQ(::chown((t.home + "/plugin").c_str(), kPlayer, 4343), 0);
+             ASSERT_EQ(::chown((t.home + "/plugin").c_str(), kPlayer, kUnknownGroup), 0);
              ASSERT_EQ(::chmod((t.home + "/plugin").c_str(), 0775), 0);
          },
          [](const LibraryTree& t) {
-             return "refused: " + t.home +
-                    "/plugin is writable by its group (gid 4343), which the system does not know";
+             return "refused: " + t.home + "/plugin is writable by its group (gid " +
+                    std::to_string(kUnknownGroup) + "), which the system does not know";
          }},
     };
-    if (::getgrgid(4343) != nullptr)
-        rows.pop_back();
     if (tty)
         rows.push_back({"plugin/tools writable by group tty, nobody's own group",
                         [gid = *tty](LibraryTree& t) {
@@ -231,11 +296,23 @@ TEST(PropsLibraryOwners, ALibraryAnotherUserCanChangeIsNotLoaded) {
                         },
                         [gid = *tty](const LibraryTree& t) {
                             return "refused: " + t.tools + " is writable by its group (gid " +
-                                   std::to_string(gid) + "), which is not its owner's own group";
+                                   std::to_string(gid) +
+                                   "), which lists no members and is no user's own group";
                         }});
-    runRows(rows);
-    if (::getgrgid(4343) != nullptr)
-        GTEST_SKIP() << "gid 4343 is known here: the row of an unknown group did not run";
+    rows.push_back(
+        {"root's plugin/tools writable by the player's private group, which is "
+         "another user's own group too",
+         [](LibraryTree& t) {
+             playerWithPrivateGroup(t, kOther);
+             rootsToolsOfThePlayersGroup(t);
+         },
+         [](const LibraryTree& t) {
+             return "refused: " + t.tools + " is writable by its group (gid " +
+                    std::to_string(kPlayer) + "), which has another user in it (" + kOtherUid + ")";
+         }});
+    const std::string notRun = runRows(rows);
+    if (!notRun.empty())
+        GTEST_SKIP() << notRun;
     if (!tty)
         GTEST_SKIP()
             << "group tty lists members or is a user's own group here: its row did not run";
@@ -244,7 +321,7 @@ TEST(PropsLibraryOwners, ALibraryAnotherUserCanChangeIsNotLoaded) {
 // The player's own tree, root's, and a folder root's own group may write are loaded.
 TEST(PropsLibraryOwners, ALibraryOnlyThePlayerOrRootCanChangeIsLoaded) {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "a tree is looked at as uid 4242 only by root (chown, setuid)";
+        GTEST_SKIP() << "a tree is looked at as the player only by root (chown, setuid)";
     const auto loaded = [](const LibraryTree&) { return std::string("loaded"); };
     std::vector<Row> rows = {
         {"the player's own 0755 tree", [](LibraryTree& t) { t.playersTree(); }, loaded},
@@ -266,6 +343,13 @@ TEST(PropsLibraryOwners, ALibraryOnlyThePlayerOrRootCanChangeIsLoaded) {
          },
          loaded},
     };
+    // Root and the player alone may change it.
+    rows.push_back({"root's plugin/tools writable by the player's private group",
+                    [](LibraryTree& t) {
+                        playerWithPrivateGroup(t);
+                        rootsToolsOfThePlayersGroup(t);
+                    },
+                    loaded});
     const bool rootsOwn = rootsGroupIsItsOwn();
     if (rootsOwn)
         rows.push_back({"root's plugin/ its own group may write",
@@ -276,7 +360,9 @@ TEST(PropsLibraryOwners, ALibraryOnlyThePlayerOrRootCanChangeIsLoaded) {
                             t.library(t.lib, 0755, 0);
                         },
                         loaded});
-    runRows(rows);
+    const std::string notRun = runRows(rows);
+    if (!notRun.empty())
+        GTEST_SKIP() << notRun;
     if (!rootsOwn)
         GTEST_SKIP() << "root's group lists members or is another user's own group here: the "
                         "row of a group-writable folder did not run";

@@ -2,11 +2,18 @@
 // the program's loader: found or missing, a failed creation and its retry, a throwing
 // initialisation, and a chest round after a settlement.
 #include <dlfcn.h>
+#include <sched.h>
 #include <stdlib.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "../../peers/plugin/sample_control.h"
 #include "props_fixture.h"
@@ -29,8 +36,10 @@ class PropsLibrary : public PropsTest {
             oldHome = old;
         ::setenv("RAVOLT_HOME", home.c_str(), 1);
         tc.plugins.delegate = &platform::PropsPluginLoader::system();
-        // The test's own handle: the same library the client loads, and its control.
-        handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // The test's own handle: the same library the client loads, and its control. It is
+        // opened by another name than the library's path, so that a load by that path would not
+        // be handed this object by its name, but would read the file that is there then.
+        handle = ::dlopen((home + "/plugin/tools/./props.so").c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle) {
             auto get = reinterpret_cast<sample::Control* (*)()>(
                 ::dlsym(handle, "ravolt_sample_props_control"));
@@ -97,18 +106,119 @@ TEST_F(PropsLibrary, ClosingTheMainWindowReleasesThePlugInAndItsLibrary) {
 }
 
 // What is loaded is the file the check opened: a file put in its place after the check is not
-// what dlopen reads.
+// what dlopen reads, whether the library is loaded before the object is created or by it.
 TEST_F(PropsLibrary, TheLibraryLoadedIsTheFileChecked) {
     ASSERT_NE(control, nullptr) << ::dlerror();
     platform::PropsPluginLoader& loader = platform::PropsPluginLoader::system();
-    const platform::PropsLibraryFile file = loader.find(home);
-    ASSERT_TRUE(file.found) << file.refused;
-    const std::string other = library + ".other";
-    { std::ofstream(other) << "not a library"; }
-    ASSERT_EQ(std::rename(other.c_str(), library.c_str()), 0);
-    const std::shared_ptr<platform::PropsPlugin> object = loader.create(file);
-    EXPECT_TRUE(object);
-    EXPECT_EQ(control->created, 1);
+    for (const bool loadFirst : {true, false}) {
+        SCOPED_TRACE(loadFirst ? "loaded, then created" : "created");
+        // The file the fixture's handle holds is kept under a second name, and put back after.
+        const std::string kept = library + ".kept";
+        ASSERT_EQ(::link(library.c_str(), kept.c_str()), 0);
+        platform::PropsLibraryFile file = loader.find(home);
+        ASSERT_TRUE(file.found) << file.refused;
+        const std::string other = library + ".other";
+        { std::ofstream(other) << "not a library"; }
+        ASSERT_EQ(std::rename(other.c_str(), library.c_str()), 0);
+        if (loadFirst)
+            loader.load(file);
+        EXPECT_EQ(file.refused, "");
+        const int before = control->created;
+        const std::shared_ptr<platform::PropsPlugin> object = loader.create(file);
+        EXPECT_TRUE(object);
+        EXPECT_EQ(control->created, before + 1);
+        ASSERT_EQ(std::rename(kept.c_str(), library.c_str()), 0);
+    }
+}
+
+// A library that does not load is said once, with the loader's reason, and the plug-in goes off:
+// the next seated frame does not try it again. It is loaded through its descriptor, whose
+// folder, /proc/self/fd, is its $ORIGIN: a library it needs beside it is not found there.
+TEST_F(PropsLibrary, ALibraryThatDoesNotLoadIsSaidOnceWithTheLoadersReason) {
+    // Put by a rename: the file the fixture's handle maps is never written.
+    const auto put = [&](const std::string& bytes) {
+        const std::string next = library + ".next";
+        { std::ofstream(next, std::ios::binary) << bytes; }
+        ASSERT_EQ(std::rename(next.c_str(), library.c_str()), 0);
+    };
+    struct Row {
+        const char* name;
+        std::function<void()> setUp;
+        std::string reason;  // the loader's, after the name it loaded
+    };
+    const Row rows[] = {
+        {"not a library", [&] { put(std::string(256, 'x')); }, "invalid ELF header"},
+        {"empty", [&] { put(""); }, "file too short"},
+        {"a library that needs one beside it, found through $ORIGIN",
+         [&] {
+             put(support::fileText(RAVOLT_ORIGIN_PLUGIN));
+             const std::string neighbour =
+                 std::filesystem::path(RAVOLT_ORIGIN_NEIGHBOUR).filename();
+             std::filesystem::copy_file(RAVOLT_ORIGIN_NEIGHBOUR,
+                                        home + "/plugin/tools/" + neighbour,
+                                        std::filesystem::copy_options::overwrite_existing);
+         },
+         std::filesystem::path(RAVOLT_ORIGIN_NEIGHBOUR).filename().string() +
+             ": cannot open shared object file: No such file or directory"},
+    };
+    const std::string said = "ravolt: the props plug-in " + library +
+                             " is not loaded: the system's loader cannot load it through "
+                             "/proc/self/fd/";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.setUp();
+        TestClient t;
+        t.plugins.delegate = &platform::PropsPluginLoader::system();
+        t.client.protocol.link.g_bInRoom = true;
+        testing::internal::CaptureStderr();
+        economy::InitProp(t.client);
+        economy::InitProp(t.client);
+        const std::string out = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(out.rfind(said, 0), 0u) << out;
+        const std::string end = ": " + row.reason + "\n";
+        EXPECT_TRUE(out.size() > end.size() && out.ends_with(end)) << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        EXPECT_EQ(t.plugins.asked.size(), 1u);
+        EXPECT_EQ(t.client.economy.g_PropState, -1);
+        EXPECT_FALSE(t.client.economy.g_PropObj);
+    }
+}
+
+// Without /proc the library cannot be loaded through its descriptor: the loader says so.
+TEST_F(PropsLibrary, WithoutProcTheLoaderSaysWhyTheLibraryDoesNotLoad) {
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        std::string said;
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::umount2("/proc", MNT_DETACH) != 0) {
+            said = std::string("no mount namespace: ") + std::strerror(errno);
+        } else {
+            platform::PropsPluginLoader& loader = platform::PropsPluginLoader::system();
+            platform::PropsLibraryFile file = loader.find(home);
+            loader.load(file);
+            said = file.found ? "loaded" : "refused: " + file.refused;
+        }
+        const ssize_t n = ::write(out[1], said.data(), said.size());
+        ::_exit(n == static_cast<ssize_t>(said.size()) ? 0 : 1);
+    }
+    ::close(out[1]);
+    std::string said;
+    char buf[512];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
+        said.append(buf, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (said.rfind("no mount namespace", 0) == 0)
+        GTEST_SKIP() << "/proc is taken away only in a mount namespace of the test's own: " << said;
+    const std::string start = "refused: the system's loader cannot load it through /proc/self/fd/";
+    EXPECT_EQ(said.rfind(start, 0), 0u) << said;
+    EXPECT_TRUE(said.ends_with(": cannot open shared object file: No such file or directory"))
+        << said;
 }
 
 TEST_F(PropsLibrary, AMissingLibraryLeavesThePlugInOff) {

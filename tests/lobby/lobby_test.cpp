@@ -431,6 +431,33 @@ TEST(LobbyProps, TheLibraryIsClosedToOthersAndNoUnfinishedFileStays) {
     }
 }
 
+// Two installs at once both put the library: the second leaves the file the first is writing
+// alone, as it removes only what no running install holds.
+TEST(LobbyProps, TwoInstallsAtOnceBothPutTheLibrary) {
+    const support::TempDir dir("ravolt-props");
+    const std::string library = dir / "library.so", home = dir / "home";
+    const std::string tools = home + "/plugin/tools", props = tools + "/props.so";
+    const std::string bytes(64 << 10, 'p');
+    std::ofstream(library) << bytes;
+    // The second install runs while the first has made its file and not yet written it.
+    bool second = false, secondPut = false;
+    std::string secondError;
+    platform::setUnfinishedHook([&](const std::string&) {
+        if (second)
+            return;
+        second = true;
+        secondPut = lobby::installProps(library, home, secondError);
+    });
+    std::string firstError;
+    const bool firstPut = lobby::installProps(library, home, firstError);
+    platform::setUnfinishedHook(nullptr);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(secondPut) << secondError;
+    EXPECT_TRUE(firstPut) << firstError;
+    EXPECT_EQ(support::fileText(props), bytes);
+    EXPECT_EQ(othersThanTheLibrary(tools), std::vector<std::string>{});
+}
+
 TEST(LobbyWindow, PrintsAnswersAndPosts) {
     fakes::LobbyLink link;
     link.windows = {"Ravolt"};

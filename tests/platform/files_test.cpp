@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <dlfcn.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -22,6 +23,36 @@
 #include "support/temp_dir.h"
 
 using namespace platform;
+
+namespace {
+
+// While set, the user database as getpwent_r reads it: this user, with this group as their own,
+// and then a read that fails (EIO).
+std::optional<gid_t> failingUserDatabase;
+int failingUserDatabaseReads = 0;
+
+}  // namespace
+
+// The test program's own getpwent_r, which the rule's reader calls: the system's, unless a test
+// has the database fail.
+extern "C" int getpwent_r(struct passwd* pw, char* buf, size_t size, struct passwd** result) {
+    using Real = int (*)(struct passwd*, char*, size_t, struct passwd**);
+    static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "getpwent_r"));
+    if (!failingUserDatabase)
+        return real(pw, buf, size, result);
+    *result = nullptr;
+    if (failingUserDatabaseReads++ > 0 || size < 32)
+        return EIO;
+    std::strcpy(buf, "ravolt-test");
+    *pw = {};
+    pw->pw_name = buf;
+    pw->pw_passwd = buf + std::strlen(buf);
+    pw->pw_gecos = pw->pw_dir = pw->pw_shell = pw->pw_passwd;
+    pw->pw_uid = ::geteuid();
+    pw->pw_gid = *failingUserDatabase;
+    *result = pw;
+    return 0;
+}
 
 TEST(Files, JoinsBackslashPaths) {
     EXPECT_EQ(joinPath("/opt/ravolt", "\\..\\common\\music\\x.wav"),
@@ -195,17 +226,33 @@ TEST(Files, MakesAFolderWithTheFoldersMissingAboveIt) {
 
 namespace {
 
-// A group with a member other than this user and root: the own group of another user's entry.
-std::optional<gid_t> anotherUsersGroup() {
+// A group with a member other than this user and root: the own group of another user's entry,
+// and the first such member, as the rule finds it (listed members first).
+std::optional<std::pair<gid_t, uid_t>> anotherUsersGroup() {
+    const auto ours = [](uid_t uid) { return uid == 0 || uid == ::geteuid(); };
     std::optional<gid_t> gid;
     ::setpwent();
     while (const struct passwd* pw = ::getpwent())
-        if (pw->pw_uid != 0 && pw->pw_uid != ::geteuid()) {
+        if (!ours(pw->pw_uid)) {
             gid = pw->pw_gid;
             break;
         }
     ::endpwent();
-    return gid;
+    if (!gid)
+        return std::nullopt;
+    if (const struct group* gr = ::getgrgid(*gid))
+        for (char** name = gr->gr_mem; *name != nullptr; ++name)
+            if (const struct passwd* pw = ::getpwnam(*name); pw != nullptr && !ours(pw->pw_uid))
+                return std::pair{*gid, pw->pw_uid};
+    ::setpwent();
+    std::optional<std::pair<gid_t, uid_t>> found;
+    while (const struct passwd* pw = ::getpwent())
+        if (pw->pw_gid == *gid && !ours(pw->pw_uid)) {
+            found = std::pair{*gid, pw->pw_uid};
+            break;
+        }
+    ::endpwent();
+    return found;
 }
 
 }  // namespace
@@ -230,7 +277,7 @@ TEST(Files, AProgramFolderIsUsedOnlyWhenNobodyElseCanChangeIt) {
         ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0) << path;
         ASSERT_EQ(::lchown(path.c_str(), uid, uid), 0) << path;
     };
-    const std::optional<gid_t> theirGroup = anotherUsersGroup();
+    const auto theirGroup = anotherUsersGroup();
     struct Row {
         const char* name;
         std::function<void()> setUp;
@@ -297,23 +344,25 @@ TEST(Files, AProgramFolderIsUsedOnlyWhenNobodyElseCanChangeIt) {
                         [&, gid = tty->gr_gid] { folder(at + "/tty", 0770, ::geteuid(), gid); },
                         at + "/tty",
                         "is writable by its group (gid " + std::to_string(tty->gr_gid) +
-                            "), which is not its owner's own group: chmod go-w " + at +
-                            "/tty, or " + elsewhere,
+                            "), which lists no members and is no user's own group: chmod go-w " +
+                            at + "/tty, or " + elsewhere,
                         true});
-    if (::getgrgid(4343) == nullptr)
-        rows.push_back({"a folder of this user's a group the system does not know can write",
-                        [&] { folder(at + "/unknown", 0770, ::geteuid(), 4343); }, at + "/unknown",
-                        "is writable by its group (gid 4343), which the system does not know: "
-                        "chmod go-w " +
-                            at + "/unknown, or " + elsewhere,
-                        true});
+    const gid_t unknown = support::unusedId(4343);
+    rows.push_back({"a folder of this user's a group the system does not know can write",
+                    [&] { folder(at + "/unknown", 0770, ::geteuid(), unknown); }, at + "/unknown",
+                    "is writable by its group (gid " + std::to_string(unknown) +
+                        "), which the system does not know: chmod go-w " + at + "/unknown, or " +
+                        elsewhere,
+                    true});
     if (theirGroup)
-        rows.push_back(
-            {"a folder of this user's that another's group can write",
-             [&] { folder(at + "/grouped", 0770, ::geteuid(), *theirGroup); }, at + "/grouped",
-             "is writable by its group (gid " + std::to_string(*theirGroup) +
-                 "), which has other users in it: chmod go-w " + at + "/grouped, or " + elsewhere,
-             true});
+        rows.push_back({"a folder of this user's that another's group can write",
+                        [&] { folder(at + "/grouped", 0770, ::geteuid(), theirGroup->first); },
+                        at + "/grouped",
+                        "is writable by its group (gid " + std::to_string(theirGroup->first) +
+                            "), which has another user in it (uid " +
+                            std::to_string(theirGroup->second) + "): chmod go-w " + at +
+                            "/grouped, or " + elsewhere,
+                        true});
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         if (row.rootOnly && !root) {
@@ -407,4 +456,85 @@ TEST(Files, AProgramFolderItsOwnGroupCanWriteIsUsed) {
     ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
     ASSERT_EQ(::chmod(home.c_str(), 0770), 0);
     EXPECT_EQ(programFolderProblem(home, true), "");
+}
+
+// A group whose members cannot all be read from the user database is not taken as one only this
+// user is in: the read that fails ends the scan, and the folder is refused, saying so.
+TEST(Files, AGroupWhoseMembersCannotBeReadIsNotTaken) {
+    const gid_t own = ::getegid();
+    if (const struct group* gr = ::getgrgid(own); gr == nullptr || gr->gr_mem[0] != nullptr)
+        GTEST_SKIP() << "this user's group (gid " << own << ") lists members";
+    const support::TempDir dir("ravolt-programfolder");
+    const std::string home = dir.path + "/home";
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(home.c_str(), 0770), 0);
+    failingUserDatabase = own;
+    failingUserDatabaseReads = 0;
+    const std::string why = programFolderProblem(home, true);
+    failingUserDatabase.reset();
+    EXPECT_GE(failingUserDatabaseReads, 2) << "the database was read past this user's entry";
+    EXPECT_EQ(why, "is writable by its group (gid " + std::to_string(own) +
+                       "), whose members cannot be read: " + std::strerror(EIO) + ": chmod go-w " +
+                       home + ", or set RAVOLT_HOME to another folder");
+}
+
+// The file being written is open to nobody but its owner while it exists under its unfinished
+// name, whatever the umask or a default access list of the folder would give; it gets its mode
+// once written.
+TEST(Files, TheUnfinishedFileIsClosedToOthersWhileItIsWritten) {
+    const support::TempDir dir("ravolt-unfinished");
+    const uid_t other = support::unusedId(5001);
+    struct Row {
+        const char* name;
+        mode_t umask;
+        bool defaultAccessList;       // the folder's gives another user write
+        std::optional<mode_t> old;    // the mode of a file already at the name
+        std::optional<mode_t> given;  // the mode asked for
+        mode_t final;
+    };
+    const Row rows[] = {
+        {"a new file, umask 000", 0, false, std::nullopt, std::nullopt, 0666},
+        {"a new file of a given mode, umask 000", 0, false, std::nullopt, 0755, 0755},
+        {"a file keeping its mode 0666, umask 000", 0, false, 0666, std::nullopt, 0666},
+        {"a new file, umask 022", 022, false, std::nullopt, std::nullopt, 0644},
+        {"a new file of a given mode, a default access list", 022, true, std::nullopt, 0755, 0755},
+        {"a new file, a default access list", 022, true, std::nullopt, std::nullopt, 0644},
+    };
+    std::string notRun;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string folder = dir.path + "/" + std::to_string(&row - rows);
+        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+        if (row.defaultAccessList) {
+            if (const int err = support::giveWriteByDefaultAccessList(folder, other); err != 0) {
+                notRun += std::string(row.name) + ": " + std::strerror(err) + "; ";
+                continue;
+            }
+        }
+        const std::string path = folder + "/file";
+        if (row.old) {
+            { std::ofstream(path) << "old"; }
+            ASSERT_EQ(::chmod(path.c_str(), *row.old), 0);
+        }
+        std::vector<std::string> seen;
+        setUnfinishedHook([&](const std::string& temp) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(temp.c_str(), &st), 0);
+            seen.push_back(temp);
+            EXPECT_EQ(st.st_mode & 077, 0u) << std::oct << (st.st_mode & 07777);
+        });
+        const mode_t before = ::umask(row.umask);
+        const bool written =
+            row.given ? writeFile(path, "new", 3, *row.given) : writeFile(path, "new", 3);
+        ::umask(before);
+        setUnfinishedHook(nullptr);
+        ASSERT_TRUE(written) << std::strerror(errno);
+        EXPECT_EQ(seen.size(), 1u);
+        struct stat st {};
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, row.final) << std::oct << (st.st_mode & 07777);
+        EXPECT_EQ(support::fileText(path), "new");
+    }
+    if (!notRun.empty())
+        GTEST_SKIP() << "no default access list here: " << notRun;
 }

@@ -1,7 +1,9 @@
 // Write given to one user through a folder's or file's access list, as `setfacl -m u:<uid>:rwx`
-// gives it: the list's mask then shows in the mode's group bits.
+// gives it: the list's mask then shows in the mode's group bits. And ids nobody has.
 #pragma once
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
 
@@ -25,6 +27,26 @@ inline int giveWriteThroughAccessList(const std::string& path, uid_t user) {
     if (acl == nullptr)
         return errno;
     const int set = ::acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl);
+    const int err = errno;
+    ::acl_free(acl);
+    return set == 0 ? 0 : err;
+}
+
+// The first id from `from` on that no user and no group has here: for another user (or group) a
+// test makes up, which can then be nobody's on this machine.
+inline unsigned unusedId(unsigned from) {
+    while (::getpwuid(from) != nullptr || ::getgrgid(from) != nullptr) ++from;
+    return from;
+}
+
+// Write given to one user through the default access list of a folder, which what is made in it
+// then gets as its own: `setfacl -d -m u:<uid>:rwx`. 0 when given, else the errno.
+inline int giveWriteByDefaultAccessList(const std::string& folder, uid_t user) {
+    const std::string text = "u::rwx,u:" + std::to_string(user) + ":rwx,g::r-x,m::rwx,o::r-x";
+    acl_t acl = ::acl_from_text(text.c_str());
+    if (acl == nullptr)
+        return errno;
+    const int set = ::acl_set_file(folder.c_str(), ACL_TYPE_DEFAULT, acl);
     const int err = errno;
     ::acl_free(acl);
     return set == 0 ? 0 : err;

@@ -98,6 +98,9 @@ class PropsLoader : public platform::PropsPluginLoader {
     bool present = false;
     // Why the library is refused ("" when it is not).
     std::string refused;
+    // Why the library does not load ("" when it loads): a library that does not load creates
+    // nothing either.
+    std::string notLoading;
     // Creations that fail (no object) before one succeeds.
     int failures = 0;
     std::shared_ptr<PropsPlugin> plugin = std::make_shared<PropsPlugin>();
@@ -117,9 +120,19 @@ class PropsLoader : public platform::PropsPluginLoader {
         file.found = present && refused.empty();
         return file;
     }
+    void load(platform::PropsLibraryFile& file) override {
+        if (delegate)
+            return delegate->load(file);
+        if (file.found && !notLoading.empty()) {
+            file.found = false;
+            file.refused = notLoading;
+        }
+    }
     std::shared_ptr<platform::PropsPlugin> create(const platform::PropsLibraryFile& file) override {
         if (delegate)
             return delegate->create(file);
+        if (!notLoading.empty())
+            return nullptr;
         if (failures > 0) {
             --failures;
             return nullptr;
