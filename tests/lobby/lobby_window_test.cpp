@@ -487,8 +487,8 @@ TEST(LobbyPosts, WhileAPostWaitsTheRestOfTheInputStaysInThePipe) {
     std::string said;
     bool open = true;
     readUntil(out[0], said, open, [&] { return postLines(said).size() >= windowQueueLength(); });
-    // A message from the client, answered once the loop has gone round after the posts (and
-    // again: the loop takes the input and the window's messages in one round).
+    // A message from the client, answered once the loop has gone round after the posts (twice:
+    // the loop takes the input and the window's messages in one round).
     int probes = 0;
     auto probe = [&] {
         const std::string deal = "received 1127 0 0 WM_HALL_DEAL\n";
@@ -522,10 +522,10 @@ TEST(LobbyPosts, WhileAPostWaitsTheRestOfTheInputStaysInThePipe) {
         full = n < 0 && errno == EAGAIN;
     }
     ASSERT_TRUE(full) << "the lobby read " << written << " bytes while its post waited";
+    // The lobby goes round its loop, taking the client's messages, and reads none of it.
     const int left = unread(in[0]);
     EXPECT_GT(left, PIPE_BUF);
-    probe();
-    probe();
+    for (int round = 0; round < 64 && unread(in[0]) == left; ++round) probe();
     EXPECT_EQ(unread(in[0]), left) << "the lobby read on while its post waited";
 
     // The window takes its messages: the lobby reads the rest, up to "quit", and every post
