@@ -342,9 +342,6 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target ravolt ravolt-client ravolt-lobby ravolt-server \
     ravolt_sounds ravolt_goods_pictures ravolt_sample_props
 exec {building}<&-
-# A display that is set but does not answer stops the run here, before anything starts, with
-# the client's one line (the window toolkit would abort the client's start).
-"$build/src/app/ravolt-client" --check-display || exit 1
 
 # The base folder and the program folder in it last from run to run.
 base=$(in_full "$build/run")

@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/gbk.h"
 #include "platform/props_plugin.h"
+#include "platform/toolkit_runtime.h"
 
 namespace lobby {
 
@@ -264,6 +265,12 @@ bool checkOptions(const Options& o, std::string& error) {
             return refuse("--client", o.client, why);
         if (::access(o.client.c_str(), X_OK) != 0)
             return refuse("--client", o.client, std::strerror(errno));
+        // The client opens a window: on a display that does not answer, its window toolkit
+        // would abort it.
+        if (const std::string why = platform::xDisplayProblem(); !why.empty()) {
+            error = why + ": the client opens a window; run it on a desktop or under xvfb-run";
+            return false;
+        }
     }
     if (!o.base.empty()) {
         // The lobby makes the base folder itself, but not the folders above it.

@@ -82,9 +82,10 @@ void takePassword(Options& o);
 // Reads the program's options; nullopt with `error` set on a bad or unknown option.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 // Checks what the options name, before anything is made or started: the client is a program
-// this user may start, the base folder is a folder or can be made in an existing one, the
-// sounds' folder holds a "common" folder, the pictures' folder is a folder and the props
-// plug-in is a library with the plug-in's factory. False with `error` naming the option.
+// this user may start (and the X display it would open answers), the base folder is a folder or can
+// be made in an existing one, the sounds' folder holds a "common" folder, the pictures' folder is a
+// folder and the props plug-in is a library with the plug-in's factory. False with `error` naming
+// the option.
 bool checkOptions(const Options& o, std::string& error);
 // Whether the lobby window's caption is free in the window folder `link` uses: false with
 // `error` saying which variable chooses another folder when a live window holds it.

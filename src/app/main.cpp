@@ -203,8 +203,6 @@ const char* const kUsage =
     "  13 game caption      14 props (1: load the props plug-in)      15 props value\n"
     "  16 site number       17 base folder (an absolute path to an existing folder)\n"
     "for example: ravolt 'player1$secret$127.0.0.1$4000$北京$0$$0$$$0$$$0$0$5$/tmp/base$'\n"
-    "ravolt --check-display only checks the display: status 0 when the window can open there,\n"
-    "else 1 with the line that says why.\n"
     "ravolt-client --launch-fd N (as ravolt starts it) reads the launch line from descriptor N\n"
     "to its end, within 5 s, and closes it; 0, 1 and 2 (standard input, output and error) are\n"
     "read the same way and stay open.\n"
@@ -263,8 +261,6 @@ int main(int argc, char** argv) {
                      why.c_str());
         return 1;
     }
-    if (line == "--check-display")
-        return 0;
     if (!enoughDescriptors())
         return 1;
     // The program folder holds the settings, the match configurations and the props plug-in,

@@ -695,6 +695,7 @@ TEST(LobbyWindow, SaysWhyTheClientCameBackAndWhatToType) {
 // What the options name is checked before anything is made: each wrong value is refused with
 // the option and the value in the reason, and the checks make nothing.
 TEST(LobbyOptions, TheCheckCoversWhatTheValuesName) {
+    const support::ScopedEnv qpa("QT_QPA_PLATFORM", "offscreen");  // a window opens anywhere
     const support::TempDir folder("ravolt-lobbycheck");
     std::filesystem::create_directories(folder / "sounds/common");
     std::filesystem::create_directories(folder / "pictures");
@@ -731,6 +732,37 @@ TEST(LobbyOptions, TheCheckCoversWhatTheValuesName) {
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "base"));
     EXPECT_FALSE(std::filesystem::exists(folder / "no"));
+}
+
+// A client to start needs a display that answers: one that does not is refused before
+// anything starts, as the client's window toolkit would abort it. No client, or a window
+// toolkit that opens no X display, needs none.
+TEST(LobbyOptions, TheCheckRefusesADisplayThatDoesNotAnswerForAClient) {
+    const support::ScopedEnv display("DISPLAY", ":nonexistent-number");
+    const support::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    struct Row {
+        std::vector<std::string> args;
+        const char* qpa;
+        bool good;
+    } rows[] = {
+        {{"--client", "/bin/sh"}, nullptr, false},
+        {{"--client", "/bin/sh"}, "xcb", false},
+        {{"--client", "/bin/sh"}, "offscreen", true},
+        {{"--port", "4011"}, nullptr, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args[0] + " " + (row.qpa ? row.qpa : "(no QT_QPA_PLATFORM)"));
+        const support::ScopedEnv qpa("QT_QPA_PLATFORM", row.qpa);
+        std::string error;
+        auto o = lobby::parseOptions(row.args, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(lobby::checkOptions(*o, error), row.good) << error;
+        if (!row.good) {
+            EXPECT_EQ(error.rfind("the display :nonexistent-number (DISPLAY) does not answer: ", 0),
+                      0u)
+                << error;
+        }
+    }
 }
 
 // The caption is taken while a live window holds it, not by the name an ended one left; the

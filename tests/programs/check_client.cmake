@@ -24,30 +24,22 @@ endif()
 
 # A display that is set but does not answer: the client says so in one line and exits 1 before
 # the window toolkit starts (which would abort), leaving nothing behind: no start folder in
-# TMPDIR. --check-display says the same, and nothing where the display is there.
+# TMPDIR.
 set(work ${CMAKE_CURRENT_BINARY_DIR}/client-display)
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
-foreach(case "player1$secret$127.0.0.1$1$$0$$0$$$0$$$0$0$5$/tmp$|1" "--check-display|1")
-    string(REPLACE "|" ";" fields "${case}")
-    list(GET fields 0 arg)
-    list(GET fields 1 status)
+foreach(arg "player1$secret$127.0.0.1$1$$0$$0$$$0$$$0$0$5$/tmp$")
     execute_process(COMMAND ${CMAKE_COMMAND} -E env DISPLAY=:nonexistent-number
             --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM --unset=XDG_RUNTIME_DIR
             TMPDIR=${work} ${CLIENT} "${arg}"
         RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${OUTCOME_WAIT_SECONDS})
     file(GLOB left ${work}/*)
-    if(NOT rc EQUAL ${status} OR NOT out STREQUAL "" OR left OR NOT err MATCHES
+    if(NOT rc EQUAL 1 OR NOT out STREQUAL "" OR left OR NOT err MATCHES
             "^ravolt: the display :nonexistent-number \\(DISPLAY\\) does not answer: [^\n]*\n$")
         message(FATAL_ERROR "ravolt ${arg} on a display that does not answer: status ${rc}, "
             "left ${left}, output:\n${out}${err}")
     endif()
 endforeach()
-execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${CLIENT} --check-display
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${OUTCOME_WAIT_SECONDS})
-if(NOT rc EQUAL 0 OR NOT out STREQUAL "" OR NOT err STREQUAL "")
-    message(FATAL_ERROR "ravolt --check-display offscreen: status ${rc}, output:\n${out}${err}")
-endif()
 file(REMOVE_RECURSE ${work})
 
 # With no arguments at all (started by hand, not by the lobby) the client prints its usage on
