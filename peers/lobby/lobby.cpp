@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/gbk.h"
 #include "platform/props_plugin.h"
+#include "platform/toolkit_runtime.h"
 
 namespace lobby {
 
@@ -81,7 +82,9 @@ std::string usage() {
            "the same checks, with the same statuses, before it makes or starts anything.\n"
            "The base folder gets the sounds made at build time (--sounds names another folder\n"
            "holding a \"common\" folder; \"\" for none), and the client the game folder <base>/"
-           "ravolt\nbeside them as its program folder, unless RAVOLT_HOME names one.\n"
+           "ravolt\nbeside them as its program folder, unless RAVOLT_HOME names one; the quick "
+           "phrases\n"
+           "and the rules (chat.ini, rule.ini) go into that program folder.\n"
            "The goods pictures made at build time (--pictures names another folder of\n"
            "<number>.gif; \"\" for none) are served on 127.0.0.1 (--picture-port, default any\n"
            "free port), and the site's catalogue downloads its pictures from there.\n"
@@ -267,6 +270,12 @@ bool checkOptions(const Options& o, std::string& error) {
             return refuse("--client", o.client, why);
         if (::access(o.client.c_str(), X_OK) != 0)
             return refuse("--client", o.client, std::strerror(errno));
+        // The client opens a window: on a display that does not answer, its window toolkit
+        // would abort it.
+        if (const std::string why = platform::xDisplayProblem(); !why.empty()) {
+            error = why + ": the client opens a window; run it on a desktop or under xvfb-run";
+            return false;
+        }
     }
     if (!o.base.empty()) {
         // The lobby makes the base folder itself, but not the folders above it.
@@ -399,6 +408,12 @@ std::string gameFolder(const Options& o) {
     return platform::joinPath(o.base, kGameFolder);
 }
 
+std::string programFolder(const Options& o) {
+    if (const char* home = std::getenv("RAVOLT_HOME"); home != nullptr && *home != '\0')
+        return home;
+    return gameFolder(o);
+}
+
 std::string rulesText() {
     static const char* const lines[] = {
         "一、牌与座位",
@@ -471,8 +486,19 @@ bool prepareBaseFolder(const Options& o, std::string& error) {
     }
     std::string site = platform::joinPath(o.base, "site" + std::to_string(o.site));
     if (!makeFolder(o.base, error) || !makeFolder(site, error) ||
-        !makeFolder(platform::joinPath(o.base, "res"), error) || !makeFolder(gameFolder(o), error))
+        !makeFolder(platform::joinPath(o.base, "res"), error))
         return false;
+    // The quick phrases and the rules go where the client reads them. A folder RAVOLT_HOME
+    // names is checked and made as the client does it: nothing is written where another user
+    // could lead it.
+    const std::string home = programFolder(o);
+    if (home == gameFolder(o)) {
+        if (!makeFolder(home, error))
+            return false;
+    } else if (const std::string why = platform::programFolderProblem(home, true); !why.empty()) {
+        error = "the program folder " + home + " (RAVOLT_HOME) " + why;
+        return false;
+    }
     std::string gbk = platform::toGbk(catalogueXml(o.site, o.picturePort));
     std::string path = platform::joinPath(site, "iteminfo.xml");
     if (!platform::writeFile(path, gbk.data(), gbk.size())) {
@@ -480,13 +506,13 @@ bool prepareBaseFolder(const Options& o, std::string& error) {
         return false;
     }
     gbk = platform::toGbk(chatIni());
-    path = platform::joinPath(gameFolder(o), "chat.ini");
+    path = platform::joinPath(home, "chat.ini");
     if (!platform::writeFile(path, gbk.data(), gbk.size())) {
         error = "cannot write " + path;
         return false;
     }
     const std::string rules = platform::toGbk(rulesText());
-    const std::string rulesPath = platform::joinPath(gameFolder(o), "rule.ini");
+    const std::string rulesPath = platform::joinPath(home, "rule.ini");
     if (!platform::writeFile(rulesPath, rules.data(), rules.size())) {
         error = "cannot write " + rulesPath;
         return false;
@@ -613,7 +639,8 @@ void Lobby::onRoom(bool room) {
         stuck_ = true;
         sayStuck();
     }
-    takeLines();
+    if (takeLines() && !waiting_ && onWaitOver)
+        onWaitOver();
 }
 
 bool Lobby::command(const std::string& line) {
@@ -622,19 +649,34 @@ bool Lobby::command(const std::string& line) {
 }
 
 void Lobby::input(std::string_view bytes) {
-    partial_.append(bytes);
-    std::size_t start = 0;
-    for (auto nl = partial_.find('\n'); nl != std::string::npos; nl = partial_.find('\n', start)) {
-        lines_.push_back(partial_.substr(start, nl - start));
-        start = nl + 1;
+    while (!bytes.empty()) {
+        const std::size_t nl = bytes.find('\n');
+        const std::string_view piece = bytes.substr(0, nl);
+        // Of a line too long to be a command, no more than its first kLongestLine + 1 bytes.
+        const std::size_t room = kLongestLine + 1 - std::min(partial_.size(), kLongestLine + 1);
+        partial_.append(piece.substr(0, room));
+        tooLong_ = tooLong_ || partial_.size() > kLongestLine;
+        if (nl == std::string_view::npos)
+            break;
+        endLine();
+        bytes.remove_prefix(nl + 1);
     }
-    partial_.erase(0, start);
     takeLines();
+}
+
+void Lobby::endLine() {
+    if (tooLong_) {
+        out_ << "a line of more than " << kLongestLine << " bytes is not taken" << std::endl;
+        partial_.clear();
+        tooLong_ = false;
+        return;
+    }
+    lines_.push_back(std::exchange(partial_, {}));
 }
 
 void Lobby::inputEnded() {
     if (!partial_.empty())
-        lines_.push_back(std::exchange(partial_, {}));
+        endLine();
     takeLines();
 }
 

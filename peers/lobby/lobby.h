@@ -68,6 +68,8 @@ struct Options {
 // The game's folder in the base folder: the client's program folder, beside "common".
 inline constexpr const char* kGameFolder = "ravolt";
 std::string gameFolder(const Options& o);
+// The client's program folder: the one RAVOLT_HOME names, else the game folder.
+std::string programFolder(const Options& o);
 
 // The player's password and the proxy's come from the environment variables RAVOLT_PASSWORD
 // and RAVOLT_PROXY_PASSWORD, never from the arguments, which every user can read for as long
@@ -80,9 +82,10 @@ void takePassword(Options& o);
 // Reads the program's options; nullopt with `error` set on a bad or unknown option.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 // Checks what the options name, before anything is made or started: the client is a program
-// this user may start, the base folder is a folder or can be made in an existing one, the
-// sounds' folder holds a "common" folder, the pictures' folder is a folder and the props
-// plug-in is a library with the plug-in's factory. False with `error` naming the option.
+// this user may start (and the X display it would open answers), the base folder is a folder or can
+// be made in an existing one, the sounds' folder holds a "common" folder, the pictures' folder is a
+// folder and the props plug-in is a library with the plug-in's factory. False with `error` naming
+// the option.
 bool checkOptions(const Options& o, std::string& error);
 // Whether the lobby window's caption is free in the window folder `link` uses: false with
 // `error` saying which variable chooses another folder when a live window holds it.
@@ -112,8 +115,9 @@ std::string chatIni();
 // The rules of the game as the client's rules window shows them (UTF-8 text with CR LF line
 // breaks; written as GBK into the game folder's rule.ini).
 std::string rulesText();
-// Creates <base>/site<N>/iteminfo.xml, <base>/res/ and the game folder with its chat.ini and
-// rule.ini; false with `error` set on failure.
+// Creates <base>/site<N>/iteminfo.xml and <base>/res/, and puts chat.ini and rule.ini into the
+// client's program folder: the game folder, made here, or the one RAVOLT_HOME names, checked
+// and made as the client does it; false with `error` set on failure.
 bool prepareBaseFolder(const Options& o, std::string& error);
 
 // Copies the library into <folder>/plugin/tools/props.so with the mode a library gets (0755,
@@ -127,6 +131,9 @@ std::string messageName(int msg);
 // How long a post waits for room in the client window's queue: a client on a busy machine
 // takes its messages late; one that took none for this long is stuck.
 inline constexpr int kRoomWaitMs = 30000;
+// The longest line of the operator's taken, in bytes; a longer one is refused, and no more of
+// it than this is ever held.
+inline constexpr std::size_t kLongestLine = 1024;
 
 class Lobby {
   public:
@@ -148,8 +155,13 @@ class Lobby {
     // The input ended: a last line without its end is taken too.
     void inputEnded();
     std::function<void()> onQuit;
-    // A post waits for room in the client window's queue.
+    // A post waits for room in the client window's queue. The reader of the input reads none
+    // meanwhile: the lines held then are at most what it read last, and the rest waits where it
+    // comes from.
     bool waiting() const { return waiting_; }
+    // Called when a post that waited is done and the lines held with it are taken, none waiting
+    // again: the input can be read again.
+    std::function<void()> onWaitOver;
 
     bool minimised() const { return minimised_; }
     int restores() const { return restores_; }
@@ -163,6 +175,8 @@ class Lobby {
     void onMessage(int msg, long wParam, long lParam);
     // Takes the lines given, in order, until one waits; false when one was "quit".
     bool takeLines();
+    // The line typed so far is ended: held to be taken, or refused when too long.
+    void endLine();
     bool take(const std::string& line);
     void post(const Message& m);
     // Tries the post that waits; still full, it waits again, unless the window is stuck.
@@ -192,6 +206,7 @@ class Lobby {
     // that waits for room.
     std::deque<std::string> lines_;
     std::string partial_;
+    bool tooLong_ = false;  // the line being typed is longer than kLongestLine
     bool waiting_ = false;
     Message held_;
     // The window took nothing for a whole wait, and nothing since: a post that finds its queue

@@ -14,10 +14,12 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "lobby.h"
 #include "pictures.h"
@@ -212,21 +214,33 @@ int main(int argc, char** argv) {
         rt.watchFd(stopPipe[0], false, [&](bool, bool) { rt.quit(); });
 
     // Operator lines on standard input, taken in order; a post that waits for room in the
-    // client window's queue holds the lines after it while the loop goes on.
+    // client window's queue holds the lines after it while the loop goes on. Meanwhile no more
+    // is read: what was typed after those lines waits in the pipe or the terminal.
     lobbyWindow.onQuit = [&] { rt.quit(); };
-    platform::WatchId input = 0;
-    input = rt.watchFd(STDIN_FILENO, false, [&](bool, bool) {
-        char buf[4096];
-        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
-            return;
-        if (n <= 0) {
-            rt.unwatchFd(input);  // no more input; keep serving the client
-            lobbyWindow.inputEnded();
-            return;
-        }
-        lobbyWindow.input(std::string_view(buf, static_cast<std::size_t>(n)));
-    });
+    platform::WatchId input = 0;  // 0 while not read
+    bool inputOpen = true;
+    std::function<void()> watchInput = [&] {
+        input = rt.watchFd(STDIN_FILENO, false, [&](bool, bool) {
+            char buf[4096];
+            const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN))
+                return;
+            if (n <= 0) {
+                rt.unwatchFd(std::exchange(input, 0));
+                inputOpen = false;  // no more input; keep serving the client
+                lobbyWindow.inputEnded();
+                return;
+            }
+            lobbyWindow.input(std::string_view(buf, static_cast<std::size_t>(n)));
+            if (lobbyWindow.waiting() && input != 0)
+                rt.unwatchFd(std::exchange(input, 0));
+        });
+    };
+    lobbyWindow.onWaitOver = [&] {
+        if (inputOpen && input == 0)
+            watchInput();
+    };
+    watchInput();
 
     // The lobby lives as long as its client, and ends with the client's status.
     int clientStatus = 0;

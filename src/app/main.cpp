@@ -32,6 +32,7 @@
 #include "platform/instance_lock.h"
 #include "platform/lobby_link_unix.h"
 #include "platform/posix_socket.h"
+#include "platform/toolkit_runtime.h"
 #include "platform/url_opener.h"
 #include "table/main_window.h"
 #if __has_include("resources/embedded.h")
@@ -250,6 +251,14 @@ int main(int argc, char** argv) {
             "ravolt: no display (DISPLAY is not set): the client opens a window; run it on "
             "a desktop or under xvfb-run\n",
             stderr);
+        return 1;
+    }
+    // A display that does not answer would abort the window toolkit's start.
+    if (const std::string why = platform::xDisplayProblem(); !why.empty()) {
+        std::fprintf(stderr,
+                     "ravolt: %s: the client opens a window; run it on a desktop or under "
+                     "xvfb-run\n",
+                     why.c_str());
         return 1;
     }
     if (!enoughDescriptors())

@@ -1,7 +1,10 @@
 // The runtime folder a window toolkit looks into as it starts. Qt does so as its application
 // starts and, where XDG_RUNTIME_DIR is not set (for root, in containers), says so on standard
-// error and makes /tmp/runtime-<user>, which then stays.
+// error and makes /tmp/runtime-<user>, which then stays. And whether the X display it would
+// open answers: Qt aborts the program where it does not.
 #pragma once
+
+#include <signal.h>
 
 #include <string>
 
@@ -11,7 +14,8 @@ namespace platform {
 // closed to others, in $TMPDIR (else, or where none can be made there, in /tmp), named
 // ravolt-start-XXXXXX. At its end the variable is unset again, so that nothing the program reads
 // or starts later sees it, and the folder goes (also when a signal ends the program meanwhile).
-// A set XDG_RUNTIME_DIR is left alone.
+// A set XDG_RUNTIME_DIR is left alone. A toolkit that aborts its start meanwhile (SIGABRT) takes
+// the folder with it: everything held for the end goes before the abort ends the program.
 class ToolkitRuntimeFolder {
   public:
     ToolkitRuntimeFolder();
@@ -28,6 +32,16 @@ class ToolkitRuntimeFolder {
     std::string folder_;
     std::string why_;
     int slot_ = -1;
+    bool abortHandled_ = false;
+    struct sigaction wasAbort_ {};
 };
+
+// Why the X display that the window toolkit would open does not answer: "the display D
+// (DISPLAY) does not answer: <reason>", or "" when it answers or no X display is chosen
+// (DISPLAY unset, or WAYLAND_DISPLAY or a QT_QPA_PLATFORM other than xcb set). It answers when
+// its server takes a connection where the X library looks for it: the local socket (abstract,
+// then /tmp/.X11-unix/X<n>) and then TCP port 6000 + n on the display's host (localhost for a
+// local display).
+std::string xDisplayProblem();
 
 }  // namespace platform

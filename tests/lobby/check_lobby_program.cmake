@@ -58,6 +58,22 @@ foreach(case "0||--check;--port;4011;--account;bob"
     endif()
 endforeach()
 
+# A client to start on a display that does not answer: --check and a run refuse it in one
+# line, status 2, before anything is made or started.
+foreach(check "--check" "")
+    execute_process(COMMAND ${env} DISPLAY=:nonexistent-number --unset=WAYLAND_DISPLAY
+            --unset=QT_QPA_PLATFORM ${LOBBY} ${check} --client /bin/sh --base ${WORK}/base
+            --sounds "" --pictures ""
+        INPUT_FILE ${CMAKE_CURRENT_LIST_FILE} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+        ERROR_VARIABLE err TIMEOUT ${OUTCOME_WAIT_SECONDS})
+    file(GLOB made ${WORK}/*)
+    if(NOT rc EQUAL 2 OR NOT out STREQUAL "" OR made OR NOT err MATCHES
+            "^ravolt-lobby: the display :nonexistent-number \\(DISPLAY\\) does not answer: [^\n]*\n$")
+        message(FATAL_ERROR "ravolt-lobby ${check} on a display that does not answer: status ${rc}, "
+            "made ${made}, output:\n${out}${err}")
+    endif()
+endforeach()
+
 # No --client: one line says so, and "quit" ends the lobby.
 file(WRITE ${WORK}/quit.txt "quit\n")
 execute_process(COMMAND ${env} ${LOBBY} --base ${WORK}/base --sounds "" --pictures ""

@@ -17,6 +17,7 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "foundations/ini_file.h"
@@ -27,6 +28,7 @@
 #include "platform/xml.h"
 #include "sounds.h"
 #include "support/fakes.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/test_client.h"
 #include "support/window_folders.h"
@@ -189,6 +191,51 @@ TEST_F(LobbyBaseFolder, TheRulesInGbkForTheClientsRulesWindow) {
     const platform::TextSize size = t.measure.measure(
         rules.Label2.Caption, rules.Label2.Font.spec(), static_cast<int>(rules.Label2.Width));
     EXPECT_LE(size.height, rules.Label2.Height) << "it fits without scrolling";
+}
+
+// The quick phrases and the rules go into the program folder the client reads them from: the
+// game folder, or the one RAVOLT_HOME names (made, closed to others, when it is not there); a
+// folder there that another user could change is refused before anything is written in it.
+TEST_F(LobbyBaseFolder, ThePhrasesAndRulesGoWhereTheClientReadsThem) {
+    const std::string open = folder.path + "/open";
+    ASSERT_EQ(::mkdir(open.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
+    struct Row {
+        const char* name;
+        std::optional<std::string> home;  // RAVOLT_HOME; nullopt: unset
+        std::string at;                   // where the files go; "" when refused
+        std::string refusal = "";         // the start of the refusal
+    };
+    const Row rows[] = {
+        {"no RAVOLT_HOME", std::nullopt, lobby::gameFolder(o)},
+        {"an empty RAVOLT_HOME", std::string(), lobby::gameFolder(o)},
+        {"a RAVOLT_HOME that is there", folder.path, folder.path},
+        {"a RAVOLT_HOME not there yet", folder.path + "/made/home", folder.path + "/made/home"},
+        {"a RAVOLT_HOME in a folder others can write", open + "/home", "",
+         "the program folder " + open + "/home (RAVOLT_HOME) "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(o.base);
+        const support::ScopedEnv home("RAVOLT_HOME", row.home ? row.home->c_str() : nullptr);
+        EXPECT_EQ(lobby::programFolder(o), row.at.empty() ? *row.home : row.at);
+        const bool prepared = lobby::prepareBaseFolder(o, error);
+        if (row.at.empty()) {
+            EXPECT_FALSE(prepared);
+            EXPECT_EQ(error.rfind(row.refusal, 0), 0u) << error;
+            EXPECT_FALSE(std::filesystem::exists(*row.home));
+            continue;
+        }
+        ASSERT_TRUE(prepared) << error;
+        EXPECT_EQ(support::fileText(row.at + "/chat.ini"), platform::toGbk(lobby::chatIni()));
+        EXPECT_EQ(support::fileText(row.at + "/rule.ini"), platform::toGbk(lobby::rulesText()));
+        struct stat st {};
+        ASSERT_EQ(::stat(row.at.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 022, 0u) << "closed to others' write";
+        if (row.at != lobby::gameFolder(o)) {
+            EXPECT_FALSE(std::filesystem::exists(lobby::gameFolder(o) + "/chat.ini"));
+        }
+    }
 }
 
 // --props puts the plug-in into the program folder's plugin/tools as a new file that takes the
@@ -543,11 +590,14 @@ TEST(LobbyWindow, APostTheWindowCannotTakeYetWaitsAndTheLinesAfterItWithIt) {
         lobby::Options o;
         std::ostringstream out;
         lobby::Lobby l(link, o, out);
+        int waitsOver = 0;
+        l.onWaitOver = [&] { ++waitsOver; };
         ASSERT_TRUE(l.open());
         const std::string opened = out.str();
         EXPECT_TRUE(l.command("post 274 61728 0"));
         EXPECT_TRUE(l.command("1125"));
         for (std::size_t i = 0; i < row.rooms.size(); ++i) {
+            EXPECT_EQ(waitsOver, 0) << "the input is not read while a post waits";
             EXPECT_TRUE(link.posted.empty());
             EXPECT_EQ(out.str(), opened) << "nothing said while it waits";
             ASSERT_TRUE(link.roomWait);
@@ -556,6 +606,7 @@ TEST(LobbyWindow, APostTheWindowCannotTakeYetWaitsAndTheLinesAfterItWithIt) {
             link.room(row.rooms[i]);
         }
         EXPECT_FALSE(link.roomWait) << "no wait left";
+        EXPECT_EQ(waitsOver, 1) << "the input is read again";
         std::vector<int> posted;
         for (const auto& p : link.posted) posted.push_back(p.msg);
         EXPECT_EQ(posted, row.posted);
@@ -564,6 +615,34 @@ TEST(LobbyWindow, APostTheWindowCannotTakeYetWaitsAndTheLinesAfterItWithIt) {
         for (std::string line; std::getline(said, line);) lines.push_back(line);
         EXPECT_EQ(lines, row.lines);
     }
+}
+
+// A line too long to be a command is refused in one line, however long it is and in however
+// many pieces it comes, and no more of it than the longest line is held; the lines around it are
+// taken.
+TEST(LobbyWindow, ALineTooLongIsRefusedAndNotHeld) {
+    fakes::LobbyLink link;
+    link.windows = {"Ravolt"};
+    lobby::Options o;
+    std::ostringstream out;
+    lobby::Lobby l(link, o, out);
+    ASSERT_TRUE(l.open());
+    const std::string opened = out.str();
+    const std::string piece(lobby::kLongestLine / 3, '7');
+    l.input("1125\npost 274 ");
+    for (int i = 0; i < 3000; ++i) l.input(piece);  // about a megabyte, no line's end
+    l.input("\n" + std::string(lobby::kLongestLine, 'x') + "\n1024\n");
+    l.input(std::string(lobby::kLongestLine + 1, 'y'));
+    l.inputEnded();
+    std::vector<int> posted;
+    for (const auto& p : link.posted) posted.push_back(p.msg);
+    EXPECT_EQ(posted, (std::vector<int>{1125, 1024}));
+    const std::string refused =
+        "a line of more than " + std::to_string(lobby::kLongestLine) + " bytes is not taken\n";
+    EXPECT_EQ(out.str().substr(opened.size()),
+              "posted 1125 0 0 WM_HALL_BUSY\n" + refused +
+                  "unknown command: " + std::string(lobby::kLongestLine, 'x') +
+                  " (try help)\nposted 1024 0 0 " + "WM_HALL_LEAVE\n" + refused);
 }
 
 // The client restores the lobby as it starts; each later restore means it went back to the
@@ -643,6 +722,7 @@ TEST(LobbyWindow, SaysWhyTheClientCameBackAndWhatToType) {
 // What the options name is checked before anything is made: each wrong value is refused with
 // the option and the value in the reason, and the checks make nothing.
 TEST(LobbyOptions, TheCheckCoversWhatTheValuesName) {
+    const support::ScopedEnv qpa("QT_QPA_PLATFORM", "offscreen");  // a window opens anywhere
     const support::TempDir folder("ravolt-lobbycheck");
     std::filesystem::create_directories(folder / "sounds/common");
     std::filesystem::create_directories(folder / "pictures");
@@ -679,6 +759,37 @@ TEST(LobbyOptions, TheCheckCoversWhatTheValuesName) {
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "base"));
     EXPECT_FALSE(std::filesystem::exists(folder / "no"));
+}
+
+// A client to start needs a display that answers: one that does not is refused before
+// anything starts, as the client's window toolkit would abort it. No client, or a window
+// toolkit that opens no X display, needs none.
+TEST(LobbyOptions, TheCheckRefusesADisplayThatDoesNotAnswerForAClient) {
+    const support::ScopedEnv display("DISPLAY", ":nonexistent-number");
+    const support::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    struct Row {
+        std::vector<std::string> args;
+        const char* qpa;
+        bool good;
+    } rows[] = {
+        {{"--client", "/bin/sh"}, nullptr, false},
+        {{"--client", "/bin/sh"}, "xcb", false},
+        {{"--client", "/bin/sh"}, "offscreen", true},
+        {{"--port", "4011"}, nullptr, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args[0] + " " + (row.qpa ? row.qpa : "(no QT_QPA_PLATFORM)"));
+        const support::ScopedEnv qpa("QT_QPA_PLATFORM", row.qpa);
+        std::string error;
+        auto o = lobby::parseOptions(row.args, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(lobby::checkOptions(*o, error), row.good) << error;
+        if (!row.good) {
+            EXPECT_EQ(error.rfind("the display :nonexistent-number (DISPLAY) does not answer: ", 0),
+                      0u)
+                << error;
+        }
+    }
 }
 
 // The caption is taken while a live window holds it, not by the name an ended one left; the

@@ -2,11 +2,12 @@
 // says why: another lobby only when a live one holds the caption. What its checks refuse (the
 // caption, the folder) stops it before it makes anything, and --check refuses the same with
 // the same words and status, making nothing. The operator's posts to the client's window all
-// go out, however fast they come.
+// go out, however fast they come, and while one waits the rest of the input stays unread.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -439,6 +440,134 @@ TEST(LobbyPosts, EveryPostGoesOutWhileTheWindowIsThereAndNoWindowIsSaidOnlyWitho
         std::filesystem::remove_all(work);
         std::filesystem::remove_all(windows);
     }
+}
+
+// Bytes in the pipe whose read end is `fd`, not read yet.
+int unread(int fd) {
+    int n = -1;
+    EXPECT_EQ(::ioctl(fd, FIONREAD, &n), 0) << std::strerror(errno);
+    return n;
+}
+
+// While a post waits for room in the client window's queue, the lobby reads no more of its
+// input: whatever is typed after the lines it holds stays in the pipe, so a pipe filled
+// meanwhile stays full, however long the post waits. Once the window takes its messages, the
+// lobby reads the rest and every post goes out.
+TEST(LobbyPosts, WhileAPostWaitsTheRestOfTheInputStaysInThePipe) {
+    const support::TempDir dir("ravolt-posts");
+    const std::string work = dir / "work", windows = dir / "windows";
+    std::filesystem::create_directories(work + "/home");
+    ASSERT_EQ(::mkdir(windows.c_str(), 0700), 0);
+    // The client's window, which takes nothing until the test reads it.
+    const int window = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un addr = addressOf(windows, "Ravolt");
+    ASSERT_EQ(::bind(window, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0)
+        << std::strerror(errno);
+    int in[2], out[2];
+    ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&fa, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, (work + "/err.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const pid_t pid = startLobby(work, windows, false, false, fa);
+    posix_spawn_file_actions_destroy(&fa);
+    ::close(out[1]);  // the read end of its input stays here too, to see what is left in it
+    ASSERT_GT(pid, 0);
+
+    // More posts than the window's queue holds, in one write the lobby reads at once: the last
+    // ones wait.
+    const std::string post = "1125\n";
+    std::string typed;
+    for (std::size_t i = 0; i < windowQueueLength() + 3; ++i) typed += post;
+    ASSERT_LE(typed.size(), static_cast<std::size_t>(PIPE_BUF)) << "one write, one read";
+    ASSERT_EQ(::write(in[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    std::string said;
+    bool open = true;
+    readUntil(out[0], said, open, [&] { return postLines(said).size() >= windowQueueLength(); });
+    // A message from the client, answered once the loop has gone round after the posts (twice:
+    // the loop takes the input and the window's messages in one round).
+    int probes = 0;
+    auto probe = [&] {
+        const std::string deal = "received 1127 0 0 WM_HALL_DEAL\n";
+        sendToLobby(windows, "1127 0 0");
+        ++probes;
+        readUntil(out[0], said, open, [&] {
+            int seen = 0;
+            for (auto at = said.find(deal); at != std::string::npos; at = said.find(deal, at + 1))
+                ++seen;
+            return seen >= probes;
+        });
+    };
+    probe();
+    probe();
+    ASSERT_TRUE(open) << said;
+
+    // The input filled while the post waits: the pipe fills and stays full.
+    ASSERT_EQ(::fcntl(in[1], F_SETFL, O_NONBLOCK), 0);
+    const std::string block = [&] {
+        std::string b;
+        while (b.size() < 65536) b += post;
+        return b;
+    }();
+    std::size_t written = typed.size();  // whole lines, then the block's lines from its start
+    bool full = false;
+    while (!full && written < (std::size_t{16} << 20)) {
+        const std::size_t at = (written - typed.size()) % block.size();
+        const ssize_t n = ::write(in[1], block.data() + at, block.size() - at);
+        if (n > 0)
+            written += static_cast<std::size_t>(n);
+        full = n < 0 && errno == EAGAIN;
+    }
+    ASSERT_TRUE(full) << "the lobby read " << written << " bytes while its post waited";
+    // The lobby goes round its loop, taking the client's messages, and reads none of it.
+    const int left = unread(in[0]);
+    EXPECT_GT(left, PIPE_BUF);
+    for (int round = 0; round < 64 && unread(in[0]) == left; ++round) probe();
+    EXPECT_EQ(unread(in[0]), left) << "the lobby read on while its post waited";
+
+    // The window takes its messages: the lobby reads the rest, up to "quit", and every post
+    // goes out.
+    // The line the pipe's end cut, then "quit".
+    std::string rest = post.substr(written % post.size()) + "quit\n";
+    if (written % post.size() == 0)
+        rest = "quit\n";
+    const std::size_t posts = (written + rest.size() - 5) / post.size();
+    std::size_t received = 0;
+    bool quitTyped = false;
+    while (open) {
+        pollfd fds[3] = {
+            {out[0], POLLIN, 0}, {window, POLLIN, 0}, {quitTyped ? -1 : in[1], POLLOUT, 0}};
+        ASSERT_GT(::poll(fds, 3, kHungMs), 0) << "the lobby hangs: " << said.size();
+        if (fds[1].revents != 0) {
+            char buf[64];
+            received += ::recv(window, buf, sizeof buf, MSG_DONTWAIT) > 0 ? 1 : 0;
+        }
+        if (fds[2].revents != 0) {
+            const ssize_t n = ::write(in[1], rest.data(), rest.size());
+            if (n > 0)
+                rest.erase(0, static_cast<std::size_t>(n));
+            quitTyped = rest.empty();
+        }
+        if (fds[0].revents != 0)
+            open = readSome(out[0], said);
+    }
+    char buf[64];
+    while (::recv(window, buf, sizeof buf, MSG_DONTWAIT) > 0) ++received;
+    ::close(in[0]);
+    ::close(in[1]);
+    ::close(out[0]);
+    ::close(window);
+    int status = -1;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::vector<std::string> lines = postLines(said);
+    EXPECT_EQ(lines.size(), posts);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "posted 1125 0 0 WM_HALL_BUSY"),
+              static_cast<std::ptrdiff_t>(posts));
+    EXPECT_EQ(received, posts);
 }
 
 }  // namespace

@@ -22,6 +22,26 @@ if(NOT rc EQUAL 1 OR NOT out STREQUAL "" OR NOT err MATCHES "^ravolt: no display
     message(FATAL_ERROR "ravolt without a display: status ${rc}, output:\n${out}${err}")
 endif()
 
+# A display that is set but does not answer: the client says so in one line and exits 1 before
+# the window toolkit starts (which would abort), leaving nothing behind: no start folder in
+# TMPDIR.
+set(work ${CMAKE_CURRENT_BINARY_DIR}/client-display)
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${work})
+foreach(arg "player1$secret$127.0.0.1$1$$0$$0$$$0$$$0$0$5$/tmp$")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env DISPLAY=:nonexistent-number
+            --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM --unset=XDG_RUNTIME_DIR
+            TMPDIR=${work} ${CLIENT} "${arg}"
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${OUTCOME_WAIT_SECONDS})
+    file(GLOB left ${work}/*)
+    if(NOT rc EQUAL 1 OR NOT out STREQUAL "" OR left OR NOT err MATCHES
+            "^ravolt: the display :nonexistent-number \\(DISPLAY\\) does not answer: [^\n]*\n$")
+        message(FATAL_ERROR "ravolt ${arg} on a display that does not answer: status ${rc}, "
+            "left ${left}, output:\n${out}${err}")
+    endif()
+endforeach()
+file(REMOVE_RECURSE ${work})
+
 # With no arguments at all (started by hand, not by the lobby) the client prints its usage on
 # standard error and ends with status 2, before it opens anything.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${CLIENT}
