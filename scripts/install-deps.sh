@@ -43,6 +43,8 @@ packages=(
     locales
     # the program folder's rule reads the access lists of the folders and files it holds
     libacl1-dev
+    # whether the X display answers is asked of the X library the window toolkit connects with
+    libxcb1-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,13 +1,16 @@
 #include "platform/toolkit_runtime.h"
 
 #include <fcntl.h>
-#include <netdb.h>
-#include <sys/socket.h>
-#include <sys/un.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -76,62 +79,19 @@ ToolkitRuntimeFolder::~ToolkitRuntimeFolder() {
 
 namespace {
 
-// Whether a stream socket connects to `addr`; errno says why not. A local server whose queue
-// of connections is full is there all the same (EAGAIN): no wait for it.
-bool connects(int family, const sockaddr* addr, socklen_t length) {
-    const int fd =
-        ::socket(family, SOCK_STREAM | SOCK_CLOEXEC | (family == AF_UNIX ? SOCK_NONBLOCK : 0), 0);
-    if (fd < 0)
-        return false;
-    const bool connected =
-        ::connect(fd, addr, length) == 0 || (family == AF_UNIX && errno == EAGAIN);
-    const int err = errno;
-    ::close(fd);
-    errno = err;
-    return connected;
-}
-
-// Whether the local socket at `path` (abstract: a leading '\0') takes a connection.
-bool unixConnects(const std::string& path) {
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    if (path.size() >= sizeof addr.sun_path) {
-        errno = ENAMETOOLONG;
-        return false;
-    }
-    std::memcpy(addr.sun_path, path.data(), path.size());
-    return connects(AF_UNIX, reinterpret_cast<const sockaddr*>(&addr),
-                    static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() +
-                                           (path[0] == '\0' ? 0 : 1)));
-}
-
-// Whether `host` takes a TCP connection on `port`; `why` says why not.
-bool tcpConnects(const std::string& host, int port, std::string& why) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (const int rc = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
-        rc != 0) {
-        why = "the host " + host + " is not found (" + ::gai_strerror(rc) + ")";
-        return false;
-    }
-    bool connected = false;
-    int err = 0;
-    for (const addrinfo* a = found; a != nullptr && !connected; a = a->ai_next) {
-        connected = connects(a->ai_family, a->ai_addr, a->ai_addrlen);
-        err = errno;
-    }
-    ::freeaddrinfo(found);
-    if (!connected)
-        why = "nothing answers at " + host + " port " + std::to_string(port) + " (" +
-              std::strerror(err) + ")";
-    return connected;
+// A server's words, in one line of printable ASCII: what it sends is not trusted.
+std::string plainWords(const std::string& text) {
+    std::string words = text;
+    while (!words.empty() && (words.back() == '\n' || words.back() == ' ')) words.pop_back();
+    for (char& c : words)
+        if (c < ' ' || c > '~')
+            c = '?';
+    return words;
 }
 
 }  // namespace
 
-std::string xDisplayProblem() {
+std::string xDisplayProblem(std::chrono::milliseconds wait) {
     const char* set = std::getenv("DISPLAY");
     if (set == nullptr || *set == '\0')
         return "";
@@ -142,35 +102,92 @@ std::string xDisplayProblem() {
         return "";
     const std::string display = set;
     const std::string said = "the display " + display + " (DISPLAY) does not answer: ";
-    // [protocol/]host:number[.screen]
-    std::string protocol, rest = display;
-    if (const auto slash = rest.find('/'); slash != std::string::npos && slash > 0) {
-        protocol = rest.substr(0, slash);
-        rest.erase(0, slash + 1);
+    const std::string noName = "it is no display name (they read host:number, as :0)";
+    int screen = 0;
+    {
+        char* host = nullptr;
+        int number = 0;
+        if (::xcb_parse_display(set, &host, &number, &screen) == 0)
+            return said + noName;
+        std::free(host);
     }
-    const auto colon = rest.rfind(':');
-    std::string number = colon == std::string::npos ? "" : rest.substr(colon + 1);
-    number = number.substr(0, number.find('.'));
-    const bool digits = !number.empty() && number.size() <= 5 &&
-                        number.find_first_not_of("0123456789") == std::string::npos;
-    if (colon == std::string::npos || !digits || (colon > 0 && rest[colon - 1] == ':'))
-        return said + "it is no display name (they read host:number, as :0)";
-    const int n = std::atoi(number.c_str());
-    std::string host = rest.substr(0, colon);
-    std::string why;
-    if (host.empty() || host == "unix" || protocol == "unix") {
-        const std::string path = "/tmp/.X11-unix/X" + number;
-        if (unixConnects(std::string(1, '\0') + path) || unixConnects(path))
-            return "";
-        why = "nothing answers at " + path + " (" + std::strerror(errno) + ")";
-        if (protocol == "unix")
-            return said + why;
-        host = "localhost";
+    // The X library connects as the toolkit would, in a child of its own: it waits for its
+    // server without a bound, and writes a server's refusal on standard error, which the child
+    // hands over here to be said in the one line.
+    int words[2];
+    if (::pipe2(words, O_CLOEXEC) != 0)
+        return "";  // no try: the toolkit says what it finds
+    sigset_t all, was;
+    ::sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &was);  // no handler of the caller's runs in the child
+    const pid_t child = ::fork();
+    if (child == 0) {
+        for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGABRT}) ::signal(sig, SIG_DFL);
+        ::signal(SIGPIPE, SIG_IGN);
+        ::dup2(words[1], STDERR_FILENO);
+        ::pthread_sigmask(SIG_SETMASK, &was, nullptr);
+        int chosen = 0;
+        ::_exit(::xcb_connection_has_error(::xcb_connect(nullptr, &chosen)));
     }
-    std::string tcpWhy;
-    if (6000 + n <= 65535 && tcpConnects(host, 6000 + n, tcpWhy))
+    ::pthread_sigmask(SIG_SETMASK, &was, nullptr);
+    ::close(words[1]);
+    if (child < 0) {
+        ::close(words[0]);
         return "";
-    return said + (why.empty() ? tcpWhy : why);
+    }
+    std::string refusal;
+    bool ended = false;
+    const auto end = std::chrono::steady_clock::now() + wait;
+    while (!ended) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd p{words[0], POLLIN, 0};
+        const int ready =
+            ::poll(&p, 1, static_cast<int>(std::min<std::int64_t>(left.count(), 1000)));
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (ready <= 0)
+            continue;
+        char buffer[512];
+        const ssize_t got = ::read(words[0], buffer, sizeof buffer);
+        if (got > 0 && refusal.size() < 4096)
+            refusal.append(buffer, static_cast<std::size_t>(got));
+        ended = got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN);
+    }
+    ::close(words[0]);
+    if (!ended)
+        ::kill(child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!ended)
+        return said + "its server takes the connection but does not answer within " +
+               std::to_string(std::chrono::duration_cast<std::chrono::seconds>(wait).count()) +
+               " s";
+    if (!WIFEXITED(status))
+        return said + "the X library ended by signal " + std::to_string(WTERMSIG(status)) +
+               " as it connected";
+    switch (WEXITSTATUS(status)) {
+        case 0:
+            return "";
+        case XCB_CONN_ERROR:
+            // A server that refuses (as one that takes nobody without its authorization data) says
+            // why; otherwise nothing took the connection there, or it broke off.
+            if (const std::string why = plainWords(refusal); !why.empty())
+                return said + "its server refused the connection: " + why;
+            return said + "no X server takes the connection there";
+        case XCB_CONN_CLOSED_PARSE_ERR:
+            return said + noName;
+        case XCB_CONN_CLOSED_INVALID_SCREEN:
+            return said + "its server has no screen " + std::to_string(screen);
+        case XCB_CONN_CLOSED_MEM_INSUFFICIENT:
+            return said + "the X library ran out of memory";
+        default:
+            return said + "the X library failed to connect (error " +
+                   std::to_string(WEXITSTATUS(status)) + ")";
+    }
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <string>
 
 namespace platform {
@@ -39,9 +40,10 @@ class ToolkitRuntimeFolder {
 // Why the X display that the window toolkit would open does not answer: "the display D
 // (DISPLAY) does not answer: <reason>", or "" when it answers or no X display is chosen
 // (DISPLAY unset, or WAYLAND_DISPLAY or a QT_QPA_PLATFORM other than xcb set). It answers when
-// its server takes a connection where the X library looks for it: the local socket (abstract,
-// then /tmp/.X11-unix/X<n>) and then TCP port 6000 + n on the display's host (localhost for a
-// local display).
-std::string xDisplayProblem();
+// the X library (libxcb) connects to it as the toolkit would, its server taking the connection
+// and the login, and having the screen the name asks for. A server that takes the connection
+// but does not answer within `wait` does not answer (the toolkit would wait for it forever).
+inline constexpr std::chrono::milliseconds kXDisplayWait{20'000};
+std::string xDisplayProblem(std::chrono::milliseconds wait = kXDisplayWait);
 
 }  // namespace platform

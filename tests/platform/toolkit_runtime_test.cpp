@@ -1,7 +1,9 @@
 #include "platform/toolkit_runtime.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -10,15 +12,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -130,49 +139,124 @@ TEST(ToolkitRuntimeFolder, GoesWithAnAbortedStart) {
     EXPECT_NE(was.sa_handler, now.sa_handler);
 }
 
-// A listening socket of the test's: a local one in the abstract name space where the X library
-// looks for display `number`, or TCP on loopback; -1 when the name is taken.
-int listenAt(int number) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    const std::string path = std::string(1, '\0') + "/tmp/.X11-unix/X" + std::to_string(number);
-    std::memcpy(addr.sun_path, path.data(), path.size());
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr),
-               static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size())) != 0 ||
-        ::listen(fd, 1) != 0) {
-        ::close(fd);
-        return -1;
+// A fake X server of the test's at a free display number, where the X library looks for it: a
+// local socket in the abstract name space, or TCP on loopback (number = port - 6000). To each
+// connection it answers the client's setup request with `reply` (empty: it says nothing), then
+// waits for the client to go.
+class FakeXServer {
+  public:
+    FakeXServer(bool tcp, std::vector<std::uint8_t> reply) : reply_(std::move(reply)) {
+        if (tcp) {
+            listening_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in in{};
+            in.sin_family = AF_INET;
+            in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            socklen_t length = sizeof in;
+            if (::bind(listening_, reinterpret_cast<const sockaddr*>(&in), sizeof in) == 0 &&
+                ::listen(listening_, 4) == 0 &&
+                ::getsockname(listening_, reinterpret_cast<sockaddr*>(&in), &length) == 0)
+                number_ = ntohs(in.sin_port) - 6000;
+        } else {
+            // Numbers of 59536 and above have no TCP port of their own.
+            for (int n = 60000; n < 60200 && number_ < 0; ++n) {
+                listening_ = listenAbstract(n);
+                if (listening_ >= 0)
+                    number_ = n;
+            }
+        }
+        if (number_ >= 0 && ::pipe2(stop_, O_CLOEXEC) == 0)
+            serving_ = std::thread([this] { serve(); });
     }
-    return fd;
+    ~FakeXServer() {
+        if (serving_.joinable()) {
+            ::close(stop_[1]);
+            serving_.join();
+            ::close(stop_[0]);
+        }
+        if (listening_ >= 0)
+            ::close(listening_);
+    }
+    FakeXServer(const FakeXServer&) = delete;
+    FakeXServer& operator=(const FakeXServer&) = delete;
+
+    // -1 when none could be had.
+    int number() const { return serving_.joinable() ? number_ : -1; }
+
+    // A local listening socket where the X library looks for display `number`; -1 when taken.
+    static int listenAbstract(int number) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const std::string path = std::string(1, '\0') + "/tmp/.X11-unix/X" + std::to_string(number);
+        std::memcpy(addr.sun_path, path.data(), path.size());
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr),
+                   static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size())) != 0 ||
+            ::listen(fd, 4) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+  private:
+    void serve() {
+        for (;;) {
+            pollfd p[2] = {{listening_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+            if (::poll(p, 2, -1) < 0 && errno != EINTR)
+                return;
+            if (p[1].revents != 0)
+                return;
+            if ((p[0].revents & POLLIN) == 0)
+                continue;
+            const int client = ::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0)
+                continue;
+            char request[512];
+            if (::read(client, request, sizeof request) > 0 && !reply_.empty())
+                (void)::send(client, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+            while (::read(client, request, sizeof request) > 0) {
+            }
+            ::close(client);
+        }
+    }
+
+    std::vector<std::uint8_t> reply_;
+    int listening_ = -1;
+    int number_ = -1;
+    int stop_[2] = {-1, -1};
+    std::thread serving_;
+};
+
+void put16(std::vector<std::uint8_t>& bytes, std::size_t at, unsigned value) {
+    bytes[at] = static_cast<std::uint8_t>(value & 0xff);
+    bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-// The display the toolkit would open answers when its server takes a connection; a display
-// name that is none, or one nothing listens at, is said in one line. No X display chosen: nothing
-// to check. (Display numbers of 59536 and above have no TCP port: only the local socket counts.)
-TEST(XDisplay, AnswersOrSaysWhyNot) {
-    int number = 60000, listening = -1;
-    for (; number < 60100 && listening < 0; ++number) listening = listenAt(number);
-    --number;
-    ASSERT_GE(listening, 0);
-    // One nothing listens at: taken and given up.
-    int goneNumber = number + 1, free = -1;
-    for (; goneNumber < 60200 && free < 0; ++goneNumber) free = listenAt(goneNumber);
-    --goneNumber;
-    ASSERT_GE(free, 0);
-    ::close(free);
-    const int tcp = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in in{};
-    in.sin_family = AF_INET;
-    in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof in;
-    ASSERT_EQ(::bind(tcp, reinterpret_cast<const sockaddr*>(&in), sizeof in), 0);
-    ASSERT_EQ(::listen(tcp, 1), 0);
-    ASSERT_EQ(::getsockname(tcp, reinterpret_cast<sockaddr*>(&in), &length), 0);
-    const int tcpNumber = ntohs(in.sin_port) - 6000;
-    ASSERT_GE(tcpNumber, 0);
+// The server's answer to a connection setup, protocol 11.0: one that refuses, with its reason.
+std::vector<std::uint8_t> setupFailed(const std::string& reason) {
+    const std::size_t padded = (reason.size() + 3) / 4 * 4;
+    std::vector<std::uint8_t> bytes(8 + padded);
+    bytes[0] = 0;
+    bytes[1] = static_cast<std::uint8_t>(reason.size());
+    put16(bytes, 2, 11);
+    put16(bytes, 6, static_cast<unsigned>(padded / 4));
+    std::memcpy(bytes.data() + 8, reason.data(), reason.size());
+    return bytes;
+}
 
-    const std::string n = std::to_string(number), gone = std::to_string(goneNumber);
+// One that takes it: the fixed part (no vendor, no pixmap formats) and one screen of no depths.
+// The X library reads the length it is told and looks at the number of screens only.
+std::vector<std::uint8_t> setupSucceeded() {
+    std::vector<std::uint8_t> bytes(8 + 32 + 40);
+    bytes[0] = 1;
+    put16(bytes, 2, 11);
+    put16(bytes, 6, (32 + 40) / 4);
+    bytes[8 + 20] = 1;  // screens
+    return bytes;
+}
+
+// No X display chosen, or a name that is none: nothing to connect to, said at once.
+TEST(XDisplay, AnswersOrSaysWhyNot) {
     struct Row {
         const char* display;
         const char* wayland;
@@ -188,20 +272,8 @@ TEST(XDisplay, AnswersOrSaysWhyNot) {
         {":nonexistent-number", nullptr, nullptr, none},
         {":nonexistent-number", nullptr, "xcb", none},
         {"host", nullptr, nullptr, none},
-        {"host::0", nullptr, nullptr, none},
         {":", nullptr, nullptr, none},
         {":1x", nullptr, nullptr, none},
-    };
-    struct Case {
-        std::string display;
-        std::string said;
-    };
-    const Case answering[] = {
-        {":" + n, ""},
-        {":" + n + ".0", ""},
-        {"unix:" + n, ""},
-        {"127.0.0.1:" + std::to_string(tcpNumber), ""},
-        {":" + gone, "nothing answers at /tmp/.X11-unix/X" + gone + " ("},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.display ? row.display : "(unset)");
@@ -213,22 +285,62 @@ TEST(XDisplay, AnswersOrSaysWhyNot) {
                                                    : "the display " + std::string(row.display) +
                                                          " (DISPLAY) does not answer: " + row.said);
     }
+}
+
+// A display answers when its server takes the X library's connection and login and has the
+// screen asked for; otherwise the line says which of these failed: nothing there, a server that
+// refuses (its reason in plain words), no such screen, or one that never answers.
+TEST(XDisplay, AnswersWhenItsServerTakesTheConnection) {
     const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
     const ScopedEnv qpa("QT_QPA_PLATFORM", nullptr);
-    for (const Case& c : answering) {
+    const ScopedEnv authority("XAUTHORITY", "/nonexistent-authority");
+    const FakeXServer local(false, setupSucceeded());
+    const FakeXServer tcp(true, setupSucceeded());
+    const FakeXServer refusing(false, setupFailed("No protocol specified"));
+    const FakeXServer hostile(false, setupFailed("bad\x1b[31m\nwords\n"));
+    const FakeXServer silent(false, {});
+    for (const FakeXServer* server : {&local, &tcp, &refusing, &hostile, &silent})
+        ASSERT_GE(server->number(), 0);
+    // One nothing listens at: taken and given up.
+    int goneNumber = 60000, gone = -1;
+    for (; goneNumber < 60300 && gone < 0; ++goneNumber)
+        gone = FakeXServer::listenAbstract(goneNumber);
+    --goneNumber;
+    ASSERT_GE(gone, 0);
+    ::close(gone);
+
+    const std::string n = std::to_string(local.number());
+    struct Case {
+        std::string display;
+        std::string said;  // after "the display D (DISPLAY) does not answer: "; "" answers
+        std::chrono::milliseconds wait;
+    };
+    const std::chrono::milliseconds outcome{support::kOutcomeWaitMs};
+    const Case cases[] = {
+        {":" + n, "", outcome},
+        {":" + n + ".0", "", outcome},
+        {"unix:" + n, "", outcome},
+        {"127.0.0.1:" + std::to_string(tcp.number()), "", outcome},
+        {":" + n + ".1", "its server has no screen 1", outcome},
+        {":" + std::to_string(goneNumber), "no X server takes the connection there", outcome},
+        {"host::0", "no X server takes the connection there", outcome},  // DECnet: none here
+        {":" + std::to_string(refusing.number()),
+         "its server refused the connection: No protocol specified", outcome},
+        {":" + std::to_string(hostile.number()),
+         "its server refused the connection: bad?[31m?words", outcome},
+        // Said as the wait ends, however slow the machine: the server never answers.
+        {":" + std::to_string(silent.number()),
+         "its server takes the connection but does not answer within 1 s",
+         std::chrono::milliseconds(1000)},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.display);
         const ScopedEnv display("DISPLAY", c.display.c_str());
-        const std::string said = platform::xDisplayProblem();
-        if (c.said.empty())
-            EXPECT_EQ(said, "");
-        else  // then the system's reason
-            EXPECT_EQ(
-                said.rfind("the display " + c.display + " (DISPLAY) does not answer: " + c.said, 0),
-                0u)
-                << said;
+        EXPECT_EQ(platform::xDisplayProblem(c.wait),
+                  c.said.empty()
+                      ? ""
+                      : "the display " + c.display + " (DISPLAY) does not answer: " + c.said);
     }
-    ::close(listening);
-    ::close(tcp);
 }
 
 }  // namespace
