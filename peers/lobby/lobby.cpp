@@ -1,7 +1,6 @@
 #include "lobby.h"
 
 #include <dirent.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -237,25 +236,15 @@ std::string notA(const std::string& path, mode_t wanted) {
     return "";
 }
 
-// Whether the library loads and has the plug-in's factory: what the client does with it,
-// short of creating the object.
+// Whether the library loads and has the plug-in's factory, as the client loads it: what the
+// client does with it, short of creating the object.
 std::string notAPlugin(const std::string& path) {
-    // The client loads its copy through the descriptor it opened (/proc/self/fd/N), whose folder
-    // is the library's $ORIGIN: a library that needs one beside it does not load there, nor here.
-    // Loading runs the library's start-up code, as the client's loading of it does.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return std::strerror(errno);
-    const std::string opened = "/proc/self/fd/" + std::to_string(fd);
-    void* handle = ::dlopen(opened.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    std::string why = platform::propsLibraryProblem(fd);
     ::close(fd);
-    if (handle == nullptr) {
-        const char* why = ::dlerror();
-        return std::string("not a library the client can load (") + (why ? why : "") + ")";
-    }
-    const bool factory = ::dlsym(handle, platform::kPropsFactory) != nullptr;
-    ::dlclose(handle);
-    return factory ? "" : std::string("not a props plug-in (no ") + platform::kPropsFactory + ")";
+    return why;
 }
 
 }  // namespace

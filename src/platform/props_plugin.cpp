@@ -52,9 +52,9 @@ struct Library {
 // Loads the checked library through its descriptor's name in /proc, which reaches that open file
 // and not whatever the path names now; the descriptor is held until dlopen has mapped it. Null
 // with the loader's reason in `why` when it does not load, or is not a props plug-in.
-std::shared_ptr<Library> openLibrary(const PropsLibraryFile& file, std::string& why) {
+std::shared_ptr<Library> openLibrary(int fd, std::string& why) {
     auto library = std::make_shared<Library>();
-    const std::string opened = "/proc/self/fd/" + std::to_string(file.fd);
+    const std::string opened = "/proc/self/fd/" + std::to_string(fd);
     library->handle = ::dlopen(opened.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library->handle) {
         // The loader's reason names what it opened ("/proc/self/fd/N: invalid ELF header").
@@ -92,7 +92,7 @@ class DlopenLoader : public PropsPluginLoader {
         if (!file.found || file.fd < 0 || file.library)
             return;
         std::string why;
-        file.library = openLibrary(file, why);
+        file.library = openLibrary(file.fd, why);
         if (!file.library) {
             file.found = false;
             file.refused = why;
@@ -104,7 +104,7 @@ class DlopenLoader : public PropsPluginLoader {
             return nullptr;
         std::string why;
         std::shared_ptr<void> library =
-            file.library ? file.library : std::shared_ptr<void>(openLibrary(file, why));
+            file.library ? file.library : std::shared_ptr<void>(openLibrary(file.fd, why));
         if (!library)
             return nullptr;
         auto factory = reinterpret_cast<PropsFactory>(
@@ -127,6 +127,12 @@ class DlopenLoader : public PropsPluginLoader {
 }  // namespace
 
 void PropsPluginLoader::load(PropsLibraryFile&) {}
+
+std::string propsLibraryProblem(int fd) {
+    std::string why;
+    openLibrary(fd, why);
+    return why;
+}
 
 PropsPluginLoader& PropsPluginLoader::none() {
     static NoPlugin loader;

@@ -137,6 +137,10 @@ struct PropsLibraryFile {
     ~PropsLibraryFile();
 };
 
+// Why the library open at `fd` is not a props plug-in the program's loader can load, loading it
+// as that loader does and unloading it again (its start-up code runs): "" when it is one.
+std::string propsLibraryProblem(int fd);
+
 // Finds and creates the plug-in. The program's loader uses dlopen; tests give an in-process one.
 class PropsPluginLoader {
   public:

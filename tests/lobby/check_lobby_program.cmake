@@ -35,7 +35,7 @@ foreach(case "0||--check;--port;4011;--account;bob"
         "2|missing value for --props (try --help)|--check;--props"
         "2|--client /no/such/client: |--client;/no/such/client;--check;--base;${WORK}/base"
         "2|--props nosuch: |--check;--props;nosuch"
-        "2|--props ${CMAKE_CURRENT_LIST_FILE}: not a library the client can load|--check;--props;${CMAKE_CURRENT_LIST_FILE}")
+        "2|--props ${CMAKE_CURRENT_LIST_FILE}: the system's loader cannot load it through /proc/self/fd/|--check;--props;${CMAKE_CURRENT_LIST_FILE}")
     string(REPLACE "|" ";" fields "${case}")
     list(POP_FRONT fields status reason)
     execute_process(COMMAND ${env} ${LOBBY} ${fields} RESULT_VARIABLE rc OUTPUT_VARIABLE out

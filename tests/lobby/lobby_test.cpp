@@ -745,7 +745,8 @@ TEST(LobbyOptions, TheCheckCoversWhatTheValuesName) {
         {{"--pictures", text}, "--pictures " + text + ": not a folder"},
         {{"--props", folder / "nosuch"}, "--props " + folder / "nosuch" + ": "},
         {{"--props", folder / "sounds"}, "--props " + folder / "sounds" + ": not a file"},
-        {{"--props", text}, "--props " + text + ": not a library the client can load"},
+        {{"--props", text},
+         "--props " + text + ": the system's loader cannot load it through /proc/self/fd/"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -78,7 +78,7 @@ run 2 '^ravolt-server: .*--bogus' --server-option --bogus
 # A value is checked too, and a missing one is never taken from the next word.
 run 2 '^ravolt-lobby: missing value for --props \(try --help\)$' --props
 run 2 '^ravolt-lobby: --props nosuch: No such file' --props nosuch
-run 2 '^ravolt-lobby: --props .*check_run_options.sh: not a library the client can load' \
+run 2 '^ravolt-lobby: --props .*check_run_options.sh: the system'"'"'s loader cannot load it through /proc/self/fd/' \
     --props "$0"
 
 # A variable that becomes an option: a value it does not take is named, with the variable and
