@@ -247,6 +247,9 @@ in_full() {
     *) echo "$PWD/$1" ;;
     esac
 }
+# A build folder whose path CMake cannot take stops the run here, with one line.
+scripts/buildable_folder.sh run.sh "the build folder (RAVOLT_BUILD chooses another)" \
+    "$(in_full "$build")"
 if [ -n "${RAVOLT_SERVER_LOG:-}" ]; then
     log=$(from_start "$RAVOLT_SERVER_LOG")
 else
