@@ -34,7 +34,7 @@ while [ $# -ge 2 ]; do
         if [[ $folder == *[[:cntrl:]]* ]]; then
             shown=$(printf '%q' "$folder")
         fi
-        echo "$who: CMake cannot build in $shown, $what: its path holds $held, which CMake or Ninja cannot take in a folder's name (nor \" \\ ; # | < > \${ \$( or a line break)" >&2
+        echo "$who: CMake cannot build in $shown, $what: its path holds $held, and CMake or Ninja takes none of \" \\ ; # | < > \${ \$( or a line break in a folder's name" >&2
         exit 2
     fi
 done
