@@ -29,12 +29,15 @@ while [ \$# -gt 0 ]; do
     shift
 done
 STANDIN
+# The program through a link in $work: its own path, which may hold a quote or a $, is never
+# written into the stand-in's text.
+if [ -n "$program" ]; then ln -s "$program" "$work/program"; fi
 # The first ctest run: the program with the environment test.sh made, in the build folder, as
 # ctest starts a test; then two tests failed. A run with -R (the sound tests') passes.
 cat >"$work/bin/ctest" <<STANDIN
 #!/usr/bin/env bash
 for arg; do [ "\$arg" = -R ] && exit 0; done
-if [ -n "$program" ]; then "$program" >"$work/program.out" 2>&1 || true; fi
+if [ -e "$work/program" ]; then "$work/program" >"$work/program.out" 2>&1 || true; fi
 mkdir -p Testing/Temporary
 : >Testing/Temporary/LastTest.log
 printf '1:Table.First\n2:Table/Second.Case/0\n' >Testing/Temporary/LastTestsFailed.log
