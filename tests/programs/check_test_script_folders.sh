@@ -85,19 +85,21 @@ expected="Failed: 2 test(s):
     Table/Second.Case/0"
 [ "$(grep -A2 '^Failed' "$work/out")" = "$expected" ] || fail "the failed tests are not one a line"
 
-# Each row: the script, the folder of its copy, a variable naming the build folder.
-while IFS='|' read -r script folder variable; do
+# Each row: the script, the folder of its copy, a variable naming the build folder, the start
+# of the line that says why. run.sh's base folder, in its build folder unless --base names
+# another, goes to the client in its start line, whose fields a $ ends.
+while IFS='|' read -r script folder variable said; do
     row="$script in $folder ${variable:-}"
     tree "$work/$folder"
     run "$script" "$work/$folder" ${variable:+"$variable"}
     [ "$rc" -eq 2 ] || fail "status $rc, not 2"
     [ ! -e "$work/cmake-calls" ] || fail "cmake was called: $(cat "$work/cmake-calls")"
     [ "$(wc -l <"$work/out")" -eq 1 ] || fail "not one line"
-    grep -q "^$script: CMake cannot build in .*: its path holds [\"#]" "$work/out" ||
-        fail "the line does not say which character"
+    grep -q "^$script: $said" "$work/out" || fail "the line does not say which character"
 done <<'ROWS'
-test.sh|d"q|
-test.sh|plain|RAVOLT_TEST_BUILD=b#b
-run.sh|d"q run|
-run.sh|plain run|RAVOLT_BUILD=b#b
+test.sh|d"q||CMake cannot build in .*: its path holds "
+test.sh|plain|RAVOLT_TEST_BUILD=b#b|CMake cannot build in .*: its path holds #
+run.sh|d"q run||CMake cannot build in .*: its path holds "
+run.sh|plain run|RAVOLT_BUILD=b#b|CMake cannot build in .*: its path holds #
+run.sh|$x run||the lobby's base folder .* holds a \$
 ROWS
