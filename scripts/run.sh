@@ -104,6 +104,7 @@ from_caller() {
 # option left without a value goes to the lobby, whose check refuses it.
 server_extra=()
 lobby_args=()
+base_given=""
 props=""
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -143,9 +144,10 @@ while [ $# -gt 0 ]; do
         --client | --sounds | --pictures) lobby_args+=("$1" "$(from_caller "$2")") ;;
         --base)
             case "$2" in
-            /* | "") lobby_args+=(--base "$2") ;;
-            *) lobby_args+=(--base "$caller_dir/$2") ;;
+            /* | "") base_given=$2 ;;
+            *) base_given=$caller_dir/$2 ;;
             esac
+            lobby_args+=(--base "$base_given")
             ;;
         *) lobby_args+=("$1" "$2") ;;
         esac
@@ -254,6 +256,15 @@ in_full() {
     *) echo "$PWD/$1" ;;
     esac
 }
+# A build folder whose path CMake cannot take stops the run here, with one line.
+scripts/buildable_folder.sh run.sh "the build folder (RAVOLT_BUILD chooses another)" \
+    "$(in_full "$build")"
+# So does a base folder holding a "$": the lobby hands it to the client as a field of the
+# client's start line, whose fields a "$" ends.
+if [ -z "$base_given" ] && [[ $(in_full "$build") == *'$'* ]]; then
+    echo "run.sh: the lobby's base folder $(shown "$(in_full "$build/run")") holds a \$, which the client's start line cannot carry: set RAVOLT_BUILD, or --base, to a folder without one" >&2
+    exit 2
+fi
 if [ -n "${RAVOLT_SERVER_LOG:-}" ]; then
     log=$(from_start "$RAVOLT_SERVER_LOG")
 else

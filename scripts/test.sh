@@ -9,7 +9,10 @@
 # then ctest runs every test once on the off-screen platform, no display needed; the build and
 # the run take a quarter of an hour or more. A test that passed but whose program LeakSanitizer's own
 # tracer crashed at its exit, with no leak or other report, is run once more; any other failure
-# fails the run. The exit status is 0 when every test passed.
+# fails the run; the failed tests are named one a line. The exit status is 0 when every test
+# passed. A clone (or build folder) whose path holds a character CMake cannot build in (", \, ;,
+# #, |, <, >, ${, $( or a line break; spaces, quotes ' and other letters are taken) is said in
+# one line before anything is installed or built.
 #
 #   RAVOLT_TEST_BUILD  the build folder (default build-test)
 #
@@ -32,8 +35,20 @@ case "${1:-}" in
 esac
 cd "$(dirname "$0")/.."
 root=$PWD
-scripts/install-deps.sh --comma-locale
 build=${RAVOLT_TEST_BUILD:-build-test}
+tsan=${RAVOLT_TSAN_BUILD:-build-tsan}
+# A folder whose path CMake cannot take stops the run here, with one line, before anything is
+# installed or built.
+in_full() {
+    case "$1" in
+    /*) echo "$1" ;;
+    *) echo "$root/$1" ;;
+    esac
+}
+scripts/buildable_folder.sh test.sh "the project's folder (clone it into another)" "$root" \
+    "the build folder (RAVOLT_TEST_BUILD chooses another)" "$(in_full "$build")" \
+    "the ThreadSanitizer build folder (RAVOLT_TSAN_BUILD chooses another)" "$(in_full "$tsan")"
+scripts/install-deps.sh --comma-locale
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRAVOLT_SANITIZE=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
@@ -43,8 +58,10 @@ export QT_QPA_PLATFORM=offscreen
 # libraries loaded at run time get from the heap, whose size it guesses wrong now and then, and
 # the leak checker then crashes at a program's end.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
-# The system libraries' own lasting allocations (tests/lsan.supp); nothing of ours is suppressed.
-export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+# The leak checker's suppressions of the system libraries' own lasting allocations
+# (tests/lsan.supp; nothing of ours is suppressed) are built into every program, and are named
+# by no path here: the sanitizers' reader of these options ends a path at a space.
+export LSAN_OPTIONS=print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"
 # Every test runs once. Should LeakSanitizer's own tracer still crash at a test program's exit
@@ -77,9 +94,12 @@ if [ "$status" -ne 0 ]; then
             others+=("$name")
         fi
     done <"$failed"
-    echo "LeakSanitizer tracer crash after passing tests: ${#rerun[@]} test(s) run again${rerun[*]:+: ${rerun[*]}}"
+    # One name a line: a run may fail a thousand tests.
+    echo "LeakSanitizer tracer crash after passing tests: ${#rerun[@]} test(s) run again${rerun[*]:+:}"
+    if [ "${#rerun[@]}" -gt 0 ]; then printf '    %s\n' "${rerun[@]}"; fi
     if [ "${#others[@]}" -gt 0 ]; then
-        echo "Failed: ${others[*]}"
+        echo "Failed: ${#others[@]} test(s):"
+        printf '    %s\n' "${others[@]}"
         exit 1
     fi
     # Test names hold regex characters ("GetParam() = small"): match each one literally.
@@ -91,7 +111,6 @@ fi
 
 # The sound output's threads under ThreadSanitizer: its tests alone, in a build folder of their
 # own (the sanitizers above exclude it). A report fails its test.
-tsan=${RAVOLT_TSAN_BUILD:-build-tsan}
 cd "$root"
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRAVOLT_TSAN=ON >/dev/null
 cmake --build "$tsan" -j "$(nproc)" --target host_audio_tests

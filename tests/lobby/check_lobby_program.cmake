@@ -2,11 +2,14 @@
 # without --client, and what each number takes; --check takes or refuses the options and what they name, and starts or
 # makes nothing; started without --client it prints one line saying no client was started,
 # and ends on "quit".
-#   -DLOBBY=path -DWORK=folder
+#   -DLOBBY=path
 include(${CMAKE_CURRENT_LIST_DIR}/../support/waits.cmake)
 cmake_policy(SET CMP0007 NEW)
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
+# A folder of its own in the system's temporary folder, not in the build folder: the base
+# folder goes to the client as a field of its start line, which cannot carry a "$", and the
+# clone's path may hold one.
+execute_process(COMMAND mktemp -d -t ravolt-lobby-check-XXXXXX OUTPUT_VARIABLE WORK
+    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 set(env ${CMAKE_COMMAND} -E env RAVOLT_WINDOW_DIR=${WORK}/windows RAVOLT_HOME=${WORK}/home)
 
 execute_process(COMMAND ${LOBBY} --help RESULT_VARIABLE rc OUTPUT_VARIABLE out

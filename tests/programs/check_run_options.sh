@@ -29,9 +29,12 @@ mkdir -p "$work/bin" "$work/build/peers" "$work/build/src/app"
 printf '#!/bin/sh\nexit 0\n' >"$work/bin/cmake"
 printf '#!/bin/sh\nexit 0\n' >"$work/build/src/app/ravolt"
 chmod +x "$work/build/src/app/ravolt"
+# The real server through a link in $work: its own path, which may hold a quote or a $, is
+# never written into the stand-in's text.
+ln -s "$3" "$work/real-server"
 cat >"$work/build/peers/ravolt-server" <<EOF
 #!/bin/sh
-for arg; do [ "\$arg" = --check ] && exec "$3" "\$@"; done
+for arg; do [ "\$arg" = --check ] && exec "$work/real-server" "\$@"; done
 echo started >"$work/started"
 exec sleep 30
 EOF

@@ -16,7 +16,7 @@ fail() {
 }
 
 mkdir -p "$work/tree/scripts" "$work/bin"
-for file in test.sh tracer_crash_only.sh skip_reasons.sh; do
+for file in test.sh tracer_crash_only.sh skip_reasons.sh buildable_folder.sh; do
     if [ -e "$scripts/$file" ]; then cp "$scripts/$file" "$work/tree/scripts/"; fi
 done
 printf '#!/bin/sh\nexit 0\n' >"$work/tree/scripts/install-deps.sh"
@@ -144,7 +144,8 @@ Skipped soak_drops_long: $same_reason"
         fail "$row: the reasons are not the skipped tests' own"
     grep -q '^Skipped .*Passing.Test' "$work/out" && fail "$row: a passed test is said skipped"
     if [ "$row" = crashed ]; then
-        grep -qF "1 test(s) run again: $crashed" "$work/out" || fail "$row: the crashed test is not run again"
+        grep -qF "1 test(s) run again:" "$work/out" && grep -qxF "    $crashed" "$work/out" ||
+            fail "$row: the crashed test is not run again"
         grep -qxF '^Chat\.ALine$' "$work/reruns" || fail "$row: ctest -R: $(cat "$work/reruns")"
     fi
 done

@@ -10,7 +10,7 @@
 // stays short, and holds whatever the load (a slow machine only makes its outcome less likely).
 //
 // tests/support/waits.cmake holds the same bound, in seconds, for the CMake and shell checks;
-// ctest's per-test timeout (600 s) stays above it.
+// scripts/test.sh ends a test only after 1200 s (ctest --timeout), well above it.
 #pragma once
 
 #include <algorithm>
