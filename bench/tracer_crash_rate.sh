@@ -48,7 +48,8 @@ for ((i = 0; i < per_core * $(nproc); ++i)); do
 done
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=$intercept:verbosity=2
-export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
+# The suppressions are built into every program; a path here would end at a space.
+export LSAN_OPTIONS=print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 one() {  # run number: prints "run N: status S, crash C, blocks B, at 0x010 Z, load L, offsets O"
