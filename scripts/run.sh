@@ -20,8 +20,9 @@
 # folder: a second run waits for the first one's build, saying so ("Another run is building in
 # ..."); a signal ends the wait and the run. After the build, the server checks every server
 # option, its script and the server log (its name, its folder, and its lock: a log another run
-# still writes), and the lobby every lobby option and its value and the lobby window's caption
-# in the window folder (ravolt-server --check, then ravolt-lobby --check), before anything
+# still writes), and the lobby every lobby option and its value, the display the client opens
+# its window on (one that does not answer), and the lobby window's caption in the window folder
+# (ravolt-server --check, then ravolt-lobby --check), before anything
 # starts: a wrong one stops the run with one line saying which, and what chooses another. The previous run's log and the one kept before it stay as they are until
 # the server deals the first hand: a run that stops before (the lobby cannot open its window,
 # the client ends at once, Ctrl+C after the login, ...) leaves them so, and the base folder too
