@@ -98,6 +98,20 @@ LobbyRun runLobby(const std::string& work, const std::string& windows, bool chec
     return run;
 }
 
+// Starts the lobby as startLobby does, its standard input read from the descriptor `in` and
+// its standard output written to `out`, its errors to err.txt in `work`. Its pid, or -1.
+pid_t startLobbyPiped(const std::string& work, const std::string& windows, int in, int out) {
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, in, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&fa, out, STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, (work + "/err.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const pid_t pid = startLobby(work, windows, false, false, fa);
+    posix_spawn_file_actions_destroy(&fa);
+    return pid;
+}
+
 // A window folder of a short path, or of one no socket's address can hold.
 class LobbyWindowIn : public support::WindowFolderOfEitherPath {};
 
@@ -367,14 +381,7 @@ TEST(LobbyPosts, EveryPostGoesOutWhileTheWindowIsThereAndNoWindowIsSaidOnlyWitho
         int in[2], out[2];
         ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
         ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_adddup2(&fa, in[0], STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&fa, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, (work + "/err.txt").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const pid_t pid = startLobby(work, windows, false, false, fa);
-        posix_spawn_file_actions_destroy(&fa);
+        const pid_t pid = startLobbyPiped(work, windows, in[0], out[1]);
         ::close(in[0]);
         ::close(out[1]);
         ASSERT_GT(pid, 0);
@@ -466,14 +473,7 @@ TEST(LobbyPosts, WhileAPostWaitsTheRestOfTheInputStaysInThePipe) {
     int in[2], out[2];
     ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
     ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&fa, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, (work + "/err.txt").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const pid_t pid = startLobby(work, windows, false, false, fa);
-    posix_spawn_file_actions_destroy(&fa);
+    const pid_t pid = startLobbyPiped(work, windows, in[0], out[1]);
     ::close(out[1]);  // the read end of its input stays here too, to see what is left in it
     ASSERT_GT(pid, 0);
 
