@@ -21,6 +21,7 @@
 
 #include "platform/props_plugin.h"
 #include "support/access_list.h"
+#include "support/child_says.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -119,41 +120,22 @@ class LibraryTree {
 
     // What the loader says as the player: "loaded", or why the library is refused.
     std::string loadAsPlayer() const {
-        int out[2];
-        if (::pipe(out) != 0)
-            return "no pipe";
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(out[0]);
+        return support::childSays([&]() -> std::string {
             if (!users.empty()) {
-                if (const std::string why = bindUserDatabase(); !why.empty()) {
-                    const ssize_t n = ::write(out[1], why.data(), why.size());
-                    ::_exit(n == static_cast<ssize_t>(why.size()) ? 0 : 1);
-                }
+                if (std::string why = bindUserDatabase(); !why.empty())
+                    return why;
             }
             const bool asPlayer = ::setgroups(0, nullptr) == 0 &&
                                   ::setresgid(kPlayer, kPlayer, kPlayer) == 0 &&
                                   ::setresuid(kPlayer, kPlayer, kPlayer) == 0;
-            std::string said = "could not become uid " + std::to_string(kPlayer);
-            if (asPlayer) {
-                platform::PropsPluginLoader& loader = platform::PropsPluginLoader::system();
-                const platform::PropsLibraryFile file = loader.find(home);
-                said = !file.found           ? "refused: " + file.refused
-                       : loader.create(file) ? "loaded"
-                                             : "found, not created";
-            }
-            const ssize_t n = ::write(out[1], said.data(), said.size());
-            ::_exit(n == static_cast<ssize_t>(said.size()) ? 0 : 1);
-        }
-        ::close(out[1]);
-        std::string said;
-        char buf[512];
-        for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
-            said.append(buf, static_cast<std::size_t>(n));
-        ::close(out[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return said;
+            if (!asPlayer)
+                return "could not become uid " + std::to_string(kPlayer);
+            platform::PropsPluginLoader& loader = platform::PropsPluginLoader::system();
+            const platform::PropsLibraryFile file = loader.find(home);
+            return !file.found           ? "refused: " + file.refused
+                   : loader.create(file) ? "loaded"
+                                         : "found, not created";
+        });
     }
 
     // Lines added to the user database and the group database, as "passwd line|group line",

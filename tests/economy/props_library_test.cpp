@@ -18,6 +18,7 @@
 #include "../../peers/plugin/sample_control.h"
 #include "props_fixture.h"
 #include "result/result.h"
+#include "support/child_says.h"
 #include "support/temp_dir.h"
 #include "table/main_window.h"
 
@@ -186,33 +187,16 @@ TEST_F(PropsLibrary, ALibraryThatDoesNotLoadIsSaidOnceWithTheLoadersReason) {
 
 // Without /proc the library cannot be loaded through its descriptor: the loader says so.
 TEST_F(PropsLibrary, WithoutProcTheLoaderSaysWhyTheLibraryDoesNotLoad) {
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(out[0]);
-        std::string said;
+    const std::string said = support::childSays([&]() -> std::string {
         if (::unshare(CLONE_NEWNS) != 0 ||
             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::umount2("/proc", MNT_DETACH) != 0) {
-            said = std::string("no mount namespace: ") + std::strerror(errno);
-        } else {
-            platform::PropsPluginLoader& loader = platform::PropsPluginLoader::system();
-            platform::PropsLibraryFile file = loader.find(home);
-            loader.load(file);
-            said = file.found ? "loaded" : "refused: " + file.refused;
-        }
-        const ssize_t n = ::write(out[1], said.data(), said.size());
-        ::_exit(n == static_cast<ssize_t>(said.size()) ? 0 : 1);
-    }
-    ::close(out[1]);
-    std::string said;
-    char buf[512];
-    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
-        said.append(buf, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+            ::umount2("/proc", MNT_DETACH) != 0)
+            return std::string("no mount namespace: ") + std::strerror(errno);
+        platform::PropsPluginLoader& loader = platform::PropsPluginLoader::system();
+        platform::PropsLibraryFile file = loader.find(home);
+        loader.load(file);
+        return file.found ? "loaded" : "refused: " + file.refused;
+    });
     if (said.rfind("no mount namespace", 0) == 0)
         GTEST_SKIP() << "/proc is taken away only in a mount namespace of the test's own: " << said;
     const std::string start = "refused: the system's loader cannot load it through /proc/self/fd/";
