@@ -505,12 +505,19 @@ TEST(LobbyProps, TwoInstallsAtOnceBothPutTheLibrary) {
     EXPECT_EQ(othersThanTheLibrary(tools), std::vector<std::string>{});
 }
 
-TEST(LobbyWindow, PrintsAnswersAndPosts) {
+// A lobby with the default options on a fake link where the client's window "Ravolt" is; what
+// it says goes to `out`. Not opened.
+struct FakeLinkLobby {
+    FakeLinkLobby() { link.windows = {"Ravolt"}; }
     fakes::LobbyLink link;
-    link.windows = {"Ravolt"};
     lobby::Options o;
     std::ostringstream out;
-    lobby::Lobby l(link, o, out);
+    lobby::Lobby l{link, o, out};
+};
+
+TEST(LobbyWindow, PrintsAnswersAndPosts) {
+    FakeLinkLobby fake;
+    auto& [link, o, out, l] = fake;
     ASSERT_TRUE(l.open());
     EXPECT_EQ(link.bound, "Ossberg山庄");
     link.receive(274, 61472, 0);
@@ -584,12 +591,9 @@ TEST(LobbyWindow, APostTheWindowCannotTakeYetWaitsAndTheLinesAfterItWithIt) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        fakes::LobbyLink link;
-        link.windows = {"Ravolt"};
+        FakeLinkLobby fake;
+        auto& [link, o, out, l] = fake;
         link.fullFor = row.full;
-        lobby::Options o;
-        std::ostringstream out;
-        lobby::Lobby l(link, o, out);
         int waitsOver = 0;
         l.onWaitOver = [&] { ++waitsOver; };
         ASSERT_TRUE(l.open());
@@ -621,11 +625,8 @@ TEST(LobbyWindow, APostTheWindowCannotTakeYetWaitsAndTheLinesAfterItWithIt) {
 // many pieces it comes, and no more of it than the longest line is held; the lines around it are
 // taken.
 TEST(LobbyWindow, ALineTooLongIsRefusedAndNotHeld) {
-    fakes::LobbyLink link;
-    link.windows = {"Ravolt"};
-    lobby::Options o;
-    std::ostringstream out;
-    lobby::Lobby l(link, o, out);
+    FakeLinkLobby fake;
+    auto& [link, o, out, l] = fake;
     ASSERT_TRUE(l.open());
     const std::string opened = out.str();
     const std::string piece(lobby::kLongestLine / 3, '7');
