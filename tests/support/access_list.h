@@ -12,6 +12,18 @@
 
 namespace support {
 
+// Sets the access list of `type` on `path` from its text form: 0, else the errno of the failed
+// call (ENOTSUP where the file system keeps no lists).
+inline int setAccessList(const std::string& path, acl_type_t type, const std::string& text) {
+    acl_t acl = ::acl_from_text(text.c_str());
+    if (acl == nullptr)
+        return errno;
+    const int set = ::acl_set_file(path.c_str(), type, acl);
+    const int err = errno;
+    ::acl_free(acl);
+    return set == 0 ? 0 : err;
+}
+
 // 0 when given, else the errno of the failed call (ENOTSUP where the file system keeps no lists).
 inline int giveWriteThroughAccessList(const std::string& path, uid_t user) {
     struct stat st {};
@@ -23,13 +35,7 @@ inline int giveWriteThroughAccessList(const std::string& path, uid_t user) {
     const std::string text = "u::" + bits((st.st_mode >> 6) & 7) + ",u:" + std::to_string(user) +
                              ":rwx,g::" + bits((st.st_mode >> 3) & 7) +
                              ",m::rwx,o::" + bits(st.st_mode & 7);
-    acl_t acl = ::acl_from_text(text.c_str());
-    if (acl == nullptr)
-        return errno;
-    const int set = ::acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl);
-    const int err = errno;
-    ::acl_free(acl);
-    return set == 0 ? 0 : err;
+    return setAccessList(path, ACL_TYPE_ACCESS, text);
 }
 
 // The first id from `from` on that no user and no group has here: for another user (or group) a
@@ -43,13 +49,7 @@ inline unsigned unusedId(unsigned from) {
 // then gets as its own: `setfacl -d -m u:<uid>:rwx`. 0 when given, else the errno.
 inline int giveWriteByDefaultAccessList(const std::string& folder, uid_t user) {
     const std::string text = "u::rwx,u:" + std::to_string(user) + ":rwx,g::r-x,m::rwx,o::r-x";
-    acl_t acl = ::acl_from_text(text.c_str());
-    if (acl == nullptr)
-        return errno;
-    const int set = ::acl_set_file(folder.c_str(), ACL_TYPE_DEFAULT, acl);
-    const int err = errno;
-    ::acl_free(acl);
-    return set == 0 ? 0 : err;
+    return setAccessList(folder, ACL_TYPE_DEFAULT, text);
 }
 
 }  // namespace support
