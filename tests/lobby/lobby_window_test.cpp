@@ -346,6 +346,18 @@ void sendToLobby(const std::string& windows, const std::string& text) {
     ::close(fd);
 }
 
+// A socket of `type` bound at the client window's name in the window folder `windows`, which
+// takes what the lobby posts the client: its descriptor, or -1 (a failure of the test).
+int bindClientWindow(const std::string& windows, int type) {
+    const int fd = ::socket(AF_UNIX, type | SOCK_CLOEXEC, 0);
+    const sockaddr_un addr = addressOf(windows, "Ravolt");
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0)
+        return fd;
+    ADD_FAILURE() << "cannot bind the client's window: " << std::strerror(errno);
+    ::close(fd);
+    return -1;
+}
+
 // Each of the operator's posts typed while the client's window is there goes out, however many
 // come in one write and however slowly the window takes them: a post the window's full queue
 // cannot take yet waits for room. "no window" is said only when none has the name; another
@@ -373,10 +385,8 @@ TEST(LobbyPosts, EveryPostGoesOutWhileTheWindowIsThereAndNoWindowIsSaidOnlyWitho
         ASSERT_EQ(::mkdir(windows.c_str(), 0700), 0);
         int window = -1;
         if (row.type != 0) {
-            window = ::socket(AF_UNIX, row.type | SOCK_CLOEXEC, 0);
-            const sockaddr_un addr = addressOf(windows, "Ravolt");
-            ASSERT_EQ(::bind(window, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0)
-                << std::strerror(errno);
+            window = bindClientWindow(windows, row.type);
+            ASSERT_GE(window, 0);
         }
         int in[2], out[2];
         ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
@@ -466,10 +476,8 @@ TEST(LobbyPosts, WhileAPostWaitsTheRestOfTheInputStaysInThePipe) {
     std::filesystem::create_directories(work + "/home");
     ASSERT_EQ(::mkdir(windows.c_str(), 0700), 0);
     // The client's window, which takes nothing until the test reads it.
-    const int window = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    const sockaddr_un addr = addressOf(windows, "Ravolt");
-    ASSERT_EQ(::bind(window, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0)
-        << std::strerror(errno);
+    const int window = bindClientWindow(windows, SOCK_DGRAM);
+    ASSERT_GE(window, 0);
     int in[2], out[2];
     ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
     ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
