@@ -171,13 +171,12 @@ int main(int argc, char** argv) {
         else
             std::cout << "no sounds: " << error << std::endl;
     }
-    if (const char* home = std::getenv("RAVOLT_HOME"); home == nullptr || *home == '\0')
-        ::setenv("RAVOLT_HOME", lobby::gameFolder(o).c_str(), 1);
+    const std::string home = lobby::programFolder(o);
+    ::setenv("RAVOLT_HOME", home.c_str(), 1);
     // The props plug-in goes where the client looks for it: its program folder's plugin/tools/.
     if (!o.props.empty()) {
-        if (lobby::installProps(o.props, std::getenv("RAVOLT_HOME"), error)) {
-            std::cout << "props plug-in in " << std::getenv("RAVOLT_HOME") << "/plugin/tools"
-                      << std::endl;
+        if (lobby::installProps(o.props, home, error)) {
+            std::cout << "props plug-in in " << home << "/plugin/tools" << std::endl;
         } else {
             std::cerr << "ravolt-lobby: " << error << "\n";
             return 1;
