@@ -327,11 +327,14 @@ server_check() {
 mkdir -p "$build"
 exec {building}<"$build"
 if ! flock -n "$building"; then
-    waiting=""
+    # The wait is this script's only background job by then. It is found in the job table, not
+    # in $!, for a signal can come between the fork and the line that would note $!.
     stop_waiting() {  # STATUS
+        local waiting
+        waiting=$(jobs -p)
         if [ -n "$waiting" ]; then
-            kill "$waiting" 2>/dev/null || true
-            wait "$waiting" 2>/dev/null || true
+            kill $waiting 2>/dev/null || true
+            wait $waiting 2>/dev/null || true
         fi
         exit "$1"
     }
@@ -341,8 +344,7 @@ if ! flock -n "$building"; then
     trap 'stop_waiting 131' QUIT
     echo "Another run is building in $build: this one waits for it."
     flock "$building" &
-    waiting=$!
-    wait "$waiting"
+    wait $!
     trap - INT TERM HUP QUIT
 fi
 scripts/install-deps.sh
